@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those missing.
+# Usage: scripts/deps.sh [build|test]
+set -euo pipefail
+BUILD_PKGS="cmake g++ make pkg-config qt6-base-dev libqt6sql6-ibase libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
+ firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils libzip-dev libqrencode-dev
+ libsodium-dev libcups2-dev fonts-liberation2 sqlite3"
+TEST_PKGS="xvfb xauth zbar-tools poppler-utils firebird3.0-server procps"
+pkgs="$BUILD_PKGS"
+[ "${1:-build}" = test ] && pkgs="$pkgs $TEST_PKGS"
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -ne 0 ]; then echo "Run as root to install packages." >&2; exit 1; fi
+  export DEBIAN_FRONTEND=noninteractive
+  # The server package must not start a server of its own on install; tests start theirs.
+  if echo "$missing" | grep -q firebird3.0-server; then
+    printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; chmod +x /usr/sbin/policy-rc.d
+    trap 'rm -f /usr/sbin/policy-rc.d' EXIT
+  fi
+  apt-get update -qq
+  apt-get install -y --no-install-recommends $missing
+fi

@@ -1,0 +1,35 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Where the main database is and how to reach it. An empty host opens the file
+// with the embedded engine (single machine); otherwise a Firebird server is asked.
+struct ConexaoFirebird
+{
+    QString database;   // file path, or the path/alias on the server
+    QString host;       // empty: embedded engine
+    QString user;
+    QString password;
+    bool embedded() const { return host.trimmed().isEmpty(); }
+};
+
+// Creates an empty database (UTF-8) through the client library; QIBASE cannot.
+// Throws DbError with the server's message.
+void CriarBancoFirebird(const ConexaoFirebird &conexao);
+
+// Adds (or replaces) a named QIBASE connection and opens it. Throws DbError.
+QSqlDatabase AbrirConexaoFirebird(const QString &connectionName, const ConexaoFirebird &conexao);
+
+// Splits a script into statements: ';' at a line end ends a statement, and
+// "SET TERM x ;" switches the terminator as isql does (for trigger bodies).
+QStringList DividirScript(const QString &script);
+
+// Runs every statement of the script, each committed on its own. Throws DbError.
+void ExecutarScript(const QSqlDatabase &db, const QString &script);
+
+// The schema of a new installation, shipped inside the program.
+QString ScriptEsquema();
+
+// Creates a new database at the given place from the shipped schema.
+void CriarBancoNovo(const ConexaoFirebird &conexao);
