@@ -29,6 +29,8 @@ bool TestDatabase::serverAvailable()
 TestDatabase::TestDatabase(Schema schema, Engine engine)
 {
     ensureLockFolder();
+    static int serial = 0;
+    m_prefix = QStringLiteral("fixture%1-").arg(++serial);
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zuv-test-XXXXXX"));
     if (!m_dir->isValid())
         throw std::runtime_error("no temporary folder");
@@ -49,12 +51,8 @@ TestDatabase::TestDatabase(Schema schema, Engine engine)
 
     CriarBancoFirebird(m_conexao);
     if (schema != Schema::Empty) {
-        QSqlDatabase db = connection(QStringLiteral("fixture-setup"));
         const QString script = ScriptEsquema();
-        ExecutarScript(db, schema == Schema::Old ? oldSchema(script) : script);
-        db.close();
-        QSqlDatabase::removeDatabase(QStringLiteral("fixture-setup"));
-        m_connections.removeAll(QStringLiteral("fixture-setup"));
+        ExecutarScript(connection(QStringLiteral("fixture-setup")), schema == Schema::Old ? oldSchema(script) : script);
     }
 }
 
@@ -85,8 +83,10 @@ QString TestDatabase::path() const
     return m_conexao.database;
 }
 
-QSqlDatabase TestDatabase::connection(const QString &name)
+QSqlDatabase TestDatabase::connection(const QString &shortName)
 {
+    // Names are the fixture's own, so two fixtures in one test never share a connection.
+    const QString name = m_prefix + shortName;
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen())

@@ -24,7 +24,8 @@ public:
     QString path() const;            // the database file
     const ConexaoFirebird &conexao() const { return m_conexao; }
 
-    // A named connection to the database, opened on first use and closed with the fixture.
+    // A named connection to the database, opened on first use and closed with the fixture;
+    // the name is this fixture's own (two fixtures never share one).
     QSqlDatabase connection(const QString &name = QStringLiteral("test"));
 
     // The shipped schema with what the upgrade adds left out (an older installation).
@@ -39,4 +40,5 @@ private:
     ConexaoFirebird m_conexao;
     QStringList m_connections;
     QByteArray m_oldHome;
+    QString m_prefix;
 };

@@ -80,6 +80,11 @@ QStringList DividirScript(const QString &script)
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        // Comments between statements belong to none.
+        if (current.trimmed().isEmpty() && line.trimmed().startsWith(QLatin1String("--"))) {
+            current.clear();
+            continue;
+        }
         const QRegularExpressionMatch m = setTerm.match(line);
         if (m.hasMatch() && current.trimmed().isEmpty()) {
             // "SET TERM ^ ;" switches to '^'; "SET TERM ; ^" switches back.

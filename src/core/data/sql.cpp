@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRegularExpression>
 
 namespace Sql {
 
@@ -42,7 +43,10 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q = run(db, sql, params);
-    const int n = q.numRowsAffected();
+    // The driver only counts rows of data statements (and warns on the others).
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const int n = dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
     q.finish();
     return n;
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Brings an older main database up to the schema the program needs. Every
+// statement is guarded on its own by a probe of the live catalog, so a pass that
+// stopped half-way completes at the next start, and a statement that another
+// workstation ran at the same moment is taken as done.
+class AtualizadorEsquema
+{
+public:
+    explicit AtualizadorEsquema(const QSqlDatabase &db);
+
+    bool ColunaExiste(const QString &tabela, const QString &coluna) const;
+    int TamanhoColuna(const QString &tabela, const QString &coluna) const;
+    bool TriggerExiste(const QString &nome) const;
+    bool TabelaExiste(const QString &nome) const;
+    bool IndiceExiste(const QString &nome) const;
+
+    // The numbered upgrade steps, in order.
+    void ExecutarPassos();
+    void CriarTrigger(const QString &nome, const QString &tabela, const QString &gerador, const QString &chave);
+    void VerificarTriggers();
+    // The raw-material table and its index, when missing.
+    void VerificarMateriaPrima();
+    // Upper-cases login names once; rows that cannot change are left as they are.
+    void AtualizarLoginsUsuarios();
+
+    // Statements that changed the database during this object's life (DDL and updates).
+    const QStringList &executados() const { return m_executados; }
+
+    // The upgrade statements as the program keeps them, one list per step.
+    static const QList<QStringList> &passos();
+
+private:
+    bool jaFeito(const QString &sql) const;
+    void executar(const QString &sql);
+
+    QSqlDatabase m_db;
+    QStringList m_executados;
+};

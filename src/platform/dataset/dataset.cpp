@@ -1,0 +1,1065 @@
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/datasource.h"
+#include "core/data/sql.h"
+#include "core/util/zuverror.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+// Firebird's RDB$FIELDS.RDB$FIELD_TYPE codes.
+FieldType typeFromCatalog(int type, int subType, int scale)
+{
+    switch (type) {
+    case 7: case 8: return scale < 0 ? FieldType::Float : FieldType::Integer;
+    case 16: return scale < 0 ? FieldType::Float : FieldType::LargeInt;
+    case 10: case 27: return FieldType::Float;
+    case 12: return FieldType::Date;
+    case 13: return FieldType::Time;
+    case 35: return FieldType::DateTime;
+    case 23: return FieldType::Boolean;
+    case 261: return subType == 1 ? FieldType::Memo : FieldType::Blob;
+    default: return FieldType::String;
+    }
+}
+
+FieldType typeFromQt(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::UInt: return FieldType::Integer;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return FieldType::LargeInt;
+    case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    default: return FieldType::String;
+    }
+}
+
+// ":NAME" parameters become '?', outside quoted text.
+QString positionalSql(const QString &sql, QStringList &names)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+                ++j;
+            names << sql.mid(i + 1, j - i - 1).toUpper();
+            out += '?';
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return QString::localeAwareCompare(a.toString(), b.toString());
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less)
+        return -1;
+    if (o == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+DataSet::DataSet(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+DataSet::~DataSet() = default;
+
+QSqlDatabase DataSet::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void DataSet::setSQL(const QString &sql)
+{
+    if (active())
+        close();
+    if (sql != m_sql) {
+        const QString oldTable = updateTable();
+        m_sql = sql;
+        m_tableName.clear();
+        if (updateTable() != oldTable)
+            m_metaLoaded = false;
+    }
+}
+
+void DataSet::setTableName(const QString &table)
+{
+    if (active())
+        close();
+    m_tableName = table;
+    m_sql.clear();
+    m_metaLoaded = false;
+}
+
+QString DataSet::updateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    if (!m_tableName.isEmpty())
+        return m_tableName.toUpper();
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(m_sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void DataSet::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant DataSet::param(const QString &name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+void DataSet::setMasterSource(DataSource *master, const QStringList &masterFields, const QStringList &detailFields)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterFields = masterFields;
+    m_detailFields = detailFields.isEmpty() ? masterFields : detailFields;
+    m_masterValuesKnown = false;
+    if (!master)
+        return;
+    connect(master, &DataSource::scrolled, this, &DataSet::masterChanged);
+    connect(master, &DataSource::dataSetChanged, this, &DataSet::masterChanged);
+    connect(master, &DataSource::recordChanged, this, [this](Field *f) {
+        if (!f || m_masterFields.contains(f->fieldName(), Qt::CaseInsensitive))
+            masterChanged();
+    });
+}
+
+Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size)
+{
+    m_calcDefs.append({name, type});
+    m_calcSizes.insert(name.toUpper(), size);
+    if (!m_fields.empty()) {
+        auto f = std::make_unique<Field>(this, name, type, size, true);
+        f->m_index = int(m_fields.size());
+        Field *raw = f.get();
+        m_fieldIndex.insert(name.toUpper(), raw);
+        m_fields.push_back(std::move(f));
+        for (Row &r : m_rows)
+            r.values.resize(int(m_fields.size()));
+        return raw;
+    }
+    return nullptr;
+}
+
+void DataSet::setIndexFieldNames(const QString &fields)
+{
+    m_indexFieldNames = fields;
+    if (active()) {
+        const Bookmark b = isEmpty() ? 0 : bookmark();
+        rebuildView(b);
+        notifyAll();
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    if (active()) {
+        checkBrowseMode();
+        const Bookmark b = isEmpty() ? 0 : bookmark();
+        rebuildView(b);
+        notifyAll();
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+// --- metadata --------------------------------------------------------------
+
+void DataSet::loadMetadata()
+{
+    if (m_metaLoaded)
+        return;
+    m_columns.clear();
+    m_primaryKey.clear();
+    const QString table = updateTable();
+    if (!table.isEmpty()) {
+        const QSqlDatabase db = database();
+        const auto cols = Sql::rows(db,
+            QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
+                           "COALESCE(f.RDB$CHARACTER_LENGTH, 0), COALESCE(f.RDB$FIELD_SCALE, 0), "
+                           "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                           "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                           "WHERE rf.RDB$RELATION_NAME = ?"),
+            {table});
+        for (const auto &c : cols)
+            m_columns.insert(c[0].toString().toUpper(),
+                             ColumnInfo{typeFromCatalog(c[1].toInt(), c[2].toInt(), c[4].toInt()), c[3].toInt(), c[5].toInt() != 0});
+        const auto keys = Sql::rows(db,
+            QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
+                           "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                           "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                           "ORDER BY s.RDB$FIELD_POSITION"),
+            {table});
+        for (const auto &k : keys)
+            m_primaryKey << k[0].toString().toUpper();
+    }
+    m_metaLoaded = true;
+}
+
+void DataSet::buildFields(const QSqlRecord &record)
+{
+    // Keep the field objects (windows hold them) while the columns stay the same.
+    bool same = !m_fields.empty() && int(m_fields.size()) == record.count() + int(m_calcDefs.size());
+    for (int i = 0; same && i < record.count(); ++i)
+        same = m_fields[i]->fieldName().compare(record.fieldName(i), Qt::CaseInsensitive) == 0;
+    if (same) {
+        for (int i = 0; i < record.count(); ++i)
+            m_fields[i]->m_stored = m_columns.contains(m_fields[i]->fieldName().toUpper());
+        return;
+    }
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField qf = record.field(i);
+        const QString name = qf.name().toUpper();
+        const auto col = m_columns.constFind(name);
+        FieldType type = typeFromQt(qf);
+        int size = 0;
+        bool notNull = false;
+        if (col != m_columns.constEnd()) {
+            type = col->type;
+            size = col->size;
+            notNull = col->notNull;
+        } else if (type == FieldType::Blob && qf.metaType().id() == QMetaType::QByteArray) {
+            type = FieldType::Memo;   // text blobs of joins read as text
+        }
+        auto f = std::make_unique<Field>(this, name, type, size, false);
+        f->m_index = i;
+        f->m_stored = col != m_columns.constEnd();
+        f->m_required = notNull;
+        m_fieldIndex.insert(name, f.get());
+        m_fields.push_back(std::move(f));
+    }
+    for (const auto &def : std::as_const(m_calcDefs)) {
+        auto f = std::make_unique<Field>(this, def.first, def.second, m_calcSizes.value(def.first.toUpper()), true);
+        f->m_index = int(m_fields.size());
+        m_fieldIndex.insert(def.first.toUpper(), f.get());
+        m_fields.push_back(std::move(f));
+    }
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), nullptr);
+}
+
+Field *DataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw ZuvError(QStringLiteral("%1: campo '%2' não encontrado.").arg(objectName(), name));
+    return f;
+}
+
+// --- reading -----------------------------------------------------------------
+
+void DataSet::applyMasterParams()
+{
+    m_lastMasterValues.clear();
+    DataSet *master = m_master ? m_master->dataSet() : nullptr;
+    for (const QString &mf : std::as_const(m_masterFields)) {
+        QVariant v;
+        if (master && master->active() && !master->isEmpty())
+            if (Field *f = master->findField(mf))
+                v = f->value();
+        m_lastMasterValues << v;
+        setParam(mf, v);
+    }
+    m_masterValuesKnown = true;
+}
+
+QVector<QVariant> DataSet::rowFromQuery(const QSqlQuery &q) const
+{
+    QVector<QVariant> values(int(m_fields.size()));
+    const int n = int(m_fields.size() - m_calcDefs.size());
+    for (int i = 0; i < n; ++i) {
+        if (q.isNull(i))
+            continue;
+        const Field *f = m_fields[i].get();
+        QVariant v = q.value(i);
+        if (f->m_type == FieldType::Memo || f->m_type == FieldType::String) {
+            QString s = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+            if (!s.isEmpty())
+                values[i] = s;
+        } else if (f->m_type == FieldType::Date && v.typeId() == QMetaType::QDateTime) {
+            values[i] = v.toDateTime().date();
+        } else {
+            values[i] = v;
+        }
+    }
+    return values;
+}
+
+void DataSet::readRows()
+{
+    loadMetadata();
+    const QString text = m_tableName.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + m_tableName;
+    QStringList names;
+    const QString sql = positionalSql(text, names);
+    QVariantList params;
+    for (const QString &n : std::as_const(names))
+        params << m_params.value(n);
+    QSqlQuery q = Sql::run(database(), sql, params);
+    buildFields(q.record());
+    m_rows.clear();
+    while (q.next()) {
+        Row r;
+        r.id = m_nextId++;
+        r.values = rowFromQuery(q);
+        m_rows.push_back(std::move(r));
+    }
+    q.finish();
+    if (onCalcFields && !m_calcDefs.isEmpty())
+        for (Row &r : m_rows)
+            calculate(r);
+}
+
+void DataSet::calculate(Row &row)
+{
+    if (!onCalcFields || m_calcDefs.isEmpty())
+        return;
+    for (size_t i = m_fields.size() - m_calcDefs.size(); i < m_fields.size(); ++i)
+        row.values[int(i)] = QVariant();
+    Row *prevRow = m_calcRow;
+    const DataSetState prev = m_state;
+    m_calcRow = &row;
+    m_state = DataSetState::CalcFields;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcRow = prevRow;
+        m_state = prev;
+        throw;
+    }
+    m_calcRow = prevRow;
+    m_state = prev;
+}
+
+bool DataSet::accepted(Row &row)
+{
+    if (!m_filtered || !onFilterRecord)
+        return true;
+    Row *prevRow = m_calcRow;
+    m_calcRow = &row;
+    bool ok = false;
+    try {
+        ok = onFilterRecord(*this);
+    } catch (...) {
+        m_calcRow = prevRow;
+        throw;
+    }
+    m_calcRow = prevRow;
+    return ok;
+}
+
+void DataSet::sortView()
+{
+    if (m_indexFieldNames.trimmed().isEmpty())
+        return;
+    QList<int> idx;
+    for (const QString &n : m_indexFieldNames.split(';', Qt::SkipEmptyParts))
+        if (Field *f = findField(n.trimmed()))
+            idx << f->index();
+    if (idx.isEmpty())
+        return;
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        for (int i : idx) {
+            const int c = compareValues(m_rows[a].values[i], m_rows[b].values[i]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
+void DataSet::rebuildView(Bookmark keep)
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (accepted(m_rows[i]))
+            m_view.push_back(i);
+    sortView();
+    m_cur = m_view.empty() ? -1 : 0;
+    if (keep)
+        for (int p = 0; p < int(m_view.size()); ++p)
+            if (m_rows[m_view[p]].id == keep) {
+                m_cur = p;
+                break;
+            }
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    if (m_master)
+        applyMasterParams();
+    readRows();
+    rebuildView(0);
+    m_modified = false;
+    setState(DataSetState::Browse);
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    m_rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    setState(DataSetState::Inactive);
+    if (afterClose)
+        afterClose(*this);
+    notifyAll();
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    // Find the current record again by its key values.
+    QVariantList keyValues;
+    QList<int> keyIdx;
+    const QStringList keys = m_keyFields.isEmpty() ? m_primaryKey : m_keyFields;
+    if (!isEmpty())
+        for (const QString &k : keys)
+            if (Field *f = findField(k)) {
+                keyIdx << f->index();
+                keyValues << f->value();
+            }
+    const int oldPos = m_cur;
+    if (m_master)
+        applyMasterParams();
+    readRows();
+    rebuildView(0);
+    if (!keyIdx.isEmpty()) {
+        for (int p = 0; p < int(m_view.size()); ++p) {
+            bool match = true;
+            for (int i = 0; match && i < keyIdx.size(); ++i)
+                match = m_rows[m_view[p]].values[keyIdx[i]] == keyValues[i];
+            if (match) {
+                m_cur = p;
+                break;
+            }
+        }
+    } else if (oldPos >= 0 && !m_view.empty()) {
+        m_cur = std::min(oldPos, int(m_view.size()) - 1);
+    }
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    if (afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+void DataSet::masterChanged()
+{
+    if (!active() || !m_master)
+        return;
+    DataSet *master = m_master->dataSet();
+    QVariantList values;
+    for (const QString &mf : std::as_const(m_masterFields)) {
+        QVariant v;
+        if (master && master->active() && !master->isEmpty())
+            if (Field *f = master->findField(mf))
+                v = f->value();
+        values << v;
+    }
+    if (m_masterValuesKnown && values == m_lastMasterValues)
+        return;
+    checkBrowseMode();
+    applyMasterParams();
+    readRows();
+    rebuildView(0);
+    if (afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+// --- navigation --------------------------------------------------------------
+
+void DataSet::checkActive() const
+{
+    if (!active())
+        throw ZuvError(QStringLiteral("%1: operação não permitida com o conjunto de dados fechado.").arg(objectName()));
+}
+
+void DataSet::moveTo(int pos)
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_view.empty())
+        return;
+    pos = std::clamp(pos, 0, int(m_view.size()) - 1);
+    if (pos == m_cur)
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
+    m_cur = pos;
+    if (afterScroll)
+        afterScroll(*this);
+    notifyScroll();
+}
+
+void DataSet::first()
+{
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void DataSet::last()
+{
+    moveTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void DataSet::next()
+{
+    checkActive();
+    if (m_cur + 1 < int(m_view.size())) {
+        moveTo(m_cur + 1);
+        m_bof = m_eof = false;
+    } else {
+        checkBrowseMode();
+        m_eof = true;
+    }
+}
+
+void DataSet::prior()
+{
+    checkActive();
+    if (m_cur > 0) {
+        moveTo(m_cur - 1);
+        m_bof = m_eof = false;
+    } else {
+        checkBrowseMode();
+        m_bof = true;
+    }
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    moveTo(recNo - 1);
+    m_bof = m_eof = false;
+}
+
+bool DataSet::locate(const QString &fieldNames, const QVariant &values, int options)
+{
+    checkActive();
+    checkBrowseMode();
+    QList<Field *> fs;
+    for (const QString &n : fieldNames.split(';', Qt::SkipEmptyParts))
+        fs << fieldByName(n.trimmed());
+    QVariantList wanted;
+    if (fs.size() == 1)
+        wanted << values;
+    else
+        wanted = values.toList();
+    if (wanted.size() != fs.size())
+        return false;
+    QVariantList norm;
+    for (int i = 0; i < fs.size(); ++i)
+        norm << (wanted[i].typeId() == QMetaType::QString ? wanted[i] : fs[i]->normalise(wanted[i]));
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int p = 0; p < int(m_view.size()); ++p) {
+        const Row &r = m_rows[m_view[p]];
+        bool match = true;
+        for (int i = 0; match && i < fs.size(); ++i) {
+            const QVariant &have = r.values[fs[i]->index()];
+            const QVariant &want = norm[i];
+            if (want.isNull() || (want.typeId() == QMetaType::QString && want.toString().isEmpty())) {
+                match = have.isNull();
+            } else if (want.typeId() == QMetaType::QString) {
+                const QString h = fs[i]->dataType() == FieldType::String || fs[i]->dataType() == FieldType::Memo
+                                      ? have.toString() : (have.isNull() ? QString() : have.toString());
+                match = (options & LocatePartialKey) ? h.startsWith(want.toString(), cs)
+                                                     : h.compare(want.toString(), cs) == 0;
+                if (!match && fs[i]->dataType() != FieldType::String && fs[i]->dataType() != FieldType::Memo)
+                    match = !have.isNull() && have == fs[i]->normalise(want);
+            } else {
+                match = !have.isNull() && compareValues(have, want) == 0;
+            }
+        }
+        if (match) {
+            moveTo(p);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+DataSet::Bookmark DataSet::bookmark() const
+{
+    const Row *r = currentRow();
+    return r ? r->id : 0;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    for (int idx : m_view)
+        if (m_rows[idx].id == b)
+            return true;
+    return false;
+}
+
+void DataSet::gotoBookmark(Bookmark b)
+{
+    for (int p = 0; p < int(m_view.size()); ++p)
+        if (m_rows[m_view[p]].id == b) {
+            moveTo(p);
+            m_bof = m_eof = false;
+            return;
+        }
+    throw ZuvError(QStringLiteral("%1: registro não encontrado.").arg(objectName()));
+}
+
+QVariant DataSet::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return QVariant();
+    return m_rows[m_view[row]].values[fieldIndex];
+}
+
+// --- editing -----------------------------------------------------------------
+
+DataSet::Row *DataSet::currentRow()
+{
+    return m_cur >= 0 && m_cur < int(m_view.size()) ? &m_rows[m_view[m_cur]] : nullptr;
+}
+
+const DataSet::Row *DataSet::currentRow() const
+{
+    return m_cur >= 0 && m_cur < int(m_view.size()) ? &m_rows[m_view[m_cur]] : nullptr;
+}
+
+QVariant DataSet::currentValue(int index) const
+{
+    const Row *r = m_calcRow ? m_calcRow : currentRow();
+    return r && index >= 0 && index < r->values.size() ? r->values[index] : QVariant();
+}
+
+QVariant DataSet::currentOldValue(int index) const
+{
+    if (isEditing() && !m_calcRow)
+        return index < m_oldRow.values.size() ? m_oldRow.values[index] : QVariant();
+    return currentValue(index);
+}
+
+void DataSet::setCurrentValue(Field *field, const QVariant &value)
+{
+    if (m_state == DataSetState::CalcFields) {
+        if (!field->calculated())
+            throw ZuvError(QStringLiteral("%1: só campos calculados mudam no cálculo.").arg(field->fieldName()));
+        m_calcRow->values[field->index()] = field->normalise(value);
+        return;
+    }
+    if (!isEditing())
+        throw ZuvError(QStringLiteral("%1: o registro não está em edição.").arg(objectName()));
+    if (field->readOnly())
+        throw ZuvError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(field->fieldName()));
+    Row *r = currentRow();
+    const QVariant v = field->normalise(value);
+    QVariant &slot = r->values[field->index()];
+    if (slot == v && slot.isNull() == v.isNull())
+        return;
+    slot = v;
+    m_modified = true;
+    if (!field->calculated())
+        calculate(*r);
+    if (field->onChange)
+        field->onChange(*field);
+    notifyRecord(field);
+}
+
+void DataSet::requireBrowse(const char *operation) const
+{
+    Q_UNUSED(operation);
+    checkActive();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (m_modified || m_state == DataSetState::Edit)
+        m_modified ? post() : cancel();
+    else
+        cancel();
+}
+
+void DataSet::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    const int pos = m_view.empty() ? 0 : std::max(m_cur, 0);
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    Row r;
+    r.id = m_nextId++;
+    r.values.resize(int(m_fields.size()));
+    m_rows.push_back(r);
+    m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
+    const int prevCur = m_cur;
+    m_cur = pos;
+    m_oldRow = r;
+    m_modified = false;
+    m_state = DataSetState::Insert;
+    try {
+        // The link columns come from the master before the record's own defaults.
+        if (m_master && m_master->dataSet() && m_master->dataSet()->active() && !m_master->dataSet()->isEmpty())
+            for (int i = 0; i < m_detailFields.size() && i < m_masterFields.size(); ++i)
+                if (Field *f = findField(m_detailFields[i]))
+                    if (Field *mf = m_master->dataSet()->findField(m_masterFields[i]))
+                        currentRow()->values[f->index()] = f->normalise(mf->value());
+        if (onNewRecord)
+            onNewRecord(*this);
+        calculate(*currentRow());
+    } catch (...) {
+        m_view.erase(m_view.begin() + pos);
+        m_rows.pop_back();
+        m_cur = m_view.empty() ? -1 : std::min(std::max(prevCur, 0), int(m_view.size()) - 1);
+        m_state = DataSetState::Browse;
+        m_modified = false;
+        notifyAll();
+        throw;
+    }
+    m_modified = false;
+    m_bof = m_eof = false;
+    emit stateChanged();
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+void DataSet::append()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!m_view.empty())
+        m_cur = int(m_view.size());   // insert() places the record at the end
+    insert();
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_oldRow = *currentRow();
+    m_modified = false;
+    setState(DataSetState::Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (!isEditing())
+        return;   // a rule cancelled the edit itself
+    for (const auto &f : m_fields)
+        if (f->required() && !f->calculated() && f->value().isNull())
+            throw ZuvError(QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->displayLabel()));
+    Row &row = *currentRow();
+    if (!updateTable().isEmpty()) {
+        Transaction t(database());
+        if (m_state == DataSetState::Insert)
+            writeInsert(row);
+        else
+            writeUpdate(m_oldRow, row);
+        t.commit();
+    }
+    calculate(row);
+    const Bookmark b = row.id;
+    m_modified = false;
+    setState(DataSetState::Browse);
+    if (!m_indexFieldNames.isEmpty()) {
+        sortView();
+        for (int p = 0; p < int(m_view.size()); ++p)
+            if (m_rows[m_view[p]].id == b)
+                m_cur = p;
+    }
+    if (afterPost)
+        afterPost(*this);
+    notifyAll();
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = m_state == DataSetState::Insert;
+    if (wasInsert) {
+        const int idx = m_view[m_cur];
+        m_view.erase(m_view.begin() + m_cur);
+        m_rows.erase(m_rows.begin() + idx);
+        for (int &v : m_view)
+            if (v > idx)
+                --v;
+        if (m_cur >= int(m_view.size()))
+            m_cur = int(m_view.size()) - 1;
+    } else {
+        *currentRow() = m_oldRow;
+    }
+    m_modified = false;
+    setState(DataSetState::Browse);
+    if (afterCancel)
+        afterCancel(*this);
+    if (wasInsert && afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw ZuvError(QStringLiteral("Não há registro para excluir."));
+    if (m_state == DataSetState::Edit) {
+        *currentRow() = m_oldRow;
+        m_modified = false;
+        setState(DataSetState::Browse);
+    }
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    if (!updateTable().isEmpty()) {
+        Transaction t(database());
+        writeDelete(*currentRow());
+        t.commit();
+    }
+    const int idx = m_view[m_cur];
+    m_view.erase(m_view.begin() + m_cur);
+    m_rows.erase(m_rows.begin() + idx);
+    for (int &v : m_view)
+        if (v > idx)
+            --v;
+    if (m_cur >= int(m_view.size()))
+        m_cur = int(m_view.size()) - 1;
+    m_eof = m_view.empty();
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    notifyAll();
+}
+
+// --- writing -------------------------------------------------------------------
+
+QString DataSet::whereForRow(const Row &row, QVariantList &params) const
+{
+    QStringList keys = m_keyFields.isEmpty() ? m_primaryKey : m_keyFields;
+    bool keyless = keys.isEmpty();
+    if (keyless)
+        for (const auto &f : m_fields)
+            if (f->stored() && f->dataType() != FieldType::Memo && f->dataType() != FieldType::Blob)
+                keys << f->fieldName();
+    QStringList parts;
+    for (const QString &k : std::as_const(keys)) {
+        const Field *f = fieldByName(k);
+        const QVariant &v = row.values[f->index()];
+        if (v.isNull()) {
+            parts << f->fieldName() + QStringLiteral(" IS NULL");
+        } else {
+            parts << f->fieldName() + QStringLiteral(" = ?");
+            params << v;
+        }
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + (keyless ? QStringLiteral(" ROWS 1") : QString());
+}
+
+void DataSet::writeInsert(Row &row)
+{
+    QStringList cols, marks;
+    QVariantList params;
+    for (const auto &f : m_fields) {
+        if (!f->stored())
+            continue;
+        const QVariant &v = row.values[f->index()];
+        if (v.isNull())
+            continue;
+        cols << f->fieldName();
+        marks << QStringLiteral("?");
+        params << v;
+    }
+    // A key left empty is given by the table's trigger: read it back.
+    QString returning;
+    Field *key = m_primaryKey.size() == 1 ? findField(m_primaryKey.first()) : nullptr;
+    if (key && row.values[key->index()].isNull())
+        returning = QStringLiteral(" RETURNING ") + key->fieldName();
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable(), cols.join(','), marks.join(','));
+    if (cols.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updateTable());
+    sql += returning;
+    if (returning.isEmpty()) {
+        Sql::exec(database(), sql, params);
+    } else {
+        const QVariant v = Sql::scalar(database(), sql, params);
+        row.values[key->index()] = key->normalise(v);
+    }
+}
+
+void DataSet::writeUpdate(const Row &before, Row &after)
+{
+    QStringList sets;
+    QVariantList params;
+    for (const auto &f : m_fields) {
+        if (!f->stored())
+            continue;
+        const QVariant &o = before.values[f->index()];
+        const QVariant &n = after.values[f->index()];
+        if (o == n && o.isNull() == n.isNull())
+            continue;
+        sets << f->fieldName() + QStringLiteral(" = ?");
+        params << n;
+    }
+    if (sets.isEmpty())
+        return;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(updateTable(), sets.join(QStringLiteral(", ")))
+                        + whereForRow(before, params);
+    if (Sql::exec(database(), sql, params) == 0)
+        throw DbError(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."), sql);
+}
+
+void DataSet::writeDelete(const Row &row)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("DELETE FROM %1").arg(updateTable()) + whereForRow(row, params);
+    Sql::exec(database(), sql, params);
+}
+
+// --- notifications -----------------------------------------------------------
+
+void DataSet::setState(DataSetState s)
+{
+    if (s == m_state)
+        return;
+    m_state = s;
+    if (m_disableCount == 0)
+        emit stateChanged();
+    else
+        m_pendingNotify = true;
+}
+
+void DataSet::notifyRecord(Field *field)
+{
+    if (m_disableCount == 0)
+        emit recordChanged(field);
+    else
+        m_pendingNotify = true;
+}
+
+void DataSet::notifyScroll()
+{
+    if (m_disableCount == 0)
+        emit scrolled();
+    else
+        m_pendingNotify = true;
+}
+
+void DataSet::notifyAll()
+{
+    if (m_disableCount == 0) {
+        emit dataSetChanged();
+        emit scrolled();
+    } else {
+        m_pendingNotify = true;
+    }
+}
+
+void DataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        emit stateChanged();
+        notifyAll();
+    }
+}

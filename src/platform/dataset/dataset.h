@@ -1,0 +1,214 @@
+#pragma once
+#include "platform/dataset/field.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// A set of records read from one SQL statement (or one table) and kept in memory,
+// with a current record, edit states, the classic events in the classic order,
+// master-detail re-query and write-back of the changed columns of one table.
+//
+// Rules hook in through the event members. A rule refuses an operation by throwing
+// OperationAborted (after telling the user): the data set is then left as it was.
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    using Event = std::function<void(DataSet &)>;
+    using Bookmark = quint64;
+
+    explicit DataSet(const QString &name, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // --- definition --------------------------------------------------------
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    const QString &connectionName() const { return m_connectionName; }
+    QSqlDatabase database() const;
+
+    // A query: its SQL, with ":NAME" parameters. Changing it closes the data set.
+    void setSQL(const QString &sql);
+    void setSQL(const QStringList &lines) { setSQL(lines.join(QLatin1Char('\n'))); }
+    const QString &sql() const { return m_sql; }
+    // A table: "SELECT * FROM <table>".
+    void setTableName(const QString &table);
+    const QString &tableName() const { return m_tableName; }
+    // The table posts are written to; by default the first table after FROM.
+    void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); m_metaLoaded = false; }
+    QString updateTable() const;
+    // Key columns of the update table; by default its primary key.
+    void setKeyFields(const QStringList &keys) { m_keyFields = keys; }
+
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    // Detail of a master: the parameters named like the master's fields take their values,
+    // and new records get the master's values in the link columns.
+    void setMasterSource(DataSource *master, const QStringList &masterFields, const QStringList &detailFields = {});
+    DataSource *masterSource() const { return m_master; }
+
+    // A field that exists only here, filled by OnCalcFields.
+    Field *addCalculatedField(const QString &name, FieldType type, int size = 0);
+
+    // Client-side order, e.g. "DATAVENCTO" or "NUMERO;TITULO" (ascending).
+    void setIndexFieldNames(const QString &fields);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    // --- state -------------------------------------------------------------
+    DataSetState state() const { return m_state; }
+    bool active() const { return m_state != DataSetState::Inactive; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    bool modified() const { return m_modified; }
+
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    // Reads the rows again, keeping the current record where it still exists.
+    void refresh();
+
+    // --- navigation --------------------------------------------------------
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.empty(); }
+    int recNo() const { return m_cur + 1; }   // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool locate(const QString &fieldNames, const QVariant &values, int options = 0);
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b);
+
+    // --- editing -----------------------------------------------------------
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a pending edit (done by every move and by re-queries).
+    void checkBrowseMode();
+
+    // --- fields ------------------------------------------------------------
+    const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *findField(const QString &name) const;
+    Field *fieldByName(const QString &name) const;   // throws ZuvError when missing
+    QVariant fieldValue(const QString &name) const { return fieldByName(name)->value(); }
+    // Value of a field on any visible row, without moving (grids).
+    QVariant valueAt(int row, int fieldIndex) const;
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- events, in the classic order ---------------------------------------
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, onNewRecord, afterInsert;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+    Event onCalcFields;
+    std::function<bool(DataSet &)> onFilterRecord;
+
+signals:
+    void stateChanged();
+    // The whole set changed (open, close, refresh, post, delete, sort, filter).
+    void dataSetChanged();
+    // A value of the current record changed; field is null when the whole record did.
+    void recordChanged(Field *field);
+    // The current record moved.
+    void scrolled();
+
+private:
+    friend class Field;
+    struct Row {
+        Bookmark id = 0;
+        QVector<QVariant> values;
+    };
+
+    void loadMetadata();
+    void buildFields(const class QSqlRecord &record);
+    void readRows();
+    QVector<QVariant> rowFromQuery(const class QSqlQuery &q) const;
+    void calculate(Row &row);
+    void rebuildView(Bookmark keep);
+    void sortView();
+    bool accepted(Row &row);
+    void moveTo(int pos);
+    void setState(DataSetState s);
+    void requireBrowse(const char *operation) const;
+    void checkActive() const;
+    void masterChanged();
+    void applyMasterParams();
+    QVariant currentValue(int index) const;
+    QVariant currentOldValue(int index) const;
+    void setCurrentValue(Field *field, const QVariant &value);
+    Row *currentRow();
+    const Row *currentRow() const;
+    void writeInsert(Row &row);
+    void writeUpdate(const Row &before, Row &after);
+    void writeDelete(const Row &row);
+    QString whereForRow(const Row &row, QVariantList &params) const;
+    void notifyRecord(Field *field);
+    void notifyScroll();
+    void notifyAll();
+
+    QString m_connectionName;
+    QString m_sql;
+    QString m_tableName;
+    QString m_updateTable;
+    QStringList m_keyFields;
+    QStringList m_primaryKey;
+    bool m_metaLoaded = false;
+    struct ColumnInfo { FieldType type; int size; bool notNull; };
+    QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
+    QHash<QString, QVariant> m_params;          // by upper-case name
+
+    DataSource *m_master = nullptr;
+    QStringList m_masterFields, m_detailFields;
+    QVariantList m_lastMasterValues;
+    bool m_masterValuesKnown = false;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, Field *> m_fieldIndex;       // by upper-case name
+    QList<QPair<QString, FieldType>> m_calcDefs;
+    QHash<QString, int> m_calcSizes;
+
+    std::vector<Row> m_rows;                    // every row read, in server order
+    std::vector<int> m_view;                    // visible rows, in display order
+    int m_cur = -1;                             // position in m_view
+    bool m_eof = true, m_bof = true;
+    Bookmark m_nextId = 1;
+
+    DataSetState m_state = DataSetState::Inactive;
+    Row m_oldRow;                               // the current record before the edit
+    bool m_modified = false;
+    Row *m_calcRow = nullptr;
+
+    QString m_indexFieldNames;
+    bool m_filtered = false;
+    int m_disableCount = 0;
+    bool m_pendingNotify = false;
+};
