@@ -129,6 +129,16 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
+QList<QPair<QString, QString>> IniFile::entries(const QString &section) const
+{
+    QList<QPair<QString, QString>> out;
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty())
+                out.append({l.key, l.value});
+    return out;
+}
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section *s = findSection(section);

@@ -22,6 +22,8 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
     QStringList sections() const;
     QStringList keys(const QString &section) const;
+    // Every key with its value, in file order (repeated keys included).
+    QList<QPair<QString, QString>> entries(const QString &section) const;
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
 

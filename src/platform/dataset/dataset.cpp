@@ -183,6 +183,40 @@ Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size
     return nullptr;
 }
 
+void DataSet::setFieldRequired(const QString &name, bool required)
+{
+    m_fieldSettings[name.toUpper()].required = required ? 1 : 0;
+    if (Field *f = findField(name))
+        applySetting(f);
+}
+
+void DataSet::setFieldDisplayFormat(const QString &name, const QString &format)
+{
+    m_fieldSettings[name.toUpper()].displayFormat = format;
+    if (Field *f = findField(name))
+        applySetting(f);
+}
+
+void DataSet::setFieldDisplayLabel(const QString &name, const QString &label)
+{
+    m_fieldSettings[name.toUpper()].displayLabel = label;
+    if (Field *f = findField(name))
+        applySetting(f);
+}
+
+void DataSet::applySetting(Field *f) const
+{
+    const auto it = m_fieldSettings.constFind(f->fieldName().toUpper());
+    if (it == m_fieldSettings.constEnd())
+        return;
+    if (it->required >= 0)
+        f->setRequired(it->required == 1);
+    if (!it->displayFormat.isEmpty())
+        f->setDisplayFormat(it->displayFormat);
+    if (!it->displayLabel.isEmpty())
+        f->setDisplayLabel(it->displayLabel);
+}
+
 void DataSet::setIndexFieldNames(const QString &fields)
 {
     m_indexFieldNames = fields;
@@ -281,6 +315,8 @@ void DataSet::buildFields(const QSqlRecord &record)
         m_fieldIndex.insert(def.first.toUpper(), f.get());
         m_fields.push_back(std::move(f));
     }
+    for (const auto &f : m_fields)
+        applySetting(f.get());
 }
 
 Field *DataSet::findField(const QString &name) const

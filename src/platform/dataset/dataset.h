@@ -63,6 +63,11 @@ public:
     // A field that exists only here, filled by OnCalcFields.
     Field *addCalculatedField(const QString &name, FieldType type, int size = 0);
 
+    // Settings kept for fields that exist only once the data set is open.
+    void setFieldRequired(const QString &name, bool required);
+    void setFieldDisplayFormat(const QString &name, const QString &format);
+    void setFieldDisplayLabel(const QString &name, const QString &label);
+
     // Client-side order, e.g. "DATAVENCTO" or "NUMERO;TITULO" (ascending).
     void setIndexFieldNames(const QString &fields);
     const QString &indexFieldNames() const { return m_indexFieldNames; }
@@ -185,6 +190,9 @@ private:
     struct ColumnInfo { FieldType type; int size; bool notNull; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
     QHash<QString, QVariant> m_params;          // by upper-case name
+    struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; };
+    QHash<QString, FieldSetting> m_fieldSettings;   // by upper-case name
+    void applySetting(Field *f) const;
 
     DataSource *m_master = nullptr;
     QStringList m_masterFields, m_detailFields;

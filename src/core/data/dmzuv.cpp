@@ -1,0 +1,401 @@
+#include "core/data/dmzuv.h"
+#include "core/data/firebird.h"
+#include "core/data/sql.h"
+#include "core/data/upgrade.h"
+#include "core/settings/inifile.h"
+#include "core/util/zuverror.h"
+#include "platform/prompt.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+TdmZUV *dmZUV = nullptr;
+
+namespace {
+
+struct CalcDef { const char *name; FieldType type; int size; };
+struct FieldDefs {
+    const char *dataSet;
+    std::vector<const char *> required;
+    std::vector<const char *> money;
+    std::vector<std::pair<const char *, const char *>> formats;
+    std::vector<CalcDef> calculated;
+};
+
+// Required, money and calculated columns of each table, by its main data set.
+const std::vector<FieldDefs> &fieldDefs()
+{
+    static const std::vector<FieldDefs> defs = {
+    {"tbCadastro", {"IDCADASTRO", "NOME"}, {"LIMITECREDITO", "SALDO"}, {}, {}},
+    {"tbPedido", {"IDPEDIDO"}, {"VALORPEDIDO", "VALORMATERIAL", "VALORACRESCIMO", "VALORDESCONTO", "VALORTOTAL", "VALORPAGO", "SALDO", "VALORPARCELA", "VALORCONTRATO", "COMISSAOENTREGADOR"}, {}, {}},
+    {"tbItem", {"IDITEM"}, {"VALORUNITARIO"}, {{"QUANTIDADE", "###,##0.####"}}, {{"Anexo", FieldType::Boolean, 0}, {"ValorTotal", FieldType::Currency, 0}}},
+    {"tbPagto", {"IDPAGTO"}, {"VALOR", "VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL", "VALORPAGO"}, {}, {}},
+    {"qryCaixa", {"IDCAIXA"}, {}, {}, {}},
+    {"tbHistoricoCaixa", {"IDHISTCAIXA"}, {}, {}, {}},
+    {"tbEmpresa", {"IDEMPRESA"}, {}, {}, {{"EmailDec", FieldType::String, 200}}},
+    {"tbBanco", {"IDBANCO"}, {"SALDOINICIAL"}, {}, {}},
+    {"tbFornecedor", {"IDFORNECEDOR"}, {}, {}, {}},
+    {"tbFuncionario", {"IDFUNCIONARIO"}, {"SALARIO"}, {}, {}},
+    {"tbFolhaPagto", {"IDFOLHAPAG"}, {"VLRSALARIOBASE", "VLRHORAEXTRA", "VLRADICIONAL", "VLRGRATIFICACAO", "VLROUTROSPAG", "VLRFALTAS", "VLRINSS", "VLRIRRF", "VLRFGTS", "VLROUTROSDESC"}, {}, {{"TotalPagtos", FieldType::Currency, 0}, {"TotalDescontos", FieldType::Currency, 0}, {"VlrLiqPagto", FieldType::Currency, 0}}},
+    {"tbEstoque", {"IDESTOQUE"}, {"VALORCUSTONF", "VALORVENDA", "PRECOAPRAZO", "PRECOVAREJO", "PRECOATACADO", "IMPOSTOS", "VUNTRIB"}, {}, {{"quantidadevendida", FieldType::Float, 0}, {"totalvendido", FieldType::Currency, 0}}},
+    {"tbItemEstoque", {"IDITEMESTOQUE"}, {}, {{"QUANTIDADEUTILIZADA", "###,##0.####"}}, {{"NumItem", FieldType::Integer, 0}}},
+    {"tbMateriaPrima", {"IDMATERIAPRIMA"}, {"VALORCUSTO"}, {}, {}},
+    {"tbCategoria", {"IDCATEGORIA"}, {}, {}, {}},
+    {"tbContrato", {"IDCONTRATO"}, {}, {}, {}},
+    {"tbClausula", {"IDCLAUSULA"}, {}, {}, {}},
+    {"tbCompra", {"IDCOMPRA"}, {"VALORTOTAL"}, {}, {}},
+    {"tbItemCompra", {"IDITEMCOMPRA"}, {"VALORUNITARIO"}, {}, {{"ValorTotal", FieldType::Currency, 0}}},
+    {"tbCaixaDiario", {"IDCAIXADIARIO"}, {}, {}, {}},
+    {"tbContato", {"IDCONTATO"}, {}, {}, {}},
+    {"qryLogs", {"IDLOG"}, {}, {}, {}},
+    {"dbUsers", {}, {}, {}, {}},
+    {"dbUserAccess", {}, {}, {}, {}},
+    {"dbGroups", {}, {}, {}, {}},
+    {"dbGroupAccess", {}, {}, {}, {}},
+    {"dbGroupMembership", {}, {}, {}, {}},
+    {"dbPermissions", {}, {}, {}, {}},
+    };
+    return defs;
+}
+
+// Data sets that read the same table as a main one take its formats (not its checks).
+const std::vector<std::pair<const char *, const char *>> &sameTable()
+{
+    static const std::vector<std::pair<const char *, const char *>> list = {
+        {"tbPedidoAvulso", "tbPedido"}, {"qryPedido", "tbPedido"}, {"qryRecibo", "tbPedido"},
+        {"qryPedidosPendentes", "tbPedido"}, {"tbItemAvulso", "tbItem"}, {"qryItem", "tbItem"},
+        {"qryCadastro", "tbCadastro"}, {"qryPagto", "tbPagto"},
+    };
+    return list;
+}
+
+QString dataSql(const QDate &d)
+{
+    return QLatin1Char('\'') + d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+const QString kMoneyFormat = QStringLiteral("R$ #,##0.00");
+
+} // namespace
+
+TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmZUV"));
+    const QStringList pedidosDoCliente{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY DATAPEDIDO DESC"};
+    const QStringList itensDoPedido{"SELECT * FROM itenspedido", "WHERE IDPEDIDO = :IDPEDIDO"};
+
+    tbCadastro = query("tbCadastro", QStringLiteral("SELECT * FROM cadastro ORDER BY nome"));
+    qryCadastro = query("qryCadastro", QStringLiteral("SELECT * FROM cadastro"));
+    tbPedido = query("tbPedido", pedidosDoCliente.join('\n'));
+    tbItem = query("tbItem", itensDoPedido.join('\n'));
+    tbPagto = query("tbPagto", QStringLiteral("SELECT * FROM pagtos\nWHERE IDPEDIDO = :IDPEDIDO"));
+    tbPedidoAvulso = query("tbPedidoAvulso", QStringLiteral("SELECT * FROM pedidos\nWHERE IDCADASTRO IS NULL\nORDER BY IDPEDIDO DESC"));
+    tbItemAvulso = query("tbItemAvulso", itensDoPedido.join('\n'));
+    qryPedido = query("qryPedido", QStringLiteral("select * from PEDIDOS\nwhere IDCADASTRO = :IDCADASTRO"));
+    qryItem = query("qryItem", itensDoPedido.join('\n'));
+    qryRecibo = query("qryRecibo", QStringLiteral("SELECT * FROM pedidos\nWHERE IDCADASTRO = :IDCADASTRO"));
+    qryPedidosPendentes = query("qryPedidosPendentes", QStringLiteral("SELECT * FROM pedidos"));
+    qryCalendario = query("qryCalendario", QString());
+    qryPagto = query("qryPagto", QStringLiteral("SELECT * FROM pagtos"));
+    qryCaixa = query("qryCaixa", QStringLiteral("SELECT * FROM caixa"));
+    tbHistoricoCaixa = table("tbHistoricoCaixa", "HISTCAIXA");
+    tbConfig = table("tbConfig", "CONFIG");
+    tbEmpresa = table("tbEmpresa", "EMPRESA");
+    tbBanco = table("tbBanco", "BANCOS");
+    tbFornecedor = table("tbFornecedor", "FORNECEDORES");
+    tbFuncionario = table("tbFuncionario", "FUNCIONARIOS");
+    tbFolhaPagto = query("tbFolhaPagto", QStringLiteral("SELECT * FROM folhapag f\nWHERE f.idfuncionario = :idfuncionario"));
+    tbEstoque = query("tbEstoque", QStringLiteral("SELECT * FROM estoque\nORDER by descricaoproduto"));
+    tbItemEstoque = query("tbItemEstoque", QStringLiteral("SELECT * FROM itemestoque\nWHERE IDESTOQUE = :IDESTOQUE"));
+    tbMateriaPrima = table("tbMateriaPrima", "MATERIAPRIMA");
+    tbCategoria = table("tbCategoria", "CATEGORIA");
+    tbContrato = table("tbContrato", "CONTRATO");
+    tbClausula = query("tbClausula", QStringLiteral("SELECT * FROM clausula c\nWHERE c.IDCONTRATO = :IDCONTRATO\norder by NUMERO"));
+    qryLogs = query("qryLogs", QStringLiteral("select * from logs"));
+    dbUsers = table("dbUsers", "USERS");
+    dbUserAccess = table("dbUserAccess", "USERACCESS");
+    dbGroups = table("dbGroups", "GROUPS");
+    dbGroupAccess = table("dbGroupAccess", "GROUPACCESS");
+    dbGroupMembership = table("dbGroupMembership", "GROUPMEMBERS");
+    dbPermissions = table("dbPermissions", "PERMISSIONS");
+    qrySQL = query("qrySQL", QString());
+    qryLog = query("qryLog", QString());
+    qryLancar = query("qryLancar", QString());
+    qryPesquisa = query("qryPesquisa", QString());
+    tbCompra = query("tbCompra", QStringLiteral("SELECT * FROM compra"));
+    tbItemCompra = query("tbItemCompra", QStringLiteral("SELECT * FROM itemcompra\nWHERE IDCOMPRA = :IDCOMPRA"));
+    tbCaixaDiario = query("tbCaixaDiario", QStringLiteral("select * from caixadiario"));
+    tbContato = query("tbContato", QStringLiteral("select * from contatos"));
+
+    dsCadastro = source("dsCadastro", tbCadastro);
+    dsQryCadastro = source("dsQryCadastro", qryCadastro);
+    dsPedido = source("dsPedido", tbPedido);
+    dsItem = source("dsItem", tbItem);
+    dsPagto = source("dsPagto", tbPagto);
+    dsPedidoAvulso = source("dsPedidoAvulso", tbPedidoAvulso);
+    dsItemAvulso = source("dsItemAvulso", tbItemAvulso);
+    dsQryPedido = source("dsQryPedido", qryPedido);
+    dsQryItem = source("dsQryItem", qryItem);
+    dsQryRecibo = source("dsQryRecibo", qryRecibo);
+    dsPedidosPendentes = source("dsPedidosPendentes", qryPedidosPendentes);
+    dsCalendario = source("dsCalendario", qryCalendario);
+    dsQryPagto = source("dsQryPagto", qryPagto);
+    dsCaixa = source("dsCaixa", qryCaixa);
+    dsHistoricoCaixa = source("dsHistoricoCaixa", tbHistoricoCaixa);
+    dsConfig = source("dsConfig", tbConfig);
+    dsEmpresa = source("dsEmpresa", tbEmpresa);
+    dsBanco = source("dsBanco", tbBanco);
+    dsFornecedor = source("dsFornecedor", tbFornecedor);
+    dsFuncionario = source("dsFuncionario", tbFuncionario);
+    dsFolhaPagto = source("dsFolhaPagto", tbFolhaPagto);
+    dsEstoque = source("dsEstoque", tbEstoque);
+    dsItemEstoque = source("dsItemEstoque", tbItemEstoque);
+    dsMateriaPrima = source("dsMateriaPrima", tbMateriaPrima);
+    dsCategoria = source("dsCategoria", tbCategoria);
+    dsContrato = source("dsContrato", tbContrato);
+    dsClausula = source("dsClausula", tbClausula);
+    dsLogs = source("dsLogs", qryLogs);
+    dsUsers = source("dsUsers", dbUsers);
+    dsUserAccess = source("dsUserAccess", dbUserAccess);
+    dsGroups = source("dsGroups", dbGroups);
+    dsGroupAccess = source("dsGroupAccess", dbGroupAccess);
+    dsGroupMembership = source("dsGroupMembership", dbGroupMembership);
+    dsPermissions = source("dsPermissions", dbPermissions);
+    dsSQL = source("dsSQL", qrySQL);
+    dsCompra = source("dsCompra", tbCompra);
+    dsItemCompra = source("dsItemCompra", tbItemCompra);
+    dsCaixaDiario = source("dsCaixaDiario", tbCaixaDiario);
+    dsContato = source("dsContato", tbContato);
+
+    tbPedido->setMasterSource(dsCadastro, {QStringLiteral("IDCADASTRO")});
+    tbItem->setMasterSource(dsPedido, {QStringLiteral("IDPEDIDO")});
+    tbPagto->setMasterSource(dsPedido, {QStringLiteral("IDPEDIDO")});
+    tbPagto->setIndexFieldNames(QStringLiteral("DATAVENCTO"));
+    tbItemAvulso->setMasterSource(dsPedidoAvulso, {QStringLiteral("IDPEDIDO")});
+    qryItem->setMasterSource(dsQryPedido, {QStringLiteral("IDPEDIDO")});
+    tbFolhaPagto->setMasterSource(dsFuncionario, {QStringLiteral("IDFUNCIONARIO")});
+    tbItemEstoque->setMasterSource(dsEstoque, {QStringLiteral("IDESTOQUE")});
+    tbItemEstoque->setIndexFieldNames(QStringLiteral("NumItem"));
+    tbMateriaPrima->setIndexFieldNames(QStringLiteral("MATERIAPRIMA"));
+    tbClausula->setMasterSource(dsContrato, {QStringLiteral("IDCONTRATO")});
+    tbItemCompra->setMasterSource(dsCompra, {QStringLiteral("IDCOMPRA")});
+    defineFields();
+}
+
+TdmZUV::~TdmZUV()
+{
+    DataModuleDestroy();
+    if (dmZUV == this)
+        dmZUV = nullptr;
+}
+
+DataSet *TdmZUV::query(const char *name, const QString &sql)
+{
+    auto *ds = new DataSet(QString::fromLatin1(name), this);
+    ds->setConnectionName(QString::fromLatin1(ConnectionName));
+    if (!sql.isEmpty())
+        ds->setSQL(sql);
+    m_dataSets << ds;
+    return ds;
+}
+
+DataSet *TdmZUV::table(const char *name, const char *tableName)
+{
+    auto *ds = new DataSet(QString::fromLatin1(name), this);
+    ds->setConnectionName(QString::fromLatin1(ConnectionName));
+    ds->setTableName(QString::fromLatin1(tableName));
+    m_dataSets << ds;
+    return ds;
+}
+
+DataSource *TdmZUV::source(const char *name, DataSet *ds)
+{
+    auto *src = new DataSource(QString::fromLatin1(name), ds, this);
+    m_sources << src;
+    return src;
+}
+
+void TdmZUV::defineFields()
+{
+    for (const FieldDefs &d : fieldDefs()) {
+        QList<DataSet *> targets{dataSet(QString::fromLatin1(d.dataSet))};
+        for (const auto &[other, main] : sameTable())
+            if (qstrcmp(main, d.dataSet) == 0)
+                targets << dataSet(QString::fromLatin1(other));
+        for (DataSet *ds : targets) {
+            const bool main = ds == targets.first();
+            for (const char *r : d.required)
+                if (main)
+                    ds->setFieldRequired(QString::fromLatin1(r), true);
+            for (const char *m : d.money)
+                ds->setFieldDisplayFormat(QString::fromLatin1(m), kMoneyFormat);
+            for (const auto &[f, fmt] : d.formats)
+                ds->setFieldDisplayFormat(QString::fromLatin1(f), QString::fromUtf8(fmt));
+            for (const CalcDef &c : d.calculated)
+                if (main || ds == qryItem || ds == tbItemAvulso)
+                    ds->addCalculatedField(QString::fromLatin1(c.name), c.type, c.size);
+        }
+    }
+}
+
+DataSet *TdmZUV::dataSet(const QString &name) const
+{
+    for (DataSet *ds : m_dataSets)
+        if (ds->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return ds;
+    return nullptr;
+}
+
+DataSource *TdmZUV::dataSource(const QString &name) const
+{
+    for (DataSource *s : m_sources)
+        if (s->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    return nullptr;
+}
+
+QSqlDatabase TdmZUV::zcFirebird() const
+{
+    return QSqlDatabase::database(QString::fromLatin1(ConnectionName), false);
+}
+
+bool TdmZUV::conectado() const
+{
+    return QSqlDatabase::contains(QString::fromLatin1(ConnectionName)) && zcFirebird().isOpen();
+}
+
+void TdmZUV::DataModuleCreate()
+{
+    try {
+        Conectar();
+        AbrirBaseDados();
+    } catch (const ZuvError &e) {
+        Prompt::error(e.message());
+    }
+}
+
+void TdmZUV::DataModuleDestroy()
+{
+    FecharArquivos();
+    if (QSqlDatabase::contains(QString::fromLatin1(ConnectionName)))
+        QSqlDatabase::removeDatabase(QString::fromLatin1(ConnectionName));
+}
+
+void TdmZUV::Conectar()
+{
+    ConexaoFirebird c;
+    c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database"));
+    c.host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"));
+    // No built-in credentials: a server role takes them from the network settings.
+    c.user = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("User"));
+    c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
+    if (c.database.trimmed().isEmpty())
+        throw DbError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
+    // A single machine without its database yet gets a new one from the shipped schema.
+    if (c.embedded() && !QFileInfo::exists(c.database))
+        CriarBancoNovo(c);
+    AbrirConexaoFirebird(QString::fromLatin1(ConnectionName), c);
+    emit conexaoAlterada();
+}
+
+int TdmZUV::DiasPedidoAvulso()
+{
+    bool ok = false;
+    const int n = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("ConsultaPedidoAvulso")).trimmed().toInt(&ok);
+    if (!ok)
+        return 10;
+    return qBound(1, n, 370);
+}
+
+void TdmZUV::AbrirBaseDados()
+{
+    if (!conectado())
+        Conectar();
+    AtualizadorEsquema atualizador(zcFirebird());
+    atualizador.ExecutarPassos();
+
+    tbConfig->open();
+    tbEmpresa->open();
+
+    tbCadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
+    tbCadastro->open();
+
+    const QString ordem = tbConfig->isEmpty() ? QString() : tbConfig->fieldByName(QStringLiteral("ORDEMESTOQUE"))->asString();
+    tbEstoque->setSQL(ordem == QStringLiteral("CÓDIGO") ? QStringLiteral("SELECT * FROM estoque ORDER by codigo")
+                                                        : QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"));
+
+    const QDate hoje = QDate::currentDate();
+    tbPedidoAvulso->setSQL(QStringLiteral("SELECT * FROM pedidos WHERE (IDCADASTRO IS NULL) AND DATAPEDIDO >= ")
+                           + dataSql(hoje.addDays(-DiasPedidoAvulso())) + QStringLiteral(" ORDER BY IDPEDIDO DESC"));
+
+    for (DataSet *ds : {dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions})
+        ds->open();
+
+    if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
+        AtualizarLoginsUsuarios();
+        GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+    }
+
+    const QDate inicio(hoje.year(), hoje.month(), 1);
+    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
+    qryCaixa->setSQL(QStringLiteral("SELECT * FROM Caixa WHERE (DataVencimento >= ") + dataSql(inicio) + QStringLiteral(") ")
+                     + QStringLiteral("AND (DataVencimento <= ") + dataSql(fim) + QStringLiteral(") ")
+                     + QStringLiteral("ORDER BY DataVencimento"));
+
+    atualizador.VerificarTriggers();
+    atualizador.VerificarMateriaPrima();
+
+    tbEstoque->open();
+    tbItemEstoque->open();
+}
+
+void TdmZUV::FecharArquivos()
+{
+    for (DataSet *ds : std::as_const(m_dataSets))
+        if (ds->active()) {
+            if (ds->isEditing())
+                ds->cancel();
+            ds->close();
+        }
+    if (QSqlDatabase::contains(QString::fromLatin1(ConnectionName))) {
+        QSqlDatabase db = zcFirebird();
+        if (db.isOpen()) {
+            db.close();
+            emit conexaoAlterada();
+        }
+    }
+}
+
+bool TdmZUV::ColunaExiste(const QString &tabela, const QString &coluna) const
+{
+    return AtualizadorEsquema(zcFirebird()).ColunaExiste(tabela, coluna);
+}
+
+int TdmZUV::TamanhoColuna(const QString &tabela, const QString &coluna) const
+{
+    return AtualizadorEsquema(zcFirebird()).TamanhoColuna(tabela, coluna);
+}
+
+bool TdmZUV::TriggerExiste(const QString &nome) const
+{
+    return AtualizadorEsquema(zcFirebird()).TriggerExiste(nome);
+}
+
+void TdmZUV::CriarTrigger(const QString &nome, const QString &tabela, const QString &gerador, const QString &chave)
+{
+    AtualizadorEsquema(zcFirebird()).CriarTrigger(nome, tabela, gerador, chave);
+}
+
+void TdmZUV::VerificarTriggers()
+{
+    AtualizadorEsquema(zcFirebird()).VerificarTriggers();
+}
+
+void TdmZUV::AtualizarLoginsUsuarios()
+{
+    AtualizadorEsquema(zcFirebird()).AtualizarLoginsUsuarios();
+    // The open security tables show the new names.
+    for (DataSet *ds : {dbUsers, dbUserAccess})
+        if (ds->active())
+            ds->refresh();
+}

@@ -1,0 +1,154 @@
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/settings/inifile.h"
+#include "support/fakeprompt.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestDmZUV : public QObject
+{
+    Q_OBJECT
+
+    static QStringList openSets(const TdmZUV &dm)
+    {
+        QStringList out;
+        for (DataSet *ds : dm.dataSets())
+            if (ds->active())
+                out << ds->objectName();
+        out.sort();
+        return out;
+    }
+
+private slots:
+    void opensExactlyTheStartUpSet()
+    {
+        TestDatabase t;
+        t.writeNetworkSettings();
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
+        QVERIFY(dm.conectado());
+        QStringList expected{"tbConfig", "tbEmpresa", "tbCadastro", "dbGroups", "dbGroupAccess", "dbGroupMembership",
+                             "dbUsers", "dbUserAccess", "dbPermissions", "tbEstoque", "tbItemEstoque"};
+        expected.sort();
+        QCOMPARE(openSets(dm), expected);
+        QVERIFY(dm.tbCadastro->isEmpty());
+        QCOMPARE(dm.tbConfig->recordCount(), 1);
+        QCOMPARE(LerIni("zuv", "Config", "UserAtualizado"), QString("1"));
+        // No credentials are invented for the network settings.
+        QCOMPARE(LerIni("rede", "Config", "User"), QString());
+        dm.FecharArquivos();
+        QVERIFY(openSets(dm).isEmpty());
+        QVERIFY(!dm.conectado());
+        dm.Conectar();
+        dm.AbrirBaseDados();
+        QCOMPARE(openSets(dm), expected);
+    }
+
+    void olderDatabaseUpgradedAtOpening()
+    {
+        TestDatabase t(TestDatabase::Schema::Old);
+        t.writeNetworkSettings();
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
+        QVERIFY(dm.ColunaExiste("config", "LANCARTUDOCAIXA"));
+        QVERIFY(dm.TriggerExiste("BI_USERS_USERID"));
+        QVERIFY(dm.tbItemEstoque->active());
+        QCOMPARE(dm.tbConfig->fieldByName("REINCLUIRITEM")->asString(), QString("True"));
+    }
+
+    void unreachableDatabaseIsReportedAndLeavesDataClosed()
+    {
+        TestDatabase t;
+        t.writeNetworkSettings();
+        GravarIni("rede", "Config", "Hostname", "127.0.0.1/1");   // nothing listens on port 1
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY(!dm.conectado());
+        QVERIFY(openSets(dm).isEmpty());
+    }
+
+    void masterDetailChain()
+    {
+        TestDatabase t;
+        t.writeNetworkSettings();
+        QSqlDatabase db = t.connection();
+        Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Ana')");
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (10, 1, CURRENT_DATE - 1)");
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (11, 1, CURRENT_DATE)");
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (12, NULL, CURRENT_DATE)");
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (13, NULL, CURRENT_DATE - 40)");
+        Sql::exec(db, "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, DESCRICAO) VALUES (100, 10, 'Cartão')");
+        Sql::exec(db, "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, DESCRICAO) VALUES (101, 11, 'Banner')");
+        Sql::exec(db, "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO) VALUES (1, 11, CURRENT_DATE + 60)");
+        Sql::exec(db, "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO) VALUES (2, 11, CURRENT_DATE + 30)");
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        dm.tbCadastro->setSQL("SELECT * FROM cadastro WHERE idCadastro = 1");
+        dm.tbCadastro->open();
+        dm.tbPedido->open();
+        dm.tbItem->open();
+        dm.tbPagto->open();
+        // Newest order first; a counter sale is never among a customer's orders.
+        QCOMPARE(dm.tbPedido->recordCount(), 2);
+        QCOMPARE(dm.tbPedido->fieldByName("IDPEDIDO")->asInteger(), 11);
+        QCOMPARE(dm.tbItem->fieldByName("DESCRICAO")->asString(), QString("Banner"));
+        QCOMPARE(dm.tbPagto->fieldByName("IDPAGTO")->asInteger(), 2);   // earliest due date first
+        dm.tbPedido->next();
+        QCOMPARE(dm.tbItem->fieldByName("DESCRICAO")->asString(), QString::fromUtf8("Cartão"));
+        QVERIFY(dm.tbPagto->isEmpty());
+        dm.tbPagto->append();
+        QCOMPARE(dm.tbPagto->fieldByName("IDPEDIDO")->asInteger(), 10);
+        dm.tbPagto->cancel();
+        // The counter-sale list reaches back the configured number of days.
+        dm.tbPedidoAvulso->open();
+        QCOMPARE(dm.tbPedidoAvulso->recordCount(), 1);
+        QCOMPARE(dm.tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger(), 12);
+    }
+
+    void counterSaleWindow_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("days");
+        QTest::newRow("empty") << "" << 10;
+        QTest::newRow("30") << "30" << 30;
+        QTest::newRow("text") << "abc" << 10;
+        QTest::newRow("too many") << "9999" << 370;
+        QTest::newRow("zero") << "0" << 1;
+    }
+    void counterSaleWindow()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, days);
+        TestDatabase t;
+        GravarIni("zuv", "Config", "ConsultaPedidoAvulso", value);
+        QCOMPARE(TdmZUV::DiasPedidoAvulso(), days);
+    }
+
+    void newInstallationDatabaseCreated()
+    {
+        TestDatabase t(TestDatabase::Schema::Empty);   // only for the program folder
+        const QString path = t.folder() + "novo/zuv.fdb";
+        QDir().mkpath(t.folder() + "novo");
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", path);
+        GravarIni("rede", "Config", "Hostname", "");
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(dm.dbUsers->fieldByName("LOGINNAME")->asString(), QString("ADM"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDmZUV)
+#include "tst_dmzuv.moc"

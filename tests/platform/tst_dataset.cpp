@@ -1,0 +1,361 @@
+#include "core/data/sql.h"
+#include "core/util/zuverror.h"
+#include "platform/dataset/datasource.h"
+#include "support/testdb.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestDataSet : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_conn;
+
+    QSqlDatabase db() { return m_db->connection(); }
+
+    void addCustomer(int id, const QString &nome)
+    {
+        Sql::exec(db(), "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (?, ?)", {id, nome});
+    }
+    void addOrder(int id, const QVariant &customer, const QDate &date = QDate(2026, 1, 1))
+    {
+        Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (?, ?, ?)", {id, customer, date});
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_conn = db().connectionName();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void eventsRunInClassicOrder()
+    {
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        QStringList log;
+        ds.beforeInsert = [&](DataSet &) { log << "BeforeInsert"; };
+        ds.onNewRecord = [&](DataSet &d) { log << "OnNewRecord"; d.fieldByName("IDCADASTRO")->setValue(1); };
+        ds.afterInsert = [&](DataSet &) { log << "AfterInsert"; };
+        ds.beforePost = [&](DataSet &) { log << "BeforePost"; };
+        ds.afterPost = [&](DataSet &) { log << "AfterPost"; };
+        ds.beforeEdit = [&](DataSet &) { log << "BeforeEdit"; };
+        ds.afterEdit = [&](DataSet &) { log << "AfterEdit"; };
+        ds.beforeDelete = [&](DataSet &) { log << "BeforeDelete"; };
+        ds.afterDelete = [&](DataSet &) { log << "AfterDelete"; };
+        ds.open();
+        ds.insert();
+        QCOMPARE(ds.state(), DataSetState::Insert);
+        // The record's own defaults do not count as a change by the user.
+        QVERIFY(!ds.modified());
+        ds.fieldByName("NOME")->setAsString("Ana");
+        ds.post();
+        ds.edit();
+        ds.fieldByName("NOME")->setAsString("Ana Maria");
+        ds.post();
+        ds.deleteRecord();
+        QCOMPARE(log, QStringList({"BeforeInsert", "OnNewRecord", "AfterInsert", "BeforePost", "AfterPost",
+                                   "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeDelete", "AfterDelete"}));
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CADASTRO").toInt(), 0);
+    }
+
+    void abortLeavesStateAsItWas()
+    {
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        bool refuse = true;
+        ds.beforeInsert = [&](DataSet &) { if (refuse) throw OperationAborted(); };
+        ds.beforePost = [&](DataSet &) { if (refuse) throw OperationAborted(); };
+        ds.beforeDelete = [&](DataSet &) { if (refuse) throw OperationAborted(); };
+        ds.open();
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, ds.insert());
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(ds.recordCount(), 1);
+
+        ds.edit();
+        ds.fieldByName("NOME")->setAsString("Bia");
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, ds.post());
+        QCOMPARE(ds.state(), DataSetState::Edit);
+        QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Bia"));
+        ds.cancel();
+        QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Ana"));
+
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, ds.deleteRecord());
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO").toString(), QString("Ana"));
+
+        // An exception in OnNewRecord takes the new record away again.
+        refuse = false;
+        ds.onNewRecord = [](DataSet &) { throw OperationAborted(); };
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, ds.insert());
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(ds.recordCount(), 1);
+    }
+
+    void postWritesOnlyChangedColumns()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET CIDADE = 'Recife' WHERE IDCADASTRO = 1");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        ds.open();
+        // Another workstation changes a column this one does not touch.
+        Sql::exec(m_db->connection("other"), "UPDATE CADASTRO SET CIDADE = 'Olinda' WHERE IDCADASTRO = 1");
+        ds.edit();
+        ds.fieldByName("NOME")->setAsString("Ana Paula");
+        ds.post();
+        const auto row = Sql::records(db(), "SELECT NOME, CIDADE FROM CADASTRO WHERE IDCADASTRO = 1").first();
+        QCOMPARE(row["NOME"].toString(), QString("Ana Paula"));
+        QCOMPARE(row["CIDADE"].toString(), QString("Olinda"));
+    }
+
+    void textIsCutToColumnSize()
+    {
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        ds.open();
+        QCOMPARE(ds.fieldByName("CODIGO")->size(), 8);
+        ds.insert();
+        ds.fieldByName("IDCADASTRO")->setValue(5);
+        ds.fieldByName("NOME")->setAsString(QString(70, QChar(0x00C9)));   // É, two bytes in UTF-8
+        ds.fieldByName("CODIGO")->setAsString("123456789012");
+        ds.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT CHAR_LENGTH(NOME) FROM CADASTRO").toInt(), 50);
+        QCOMPARE(Sql::scalar(db(), "SELECT CODIGO FROM CADASTRO").toString(), QString("12345678"));
+    }
+
+    void requiredFieldChecked()
+    {
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        ds.open();
+        QVERIFY(ds.fieldByName("IDCADASTRO")->required());
+        ds.insert();
+        ds.fieldByName("NOME")->setAsString("Ana");
+        QVERIFY_THROWS_EXCEPTION(ZuvError, ds.post());
+        QCOMPARE(ds.state(), DataSetState::Insert);
+        ds.cancel();
+        QVERIFY(ds.isEmpty());
+    }
+
+    void masterDetailRequeriesAndLinksNewRecords()
+    {
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        addOrder(10, 1);
+        addOrder(11, 1);
+        addOrder(20, 2);
+        addOrder(30, QVariant());   // a counter sale
+        DataSet cad("tbCadastro");
+        cad.setConnectionName(m_conn);
+        cad.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        DataSource dsCadastro("dsCadastro", &cad);
+        DataSet ped("tbPedido");
+        ped.setConnectionName(m_conn);
+        ped.setSQL(QStringList{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY IDPEDIDO"});
+        ped.setMasterSource(&dsCadastro, {"IDCADASTRO"});
+        cad.open();
+        ped.open();
+        QCOMPARE(ped.recordCount(), 2);
+        cad.next();
+        QCOMPARE(ped.recordCount(), 1);
+        QCOMPARE(ped.fieldByName("IDPEDIDO")->asInteger(), 20);
+        ped.insert();
+        QCOMPARE(ped.fieldByName("IDCADASTRO")->asInteger(), 2);
+        ped.fieldByName("IDPEDIDO")->setValue(21);
+        ped.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT IDCADASTRO FROM PEDIDOS WHERE IDPEDIDO = 21").toInt(), 2);
+        cad.first();
+        QCOMPARE(ped.recordCount(), 2);
+        // While the master's controls are disabled the detail waits, then catches up.
+        cad.disableControls();
+        cad.last();
+        QCOMPARE(ped.recordCount(), 2);
+        cad.enableControls();
+        QCOMPARE(ped.recordCount(), 2);
+        QCOMPARE(ped.fieldByName("IDPEDIDO")->asInteger(), 20);
+    }
+
+    void calculatedFieldsAndFilter()
+    {
+        Sql::exec(db(), "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, DESCRICAO, QUANTIDADE, VALORUNITARIO, ARQUIVO) VALUES (1, 1, 'A', 3, 1.1, NULL)");
+        Sql::exec(db(), "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, DESCRICAO, QUANTIDADE, VALORUNITARIO, ARQUIVO) VALUES (2, 1, 'B', 2, 5, '/tmp/x.pdf')");
+        DataSet ds("tbItem");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM itenspedido ORDER BY IDITEM");
+        ds.addCalculatedField("ValorTotal", FieldType::Currency);
+        ds.addCalculatedField("Anexo", FieldType::Boolean);
+        ds.onCalcFields = [](DataSet &d) {
+            d.fieldByName("ValorTotal")->setAsFloat(d.fieldByName("QUANTIDADE")->asFloat() * d.fieldByName("VALORUNITARIO")->asFloat());
+            d.fieldByName("Anexo")->setValue(!d.fieldByName("ARQUIVO")->asString().isEmpty());
+        };
+        ds.onFilterRecord = [](DataSet &d) { return d.fieldByName("Anexo")->asBoolean(); };
+        ds.open();
+        QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 3.3);
+        QCOMPARE(ds.fieldByName("Anexo")->asBoolean(), false);
+        QCOMPARE(ds.valueAt(1, ds.fieldByName("ValorTotal")->index()).toDouble(), 10.0);
+        // Editing recalculates at once.
+        ds.edit();
+        ds.fieldByName("QUANTIDADE")->setAsFloat(10);
+        QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 11.0);
+        ds.cancel();
+        QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 3.3);
+        ds.setFiltered(true);
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.fieldByName("IDITEM")->asInteger(), 2);
+        ds.setFiltered(false);
+        QCOMPARE(ds.recordCount(), 2);
+    }
+
+    void clientSortKeepsOrderAfterPost()
+    {
+        Sql::exec(db(), "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO) VALUES (1, 1, '2026-03-10')");
+        Sql::exec(db(), "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO) VALUES (2, 1, '2026-01-10')");
+        Sql::exec(db(), "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO) VALUES (3, 1, '2026-02-10')");
+        DataSet ds("tbPagto");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM pagtos ORDER BY IDPAGTO DESC");
+        ds.setIndexFieldNames("DATAVENCTO");
+        ds.open();
+        QList<int> order;
+        for (ds.first(); !ds.eof(); ds.next())
+            order << ds.fieldByName("IDPAGTO")->asInteger();
+        QCOMPARE(order, QList<int>({2, 3, 1}));
+        ds.first();
+        ds.edit();
+        ds.fieldByName("DATAVENCTO")->setValue(QDate(2026, 12, 1));
+        ds.post();
+        QCOMPARE(ds.fieldByName("IDPAGTO")->asInteger(), 2);
+        QCOMPARE(ds.recNo(), 3);
+    }
+
+    void locateAndBookmarks()
+    {
+        addCustomer(1, "Ana Souza");
+        addCustomer(2, "bia Lima");
+        addCustomer(3, "Carla");
+        DataSet ds("qryCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.open();
+        QVERIFY(ds.locate("NOME", "BIA", LocateCaseInsensitive | LocatePartialKey));
+        QCOMPARE(ds.fieldByName("IDCADASTRO")->asInteger(), 2);
+        const auto b = ds.bookmark();
+        QVERIFY(!ds.locate("NOME", "BIA", LocatePartialKey));
+        QCOMPARE(ds.fieldByName("IDCADASTRO")->asInteger(), 2);
+        QVERIFY(ds.locate("IDCADASTRO", 3));
+        ds.gotoBookmark(b);
+        QCOMPARE(ds.fieldByName("NOME")->asString(), QString("bia Lima"));
+        QVERIFY(ds.locate("IDCADASTRO;NOME", QVariantList{1, "Ana Souza"}));
+    }
+
+    void navigationFlags()
+    {
+        DataSet ds("qryCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        ds.open();
+        QVERIFY(ds.eof() && ds.bof() && ds.isEmpty());
+        ds.close();
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        ds.open();
+        QVERIFY(!ds.eof());
+        int n = 0;
+        while (!ds.eof()) { ++n; ds.next(); }
+        QCOMPARE(n, 2);
+        ds.prior();
+        QVERIFY(!ds.bof());
+        QCOMPARE(ds.recNo(), 1);
+        ds.prior();
+        QVERIFY(ds.bof());
+    }
+
+    void tableWithoutKeyEditsOneRow()
+    {
+        Sql::exec(db(), "INSERT INTO GROUPACCESS (GROUPNAME, PERMISSION) VALUES ('Caixa', 'A')");
+        Sql::exec(db(), "INSERT INTO GROUPACCESS (GROUPNAME, PERMISSION) VALUES ('Caixa', 'A')");
+        DataSet ds("dbGroupAccess");
+        ds.setConnectionName(m_conn);
+        ds.setTableName("GROUPACCESS");
+        ds.open();
+        ds.edit();
+        ds.fieldByName("PERMISSION")->setAsString("B");
+        ds.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM GROUPACCESS WHERE PERMISSION = 'B'").toInt(), 1);
+        ds.deleteRecord();
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM GROUPACCESS").toInt(), 1);
+    }
+
+    void keyFromTriggerReadBack()
+    {
+        DataSet ds("qryCaixa");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM caixa");
+        ds.open();
+        ds.append();
+        ds.fieldByName("HISTORICO")->setAsString("Venda");
+        ds.fieldByName("IDCAIXA")->setRequired(false);
+        ds.post();
+        QVERIFY(ds.fieldByName("IDCAIXA")->asInteger() > 0);
+        QCOMPARE(Sql::scalar(db(), "SELECT IDCAIXA FROM CAIXA").toInt(), ds.fieldByName("IDCAIXA")->asInteger());
+    }
+
+    void changedByAnotherWorkstation()
+    {
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        ds.open();
+        Sql::exec(m_db->connection("other"), "DELETE FROM CADASTRO");
+        ds.edit();
+        ds.fieldByName("NOME")->setAsString("Bia");
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+        QCOMPARE(ds.state(), DataSetState::Edit);
+    }
+
+    void signalsReachDataSource()
+    {
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro");
+        DataSource src("dsCadastro", &ds);
+        QSignalSpy state(&src, &DataSource::stateChanged);
+        QSignalSpy scroll(&src, &DataSource::scrolled);
+        QSignalSpy record(&src, &DataSource::recordChanged);
+        ds.open();
+        ds.next();
+        QVERIFY(scroll.count() >= 2);
+        ds.edit();
+        ds.fieldByName("NOME")->setAsString("X");
+        QCOMPARE(record.count(), 1);
+        QCOMPARE(record.first().first().value<Field *>(), ds.fieldByName("NOME"));
+        ds.cancel();
+        QVERIFY(state.count() >= 3);
+    }
+
+    void parametersAreBound()
+    {
+        addCustomer(1, "O'Brien");
+        DataSet ds("qryCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro WHERE NOME = :NOME AND ':X' = ':X'");
+        ds.setParam("nome", "O'Brien");
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
