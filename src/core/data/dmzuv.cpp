@@ -180,6 +180,7 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
     tbClausula->setMasterSource(dsContrato, {QStringLiteral("IDCONTRATO")});
     tbItemCompra->setMasterSource(dsCompra, {QStringLiteral("IDCOMPRA")});
     defineFields();
+    LigarRegras();
 }
 
 TdmZUV::~TdmZUV()

@@ -38,6 +38,10 @@ public:
     // Days back that the counter-sale list shows (zuv.ini), within 1 to 370.
     static int DiasPedidoAvulso();
 
+    // Audit record: written only when auditing is on and someone is logged in.
+    void LancarLog(const QString &autor, const QString &acao, const QString &registro,
+                   const QString &tabela, int id);
+
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;
     QList<DataSet *> dataSets() const { return m_dataSets; }
@@ -67,6 +71,8 @@ private:
     DataSet *table(const char *name, const char *tableName);
     DataSource *source(const char *name, DataSet *ds);
     void defineFields();
+    // Binds the business rules to the data sets' events.
+    void LigarRegras();
 
     QList<DataSet *> m_dataSets;
     QList<DataSource *> m_sources;

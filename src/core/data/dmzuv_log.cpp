@@ -1,0 +1,5 @@
+#include "core/data/dmzuv.h"
+
+void TdmZUV::LancarLog(const QString &, const QString &, const QString &, const QString &, int)
+{
+}

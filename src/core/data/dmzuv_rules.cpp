@@ -1,0 +1,5 @@
+#include "core/data/dmzuv.h"
+
+void TdmZUV::LigarRegras()
+{
+}
