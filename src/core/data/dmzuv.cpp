@@ -100,6 +100,7 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
     qryCaixa = query("qryCaixa", QStringLiteral("SELECT * FROM caixa"));
     tbHistoricoCaixa = table("tbHistoricoCaixa", "HISTCAIXA");
     tbConfig = table("tbConfig", "CONFIG");
+    tbConfig->setSingleRowTable(true);
     tbEmpresa = table("tbEmpresa", "EMPRESA");
     tbBanco = table("tbBanco", "BANCOS");
     tbFornecedor = table("tbFornecedor", "FORNECEDORES");

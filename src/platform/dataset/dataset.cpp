@@ -967,6 +967,8 @@ void DataSet::deleteRecord()
 
 QString DataSet::whereForRow(const Row &row, QVariantList &params) const
 {
+    if (m_singleRow)
+        return QString();
     QStringList keys = m_keyFields.isEmpty() ? m_primaryKey : m_keyFields;
     bool keyless = keys.isEmpty();
     if (keyless)

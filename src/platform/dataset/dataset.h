@@ -51,6 +51,9 @@ public:
     QString updateTable() const;
     // Key columns of the update table; by default its primary key.
     void setKeyFields(const QStringList &keys) { m_keyFields = keys; }
+    // A table of one row (the settings row): posts change that row whatever else
+    // changed in it meanwhile.
+    void setSingleRowTable(bool on) { m_singleRow = on; }
 
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
@@ -186,6 +189,7 @@ private:
     QString m_updateTable;
     QStringList m_keyFields;
     QStringList m_primaryKey;
+    bool m_singleRow = false;
     bool m_metaLoaded = false;
     struct ColumnInfo { FieldType type; int size; bool notNull; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
