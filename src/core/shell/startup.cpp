@@ -1,9 +1,87 @@
 #include "core/shell/startup.h"
+#include "core/data/dmzuv.h"
+#include "core/settings/inifile.h"
+#include "core/shell/styles.h"
+#include "core/shell/telaprincipal.h"
+#include "core/util/zuverror.h"
+#include "platform/prompt.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const QString kSuporte = QStringLiteral("www.zuvsistemas.com.br/atendimento");
+
+// Unexpected errors never cross the event loop; a rule that already told the user
+// why it refused stops silently.
+class ZuvApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const OperationAborted &) {
+        } catch (const ZuvError &e) {
+            Prompt::error(QStringLiteral("Erro: ") + e.message());
+        } catch (const std::exception &e) {
+            Prompt::error(QStringLiteral("Erro: ") + QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QString TextoPrimeiraInstalacao()
+{
+    return QStringLiteral("INSTALAÇÃO DO ZUV\r\r"
+                          "Caso o programa não funcione corretamente, entre em contato com o suporte técnico.\r\r")
+           + kSuporte + QStringLiteral("\r\rAcesse o menu Ajuda e confira o\rMANUAL DO PROGRAMA!");
+}
+
+bool PrepararPrimeiraExecucao()
+{
+    if (QFileInfo::exists(CaminhoIni(QStringLiteral("rede"))))
+        return false;
+    Prompt::warning(TextoPrimeiraInstalacao());
+    GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
+    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"), ProgramFolder() + QStringLiteral("zuv.fdb"));
+    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
+    return true;
+}
+
+int OpcaoEstilo()
+{
+    bool ok = false;
+    const int v = LerIni(QStringLiteral("rede"), QStringLiteral("Estilo"), QStringLiteral("Opcao")).trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
 
 int runProgram(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    // Money and dates follow the Brazilian forms whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ZuvApplication app(argc, argv);
+    try {
+        PrepararPrimeiraExecucao();
+    } catch (const ZuvError &e) {
+        Prompt::error(e.message());
+        return 1;
+    }
+    AplicarEstilo(OpcaoEstilo());
+    QApplication::setApplicationName(QStringLiteral("ZUV"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZUV"));
+
+    dmZUV = new TdmZUV(&app);
+    dmZUV->DataModuleCreate();
+    TelaPrincipal = new TTelaPrincipal;
+    TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
+    TelaPrincipal->show();
+    const int rc = app.exec();
+    delete dmZUV;
+    return rc;
 }
