@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/money.h"
 #include "platform/dataset/datasource.h"
 
 #include <QObject>
@@ -42,6 +43,17 @@ public:
     void LancarLog(const QString &autor, const QString &acao, const QString &registro,
                    const QString &tabela, int id);
 
+    // Searches: each rebuilds its query's SQL with bound values and opens it.
+    enum TipoPesquisa { PesquisaExata = 0, PesquisaInicio = 1, PesquisaQualquerLugar = 2 };
+    bool PesquisarCliente(const QString &ACampo, const QString &AValor, int ATipoPesquisa);
+    void TodosOsClientes();
+    bool PesquisarPedido(const QString &ACampo, const QString &AValor);
+    bool PesquisarPedidoAvulso(const QString &ACampo, const QString &AValor);
+    bool PesquisarPagamento(const QString &ACampo, const QString &AValor);
+    void AbrirPedidosPendentes();
+    int TotalClientesCadastrados();
+    Money TotalizarItens();
+
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;
     QList<DataSet *> dataSets() const { return m_dataSets; }
@@ -76,6 +88,62 @@ private:
 
     QList<DataSet *> m_dataSets;
     QList<DataSource *> m_sources;
+
+private:
+    // ---- Dataset rules (dmzuv_rules*.cpp) -------------------------------------
+    void LigarRegrasCadastro();
+    void LigarRegrasPedidos();
+    void LigarRegrasEstoque();
+    void LigarRegrasRegistros();
+    void LigarRegrasSeguranca();
+
+    // Refusals: show the fixed message, then throw OperationAborted.
+    static void GuardaLeitura();
+    static void GuardaExclusao();
+    static void Recusar(const QString &mensagem);
+    // The next value of the key column's generator (fixed list) into the new record.
+    void GerarChave(DataSet &ds, const QString &chave);
+    // Stamps the logged-in user into the column (only when empty unless sempre).
+    static void CarimbarUsuario(DataSet &ds, const QString &coluna, bool sempre);
+    static void NovoGID(DataSet &ds, const QString &coluna, bool somenteSeVazio);
+    // Audit rows never make the operation fail.
+    void Auditar(const QString &acao, const QString &registro, const QString &tabela, int id) noexcept;
+    // "incluir" after an insert is posted; call after beforePost is bound.
+    void AuditarInclusao(DataSet *ds, const QString &tabela, const std::function<QString(DataSet &)> &texto,
+                         const QString &chave, const std::function<bool()> &quando = {});
+    // "excluir" after the delete succeeded; call after beforeDelete is bound.
+    void AuditarExclusao(DataSet *ds, const QString &tabela, const std::function<QString(DataSet &)> &texto,
+                         const QString &chave);
+    QString NomeClienteDoPedido(DataSet &pedido) const;
+
+    void tbCadastroNewRecord(DataSet &ds);
+    void tbCadastroBeforePost(DataSet &ds);
+    void tbCadastroBeforeDelete(DataSet &ds);
+    void tbPedidoNewRecord(DataSet &ds);
+    void tbPedidoBeforePost(DataSet &ds);
+    void tbPedidoAvulsoNewRecord(DataSet &ds);
+    void tbPedidoAvulsoBeforePost(DataSet &ds);
+    void tbItemNewRecord(DataSet &ds);
+    void tbItemBeforePost(DataSet &ds);
+    static void tbItemCalcFields(DataSet &ds);
+    static void tbItemAvulsoCalcFields(DataSet &ds);
+    void tbPagtoNewRecord(DataSet &ds);
+    void tbPagtoBeforePost(DataSet &ds);
+    void qryCaixaBeforePost(DataSet &ds);
+    static void qryCalendarioCalcFields(DataSet &ds);
+    void tbEstoqueNewRecord(DataSet &ds);
+    void tbEstoqueBeforePost(DataSet &ds);
+    static void tbEstoqueCalcFields(DataSet &ds);
+    static bool tbEstoqueFilterRecord(DataSet &ds);
+    void tbFuncionarioAfterInsert(DataSet &ds);
+    void tbFuncionarioBeforeDelete(DataSet &ds);
+    static void tbFolhaPagtoCalcFields(DataSet &ds);
+    void tbBancoBeforePost(DataSet &ds);
+    void tbEmpresaBeforePost(DataSet &ds);
+    static void tbEmpresaCalcFields(DataSet &ds);
+    void dbUsersNewRecord(DataSet &ds);
+    void dbUsersBeforePost(DataSet &ds);
+    // ---- end of dataset rules -------------------------------------------------
 };
 
 // The one instance, created at start-up.
