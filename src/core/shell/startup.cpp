@@ -1,4 +1,5 @@
 #include "core/shell/startup.h"
+#include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "core/settings/inifile.h"
 #include "core/shell/styles.h"
@@ -78,10 +79,13 @@ int runProgram(int argc, char *argv[])
 
     dmZUV = new TdmZUV(&app);
     dmZUV->DataModuleCreate();
+    dmAux = new TdmAux(&app);
+    dmAux->DataModuleCreate();
     TelaPrincipal = new TTelaPrincipal;
     TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
     TelaPrincipal->show();
     const int rc = app.exec();
+    delete dmAux;
     delete dmZUV;
     return rc;
 }

@@ -42,6 +42,33 @@ FieldType typeFromQt(const QSqlField &f)
     }
 }
 
+bool isSqlite(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+// A column's declared SQLite type, by SQLite's own affinity rules; the size is
+// the first number in parentheses ("VARCHAR(40)").
+FieldType typeFromDeclared(const QString &declared, int &size)
+{
+    const QString t = declared.toUpper();
+    static const QRegularExpression number(QStringLiteral("\\(\\s*(\\d+)"));
+    const QRegularExpressionMatch m = number.match(t);
+    size = 0;
+    if (t.contains(QLatin1String("INT")))
+        return FieldType::LargeInt;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))) {
+        size = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return FieldType::String;
+    }
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+        || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")))
+        return FieldType::Float;
+    return FieldType::String;
+}
+
 // ":NAME" parameters become '?', outside quoted text.
 QString positionalSql(const QString &sql, QStringList &names)
 {
@@ -251,7 +278,25 @@ void DataSet::loadMetadata()
     m_columns.clear();
     m_primaryKey.clear();
     const QString table = updateTable();
-    if (!table.isEmpty()) {
+    if (!table.isEmpty() && isSqlite(database())) {
+        // SQLite has no RDB$ catalog: its own description of the table.
+        const auto cols = Sql::rows(database(),
+            QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY pk, cid"), {table});
+        int keyColumns = 0;
+        for (const auto &c : cols)
+            keyColumns += c[3].toInt() > 0 ? 1 : 0;
+        for (const auto &c : cols) {
+            int size = 0;
+            const QString name = c[0].toString().toUpper();
+            const FieldType type = typeFromDeclared(c[1].toString(), size);
+            // A lone INTEGER PRIMARY KEY is the rowid: SQLite fills it when left empty.
+            const bool rowid = keyColumns == 1 && c[3].toInt() == 1
+                               && c[1].toString().trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            m_columns.insert(name, ColumnInfo{type, size, c[2].toInt() != 0 && !rowid});
+            if (c[3].toInt() > 0)
+                m_primaryKey << name;
+        }
+    } else if (!table.isEmpty()) {
         const QSqlDatabase db = database();
         const auto cols = Sql::rows(db,
             QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
@@ -718,6 +763,44 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return m_rows[m_view[row]].values[fieldIndex];
 }
 
+QString DataSet::displayTextAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return QString();
+    // The field reads the row being calculated when there is one: lend it this row.
+    auto *self = const_cast<DataSet *>(this);
+    Row *prev = self->m_calcRow;
+    self->m_calcRow = &self->m_rows[m_view[row]];
+    QString text;
+    try {
+        text = m_fields[fieldIndex]->displayText();
+    } catch (...) {
+        self->m_calcRow = prev;
+        throw;
+    }
+    self->m_calcRow = prev;
+    return text;
+}
+
+void DataSet::addUpdateRecordHandler(QObject *owner, std::function<void()> handler)
+{
+    m_updateHandlers.emplace_back(owner, std::move(handler));
+}
+
+void DataSet::removeUpdateRecordHandlers(QObject *owner)
+{
+    std::erase_if(m_updateHandlers, [owner](const auto &h) { return h.first.isNull() || h.first.data() == owner; });
+}
+
+void DataSet::updateRecord()
+{
+    std::erase_if(m_updateHandlers, [](const auto &h) { return h.first.isNull(); });
+    const auto handlers = m_updateHandlers;   // a handler may add or remove others
+    for (const auto &h : handlers)
+        if (!h.first.isNull() && h.second)
+            h.second();
+}
+
 // --- editing -----------------------------------------------------------------
 
 DataSet::Row *DataSet::currentRow()
@@ -777,6 +860,9 @@ void DataSet::requireBrowse(const char *operation) const
 
 void DataSet::checkBrowseMode()
 {
+    if (!isEditing())
+        return;
+    updateRecord();
     if (!isEditing())
         return;
     if (m_modified || m_state == DataSetState::Edit)
@@ -863,6 +949,9 @@ void DataSet::edit()
 void DataSet::post()
 {
     checkActive();
+    if (!isEditing())
+        return;
+    updateRecord();
     if (!isEditing())
         return;
     if (beforePost)
@@ -970,6 +1059,10 @@ QString DataSet::whereForRow(const Row &row, QVariantList &params) const
     if (m_singleRow)
         return QString();
     QStringList keys = m_keyFields.isEmpty() ? m_primaryKey : m_keyFields;
+    // A statement that does not read the primary key ("SELECT Categoria FROM catcaixa")
+    // finds its row by the values it read, like a table without a key.
+    if (m_keyFields.isEmpty() && std::any_of(keys.cbegin(), keys.cend(), [this](const QString &k) { return !findField(k); }))
+        keys.clear();
     bool keyless = keys.isEmpty();
     if (keyless)
         for (const auto &f : m_fields)
@@ -986,7 +1079,13 @@ QString DataSet::whereForRow(const Row &row, QVariantList &params) const
             params << v;
         }
     }
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + (keyless ? QStringLiteral(" ROWS 1") : QString());
+    const QString where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    if (!keyless)
+        return where;
+    // One row only, when several hold the same values.
+    if (isSqlite(database()))
+        return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2 LIMIT 1)").arg(updateTable(), where);
+    return where + QStringLiteral(" ROWS 1");
 }
 
 void DataSet::writeInsert(Row &row)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -124,6 +125,15 @@ public:
     QVariant fieldValue(const QString &name) const { return fieldByName(name)->value(); }
     // Value of a field on any visible row, without moving (grids).
     QVariant valueAt(int row, int fieldIndex) const;
+    // Field::displayText() as it reads on any visible row, without moving (grids).
+    QString displayTextAt(int row, int fieldIndex) const;
+
+    // Bound controls write what is still only typed into them when the record is
+    // about to be posted (start of post() and of checkBrowseMode()). Handlers run
+    // in the order added and may throw to stop the post; those of a destroyed
+    // owner are dropped.
+    void addUpdateRecordHandler(QObject *owner, std::function<void()> handler);
+    void removeUpdateRecordHandlers(QObject *owner);
 
     void disableControls();
     void enableControls();
@@ -182,6 +192,7 @@ private:
     void notifyRecord(Field *field);
     void notifyScroll();
     void notifyAll();
+    void updateRecord();
 
     QString m_connectionName;
     QString m_sql;
@@ -223,4 +234,5 @@ private:
     bool m_filtered = false;
     int m_disableCount = 0;
     bool m_pendingNotify = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_updateHandlers;
 };
