@@ -85,6 +85,8 @@ const QList<QStringList> &AtualizadorEsquema::passos()
         passo({"ALTER TABLE config ADD USARNUMAUTOPEDIDO BOOLEAN", "ALTER TABLE config ADD NUMERACAOPEDIDO INTEGER"}),
         passo({"ALTER TABLE config ADD REINCLUIRITEM BOOLEAN", "UPDATE config SET REINCLUIRITEM = 'True'"}),
         passo({"ALTER TABLE config ADD LANCARTUDOCAIXA BOOLEAN", "UPDATE config SET LANCARTUDOCAIXA = 'False'"}),
+        // Room for Argon2id password strings.
+        passo({"ALTER TABLE users ALTER COLUMN pwd TYPE VARCHAR(255)"}),
     };
     return lista;
 }

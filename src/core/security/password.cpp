@@ -1,0 +1,119 @@
+#include "core/security/password.h"
+#include "core/settings/inifile.h"
+#include "core/util/zuverror.h"
+
+#include <sodium.h>
+
+namespace Senhas {
+
+namespace {
+
+void iniciarSodium()
+{
+    static const bool pronto = sodium_init() >= 0;
+    if (!pronto)
+        throw ZuvError(QStringLiteral("A biblioteca de criptografia não pôde ser iniciada."));
+}
+
+constexpr unsigned long long kOps = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMem = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+
+Verificacao verificarHash(const QString &armazenado, const QString &digitada)
+{
+    iniciarSodium();
+    const QByteArray hash = armazenado.toLatin1();
+    QByteArray senha = digitada.toUtf8();
+    const bool ok = crypto_pwhash_str_verify(hash.constData(), senha.constData(),
+                                             static_cast<unsigned long long>(senha.size())) == 0;
+    Apagar(senha);
+    if (!ok)
+        return Verificacao::Recusada;
+    // Hashes made with other limits (or the older Argon2i) are brought up to date.
+    const bool atual = hash.startsWith("$argon2id$")
+        && crypto_pwhash_str_needs_rehash(hash.constData(), kOps, kMem) == 0;
+    return atual ? Verificacao::Aceita : Verificacao::AceitaTrocarHash;
+}
+
+Verificacao verificarAntiga(const QString &armazenado, const QString &digitada)
+{
+    const QString chave = ChaveAntiga();
+    QString exata = Encrypt(digitada, chave);
+    bool ok = exata == armazenado;
+    Apagar(exata);
+    if (!ok) {
+        // The old case-insensitive rule: the stored scrambled text upper-cased
+        // against the scrambled form of the upper-cased typed text.
+        QString maiuscula = digitada.toUpper();
+        QString embaralhada = Encrypt(maiuscula, chave);
+        ok = embaralhada == armazenado.toUpper();
+        Apagar(maiuscula);
+        Apagar(embaralhada);
+    }
+    return ok ? Verificacao::AceitaTrocarHash : Verificacao::Recusada;
+}
+
+} // namespace
+
+QString GerarHash(const QString &senha)
+{
+    iniciarSodium();
+    QByteArray bytes = senha.toUtf8();
+    char saida[crypto_pwhash_STRBYTES];
+    const int r = crypto_pwhash_str_alg(saida, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                                        kOps, kMem, crypto_pwhash_ALG_ARGON2ID13);
+    Apagar(bytes);
+    if (r != 0)
+        throw ZuvError(QStringLiteral("Não foi possível proteger a senha (memória insuficiente)."));
+    return QString::fromLatin1(saida);
+}
+
+bool EhHash(const QString &armazenado)
+{
+    return armazenado.startsWith(QLatin1String("$argon2"));
+}
+
+Verificacao Verificar(const QString &armazenado, const QString &digitada)
+{
+    if (armazenado.isEmpty())
+        return Verificacao::Recusada;
+    return EhHash(armazenado) ? verificarHash(armazenado, digitada) : verificarAntiga(armazenado, digitada);
+}
+
+QString Encrypt(const QString &s, const QString &chave)
+{
+    if (chave.isEmpty())
+        return s;
+    QString r(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 1; i <= s.size(); ++i) {
+        const qsizetype k = i % chave.size();
+        const ushort mascara = k == 0 ? 0 : ushort(chave.at(k - 1).unicode() >> 4);
+        r[i - 1] = QChar(ushort((s.at(i - 1).unicode() & 0xFF) ^ mascara));
+    }
+    return r;
+}
+
+QString ChaveAntiga()
+{
+    const QString chave = LerIni(QStringLiteral("zuv"), QStringLiteral("Seguranca"), QStringLiteral("ChaveSenhas")).trimmed();
+    return chave.isEmpty() ? QString::fromLatin1(ChaveAntigaPadrao) : chave;
+}
+
+void Apagar(QString &texto)
+{
+    if (!texto.isEmpty()) {
+        texto.detach();
+        sodium_memzero(texto.data(), size_t(texto.size()) * sizeof(QChar));
+    }
+    texto.clear();
+}
+
+void Apagar(QByteArray &bytes)
+{
+    if (!bytes.isEmpty()) {
+        bytes.detach();
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+    }
+    bytes.clear();
+}
+
+} // namespace Senhas

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+// Stored passwords. New ones are Argon2id strings; a value in the old scrambled
+// form is still accepted, by the old rule, so that its user can log in once and
+// have it replaced by a hash.
+namespace Senhas {
+
+// An Argon2id string (libsodium's interactive limits, random salt).
+// Throws ZuvError when the library cannot hash (out of memory).
+QString GerarHash(const QString &senha);
+
+// Whether a stored value is an Argon2 string rather than the old form.
+bool EhHash(const QString &armazenado);
+
+enum class Verificacao {
+    Recusada,
+    Aceita,
+    AceitaTrocarHash, // right password, but the stored value must be re-hashed
+};
+
+// Checks a typed password against a stored value of either form.
+// An empty stored value never matches.
+Verificacao Verificar(const QString &armazenado, const QString &digitada);
+
+// The old scrambling transform, kept only to recognise old stored values.
+QString Encrypt(const QString &s, const QString &chave);
+
+// The old scrambling key: zuv.ini [Seguranca] ChaveSenhas, else the default.
+QString ChaveAntiga();
+inline constexpr const char *ChaveAntigaPadrao = "20140317";
+
+// Overwrites a text in memory before letting it go.
+void Apagar(QString &texto);
+void Apagar(QByteArray &bytes);
+
+} // namespace Senhas
