@@ -100,7 +100,7 @@ private:
     // Refusals: show the fixed message, then throw OperationAborted.
     static void GuardaLeitura();
     static void GuardaExclusao();
-    static void Recusar(const QString &mensagem);
+    [[noreturn]] static void Recusar(const QString &mensagem);
     // The next value of the key column's generator (fixed list) into the new record.
     void GerarChave(DataSet &ds, const QString &chave);
     // Stamps the logged-in user into the column (only when empty unless sempre).

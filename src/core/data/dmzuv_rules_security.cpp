@@ -1,0 +1,28 @@
+// Rules of the security tables, which only the security dialogs write.
+#include "core/data/dmzuv.h"
+#include "core/util/zuverror.h"
+#include "platform/prompt.h"
+
+void TdmZUV::LigarRegrasSeguranca()
+{
+    dbUsers->onNewRecord = [this](DataSet &d) { dbUsersNewRecord(d); };
+    dbUsers->beforePost = [this](DataSet &d) { dbUsersBeforePost(d); };
+}
+
+void TdmZUV::dbUsersNewRecord(DataSet &ds)
+{
+    GerarChave(ds, QStringLiteral("USERID"));
+    ds.fieldByName(QStringLiteral("ENABLED"))->setValue(QStringLiteral("True"));
+    ds.fieldByName(QStringLiteral("ADM"))->setValue(QStringLiteral("False"));
+}
+
+void TdmZUV::dbUsersBeforePost(DataSet &ds)
+{
+    for (const char *coluna : {"LOGINNAME", "FULLNAME", "PWD"})
+        if (ds.fieldByName(QLatin1String(coluna))->isNull()) {
+            Prompt::error(QStringLiteral("Existem dados INVÁLIDOS ou EM BRANCO no cadastro de usuário.\rOperação cancelada!"));
+            // The typed values are discarded with the refused post.
+            ds.cancel();
+            throw OperationAborted();
+        }
+}
