@@ -426,7 +426,11 @@ void DataSet::readRows()
     for (const QString &n : std::as_const(names))
         params << m_params.value(n);
     QSqlQuery q = Sql::run(database(), sql, params);
-    buildFields(q.record());
+    // An open data set runs the same statement again (detail re-query, refresh):
+    // its columns are those already read. Asking the driver for them again costs
+    // more than the rows of a small detail (Firebird's record() reads the catalog).
+    if (!active() || m_fields.empty())
+        buildFields(q.record());
     m_rows.clear();
     while (q.next()) {
         Row r;
@@ -735,6 +739,11 @@ DataSet::Bookmark DataSet::bookmark() const
 {
     const Row *r = currentRow();
     return r ? r->id : 0;
+}
+
+DataSet::Bookmark DataSet::bookmarkAt(int row) const
+{
+    return row >= 0 && row < int(m_view.size()) ? m_rows[m_view[row]].id : 0;
 }
 
 bool DataSet::bookmarkValid(Bookmark b) const

@@ -104,6 +104,7 @@ public:
     void prior();
     bool locate(const QString &fieldNames, const QVariant &values, int options = 0);
     Bookmark bookmark() const;
+    Bookmark bookmarkAt(int row) const;   // of any visible row (0-based); 0 when none
     bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b);
 

@@ -1,0 +1,171 @@
+#include "platform/dbwidgets/dbedit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+// Filters characters a field cannot take and folds letter case as it is typed.
+class FieldInputValidator : public QValidator
+{
+public:
+    explicit FieldInputValidator(DbEdit *edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString &input, int &) const override
+    {
+        if (m_edit->charCase() == DbEdit::CharCase::Upper)
+            input = input.toUpper();
+        else if (m_edit->charCase() == DbEdit::CharCase::Lower)
+            input = input.toLower();
+        const Field *f = m_edit->field();
+        if (!f)
+            return Acceptable;
+        QString allowed;
+        switch (f->dataType()) {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            allowed = QStringLiteral("0123456789+-");
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+            allowed = QStringLiteral("0123456789+-,.");
+            break;
+        default:
+            return Acceptable;
+        }
+        for (const QChar c : std::as_const(input))
+            if (!allowed.contains(c) && !c.isSpace())
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    const DbEdit *m_edit;
+};
+
+} // namespace
+
+DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this))
+{
+    setValidator(new FieldInputValidator(this));
+    m_link->onDataChange = [this] { load(); };
+    m_link->onStateChange = [this] { updateState(); };
+    m_link->onUpdateData = [this] {
+        if (Field *f = field())
+            writeField(*f);
+    };
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::userEdited);
+    load();
+    updateState();
+}
+
+DbEdit::DbEdit(DataSource *source, const QString &fieldName, QWidget *parent) : DbEdit(parent)
+{
+    m_link->setFieldName(fieldName);
+    m_link->setDataSource(source);
+}
+
+void DbEdit::setCharCase(CharCase c)
+{
+    m_charCase = c;
+}
+
+QString DbEdit::textForField(const Field &field, bool forTyping) const
+{
+    return forTyping ? field.asString() : field.displayText();
+}
+
+void DbEdit::writeField(Field &field) const
+{
+    field.setAsString(text());
+}
+
+void DbEdit::load()
+{
+    const Field *f = field();
+    m_loading = true;
+    if (inputMask().isEmpty()) {
+        const int max = f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767;
+        if (maxLength() != max)
+            QLineEdit::setMaxLength(max);
+    }
+    // Plain text to type over while focused; formatted text otherwise.
+    setText(f ? textForField(*f, hasFocus() && !m_link->fieldReadOnly()) : QString());
+    setModified(false);
+    m_loading = false;
+}
+
+void DbEdit::updateState()
+{
+    QLineEdit::setReadOnly(m_link->fieldReadOnly());
+}
+
+void DbEdit::userEdited()
+{
+    if (m_loading)
+        return;
+    if (!m_link->editing()) {
+        const QString typed = text();
+        const int pos = cursorPosition();
+        if (!m_link->edit()) {
+            m_link->reset();
+            return;
+        }
+        // Starting the edit (or inserting into an empty set) reloaded the control.
+        m_loading = true;
+        setText(typed);
+        setCursorPosition(pos);
+        m_loading = false;
+    }
+    m_link->setModified();
+}
+
+void DbEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!m_link->modified() && !m_link->fieldReadOnly())
+        load();
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *event)
+{
+    // A pop-up, a context menu or another window taking over does not leave the
+    // control: the typing is written later, at the latest before the record posts.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        if (!m_link->commit()) {
+            QLineEdit::focusOutEvent(event);
+            selectAll();
+            setFocus();
+            return;
+        }
+        if (!m_link->modified())
+            load();
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void DbEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_link->modified()) {
+            m_link->reset();
+            selectAll();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_link->commit()) {
+            selectAll();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
+}

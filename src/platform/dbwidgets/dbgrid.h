@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/dbwidgets/dbgridmodel.h"
+
+#include <QTableView>
+
+// A grid over a data source: whole-row selection that follows the data set's
+// current record, and a click (or the keyboard) that moves the data set. When
+// moving is refused (the record being left cannot be posted) the grid goes back
+// to the data set's row. Check-box columns are drawn centred. Column widths set
+// on the grid (by code or by the user) survive the data set reopening.
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget *parent = nullptr);
+    DbGrid(DataSource *source, const QList<DbGridColumn> &columns, QWidget *parent = nullptr);
+
+    DbGridModel *gridModel() const { return m_model; }
+    void setDataSource(DataSource *source) { m_model->setDataSource(source); }
+    DataSource *dataSource() const { return m_model->dataSource(); }
+    void setColumns(const QList<DbGridColumn> &columns) { m_model->setColumns(columns); }
+    void setCellStyler(DbCellStyler styler) { m_model->setCellStyler(std::move(styler)); }
+    // Editable grids take typing into the cells (default: read only).
+    void setReadOnly(bool on);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followDataSet(int row);
+    void applyColumns();
+
+    DbGridModel *m_model;
+    bool m_syncing = false;
+    bool m_applying = false;
+};

@@ -1,0 +1,767 @@
+#include "core/data/sql.h"
+#include "core/settings/inifile.h"
+#include "core/settings/translation.h"
+#include "core/util/zuverror.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbcombobox.h"
+#include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbimage.h"
+#include "platform/dbwidgets/dblabel.h"
+#include "platform/dbwidgets/dbmemo.h"
+#include "platform/dbwidgets/dbradiogroup.h"
+#include "support/fakeprompt.h"
+#include "support/testdb.h"
+
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+// A window for the controls under test, active so that focus moves as for a user.
+class Form : public QWidget
+{
+public:
+    Form()
+    {
+        setObjectName("TTelaTeste");
+        new QVBoxLayout(this);
+        other = add(new QLineEdit);
+    }
+    template<class W> W *add(W *w)
+    {
+        layout()->addWidget(w);
+        return w;
+    }
+    bool showActive()
+    {
+        show();
+        return QTest::qWaitForWindowActive(this);
+    }
+    // Moves focus away from the control under test.
+    bool leave()
+    {
+        other->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([this] { return other->hasFocus(); });
+    }
+    QLineEdit *other;
+};
+
+// Types text one character at a time, accents included (QTest::keyClicks takes ASCII).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+class TestDbWidgets : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+    QSqlDatabase db() { return m_db->connection(); }
+
+    std::unique_ptr<DataSet> openSet(const QString &name, const QString &sql)
+    {
+        auto ds = std::make_unique<DataSet>(name);
+        ds->setConnectionName(db().connectionName());
+        ds->setSQL(sql);
+        ds->open();
+        return ds;
+    }
+    std::unique_ptr<DataSet> customers() { return openSet("tbCadastro", "SELECT * FROM cadastro ORDER BY IDCADASTRO"); }
+    void addCustomer(int id, const QString &nome)
+    {
+        Sql::exec(db(), "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (?, ?)", {id, nome});
+    }
+    QVariant stored(const QString &column, int id = 1)
+    {
+        return Sql::scalar(db(), QString("SELECT %1 FROM CADASTRO WHERE IDCADASTRO = ?").arg(column), {id});
+    }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDatabase>(); }
+    void cleanupTestCase() { m_db.reset(); }
+    void init()
+    {
+        for (const char *table : {"CADASTRO", "PEDIDOS", "BANCOS", "FUNCIONARIOS"})
+            Sql::exec(db(), QString("DELETE FROM %1").arg(table));
+    }
+
+    // --- line edit ------------------------------------------------------------
+
+    void typedTextReachesTheRecord_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("focus leaves") << "leave";
+        QTest::newRow("post while still typing") << "post";
+        QTest::newRow("moving to another record") << "next";
+    }
+    void typedTextReachesTheRecord()
+    {
+        QFETCH(QString, how);
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "NOME"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QCOMPARE(edit->text(), QString("Ana"));
+
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, " Maria");
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(ds->fieldByName("NOME")->asString(), QString("Ana"));   // typed, not yet written
+
+        if (how == "enter") {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(ds->fieldByName("NOME")->asString(), QString("Ana Maria"));
+            ds->post();
+        } else if (how == "leave") {
+            QVERIFY(form.leave());
+            QCOMPARE(ds->fieldByName("NOME")->asString(), QString("Ana Maria"));
+            ds->post();
+        } else if (how == "post") {
+            ds->post();
+        } else {
+            ds->next();
+            QCOMPARE(edit->text(), QString("Bia"));
+        }
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(stored("NOME").toString(), QString("Ana Maria"));
+        QCOMPARE(stored("NOME", 2).toString(), QString("Bia"));
+    }
+
+    void typingIntoAnEmptySetStartsARecordWithTheTypedText()
+    {
+        auto ds = customers();
+        ds->onNewRecord = [](DataSet &d) { d.fieldByName("IDCADASTRO")->setValue(7); };
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "NOME"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClicks(edit, "Caio");
+        QCOMPARE(ds->state(), DataSetState::Insert);
+        QCOMPARE(edit->text(), QString("Caio"));
+        ds->post();
+        QCOMPARE(stored("NOME", 7).toString(), QString("Caio"));
+    }
+
+    void lengthFollowsTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text 8") << "CODIGO" << 8 << "123456789012" << "12345678";
+        QTest::newRow("text 50") << "NOME" << 50 << "Ana" << "Ana";
+        QTest::newRow("number: no limit, no letters") << "LIMITECREDITO" << 32767 << "12a,5" << "12,5";
+    }
+    void lengthFollowsTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, maxLength);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, field));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->maxLength(), maxLength);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(ds->fieldByName(field)->asString(), shown);
+    }
+
+    void numbersShowTheirFormatUnlessBeingTyped()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET LIMITECREDITO = 1234.5");
+        auto ds = customers();
+        ds->setFieldDisplayFormat("LIMITECREDITO", "###,##0.00");
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->text(), QString("1.234,50"));
+        edit->setFocus();
+        QTRY_COMPARE(edit->text(), QString("1234,5"));
+        QVERIFY(form.leave());
+        QCOMPARE(edit->text(), QString("1.234,50"));
+        QCOMPARE(ds->state(), DataSetState::Browse);   // looking is not editing
+    }
+
+    void refusedTypingLeavesTheRecordAlone_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("source does not edit on typing") << "autoEdit" << false;
+        QTest::newRow("rule refuses the edit") << "rule" << false;
+        QTest::newRow("field read-only") << "field" << true;
+        QTest::newRow("control read-only") << "control" << true;
+        QTest::newRow("data set closed") << "closed" << true;
+    }
+    void refusedTypingLeavesTheRecordAlone()
+    {
+        QFETCH(QString, why);
+        QFETCH(bool, readOnly);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        FakePrompt prompt;
+        if (why == "autoEdit")
+            FieldDataLink::setAutoEdit(&src, false);
+        else if (why == "rule")
+            ds->beforeEdit = [](DataSet &) { throw OperationAborted(); };
+        else if (why == "field")
+            ds->fieldByName("NOME")->setReadOnly(true);
+        else if (why == "closed")
+            ds->close();
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "NOME"));
+        if (why == "control")
+            edit->setReadOnly(true);
+        QVERIFY(form.showActive());
+        const QString before = edit->text();
+        QCOMPARE(edit->isReadOnly(), readOnly);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, "xyz");
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(ds->state(), why == "closed" ? DataSetState::Inactive : DataSetState::Browse);
+        QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(stored("NOME").toString(), QString("Ana"));
+    }
+
+    void aValueTheFieldCannotTakeIsRefused()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClicks(edit, "1,2,3");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(prompt.lastText(), QString("Erro: '1,2,3' não é um valor numérico válido."));
+        QVERIFY(ds->fieldByName("LIMITECREDITO")->isNull());
+        QCOMPARE(edit->text(), QString("1,2,3"));
+        // The post stops too, and the record stays in edit.
+        QVERIFY_THROWS_EXCEPTION(ZuvError, ds->post());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        // Escape throws the typing away.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QString());
+        ds->post();
+        QVERIFY(stored("LIMITECREDITO").isNull());
+    }
+
+    void controlsFollowTheRecord()
+    {
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "NOME"));
+        auto *label = form.add(new DbLabel(&src, "NOME"));
+        QVERIFY(form.showActive());
+        ds->next();
+        QCOMPARE(edit->text(), QString("Bia"));
+        QCOMPARE(label->text(), QString("Bia"));
+        ds->edit();
+        ds->fieldByName("NOME")->setAsString("Bia Lima");   // written by code, e.g. a rule
+        QCOMPARE(edit->text(), QString("Bia Lima"));
+        QCOMPARE(label->text(), QString("Bia Lima"));
+        ds->cancel();
+        QCOMPARE(edit->text(), QString("Bia"));
+        ds->close();
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(label->text(), QString());
+        QVERIFY(edit->isReadOnly());
+        ds->open();
+        QCOMPARE(edit->text(), QString("Ana"));
+        QVERIFY(!edit->isReadOnly());
+    }
+
+    // --- date and time -----------------------------------------------------------
+
+    void dateEditCanBeEmpty_data()
+    {
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<QString>("typed");   // "-" clears the edit
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("typed into an empty date") << QVariant() << "01022000" << QVariant(QDate(2000, 2, 1)) << "";
+        QTest::newRow("cleared") << QVariant(QDate(2000, 2, 1)) << "-" << QVariant() << "";
+        QTest::newRow("no such day") << QVariant() << "31022000" << QVariant() << "Erro: '31/02/2000' não é uma data válida.";
+        QTest::newRow("incomplete") << QVariant() << "0102" << QVariant() << "Erro: '01/02/' não é uma data válida.";
+    }
+    void dateEditCanBeEmpty()
+    {
+        QFETCH(QVariant, initial);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, error);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET DATANASCIMENTO = ?", {initial});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbDateEdit(&src, "DATANASCIMENTO"));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->date(), initial.toDate());
+        edit->setFocus();
+        if (typed == "-") {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+        } else {
+            QTest::keyClick(edit, Qt::Key_Home);
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (!error.isEmpty()) {
+            QCOMPARE(prompt.lastText(), error);
+            QCOMPARE(ds->fieldByName("DATANASCIMENTO")->value(), initial);
+            ds->cancel();
+            return;
+        }
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
+        ds->post();
+        QCOMPARE(stored("DATANASCIMENTO").toDate(), expected.toDate());
+        QCOMPARE(stored("DATANASCIMENTO").isNull(), expected.isNull());
+        // And back from the database.
+        ds->refresh();
+        QCOMPARE(edit->date(), expected.toDate());
+        QCOMPARE(edit->date().isNull(), expected.isNull());
+    }
+
+    void calendarWritesTheChosenDay()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbDateEdit(&src, "DATANASCIMENTO"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F9);
+        QVERIFY(edit->calendar() && edit->calendar()->isVisible());
+        QCOMPARE(edit->calendar()->firstDayOfWeek(), Qt::Sunday);
+        emit edit->calendar()->activated(QDate(2024, 12, 25));
+        QVERIFY(!edit->calendar()->isVisible());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(ds->fieldByName("DATANASCIMENTO")->asDate(), QDate(2024, 12, 25));
+        QCOMPARE(edit->text(), QString("25/12/2024"));
+    }
+
+    void timeEditCanBeEmpty_data()
+    {
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("typed") << QVariant() << "0930" << QVariant(QTime(9, 30)) << false;
+        QTest::newRow("cleared") << QVariant(QTime(14, 0)) << "-" << QVariant() << false;
+        QTest::newRow("no such hour") << QVariant() << "2599" << QVariant() << true;
+    }
+    void timeEditCanBeEmpty()
+    {
+        QFETCH(QVariant, initial);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, refused);
+        Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, HORAENTREGA) VALUES (1, ?)", {initial});
+        auto ds = openSet("tbPedido", "SELECT * FROM pedidos");
+        DataSource src("dsPedido", ds.get());
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbTimeEdit(&src, "HORAENTREGA"));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->time(), initial.toTime());
+        edit->setFocus();
+        if (typed == "-") {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+        } else {
+            QTest::keyClick(edit, Qt::Key_Home);
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (refused) {
+            QCOMPARE(prompt.lastText(), QString("Erro: '25:99' não é uma hora válida."));
+            ds->cancel();
+            return;
+        }
+        ds->post();
+        const QVariant hora = Sql::scalar(db(), "SELECT HORAENTREGA FROM PEDIDOS");
+        QCOMPARE(hora.toTime(), expected.toTime());
+        QCOMPARE(hora.isNull(), expected.isNull());
+    }
+
+    // --- check box -----------------------------------------------------------------
+
+    void checkBoxWritesTrueAndFalse_data()
+    {
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("null") << QVariant() << false;
+        QTest::newRow("True") << QVariant("True") << true;
+        QTest::newRow("False") << QVariant("False") << false;
+        QTest::newRow("other case is not True") << QVariant("true") << false;
+    }
+    void checkBoxWritesTrueAndFalse()
+    {
+        QFETCH(QVariant, initial);
+        QFETCH(bool, checked);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET ENVIAREMAIL = ?", {initial});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *box = form.add(new DbCheckBox("Permitido", &src, "ENVIAREMAIL"));
+        QVERIFY(form.showActive());
+        QCOMPARE(box->isChecked(), checked);
+        box->click();
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(box->isChecked(), !checked);
+        QCOMPARE(ds->fieldByName("ENVIAREMAIL")->asString(), QString(checked ? "False" : "True"));
+        box->click();
+        QCOMPARE(ds->fieldByName("ENVIAREMAIL")->asString(), QString(checked ? "True" : "False"));
+        ds->post();
+        QCOMPARE(stored("ENVIAREMAIL").toString(), QString(checked ? "True" : "False"));
+    }
+
+    void readOnlyCheckBoxDoesNotToggle()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *box = form.add(new DbCheckBox("Permitido", &src, "ENVIAREMAIL"));
+        box->setReadOnly(true);
+        QVERIFY(form.showActive());
+        box->click();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        box->setReadOnly(false);
+        FieldDataLink::setAutoEdit(&src, false);
+        box->click();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(ds->state(), DataSetState::Browse);
+    }
+
+    // --- combo boxes -----------------------------------------------------------------
+
+    void dropDownListStoresTheChosenItem_data()
+    {
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("afterDown");
+        QTest::newRow("a listed value") << QVariant("TIM") << 5 << "Vivo";
+        QTest::newRow("a value not listed") << QVariant("Xyz") << -1 << "Claro";
+        QTest::newRow("null") << QVariant() << -1 << "Claro";
+    }
+    void dropDownListStoresTheChosenItem()
+    {
+        QFETCH(QVariant, initial);
+        QFETCH(int, shown);
+        QFETCH(QString, afterDown);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET OPERADORATELEFONIA = ?", {initial});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "OPERADORATELEFONIA"));
+        combo->setItems({"Claro", "CTBC Telecom", "Nextel", "Oi", "Sercomtel", "TIM", "Vivo"});
+        QVERIFY(form.showActive());
+        QCOMPARE(combo->currentIndex(), shown);
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(ds->fieldByName("OPERADORATELEFONIA")->asString(), afterDown);
+        ds->post();
+        QCOMPARE(stored("OPERADORATELEFONIA").toString(), afterDown);
+    }
+
+    void comboStoresValuesNotCaptions()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET TIPOPESSOA = 'JURÍDICA'");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "TIPOPESSOA"));
+        combo->setItems({"Pessoa Física", "Pessoa Jurídica"}, {"FÍSICA", "JURÍDICA"});
+        combo->setItemText(0, "Natural person");   // as a language file does
+        QVERIFY(form.showActive());
+        QCOMPARE(combo->currentText(), QString("Pessoa Jurídica"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Up);
+        QCOMPARE(ds->fieldByName("TIPOPESSOA")->asString(), QString("FÍSICA"));
+        QCOMPARE(combo->currentText(), QString("Natural person"));
+    }
+
+    void editableComboTakesFreeText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("free text") << "Indicação da Ana" << "Indicação da Ana";
+        QTest::newRow("an item's caption stores its value") << "Rádio" << "RADIO";
+        QTest::newRow("cut to the field's size") << QString(45, 'x') << QString(40, 'x');
+    }
+    void editableComboTakesFreeText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "DIVULGACAO"));
+        combo->setEditable(true);
+        combo->setItems({"Jornal", "Rádio"}, {"JORNAL", "RADIO"});
+        QVERIFY(form.showActive());
+        combo->setFocus();
+        typeText(combo->lineEdit(), typed);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QVERIFY(form.leave());
+        QCOMPARE(ds->fieldByName("DIVULGACAO")->asString(), stored);
+        ds->post();
+        QCOMPARE(this->stored("DIVULGACAO").toString(), stored);
+    }
+
+    void lookupComboListsAnotherSet()
+    {
+        Sql::exec(db(), "INSERT INTO BANCOS (IDBANCO, NOMEBANCO) VALUES (1, 'Banco A')");
+        Sql::exec(db(), "INSERT INTO BANCOS (IDBANCO, NOMEBANCO) VALUES (2, 'Banco B')");
+        Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDBANCO) VALUES (1, 2)");
+        auto banks = openSet("tbBanco", "SELECT * FROM bancos ORDER BY IDBANCO");
+        DataSource banksSrc("dsBanco", banks.get());
+        auto orders = openSet("tbPedido", "SELECT * FROM pedidos");
+        DataSource src("dsPedido", orders.get());
+        Form form;
+        auto *combo = form.add(new DbLookupComboBox);
+        combo->setFieldName("IDBANCO");
+        combo->setDataSource(&src);
+        combo->setListSource(&banksSrc, "IDBANCO", "NOMEBANCO");
+        QVERIFY(form.showActive());
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QString("Banco B"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Up);
+        QCOMPARE(orders->fieldByName("IDBANCO")->asInteger(), 1);
+        orders->post();
+        QCOMPARE(Sql::scalar(db(), "SELECT IDBANCO FROM PEDIDOS").toInt(), 1);
+        // The list follows its data set.
+        Sql::exec(db(), "INSERT INTO BANCOS (IDBANCO, NOMEBANCO) VALUES (3, 'Banco C')");
+        banks->refresh();
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QString("Banco A"));
+    }
+
+    // --- radio group -------------------------------------------------------------------
+
+    void radioGroupStoresTheButtonsValue_data()
+    {
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<int>("checked");
+        QTest::newRow("second value") << QVariant("JURÍDICA") << 1;
+        QTest::newRow("null: none") << QVariant() << -1;
+        QTest::newRow("unknown value: none") << QVariant("OUTRA") << -1;
+    }
+    void radioGroupStoresTheButtonsValue()
+    {
+        QFETCH(QVariant, initial);
+        QFETCH(int, checked);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET TIPOPESSOA = ?", {initial});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *group = form.add(new DbRadioGroup("Tipo", &src, "TIPOPESSOA"));
+        group->setItems({"Pessoa Física", "Pessoa Jurídica"}, {"FÍSICA", "JURÍDICA"});
+        group->setColumns(2);
+        QVERIFY(form.showActive());
+        QCOMPARE(group->itemIndex(), checked);
+        QCOMPARE(group->buttons()[0]->isChecked(), checked == 0);
+        QCOMPARE(group->buttons()[1]->isChecked(), checked == 1);
+        QTest::mouseClick(group->buttons()[0], Qt::LeftButton);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(ds->fieldByName("TIPOPESSOA")->asString(), QString("FÍSICA"));
+        QCOMPARE(group->value(), QString("FÍSICA"));
+        ds->post();
+        QCOMPARE(stored("TIPOPESSOA").toString(), QString("FÍSICA"));
+        // Another record with no value clears the buttons.
+        ds->insert();
+        QCOMPARE(group->itemIndex(), -1);
+    }
+
+    void readOnlyRadioGroupKeepsTheValue()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET TIPOPESSOA = 'JURÍDICA'");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *group = form.add(new DbRadioGroup("Tipo", &src, "TIPOPESSOA"));
+        group->setItems({"Pessoa Física", "Pessoa Jurídica"}, {"FÍSICA", "JURÍDICA"});
+        group->setReadOnly(true);
+        QVERIFY(form.showActive());
+        QTest::mouseClick(group->buttons()[0], Qt::LeftButton);
+        QCOMPARE(group->itemIndex(), 1);
+        QCOMPARE(ds->state(), DataSetState::Browse);
+    }
+
+    // --- memo and image -------------------------------------------------------------------
+
+    void memoKeepsToTheFieldSize()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET OBSERVACOES = ?", {QString("linha 1\r\nlinha 2")});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *memo = form.add(new DbMemo(&src, "OBSERVACOES"));
+        QVERIFY(form.showActive());
+        QCOMPARE(memo->document()->blockCount(), 2);
+        QCOMPARE(memo->toPlainText(), QString("linha 1\nlinha 2"));
+        QCOMPARE(memo->maxLength(), 250);
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClicks(memo, QString(260, 'a'));
+        QCOMPARE(memo->toPlainText().size(), 250);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QVERIFY(form.leave());
+        QCOMPARE(ds->fieldByName("OBSERVACOES")->asString(), QString(250, 'a'));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        ds->post();   // still typing: written by the post
+        QCOMPARE(stored("OBSERVACOES").toString(), QString(249, 'a'));
+    }
+
+    void imageLoadsAndClearsTheBlob()
+    {
+        Sql::exec(db(), "INSERT INTO FUNCIONARIOS (IDFUNCIONARIO, NOMEFUNCIONARIO) VALUES (1, 'Rui')");
+        auto ds = openSet("tbFuncionario", "SELECT * FROM funcionarios");
+        DataSource src("dsFuncionario", ds.get());
+        Form form;
+        auto *image = form.add(new DbImage(&src, "FOTO"));
+        image->setFixedSize(100, 100);
+        QVERIFY(form.showActive());
+        QVERIFY(image->picture().isNull());
+
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        QTemporaryDir dir;
+        QFile file(dir.filePath("foto.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png);
+        file.close();
+
+        QVERIFY(image->loadFromFile(file.fileName()));
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(image->picture().size(), QSize(40, 20));
+        ds->post();
+        QCOMPARE(Sql::scalar(db(), "SELECT FOTO FROM FUNCIONARIOS").toByteArray(), png);
+
+        // Bytes that are no picture are refused and change nothing.
+        QVERIFY_THROWS_EXCEPTION(ZuvError, image->setImageData("not a picture"));
+        QVERIFY_THROWS_EXCEPTION(ZuvError, image->loadFromFile(dir.filePath("missing.png")));
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(image->picture().size(), QSize(40, 20));
+
+        QVERIFY(image->clearImage());
+        QVERIFY(image->picture().isNull());
+        ds->post();
+        QVERIFY(Sql::scalar(db(), "SELECT FOTO FROM FUNCIONARIOS").isNull());
+    }
+
+    // --- translation ---------------------------------------------------------------------
+
+    void languageFilesLeaveFieldValuesAlone()
+    {
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET OPERADORATELEFONIA = 'Claro', OBSERVACOES = 'nota', TIPOPESSOA = 'FÍSICA'");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "NOME"));
+        edit->setObjectName("dcampoNome");
+        auto *combo = form.add(new DbComboBox(&src, "OPERADORATELEFONIA"));
+        combo->setObjectName("dcampoOperadora");
+        combo->setItems({"Claro", "Vivo"});
+        auto *memo = form.add(new DbMemo(&src, "OBSERVACOES"));
+        memo->setObjectName("dcampoObs");
+        auto *label = form.add(new DbLabel(&src, "NOME"));
+        label->setObjectName("dbtNome");
+        auto *box = form.add(new DbCheckBox("Permitido", &src, "ENVIAREMAIL"));
+        box->setObjectName("dcheckEnviarEmail");
+        auto *group = form.add(new DbRadioGroup("Tipo", &src, "TIPOPESSOA"));
+        group->setObjectName("mdbrgSituacao");
+        group->setItems({"Pessoa Física", "Pessoa Jurídica"}, {"FÍSICA", "JURÍDICA"});
+        auto *date = form.add(new DbDateEdit(&src, "DATANASCIMENTO"));
+        date->setObjectName("ddeNascimento");
+
+        QTemporaryDir dir;
+        QFile f(dir.filePath("eng.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[TTelaTeste]\n"
+                "TTelaTeste.dcampoNome.Text=Name\n"
+                "TTelaTeste.dcampoOperadora.Text=Vivo\n"
+                "TTelaTeste.dcampoOperadora.items[0]=Claro (EN)\n"
+                "TTelaTeste.dcampoObs.lines[0]=remark\n"
+                "TTelaTeste.dbtNome.Caption=Name\n"
+                "TTelaTeste.dcheckEnviarEmail.Caption=Allowed\n"
+                "TTelaTeste.mdbrgSituacao.Caption=Kind\n"
+                "TTelaTeste.mdbrgSituacao.items[0]=Natural person\n"
+                "TTelaTeste.ddeNascimento.Text=01/01/2000\n");
+        f.close();
+        const LanguageFile file{IniFile(f.fileName())};
+        TraduzirFormularios({&form}, &file);
+
+        QCOMPARE(edit->text(), QString("Ana"));
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->currentText(), QString("Claro (EN)"));
+        QCOMPARE(combo->itemValue(0).toString(), QString("Claro"));
+        QCOMPARE(memo->toPlainText(), QString("nota"));
+        QCOMPARE(label->text(), QString("Ana"));
+        QCOMPARE(box->text(), QString("Allowed"));
+        QCOMPARE(group->title(), QString("Kind"));
+        QCOMPARE(group->buttons()[0]->text(), QString("Natural person"));
+        QCOMPARE(group->value(), QString("FÍSICA"));
+        QVERIFY(date->date().isNull());
+        QCOMPARE(ds->state(), DataSetState::Browse);
+    }
+};
+
+QTEST_MAIN(TestDbWidgets)
+#include "tst_dbwidgets.moc"
