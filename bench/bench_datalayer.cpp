@@ -1,0 +1,463 @@
+// Times the data-set layer against the same work done with plain prepared Qt SQL
+// on a large generated shop: opening the database through the main data module,
+// walking customers with their detail data sets, and posting records.
+//
+//   bench_datalayer [--scale 0.01] [--keep DIR] [--work DIR] [--runs N]
+//                   [--customers N] [--posts N] [--forced-writes] [--only abc]
+//
+// --keep (or ZUV_BENCH_DATA) keeps the generated shop, so later runs of the same
+// size start from a copy of it instead of generating it again.
+#include "benchsupport.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/data/upgrade.h"
+#include "core/settings/inifile.h"
+#include "core/util/zuverror.h"
+#include "platform/dataset/dataset.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+#include <functional>
+
+using namespace Bench;
+
+namespace {
+
+constexpr double kTarget = 1.5;
+using Row = QVector<QVariant>;
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    return q;
+}
+
+void run(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw DbError(Sql::errorText(q.lastError()), q.lastQuery());
+}
+
+// Every value of every row, as the data sets keep them.
+int readAll(QSqlQuery &q, int columns, std::vector<Row> *out = nullptr)
+{
+    int count = 0;
+    while (q.next()) {
+        Row r(columns);
+        for (int i = 0; i < columns; ++i)
+            r[i] = q.value(i);
+        if (out)
+            out->push_back(std::move(r));
+        ++count;
+    }
+    q.finish();
+    return count;
+}
+
+int readAll(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {}, std::vector<Row> *out = nullptr)
+{
+    QSqlQuery q = prepared(db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    run(q);
+    return readAll(q, q.record().count(), out);
+}
+
+void requireQuiet(const QuietPrompt &prompt, int before, const char *what)
+{
+    if (prompt.shown != before)
+        throw ZuvError(QStringLiteral("%1 showed a message").arg(QString::fromLatin1(what)));
+}
+
+// --- (a) opening the database ---------------------------------------------------
+
+double openLayer(const QuietPrompt &prompt)
+{
+    const int before = prompt.shown;
+    QElapsedTimer t;
+    t.start();
+    TdmZUV dm;
+    dm.DataModuleCreate();
+    const double ms = t.nsecsElapsed() / 1e6;
+    requireQuiet(prompt, before, "opening the data module");
+    if (!dm.conectado() || !dm.tbConfig->active())
+        throw ZuvError(QStringLiteral("the data module did not open the database"));
+    return ms;
+}
+
+// What the data module's opening runs, as plain statements: the connection, the
+// schema checks (plain queries already), and the data the module opens.
+double openPlain()
+{
+    const QString name = QStringLiteral("bench-plain-open");
+    double ms = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        ConexaoFirebird c;
+        c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database"));
+        c.host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"));
+        c.user = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("User"));
+        c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
+        QSqlDatabase db = AbrirConexaoFirebird(name, c);
+        AtualizadorEsquema schema(db);
+        schema.ExecutarPassos();
+        std::vector<Row> config;
+        readAll(db, QStringLiteral("SELECT * FROM CONFIG"), {}, &config);
+        readAll(db, QStringLiteral("SELECT * FROM EMPRESA"));
+        readAll(db, QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
+        for (const char *table : {"GROUPS", "GROUPACCESS", "GROUPMEMBERS", "USERS", "USERACCESS", "PERMISSIONS"})
+            readAll(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"));
+        schema.VerificarTriggers();
+        schema.VerificarMateriaPrima();
+        std::vector<Row> stock;
+        readAll(db, QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"), {}, &stock);
+        readAll(db, QStringLiteral("SELECT * FROM itemestoque WHERE IDESTOQUE = ?"),
+                {stock.empty() ? QVariant() : stock.front().front()});
+        ms = t.nsecsElapsed() / 1e6;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ms;
+}
+
+// --- (b) customers with their details ----------------------------------------------
+
+struct WalkCount
+{
+    qint64 customers = 0, orders = 0, items = 0, instalments = 0;
+    bool operator==(const WalkCount &) const = default;
+    QString text() const
+    {
+        return QStringLiteral("%1 customers, %2 orders, %3 items, %4 instalments")
+            .arg(customers).arg(orders).arg(items).arg(instalments);
+    }
+};
+
+const QString kCustomersSql = QStringLiteral("SELECT FIRST (:QTD) * FROM cadastro ORDER BY nome");
+
+// tbCadastro over the customers, tbPedido, tbItem and tbPagto open as its details:
+// every move re-queries the customer's orders and the first order's items and instalments.
+WalkCount walkLayer(TdmZUV &dm, int customers, double &ms)
+{
+    WalkCount n;
+    QElapsedTimer t;
+    t.start();
+    DataSet *cad = dm.tbCadastro;
+    cad->setSQL(kCustomersSql);
+    cad->setParam(QStringLiteral("QTD"), customers);
+    cad->open();
+    dm.tbPedido->open();
+    dm.tbItem->open();
+    dm.tbPagto->open();
+    for (; !cad->eof(); cad->next()) {
+        ++n.customers;
+        n.orders += dm.tbPedido->recordCount();
+        n.items += dm.tbItem->recordCount();
+        n.instalments += dm.tbPagto->recordCount();
+    }
+    ms = t.nsecsElapsed() / 1e6;
+    for (DataSet *ds : {dm.tbPagto, dm.tbItem, dm.tbPedido, cad})
+        ds->close();
+    return n;
+}
+
+// The same rows by plain statements, each prepared once and run again per customer.
+WalkCount walkPlain(const QSqlDatabase &db, int customers, double &ms)
+{
+    WalkCount n;
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery qc = prepared(db, QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"));
+    qc.bindValue(0, customers);
+    run(qc);
+    const QSqlRecord cadastro = qc.record();
+    std::vector<Row> cads;
+    readAll(qc, cadastro.count(), &cads);
+    const int idCadastro = cadastro.indexOf(QStringLiteral("IDCADASTRO"));
+
+    // The columns of each statement are read once, after its first run.
+    QSqlQuery qp = prepared(db, QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"));
+    QSqlQuery qi = prepared(db, QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
+    QSqlQuery qg = prepared(db, QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
+    int nPedidos = -1, nItens = -1, nPagtos = -1, idPedido = -1;
+    for (const Row &c : cads) {
+        ++n.customers;
+        std::vector<Row> orders, items, instalments;
+        qp.bindValue(0, c[idCadastro]);
+        run(qp);
+        if (nPedidos < 0) {
+            const QSqlRecord pedidos = qp.record();
+            nPedidos = pedidos.count();
+            idPedido = pedidos.indexOf(QStringLiteral("IDPEDIDO"));
+        }
+        n.orders += readAll(qp, nPedidos, &orders);
+        if (orders.empty())
+            continue;
+        qi.bindValue(0, orders.front()[idPedido]);
+        run(qi);
+        if (nItens < 0)
+            nItens = qi.record().count();
+        n.items += readAll(qi, nItens, &items);
+        qg.bindValue(0, orders.front()[idPedido]);
+        run(qg);
+        if (nPagtos < 0)
+            nPagtos = qg.record().count();
+        n.instalments += readAll(qg, nPagtos, &instalments);
+    }
+    ms = t.nsecsElapsed() / 1e6;
+    return n;
+}
+
+// The same rows through the project's plain helper, which prepares every
+// statement for its one run: the Qt Firebird driver keeps a prepared SELECT in
+// the transaction it was prepared in, so only a fresh statement sees what other
+// workstations committed since.
+WalkCount walkFresh(const QSqlDatabase &db, int customers, double &ms)
+{
+    WalkCount n;
+    QElapsedTimer t;
+    t.start();
+    const auto cads = Sql::records(db, QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"), {customers});
+    for (const QVariantMap &c : cads) {
+        ++n.customers;
+        const auto orders = Sql::rows(db, QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"),
+                                      {c.value(QStringLiteral("IDCADASTRO"))});
+        n.orders += orders.size();
+        if (orders.isEmpty())
+            continue;
+        const QVariant pedido = orders.front().front();   // IDPEDIDO is the first column
+        n.items += Sql::rows(db, QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"), {pedido}).size();
+        n.instalments += Sql::rows(db, QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"), {pedido}).size();
+    }
+    ms = t.nsecsElapsed() / 1e6;
+    return n;
+}
+
+// --- (c) posting records ---------------------------------------------------------------
+
+const QStringList kCashColumns = {"IDCAIXA", "DATALANCAMENTO", "DATAVENCIMENTO", "DATAHORALANCAMENTO",
+                                  "CLIENTEFORNECEDOR", "NUMPARCELA", "NUMDOCTO", "TIPODOCTO", "CATEGORIA",
+                                  "HISTORICO", "TIPOLANCAMENTO", "VALORCREDITO", "SITUACAO", "ESTORNADO", "OPERADOR"};
+
+QVariantList cashValues(int key, int i)
+{
+    const QDate today = QDate::currentDate();
+    return {key, today, today, QDateTime(today, QTime(9, 0).addSecs(i % 30000)),
+            QStringLiteral("Cliente de balcão %1").arg(i), QStringLiteral("1/1"), QString::number(900000 + i),
+            QStringLiteral("Dinheiro"), QStringLiteral("Vendas"), QStringLiteral("Recebimento de pedido %1").arg(900000 + i),
+            QStringLiteral("C"), 10.0 + (i % 1000) / 4.0, QStringLiteral("Pago"), QStringLiteral("False"),
+            QStringLiteral("ADM")};
+}
+
+// Keys for n new cash rows, drawn in one step so both sides post the same rows.
+int reserveKeys(const QSqlDatabase &db, int n)
+{
+    const qlonglong last = Sql::scalar(db, QStringLiteral("SELECT GEN_ID(CAIXA_IDCAIXA_GEN, CAST(? AS INTEGER)) FROM RDB$DATABASE"), {n}).toLongLong();
+    return int(last - n + 1);
+}
+
+double postLayer(TdmZUV &dm, int posts)
+{
+    DataSet ds(QStringLiteral("qryCaixaBench"));
+    ds.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+    ds.setSQL(QStringLiteral("SELECT * FROM caixa WHERE IDCAIXA = -1"));
+    ds.open();
+    const int first = reserveKeys(dm.zcFirebird(), posts);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < posts; ++i) {
+        const QVariantList values = cashValues(first + i, i);
+        ds.append();
+        for (int c = 0; c < kCashColumns.size(); ++c)
+            ds.fieldByName(kCashColumns[c])->setValue(values[c]);
+        ds.post();
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ds.recordCount() != posts)
+        throw ZuvError(QStringLiteral("the layer kept %1 of %2 posted rows").arg(ds.recordCount()).arg(posts));
+    return ms;
+}
+
+// Prepared once; the driver commits each statement in a transaction of its own.
+// (The Qt Firebird driver cannot run one prepared statement again after an
+// explicit commit: it keeps the finished transaction's handle.)
+double postPlain(const QSqlDatabase &db, int posts)
+{
+    QStringList marks;
+    for (int c = 0; c < kCashColumns.size(); ++c)
+        marks << QStringLiteral("?");
+    const int first = reserveKeys(db, posts);
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = prepared(db, QStringLiteral("INSERT INTO caixa (%1) VALUES (%2)")
+                                   .arg(kCashColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (int i = 0; i < posts; ++i) {
+        const QVariantList values = cashValues(first + i, i);
+        for (int c = 0; c < values.size(); ++c)
+            q.bindValue(c, values[c]);
+        run(q);
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Each insert prepared in its own explicit transaction, as the layer posts.
+double postFresh(const QSqlDatabase &db, int posts)
+{
+    QStringList marks;
+    for (int c = 0; c < kCashColumns.size(); ++c)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO caixa (%1) VALUES (%2)")
+                            .arg(kCashColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const int first = reserveKeys(db, posts);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < posts; ++i) {
+        Transaction tr(db);
+        Sql::exec(db, sql, cashValues(first + i, i));
+        tr.commit();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// --- driver ------------------------------------------------------------------------------
+
+struct Options
+{
+    double scale = 1.0;
+    QString keep, work;
+    int runs = 5;
+    int customers = 1000;
+    int posts = 10000;
+    bool forcedWrites = false;
+    QString only = QStringLiteral("abc");
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Data-set layer against plain Qt SQL on a large generated shop."));
+    p.addHelpOption();
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database for later runs (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
+    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy (default: the temporary folder)."), QStringLiteral("folder"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side (median reported)."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption customers(QStringLiteral("customers"), QStringLiteral("Customers walked (default 1000)."), QStringLiteral("n"));
+    const QCommandLineOption posts(QStringLiteral("posts"), QStringLiteral("Records posted (default 10000 at scale 1)."), QStringLiteral("n"));
+    const QCommandLineOption forced(QStringLiteral("forced-writes"), QStringLiteral("Synchronous writes: every commit waits for the disk."));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Figures to time, e.g. \"b\" (default abc)."), QStringLiteral("letters"), QStringLiteral("abc"));
+    p.addOptions({scale, keep, work, runs, customers, posts, forced, only});
+    p.process(app);
+    Options o;
+    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
+    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
+    o.work = p.value(work);
+    o.runs = std::max(1, p.value(runs).toInt());
+    o.posts = p.isSet(posts) ? p.value(posts).toInt() : std::max(500, int(10000 * std::min(o.scale, 1.0)));
+    o.customers = p.isSet(customers) ? p.value(customers).toInt() : 1000;
+    o.forcedWrites = p.isSet(forced);
+    o.only = p.value(only).toLower();
+    return o;
+}
+
+void progress(const QString &text)
+{
+    std::fprintf(stderr, "  %s\n", qPrintable(text));
+}
+
+// Runs each side once untimed, then in turn, so no side gains from its place.
+void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides)
+{
+    for (const auto &side : sides)
+        side.second();
+    for (int i = 0; i < runs; ++i)
+        for (const auto &side : sides)
+            side.first->add(side.second());
+}
+
+int benchmark(const Options &o)
+{
+    QuietPrompt prompt;
+    const ShopSize size = ShopSize::atScale(o.scale);
+    std::printf("ZUV data-layer benchmark, scale %g\n", o.scale);
+    std::fflush(stdout);
+    LargeShop shop(size, o.keep, o.work, progress);
+    shop.setForcedWrites(o.forcedWrites);
+    std::printf("database: %s in %.1f s%s\n", shop.reused() ? "copied from the kept file" : "generated",
+                shop.preparationSeconds(), o.keep.isEmpty() ? "" : qPrintable(QStringLiteral(" (kept in %1)").arg(o.keep)));
+    std::printf("shop: %s\n", qPrintable(shop.counts().text()));
+    std::printf("writes: %s; %d timed runs per side, median (and best) shown\n\n",
+                o.forcedWrites ? "synchronous (forced writes)" : "asynchronous (no wait for the disk at commit)", o.runs);
+    shop.writeNetworkSettings();
+    // Keeps the database open in the engine between runs, so every run meets a warm cache.
+    shop.connection(QStringLiteral("bench-keeper"));
+    const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+
+    bool allOk = true;
+    printHeader();
+
+    if (o.only.contains(QLatin1Char('a'))) {
+        Timing openL, openP;
+        compare(o.runs, {{&openL, [&] { return openLayer(prompt); }}, {&openP, [&] { return openPlain(); }}});
+        allOk &= printComparison(QStringLiteral("(a) open the database"), openL, openP, kTarget);
+    }
+
+    TdmZUV dm;
+    const int before = prompt.shown;
+    dm.DataModuleCreate();
+    requireQuiet(prompt, before, "opening the data module");
+
+    if (o.only.contains(QLatin1Char('b'))) {
+        Timing walkL, walkP, walkF;
+        WalkCount layerCount, plainCount, freshCount;
+        compare(o.runs, {{&walkL, [&] { double ms; layerCount = walkLayer(dm, o.customers, ms); return ms; }},
+                         {&walkP, [&] { double ms; plainCount = walkPlain(plainDb, o.customers, ms); return ms; }},
+                         {&walkF, [&] { double ms; freshCount = walkFresh(plainDb, o.customers, ms); return ms; }}});
+        if (!(layerCount == plainCount) || !(layerCount == freshCount))
+            throw ZuvError(QStringLiteral("the walks read different rows: layer %1, plain %2, fresh %3")
+                               .arg(layerCount.text(), plainCount.text(), freshCount.text()));
+        allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP, kTarget);
+        printReference(QStringLiteral("    plain, each statement prepared afresh"), walkL, walkF);
+        std::printf("%-46s %s\n", "", qPrintable(layerCount.text()));
+    }
+
+    if (o.only.contains(QLatin1Char('c'))) {
+        Timing postL, postP, postF;
+        compare(o.runs, {{&postL, [&] { return postLayer(dm, o.posts); }},
+                         {&postP, [&] { return postPlain(plainDb, o.posts); }},
+                         {&postF, [&] { return postFresh(plainDb, o.posts); }}});
+        allOk &= printComparison(QStringLiteral("(c) %1 posts, one transaction each").arg(o.posts), postL, postP, kTarget);
+        printReference(QStringLiteral("    plain, each insert prepared afresh"), postL, postF);
+        std::printf("%-46s %.3f ms per layer post, %.3f ms per plain insert\n", "",
+                    postL.median() / o.posts, postP.median() / o.posts);
+    }
+
+    std::printf("\n%s\n", allOk ? "every figure within target" : "some figures missed the target");
+    requireQuiet(prompt, before, "the benchmark");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options o = parseOptions(app);
+    try {
+        return benchmark(o);
+    } catch (const ZuvError &e) {
+        std::fprintf(stderr, "bench_datalayer: %s\n", qPrintable(e.message()));
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
+            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
+        return 2;
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include "core/data/firebird.h"
+#include "platform/prompt.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Support shared by the benchmarks: a large generated shop in an embedded
+// Firebird database, a prompt that never blocks, and timing with a report.
+namespace Bench {
+
+// Rows of a generated shop. Items and instalments follow from the orders
+// (about three items per order, instalments on part of the orders).
+struct ShopSize
+{
+    int customers = 100000;
+    int orders = 500000;
+    int cashRows = 1000000;
+
+    static ShopSize atScale(double scale);
+};
+
+// Rows actually present, counted after generation.
+struct ShopCounts
+{
+    qint64 customers = 0, orders = 0, counterSales = 0, items = 0, instalments = 0, cashRows = 0;
+    QString text() const;
+};
+
+// A shop database in a work folder of its own, which is also the program folder
+// (ZUV_HOME) while the object lives. With a keep folder, the generated file is
+// kept there as a template and later runs of the same size start from a copy of
+// it instead of generating again; the benchmark always works on the copy.
+class LargeShop
+{
+public:
+    using Progress = std::function<void(const QString &)>;
+
+    // workParent: where the work folder is made (empty: the system's temporary folder).
+    LargeShop(const ShopSize &size, const QString &keepFolder, const QString &workParent, const Progress &progress);
+    ~LargeShop();
+    LargeShop(const LargeShop &) = delete;
+    LargeShop &operator=(const LargeShop &) = delete;
+
+    QString folder() const;           // with a trailing '/'
+    QString path() const { return m_conexao.database; }
+    const ConexaoFirebird &conexao() const { return m_conexao; }
+    const ShopSize &size() const { return m_size; }
+    ShopCounts counts();
+    bool reused() const { return m_reused; }
+    double preparationSeconds() const { return m_preparationSeconds; }
+
+    // A named connection to the shop, opened on first use and closed with the object.
+    QSqlDatabase connection(const QString &name);
+    // Points rede.ini of the work folder at the shop (single machine, embedded engine).
+    void writeNetworkSettings() const;
+    // Switches the engine's synchronous writes of the work copy; only while no
+    // connection to it is open.
+    void setForcedWrites(bool on);
+
+private:
+    QString templatePath(const QString &keepFolder) const;
+
+    ShopSize m_size;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ConexaoFirebird m_conexao;
+    QStringList m_connections;
+    QByteArray m_oldHome;
+    bool m_reused = false;
+    double m_preparationSeconds = 0;
+};
+
+// Fills an empty database made from the shipped schema with a shop of the given
+// size: customers, orders (some of them counter sales without a customer), their
+// items and instalments, and cash rows. Deterministic for one size and day.
+void GenerateShop(const ConexaoFirebird &conexao, const ShopSize &size, const LargeShop::Progress &progress);
+
+// Answers every box with its default button and writes its text to stderr, so a
+// benchmark never waits for a click; the count tells a run that went wrong.
+class QuietPrompt : public Prompt
+{
+public:
+    QuietPrompt();
+    ~QuietPrompt() override;
+    Button show(const Request &request) override;
+    int shown = 0;
+
+private:
+    Prompt *m_previous;
+};
+
+// Wall-clock figures of repeated runs.
+struct Timing
+{
+    std::vector<double> ms;
+    void add(double v) { ms.push_back(v); }
+    double median() const;
+    double best() const;
+};
+
+// Milliseconds taken by f.
+template <class F>
+double timeMs(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// One line of the comparison table: median of each side and their ratio.
+void printHeader();
+// Returns whether the layer kept within target times the plain figure.
+bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target);
+// A further plain figure for reference, with the layer's ratio to it.
+void printReference(const QString &label, const Timing &layer, const Timing &reference);
+
+} // namespace Bench
