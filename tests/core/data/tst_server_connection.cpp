@@ -41,6 +41,7 @@ private slots:
         // Two workstations see each other's posts.
         dm.tbEstoque->append();
         dm.tbEstoque->fieldByName("IDESTOQUE")->setValue(7);
+        dm.tbEstoque->fieldByName("CODIGO")->setAsString("7");
         dm.tbEstoque->fieldByName("DESCRICAOPRODUTO")->setAsString("Cartão de visita");
         dm.tbEstoque->post();
         QCOMPARE(Sql::scalar(t.connection("other"), "SELECT DESCRICAOPRODUTO FROM ESTOQUE WHERE IDESTOQUE = 7").toString(),

@@ -1,0 +1,368 @@
+#include "core/shell/backup_restauracao.h"
+#include "core/security/session.h"
+#include "core/settings/inifile.h"
+#include "core/settings/translation.h"
+#include "core/shell/backup_gbak.h"
+#include "core/shell/sharedparams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct Escolhido
+{
+    EntradaZip entrada;
+    ItemBackup item;
+};
+
+const QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kLeitura = kSoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+QString nativo(const QString &arquivo)
+{
+    return QDir::toNativeSeparators(arquivo);
+}
+
+// The last part of a path written with either separator (server paths may be Windows').
+QString nomeDoArquivo(const QString &caminho)
+{
+    const int corte = qMax(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+    return caminho.mid(corte + 1);
+}
+
+bool foraDaPasta(const QString &nome)
+{
+    if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
+        || (nome.size() >= 2 && nome.at(1) == QLatin1Char(':')))
+        return true;
+    const QStringList partes = QString(nome).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return partes.contains(QStringLiteral(".."));
+}
+
+void renomear(const QString &de, const QString &para)
+{
+    // rename(2) replaces the target itself (a link there is not followed).
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
+        throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
+                           .arg(nativo(para), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permissions padrao)
+{
+    const QFileInfo fi(alvo);
+    return fi.exists() && !fi.isSymLink() ? fi.permissions() : padrao;
+}
+
+// Nobody else may be attached while the database is replaced.
+void exigirBancoLivre(const ConexaoFirebird &conexao)
+{
+    if (conexao.embedded() && !QFileInfo::exists(conexao.database))
+        return;
+    int outras = 0;
+    try {
+        outras = OutrasConexoes(conexao);
+    } catch (const ZuvError &e) {
+        throw ZuvError(QStringLiteral("O banco de dados está em uso ou não pôde ser aberto:\r") + e.message());
+    }
+    if (outras > 0)
+        throw ZuvError(QStringLiteral("Há outras conexões ao banco de dados (%1).\r"
+                                      "Feche o programa nas demais estações e tente novamente.")
+                           .arg(outras));
+}
+
+class Restauracao
+{
+public:
+    Restauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso)
+        : m_opcoes(opcoes), m_progresso(progresso), m_zip(opcoes.arquivoZip)
+    {
+    }
+
+    ResultadoRestauracao executar();
+
+private:
+    void informar(const QString &etapa)
+    {
+        if (m_progresso)
+            m_progresso(m_total > 0 ? qBound(0, int(100.0 * double(m_feito) / double(m_total)), 100) : -1, etapa);
+    }
+    void extrair(const Escolhido &x, const QString &arquivoNovo);
+    void restaurarBanco(const Escolhido &x);
+    void restaurarBancoLocal(const Escolhido &x);
+    void restaurarBancoServidor(const Escolhido &x);
+    void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
+
+    OpcoesRestauracao m_opcoes;
+    ProgressoBackup m_progresso;
+    ZipLeitura m_zip;
+    ConexaoFirebird m_conexao = ConexaoConfigurada();
+    ResultadoRestauracao m_resultado;
+    qint64 m_total = 0;
+    qint64 m_feito = 0;
+};
+
+void Restauracao::extrair(const Escolhido &x, const QString &arquivoNovo)
+{
+    const qint64 antes = m_feito;
+    const QString etapa = QStringLiteral("Restaurando %1...").arg(x.entrada.nomeCompleto);
+    informar(etapa);
+    m_zip.extrair(x.entrada.indice, arquivoNovo, [&](qint64 lidos) {
+        m_feito = antes + lidos;
+        informar(etapa);
+    });
+}
+
+void Restauracao::restaurarBanco(const Escolhido &x)
+{
+    if (m_conexao.database.isEmpty())
+        throw ZuvError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
+    if (m_conexao.embedded())
+        restaurarBancoLocal(x);
+    else if (x.item.tipo == TipoItemBackup::BancoGbak)
+        restaurarBancoServidor(x);
+    else
+        throw ZuvError(QStringLiteral("O banco de dados de um servidor só pode ser restaurado a partir de uma cópia "
+                                      "feita pelo servidor (%1).")
+                           .arg(QString::fromLatin1(EntradaBancoGbak)));
+}
+
+void Restauracao::restaurarBancoLocal(const Escolhido &x)
+{
+    exigirBancoLivre(m_conexao);
+    const QFileInfo atual(m_conexao.database);
+    if (!QFileInfo(atual.absolutePath()).isDir())
+        throw ZuvError(QStringLiteral("A pasta do banco de dados %1 não existe.").arg(nativo(atual.absolutePath())));
+    // Built beside the live file, so the last step is one rename on the same disk.
+    QTemporaryDir privada(atual.absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
+    if (!privada.isValid())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(atual.absolutePath())));
+    ConexaoFirebird novo = m_conexao;
+    novo.database = privada.path() + QLatin1Char('/') + atual.fileName();
+    if (x.item.tipo == TipoItemBackup::BancoArquivo) {
+        extrair(x, novo.database);
+    } else {
+        const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        extrair(x, fbk);
+        GbakRestaurar(fbk, novo, false, [&](const QString &linha) {
+            if (m_progresso)
+                m_progresso(-1, linha);
+        });
+        QFile::remove(fbk);
+    }
+    try {
+        VerificarBanco(novo);
+    } catch (const ZuvError &e) {
+        throw ZuvError(QStringLiteral("O banco de dados do arquivo de backup não pôde ser aberto:\r") + e.message());
+    }
+    QFile::setPermissions(novo.database, permissoesPara(m_conexao.database, kSoDono));
+    exigirBancoLivre(m_conexao);
+    renomear(novo.database, atual.absoluteFilePath());
+}
+
+void Restauracao::restaurarBancoServidor(const Escolhido &x)
+{
+    exigirBancoLivre(m_conexao);
+    QTemporaryDir privada(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
+    if (!privada.isValid())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+    const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+    extrair(x, fbk);
+    auto andamento = [&](const QString &linha) {
+        if (m_progresso)
+            m_progresso(-1, linha);
+    };
+
+    // The server's file cannot be renamed from here: the backup is first
+    // restored into a new database beside the live one, which proves it sound;
+    // only then is the live one replaced from it.
+    const QString caminho = m_conexao.database;
+    const int corte = qMax(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+    if (corte < 0) {
+        // An alias names no folder to build beside.
+        GbakRestaurar(fbk, m_conexao, true, andamento);
+        return;
+    }
+    QString base = caminho.mid(corte + 1);
+    if (base.contains(QLatin1Char('.')))
+        base = base.left(base.lastIndexOf(QLatin1Char('.')));
+    ConexaoFirebird prova = m_conexao;
+    prova.database = caminho.left(corte + 1) + base + QStringLiteral("_restauracao_")
+                     + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".fdb");
+    auto descartarProva = [&] {
+        try {
+            ApagarBanco(prova);
+        } catch (const ZuvError &) {
+            m_resultado.avisos << QStringLiteral("Não foi possível apagar o banco de dados temporário %1.").arg(prova.database);
+        }
+    };
+    try {
+        GbakRestaurar(fbk, prova, false, andamento);
+        VerificarBanco(prova);
+        exigirBancoLivre(m_conexao);
+    } catch (const ZuvError &) {
+        descartarProva();
+        throw;
+    }
+    try {
+        GbakRestaurar(fbk, m_conexao, true, andamento);
+    } catch (const ZuvError &e) {
+        throw ZuvError(e.message() + QStringLiteral("\r\rO banco de dados restaurado está em %1.").arg(prova.database));
+    }
+    descartarProva();
+}
+
+void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivada)
+{
+    const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
+    const QString alvo = QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino);
+    extrair(x, novo);
+    QFileDevice::Permissions permissoes = permissoesPara(alvo, kLeitura);
+    if (x.item.tipo == TipoItemBackup::Rede) {
+        permissoes = kSoDono;
+        // Archives carry no password: the one in use stays.
+        if (m_opcoes.pastaDoPrograma) {
+            const QString senha = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
+            IniFile ini(novo);
+            if (!senha.isEmpty() && ini.readString(QStringLiteral("Config"), QStringLiteral("Pass")).isEmpty()) {
+                ini.writeString(QStringLiteral("Config"), QStringLiteral("Pass"), senha);
+                ini.save();
+            }
+        }
+    } else if (x.item.tipo == TipoItemBackup::BancoArquivo || x.item.tipo == TipoItemBackup::BancoGbak) {
+        permissoes = permissoesPara(alvo, kSoDono);
+    }
+    QFile::setPermissions(novo, permissoes);
+    renomear(novo, alvo);
+}
+
+ResultadoRestauracao Restauracao::executar()
+{
+    const QString arquivoBanco = nomeDoArquivo(m_conexao.database);
+    const QList<EntradaZip> todas = m_zip.entradas();
+    QList<Escolhido> arquivos;
+    std::optional<Escolhido> banco;
+    QStringList destinos;
+    for (const QString &nome : m_opcoes.entradas) {
+        auto it = std::find_if(todas.begin(), todas.end(), [&](const EntradaZip &e) { return e.nomeCompleto == nome; });
+        if (it == todas.end()) {
+            m_resultado.recusadas << nome + QStringLiteral(": não está no arquivo");
+            continue;
+        }
+        const ItemBackup item = ClassificarEntrada(*it, arquivoBanco);
+        if (item.tipo == TipoItemBackup::Recusado) {
+            m_resultado.recusadas << nome + QStringLiteral(": ") + item.motivo;
+            continue;
+        }
+        if (destinos.contains(item.nomeDestino, Qt::CaseInsensitive)) {
+            m_resultado.recusadas << nome + QStringLiteral(": repetido no arquivo");
+            continue;
+        }
+        destinos << item.nomeDestino;
+        const bool ehBanco = item.tipo == TipoItemBackup::BancoArquivo || item.tipo == TipoItemBackup::BancoGbak;
+        if (ehBanco && m_opcoes.pastaDoPrograma) {
+            if (banco)
+                throw ZuvError(QStringLiteral("Escolha somente um banco de dados para restaurar (%1 ou %2).")
+                                   .arg(banco->entrada.nomeCompleto, nome));
+            banco = Escolhido{*it, item};
+        } else {
+            arquivos << Escolhido{*it, item};
+        }
+        m_total += it->tamanho;
+    }
+
+    if (!arquivos.isEmpty() || banco)
+        informar(QStringLiteral("Restaurando..."));
+    // The database first: when it fails, nothing else has changed.
+    if (banco) {
+        restaurarBanco(*banco);
+        m_resultado.restauradas << banco->entrada.nomeCompleto;
+    }
+    if (!arquivos.isEmpty()) {
+        QTemporaryDir privada(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
+        if (!privada.isValid())
+            throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+        for (const Escolhido &x : std::as_const(arquivos)) {
+            escreverArquivo(x, privada.path());
+            m_resultado.restauradas << x.entrada.nomeCompleto;
+        }
+    }
+    if (m_progresso)
+        m_progresso(100, QStringLiteral("Concluído."));
+    return m_resultado;
+}
+
+} // namespace
+
+ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoBanco)
+{
+    ItemBackup item;
+    const QString nome = entrada.nomeCompleto;
+    if (entrada.pasta) {
+        item.motivo = QStringLiteral("é uma pasta");
+        return item;
+    }
+    if (entrada.simbolico) {
+        item.motivo = QStringLiteral("é um link simbólico");
+        return item;
+    }
+    if (nome.isEmpty() || foraDaPasta(nome)) {
+        item.motivo = QStringLiteral("o caminho sai da pasta de destino");
+        return item;
+    }
+    const QString minusculo = nome.toLower();
+    static const QStringList idiomas = [] {
+        QStringList l;
+        for (const char *codigo : {"PT-PT", "PT-BR", "PT-AO", "ENG", "ESP"})
+            l << NomeArquivoIdioma(QString::fromLatin1(codigo));
+        return l;
+    }();
+    if (minusculo == QLatin1String("zuv.ini"))
+        item.tipo = TipoItemBackup::Configuracao;
+    else if (minusculo == QLatin1String("rede.ini"))
+        item.tipo = TipoItemBackup::Rede;
+    else if (idiomas.contains(minusculo))
+        item.tipo = TipoItemBackup::Idioma;
+    else if (minusculo == QLatin1String("auxiliar.db"))
+        item.tipo = TipoItemBackup::Auxiliar;
+    else if (minusculo == QLatin1String(EntradaBancoGbak))
+        item.tipo = TipoItemBackup::BancoGbak;
+    else if (minusculo == QLatin1String("zuv.fdb"))
+        item.tipo = TipoItemBackup::BancoArquivo;
+    else if (!arquivoBanco.isEmpty() && nome.compare(arquivoBanco, Qt::CaseInsensitive) == 0
+             && !foraDaPasta(arquivoBanco) && !arquivoBanco.startsWith(QLatin1Char('.'))) {
+        item.tipo = TipoItemBackup::BancoArquivo;
+        item.nomeDestino = arquivoBanco;
+        return item;
+    } else {
+        item.motivo = QStringLiteral("não é um arquivo de dados do programa");
+        return item;
+    }
+    item.nomeDestino = minusculo;
+    return item;
+}
+
+bool RestauracaoPermitida()
+{
+    const Sessao &s = SessaoAtual();
+    return (!s.logado() || s.IsAdmin) && NivelAcesso >= 3;
+}
+
+ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso)
+{
+    if (!RestauracaoPermitida())
+        throw ZuvError(QStringLiteral("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+    if (opcoes.destino.trimmed().isEmpty())
+        throw ZuvError(QStringLiteral("Por favor entre um diretório de destino."));
+    if (!QFileInfo(opcoes.destino).isDir())
+        throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
+    Restauracao r(opcoes, progresso);
+    return r.executar();
+}

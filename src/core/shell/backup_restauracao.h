@@ -1,0 +1,58 @@
+#pragma once
+#include "core/shell/backup.h"
+#include "core/shell/backup_zip.h"
+
+#include <QString>
+#include <QStringList>
+
+// Restoring from a backup archive. Only the program's own data and settings
+// files are ever written, each under its plain name in the destination folder;
+// the database goes back to where rede.ini says it lives.
+
+enum class TipoItemBackup {
+    Recusado,     // not one of the program's files, or a name that leaves the folder
+    Configuracao, // zuv.ini
+    Rede,         // rede.ini
+    Idioma,       // a language file
+    Auxiliar,     // auxiliar.db
+    BancoArquivo, // the database file of a single machine
+    BancoGbak,    // the Firebird backup of a server's database
+};
+
+struct ItemBackup
+{
+    TipoItemBackup tipo = TipoItemBackup::Recusado;
+    QString nomeDestino;   // the file name written (lower case for the fixed names)
+    QString motivo;        // why it is refused
+};
+
+// What an archive entry is; `arquivoBanco` is the file name of the configured
+// database (also accepted for the database besides "zuv.fdb").
+ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoBanco);
+
+// Administrators with an access level of at least 3 ("EXCLUSÃO") only. No message.
+bool RestauracaoPermitida();
+
+struct OpcoesRestauracao
+{
+    QString arquivoZip;
+    QStringList entradas;      // the stored names chosen
+    QString destino;           // folder
+    // Restoring into the program folder puts the database back in service;
+    // into another folder every chosen entry is only written there as a file.
+    bool pastaDoPrograma = true;
+};
+
+struct ResultadoRestauracao
+{
+    QStringList restauradas;
+    QStringList recusadas;     // "name: reason"
+    QStringList avisos;        // done, but something to tell
+};
+
+// Restores the chosen entries. The program's own connections must be closed
+// (the caller's job); another attachment to the database refuses the restore.
+// A database is first rebuilt under a temporary name and checked; the live one
+// is replaced only then. Throws ZuvError; when the database fails nothing else
+// is written.
+ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});
