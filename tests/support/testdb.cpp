@@ -53,6 +53,11 @@ TestDatabase::TestDatabase(Schema schema, Engine engine)
     if (schema != Schema::Empty) {
         const QString script = ScriptEsquema();
         ExecutarScript(connection(QStringLiteral("fixture-setup")), schema == Schema::Old ? oldSchema(script) : script);
+        // The set-up attachment would count as another workstation.
+        const QString setup = m_prefix + QStringLiteral("fixture-setup");
+        QSqlDatabase::database(setup, false).close();
+        QSqlDatabase::removeDatabase(setup);
+        m_connections.removeAll(setup);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/shell/sharedparams.h"
 #include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
+#include "support/dmfixture.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -14,20 +15,6 @@ namespace {
 
 const QString kLeitura = QStringLiteral("Permissão somente para LEITURA!");
 const QString kExcluir = QStringLiteral("Este nível de acesso não possui\rpermissão para EXCLUIR registro...");
-
-struct Ambiente
-{
-    TestDatabase t;
-    FakePrompt prompt;
-    TdmZUV dm;
-    QSqlDatabase db;
-    Ambiente()
-    {
-        t.writeNetworkSettings();
-        dm.DataModuleCreate();
-        db = t.connection();
-    }
-};
 
 // A data set with a row that the test can edit or delete.
 struct Conjunto

@@ -5,6 +5,7 @@
 #include "core/shell/sharedparams.h"
 #include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
+#include "support/dmfixture.h"
 #include "support/testdb.h"
 
 #include <QRegularExpression>
@@ -12,20 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct Ambiente
-{
-    TestDatabase t;
-    FakePrompt prompt;
-    TdmZUV dm;
-    QSqlDatabase db;
-    Ambiente()
-    {
-        t.writeNetworkSettings();
-        dm.DataModuleCreate();
-        db = t.connection();
-    }
-};
 
 void logar(int nivel, const QString &usuario = QStringLiteral("ANA"))
 {

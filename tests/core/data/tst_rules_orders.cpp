@@ -7,26 +7,13 @@
 #include "core/util/money.h"
 #include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
+#include "support/dmfixture.h"
 #include "support/testdb.h"
 
 #include <QTest>
 #include <memory>
 
 namespace {
-
-struct Ambiente
-{
-    TestDatabase t;
-    FakePrompt prompt;
-    TdmZUV dm;
-    QSqlDatabase db;
-    Ambiente()
-    {
-        t.writeNetworkSettings();
-        dm.DataModuleCreate();
-        db = t.connection();
-    }
-};
 
 void logar(const QString &usuario = QStringLiteral("ANA"), int nivel = 5)
 {

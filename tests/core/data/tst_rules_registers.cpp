@@ -6,26 +6,13 @@
 #include "core/util/money.h"
 #include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
+#include "support/dmfixture.h"
 #include "support/testdb.h"
 
 #include <QTest>
 #include <memory>
 
 namespace {
-
-struct Ambiente
-{
-    TestDatabase t;
-    FakePrompt prompt;
-    TdmZUV dm;
-    QSqlDatabase db;
-    Ambiente()
-    {
-        t.writeNetworkSettings();
-        dm.DataModuleCreate();
-        db = t.connection();
-    }
-};
 
 // Exact, unlike QCOMPARE on doubles (fuzzy): 0,1 x 3 summed in double would pass it.
 QString exato(double v)
