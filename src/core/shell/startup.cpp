@@ -4,6 +4,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/styles.h"
 #include "core/shell/telaprincipal.h"
+#include "core/shell/telaprincipal_erro.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
 
@@ -14,26 +15,6 @@
 namespace {
 
 const QString kSuporte = QStringLiteral("www.zuvsistemas.com.br/atendimento");
-
-// Unexpected errors never cross the event loop; a rule that already told the user
-// why it refused stops silently.
-class ZuvApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const OperationAborted &) {
-        } catch (const ZuvError &e) {
-            Prompt::error(QStringLiteral("Erro: ") + e.message());
-        } catch (const std::exception &e) {
-            Prompt::error(QStringLiteral("Erro: ") + QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -66,7 +47,7 @@ int runProgram(int argc, char *argv[])
 {
     // Money and dates follow the Brazilian forms whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ZuvApplication app(argc, argv);
+    TAplicacaoZuv app(argc, argv);
     try {
         PrepararPrimeiraExecucao();
     } catch (const ZuvError &e) {
@@ -82,9 +63,17 @@ int runProgram(int argc, char *argv[])
     dmAux = new TdmAux(&app);
     dmAux->DataModuleCreate();
     TelaPrincipal = new TTelaPrincipal;
-    TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
-    TelaPrincipal->show();
-    const int rc = app.exec();
+    int rc = 0;
+    if (TelaPrincipal->LoginRecusado()) {
+        // Nobody logged in on a database that asks for passwords: the program ends.
+        delete TelaPrincipal;
+        dmZUV->FecharArquivos();
+    } else {
+        TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
+        TelaPrincipal->show();
+        rc = app.exec();
+        delete TelaPrincipal;
+    }
     delete dmAux;
     delete dmZUV;
     return rc;

@@ -1,0 +1,394 @@
+// Times the main window's customer search (every field and match mode) and the
+// loading of its pending-orders panel against the same statements run as plain
+// prepared Qt SQL, on a large generated shop; and the time from start to the
+// main window shown with both panels loaded. Also prints the engine's plan of the
+// name prefix search.
+//
+//   bench_search [--scale 1] [--keep DIR] [--work DIR] [--runs N]
+#include "benchsupport.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/shell/painelclientes.h"
+#include "core/shell/painelpendencias.h"
+#include "core/shell/telaprincipal.h"
+#include "core/util/zuverror.h"
+#include "platform/dataset/dataset.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+#include <functional>
+#include <ibase.h>
+
+using namespace Bench;
+
+namespace {
+
+constexpr double kTargetSearch = 1.3;
+constexpr double kNamePrefixMs = 50;
+constexpr double kStartMs = 1500;
+
+const QString kColunasPesquisa = QStringLiteral(
+    "IDCADASTRO, NOME, CODIGO, TIPOPESSOA, CPF_CNPJ, TELEFONE, CELULAR, TELEFONETRABALHO, EMAIL, ENDERECO, "
+    "ENDNUMERO, ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, "
+    "PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, DATACADASTRO");
+
+using Row = QVector<QVariant>;
+
+// Prepares, binds, runs and reads every row as the data sets keep them.
+int plainRows(const QSqlDatabase &db, const QString &sql, const QVariantList &params, std::vector<Row> *out = nullptr)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    const int columns = q.record().count();
+    int n = 0;
+    while (q.next()) {
+        Row r(columns);
+        for (int c = 0; c < columns; ++c)
+            r[c] = q.value(c);
+        if (out)
+            out->push_back(std::move(r));
+        ++n;
+    }
+    q.finish();
+    return n;
+}
+
+// --- the customer search -------------------------------------------------------------
+
+struct Caso
+{
+    int campo;      // index of comboCampoPesquisa
+    int tipo;       // index of comboTipoPesquisa
+    QString valor;
+    QString rotulo;
+};
+
+QString likeLiteral(const QString &v)
+{
+    QString out;
+    for (const QChar c : v) {
+        if (c == '\\' || c == '%' || c == '_')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// The statement the search runs, with '?' for its value.
+QPair<QString, QVariant> plainSearch(const Caso &c)
+{
+    const QString coluna = PainelClientes::CamposPesquisa[c.campo];
+    QString condicao;
+    QVariant valor = c.valor;
+    switch (c.tipo) {
+    case 0: condicao = QStringLiteral("(%1 = ?)").arg(coluna); break;
+    case 1: condicao = QStringLiteral("(%1 STARTING WITH ?)").arg(coluna); break;
+    default:
+        condicao = QStringLiteral("(%1 LIKE ? ESCAPE '\\')").arg(coluna);
+        valor = QLatin1Char('%') + likeLiteral(c.valor) + QLatin1Char('%');
+    }
+    return {QStringLiteral("SELECT %1 FROM CADASTRO WHERE %2 ORDER BY %3").arg(kColunasPesquisa, condicao, coluna), valor};
+}
+
+int panelSearch(PainelClientes &painel, const Caso &c)
+{
+    painel.comboCampoPesquisa->setCurrentIndex(c.campo);
+    painel.comboTipoPesquisa->setCurrentIndex(c.tipo);
+    painel.campoPesquisa->setText(c.valor);
+    painel.botaoPesquisarClick();
+    return dmZUV->qryCadastro->recordCount();
+}
+
+// The data module's search alone, without the panel's checks, history and widgets.
+int moduleSearch(TdmZUV &dm, const Caso &c)
+{
+    dm.PesquisarCliente(PainelClientes::CamposPesquisa[c.campo], c.valor, c.tipo);
+    return dm.qryCadastro->recordCount();
+}
+
+// Values taken from one customer in the middle of the shop, so every case finds rows.
+QList<Caso> casos(const QSqlDatabase &db, int customers)
+{
+    const auto r = Sql::records(db, QStringLiteral(
+        "SELECT FIRST 1 NOME, CELULAR, TELEFONE, CODIGO FROM CADASTRO "
+        "WHERE IDCADASTRO >= ? AND CELULAR IS NOT NULL AND NOME NOT LIKE '%Ltda%' ORDER BY IDCADASTRO"),
+        {customers / 2});
+    if (r.isEmpty())
+        throw ZuvError(QStringLiteral("the shop has no customer to search for"));
+    const QString nome = r[0].value("NOME").toString(), celular = r[0].value("CELULAR").toString(),
+                  telefone = r[0].value("TELEFONE").toString(), codigo = r[0].value("CODIGO").toString();
+    const QStringList palavras = nome.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString primeiro = palavras.value(0);
+    const QString inicio = palavras.size() > 1 ? primeiro + QLatin1Char(' ') + palavras[1].left(3) : nome.left(6);
+    return {
+        {0, 0, nome, QStringLiteral("NOME exact")},
+        {0, 1, inicio, QStringLiteral("NOME prefix \"%1\"").arg(inicio)},
+        {0, 1, primeiro, QStringLiteral("NOME prefix, first name only \"%1\"").arg(primeiro)},
+        {0, 2, palavras.value(2, palavras.value(1, nome)), QStringLiteral("NOME anywhere \"%1\"").arg(palavras.value(2, palavras.value(1, nome)))},
+        {1, 0, celular, QStringLiteral("CELULAR exact")},
+        {1, 1, celular.left(10), QStringLiteral("CELULAR prefix \"%1\"").arg(celular.left(10))},
+        {1, 2, celular.right(6), QStringLiteral("CELULAR anywhere \"%1\"").arg(celular.right(6))},
+        {2, 0, telefone, QStringLiteral("TELEFONE exact")},
+        {2, 1, telefone.left(10), QStringLiteral("TELEFONE prefix \"%1\"").arg(telefone.left(10))},
+        {2, 2, telefone.right(6), QStringLiteral("TELEFONE anywhere \"%1\"").arg(telefone.right(6))},
+        {3, 0, codigo, QStringLiteral("CODIGO exact")},
+        {3, 1, codigo.left(3), QStringLiteral("CODIGO prefix \"%1\"").arg(codigo.left(3))},
+        {3, 2, codigo.right(3), QStringLiteral("CODIGO anywhere \"%1\"").arg(codigo.right(3))},
+    };
+}
+
+// The engine's plan of a statement, read through the connection's own attachment.
+QString planOf(const QSqlDatabase &db, const QString &sql)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        return QStringLiteral("(no handle)");
+    isc_db_handle dbh = *static_cast<const isc_db_handle *>(h.constData());
+    ISC_STATUS_ARRAY st{};
+    isc_tr_handle tr = 0;
+    isc_stmt_handle stmt = 0;
+    QString plan;
+    if (isc_start_transaction(st, &tr, 1, &dbh, 0, nullptr))
+        return QStringLiteral("(no transaction)");
+    const QByteArray text = sql.toUtf8();
+    if (!isc_dsql_allocate_statement(st, &dbh, &stmt)
+        && !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)) {
+        const char items[] = {isc_info_sql_get_plan};
+        char buffer[4096] = {};
+        if (!isc_dsql_sql_info(st, &stmt, sizeof(items), items, sizeof(buffer), buffer) && buffer[0] == isc_info_sql_get_plan) {
+            const int len = isc_vax_integer(buffer + 1, 2);
+            plan = QString::fromUtf8(buffer + 3, len).trimmed();
+        }
+    }
+    if (plan.isEmpty())
+        plan = QStringLiteral("(plan not available)");
+    if (stmt)
+        isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    return plan;
+}
+
+// --- the pending-orders panel ----------------------------------------------------------
+
+const QString kPendentesSql = QStringLiteral(
+    "SELECT IDPEDIDO, IDCADASTRO, DATAPEDIDO, DATAENTREGA, DATAPAGTO, HORAENTREGA, DESTINATARIO, "
+    "TELEFONECONTATO, RECEBIDO, ValorTotal, ENTREGAENDERECO, ENTREGAENDNUMERO, DATACOBRANCA FROM pedidos "
+    "WHERE ((Status = ?) OR (Status = ?)) AND (DATAENTREGA BETWEEN ? AND ?) ORDER BY DATAENTREGA, HORAENTREGA");
+
+int plainPending(const QSqlDatabase &db)
+{
+    const QDate hoje = QDate::currentDate();
+    std::vector<Row> rows;
+    const int n = plainRows(db, kPendentesSql,
+                            {QStringLiteral("Processando"), QStringLiteral("Pendente"), hoje.addMonths(-1), hoje.addMonths(1)}, &rows);
+    // The list opens on today's first delivery.
+    for (const Row &r : rows)
+        if (r[3].toDate() == hoje)
+            break;
+    return n;
+}
+
+// --- start to window --------------------------------------------------------------------
+
+struct Inicio
+{
+    double ms = 0;
+    bool agendaNaAbertura = false;   // the settings row had the window load the pending orders
+    int mensagens = 0;
+};
+
+// What the program does from creating the data module to the main window shown:
+// connection and schema checks, the window with its menus and panels, the
+// search preferences and history, the settings row's own steps when shown. When
+// the settings do not load the pending orders at showing, they are loaded here
+// too, so the figure covers the heavier start.
+Inicio startToWindow(const QuietPrompt &prompt)
+{
+    Inicio r;
+    const int before = prompt.shown;
+    QElapsedTimer t;
+    t.start();
+    auto dm = std::make_unique<TdmZUV>();
+    dmZUV = dm.get();
+    dm->DataModuleCreate();
+    auto janela = std::make_unique<TTelaPrincipal>();
+    if (janela->LoginRecusado())
+        throw ZuvError(QStringLiteral("the start asked for a login"));
+    janela->show();
+    r.agendaNaAbertura = dm->qryPedidosPendentes->active();
+    if (!r.agendaNaAbertura)
+        janela->Atendimento_AtualizarAgendaClick();
+    QCoreApplication::processEvents();
+    r.ms = t.nsecsElapsed() / 1e6;
+    r.mensagens = prompt.shown - before;
+    if (!dm->conectado() || !dm->qryPedidosPendentes->active())
+        throw ZuvError(QStringLiteral("the start did not connect or did not load the pending orders"));
+    janela->hide();
+    janela.reset();
+    dm.reset();
+    dmZUV = nullptr;
+    return r;
+}
+
+// --- driver -------------------------------------------------------------------------------
+
+struct Options
+{
+    double scale = 1.0;
+    QString keep, work;
+    int runs = 5;
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."));
+    p.addHelpOption();
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database for later runs (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
+    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy (default: the temporary folder)."), QStringLiteral("folder"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side (median reported)."), QStringLiteral("n"), QStringLiteral("5"));
+    p.addOptions({scale, keep, work, runs});
+    p.process(app);
+    Options o;
+    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
+    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
+    o.work = p.value(work);
+    o.runs = std::max(1, p.value(runs).toInt());
+    return o;
+}
+
+void progress(const QString &text)
+{
+    std::fprintf(stderr, "  %s\n", qPrintable(text));
+}
+
+// Runs each side once untimed, then in turn, so no side gains from its place.
+void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides)
+{
+    for (const auto &side : sides)
+        side.second();
+    for (int i = 0; i < runs; ++i)
+        for (const auto &side : sides)
+            side.first->add(side.second());
+}
+
+int benchmark(const Options &o, double appMs)
+{
+    QuietPrompt prompt;
+    const ShopSize size = ShopSize::atScale(o.scale);
+    std::printf("ZUV customer-search and pending-orders benchmark, scale %g\n", o.scale);
+    std::fflush(stdout);
+    LargeShop shop(size, o.keep, o.work, progress);
+    std::printf("database: %s in %.1f s\n", shop.reused() ? "copied from the kept file" : "generated", shop.preparationSeconds());
+    std::printf("shop: %s\n", qPrintable(shop.counts().text()));
+    std::printf("%d timed runs per side, median (and best) shown\n\n", o.runs);
+    shop.writeNetworkSettings();
+    shop.connection(QStringLiteral("bench-keeper"));   // keeps the engine's cache warm between runs
+    const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+    bool allOk = true;
+
+    // Start to window first, while the main data module is not yet created.
+    Timing start;
+    const Inicio first = startToWindow(prompt);
+    for (int i = 0; i < o.runs; ++i)
+        start.add(startToWindow(prompt).ms);
+    const bool startOk = appMs + first.ms <= kStartMs;
+    allOk &= startOk;
+    std::printf("start to window (data module, connection, schema checks, main window with both panels loaded, shown;\n"
+                "  pending orders loaded %s):\n", first.agendaNaAbertura ? "by the settings row at showing" : "after showing");
+    std::printf("  application object %.1f ms; first start %.1f ms; then median %.1f ms, best %.1f ms; "
+                "target %.0f ms: %s%s\n\n",
+                appMs, first.ms, start.median(), start.best(), kStartMs, startOk ? "ok" : "MISSED",
+                first.mensagens ? qPrintable(QStringLiteral(" (%1 message boxes answered)").arg(first.mensagens)) : "");
+
+    TdmZUV dm;
+    dmZUV = &dm;
+    const int before = prompt.shown;
+    dm.DataModuleCreate();
+    PainelClientes clientes;
+    PainelPendencias pendencias;
+    if (prompt.shown != before)
+        throw ZuvError(QStringLiteral("opening the data module showed a message"));
+    const int beforeSearches = prompt.shown;
+
+    std::printf("layer: the panel's search as the user runs it (checks, history, data set, grid and card);\n"
+                "plain: the same statement prepared, bound and read into rows with plain Qt SQL\n\n");
+    printHeader();
+    double namePrefix = -1;
+    const QList<Caso> lista = casos(plainDb, int(shop.counts().customers));
+    for (const Caso &c : lista) {
+        Timing layer, module, plain;
+        int nLayer = 0, nModule = 0, nPlain = 0;
+        const auto sql = plainSearch(c);
+        compare(o.runs, {{&layer, [&] { return timeMs([&] { nLayer = panelSearch(clientes, c); }); }},
+                         {&module, [&] { return timeMs([&] { nModule = moduleSearch(dm, c); }); }},
+                         {&plain, [&] { return timeMs([&] { nPlain = plainRows(plainDb, sql.first, {sql.second}); }); }}});
+        if (nLayer != nPlain || nModule != nPlain || nLayer == 0)
+            throw ZuvError(QStringLiteral("%1: the panel found %2 rows, the data module %3, the plain query %4")
+                               .arg(c.rotulo).arg(nLayer).arg(nModule).arg(nPlain));
+        allOk &= printComparison(QStringLiteral("%1 (%2 rows)").arg(c.rotulo).arg(nLayer), layer, plain, kTargetSearch);
+        std::printf("%-46s %12.1f %12s %7.2fx   (data module alone)\n", "", module.median(), "",
+                    plain.median() > 0 ? module.median() / plain.median() : 0.0);
+        if (c.campo == 0 && c.tipo == 1 && namePrefix < 0)
+            namePrefix = layer.median();
+    }
+    if (prompt.shown != beforeSearches)
+        throw ZuvError(QStringLiteral("a search showed a message"));
+    const bool prefixOk = namePrefix >= 0 && namePrefix < kNamePrefixMs;
+    allOk &= prefixOk;
+    std::printf("\nname prefix search %.1f ms; target under %.0f ms: %s\n", namePrefix, kNamePrefixMs, prefixOk ? "ok" : "MISSED");
+    const Caso &prefixo = lista[1];
+    std::printf("plan of the name prefix search: %s\n\n", qPrintable(planOf(dm.zcFirebird(), plainSearch(prefixo).first)));
+
+    {
+        Timing layer, plain;
+        int nLayer = 0, nPlain = 0;
+        compare(o.runs, {{&layer, [&] { return timeMs([&] { pendencias.AtualizarAgenda(); nLayer = dm.qryPedidosPendentes->recordCount(); }); }},
+                         {&plain, [&] { return timeMs([&] { nPlain = plainPending(plainDb); }); }}});
+        if (nLayer != nPlain)
+            throw ZuvError(QStringLiteral("pending orders: the panel has %1 rows, the plain query %2").arg(nLayer).arg(nPlain));
+        allOk &= printComparison(QStringLiteral("pending-orders panel (%1 rows)").arg(nLayer), layer, plain, kTargetSearch);
+    }
+
+    std::printf("\n%s\n", allOk ? "every figure within target" : "some figures missed the target");
+    dmZUV = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Windows are built but need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer t;
+    t.start();
+    QApplication app(argc, argv);
+    const double appMs = t.nsecsElapsed() / 1e6;
+    const Options o = parseOptions(app);
+    try {
+        return benchmark(o, appMs);
+    } catch (const ZuvError &e) {
+        std::fprintf(stderr, "bench_search: %s\n", qPrintable(e.message()));
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
+            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
+        return 2;
+    }
+}

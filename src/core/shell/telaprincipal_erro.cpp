@@ -1,0 +1,38 @@
+#include "core/shell/telaprincipal_erro.h"
+#include "core/util/zuverror.h"
+#include "platform/prompt.h"
+
+QString TextoMostraErro(const QString &mensagem)
+{
+    return QStringLiteral("Erro: ") + mensagem
+           + QStringLiteral("\r\rPor favor, contate o suporte e envie uma imagem (PrintScreen) desta tela inteira com o erro."
+                            "\r\rEnvie também a imagem da tela de informações do sistema: menu Ajuda / Sobre o programa.");
+}
+
+void MostraErro(const std::exception &erro)
+{
+    if (dynamic_cast<const OperationAborted *>(&erro))
+        return;
+    const auto *zuv = dynamic_cast<const ZuvError *>(&erro);
+    const QString mensagem = zuv ? zuv->message() : QString::fromLocal8Bit(erro.what());
+    Prompt::error(TextoMostraErro(mensagem));
+}
+
+bool TAplicacaoZuv::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        // The box must not throw out of here either.
+        try {
+            MostraErro(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            Prompt::error(TextoMostraErro(QStringLiteral("erro desconhecido")));
+        } catch (...) {
+        }
+    }
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QApplication>
+#include <QString>
+#include <exception>
+
+// The text of the application-wide error box for an error message.
+QString TextoMostraErro(const QString &mensagem);
+
+// The application-wide error handler: an error box with TextoMostraErro, after
+// which the program carries on. A refusal a rule already explained
+// (OperationAborted) shows nothing.
+void MostraErro(const std::exception &erro);
+
+// The program's application object: no exception crosses the event loop; every
+// one that reaches it goes to MostraErro.
+class TAplicacaoZuv : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Keeps a window's state (normal or maximised) in a section of its own of a
+// settings file (zuv.ini unless told otherwise). Position and size are not kept:
+// the windows that use it size themselves.
+class FormPlacement
+{
+public:
+    FormPlacement(QWidget *window, const QString &section, const QString &iniBase = QStringLiteral("zuv"));
+
+    const QString &section() const { return m_section; }
+
+    // Maximises the window when the stored state says so; anything else, or no
+    // stored state, leaves it as it is.
+    void restore() const;
+    // Writes the window's present state; throws ZuvError when the file cannot
+    // be written.
+    void save() const;
+
+    // The stored values.
+    static QString textoEstado(bool maximizada);
+    static bool estadoMaximizado(const QString &texto);
+
+private:
+    QWidget *m_window;
+    QString m_section;
+    QString m_iniBase;
+};
