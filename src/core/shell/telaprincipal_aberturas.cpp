@@ -1,6 +1,15 @@
+#include "core/security/changepassworddialog.h"
+#include "core/security/securitydialog.h"
+#include "core/security/telaconfigsenhas.h"
+#include "core/settings/telaconfig.h"
+#include "core/shell/telabackup.h"
+#include "core/shell/telafirebird.h"
 #include "core/shell/telalistaauditoria.h"
+#include "core/shell/telamanutencao.h"
 #include "core/shell/telaprincipal.h"
 #include "core/shell/telaprincipal_aberturas.h"
+#include "core/shell/telarede.h"
+#include "core/shell/telasobre.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -8,4 +17,20 @@
 void TTelaPrincipal::RegistrarAberturas()
 {
     RegistrarAbertura(QStringLiteral("Relatorios_Auditoria"), [] { AbrirJanelaLocal<TTelaListaAuditoria>(); });
+    RegistrarAbertura(QStringLiteral("Arquivo_ReconfigurarRede"), [this] { ReconfigurarRede(this); });
+    RegistrarAbertura(QStringLiteral("Arquivo_ApagarConfiguracoesDeRede"), [] { ApagarConfiguracoesRede(); });
+    RegistrarAbertura(QStringLiteral("TTelaFirebird"), [this] { TTelaFirebird::Executar(this); });
+    RegistrarAbertura(QStringLiteral("Utilitarios_Configuracoes"), [this] { TTelaConfig::Executar(TTelaConfig::Item::Geral, this); });
+    RegistrarAbertura(QStringLiteral("Utilitarios_TabelasAuxiliares"), [this] { TTelaConfig::Executar(TTelaConfig::Item::Auxiliares, this); });
+    RegistrarAbertura(QStringLiteral("Impressos_Etiquetas_Configuracoes"), [this] { TTelaConfig::Executar(TTelaConfig::Item::Etiquetas, this); });
+    RegistrarAbertura(QStringLiteral("acBackup"), [this] {
+        TTelaBackup janela(this);
+        janela.exec();
+    });
+    RegistrarAbertura(QStringLiteral("Utilitarios_ManutencaoDeBancoDeDados"), [this] { TTelaManutencao::Executar(this); });
+    RegistrarAbertura(QStringLiteral("Ajuda_SobreOPrograma"), [this] { TTelaSobre::Executar(this); });
+    RegistrarAbertura(QStringLiteral("Acesso_AlterarSenha"), [this] { TSegChangePasswordDlg::Executar(*segSecurityManager1, this); });
+    RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_ControleDeUsuarioseSenhas"),
+                      [this] { TSegSecurityDlg::Executar(*segSecurityManager1, this); });
+    RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_UsarSenhasLogsNoPrograma"), [this] { TTelaConfigSenhas::Executar(this); });
 }

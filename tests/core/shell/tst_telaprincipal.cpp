@@ -427,7 +427,7 @@ private slots:
             if (a->isEnabled())
                 usaveis << a->objectName();
         usaveis.sort();
-        QCOMPARE(usaveis, QStringList({"Arquivo_ReconfigurarRede", "Arquivo_Sair"}));
+        QCOMPARE(usaveis, QStringList({"Arquivo_ApagarConfiguracoesDeRede", "Arquivo_ReconfigurarRede", "Arquivo_Sair"}));
         QVERIFY(!tela.painelCadastros->isEnabled());
         QVERIFY(!tela.sbCaixa->isEnabled());
         tela.show();
@@ -513,8 +513,8 @@ private slots:
         QCOMPARE(acesso->isEnabled(), menusLiberados);
         QCOMPARE(permissoes->isVisible(), menusLiberados);
         QCOMPARE(permissoes->isEnabled(), menusLiberados);
-        // Not yet wired: made visible, but still unusable.
-        QVERIFY(!tela.acao("Acesso_Configuracoes_ControleDeUsuarioseSenhas")->isEnabled());
+        // Wired: usable; the command checks the administrator itself.
+        QVERIFY(tela.acao("Acesso_Configuracoes_ControleDeUsuarioseSenhas")->isEnabled());
     }
 
     // ---- Keys and size -------------------------------------------------------------

@@ -326,7 +326,14 @@ private slots:
                                  "Utilitarios_Calculadora", "Utilitarios_Estilos_Ametista", "Utilitarios_Estilos_Ciano",
                                  "Utilitarios_Estilos_Safira", "Utilitarios_Estilos_Padrao", "Acesso_AlterarUsuario",
                                  "Acesso_AcessoAoBancoDeDados", "Ajuda_ManualDoPrograma",
-                                 "Ajuda_ContratoDeLicencaDeUso"};
+                                 "Ajuda_ContratoDeLicencaDeUso",
+                                 // windows built so far
+                                 "Arquivo_ReconfigurarRede", "Arquivo_ApagarConfiguracoesDeRede",
+                                 "Utilitarios_Configuracoes", "Utilitarios_TabelasAuxiliares",
+                                 "Impressos_Etiquetas_Configuracoes", "acBackup", "Utilitarios_BackupRestauracao",
+                                 "Utilitarios_ManutencaoDeBancoDeDados", "Ajuda_SobreOPrograma", "Acesso_AlterarSenha",
+                                 "Acesso_Configuracoes_ControleDeUsuarioseSenhas",
+                                 "Acesso_Configuracoes_UsarSenhasLogsNoPrograma"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(!tela.sbCadastros->isEnabled());
