@@ -994,6 +994,20 @@ void DataSet::post()
     notifyAll();
 }
 
+// Takes the current record out of the rows and the view; the cursor stays at
+// the same position, or on the new last record.
+void DataSet::removeCurrentRow()
+{
+    const int idx = m_view[m_cur];
+    m_view.erase(m_view.begin() + m_cur);
+    m_rows.erase(m_rows.begin() + idx);
+    for (int &v : m_view)
+        if (v > idx)
+            --v;
+    if (m_cur >= int(m_view.size()))
+        m_cur = int(m_view.size()) - 1;
+}
+
 void DataSet::cancel()
 {
     if (!isEditing())
@@ -1002,14 +1016,7 @@ void DataSet::cancel()
         beforeCancel(*this);
     const bool wasInsert = m_state == DataSetState::Insert;
     if (wasInsert) {
-        const int idx = m_view[m_cur];
-        m_view.erase(m_view.begin() + m_cur);
-        m_rows.erase(m_rows.begin() + idx);
-        for (int &v : m_view)
-            if (v > idx)
-                --v;
-        if (m_cur >= int(m_view.size()))
-            m_cur = int(m_view.size()) - 1;
+        removeCurrentRow();
     } else {
         *currentRow() = m_oldRow;
     }
@@ -1045,14 +1052,7 @@ void DataSet::deleteRecord()
         writeDelete(*currentRow());
         t.commit();
     }
-    const int idx = m_view[m_cur];
-    m_view.erase(m_view.begin() + m_cur);
-    m_rows.erase(m_rows.begin() + idx);
-    for (int &v : m_view)
-        if (v > idx)
-            --v;
-    if (m_cur >= int(m_view.size()))
-        m_cur = int(m_view.size()) - 1;
+    removeCurrentRow();
     m_eof = m_view.empty();
     if (afterDelete)
         afterDelete(*this);

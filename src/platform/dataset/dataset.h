@@ -184,6 +184,7 @@ private:
     QVariant currentValue(int index) const;
     QVariant currentOldValue(int index) const;
     void setCurrentValue(Field *field, const QVariant &value);
+    void removeCurrentRow();
     Row *currentRow();
     const Row *currentRow() const;
     void writeInsert(Row &row);
