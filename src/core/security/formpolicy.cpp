@@ -211,6 +211,14 @@ void TSegFormPolicy::Apply()
         if (m_securityManager->HasPermission(p->PolicyName()))
             p->Deactivate();
     }
+    emit aplicada();
+}
+
+void TSegFormPolicy::Liberar()
+{
+    for (int i = 0; i < m_policies.Count(); ++i)
+        m_policies.Items(i)->Deactivate();
+    emit aplicada();
 }
 
 bool TSegFormPolicy::LoadFromDataBase(const QString &formName)

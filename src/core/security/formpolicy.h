@@ -107,6 +107,9 @@ public:
     // Restricts every policy, then gives back those whose name the logged-in user
     // holds. Nothing while nobody is logged in or without a manager.
     Q_INVOKABLE void Apply();
+    // Gives every policy back: the form's designed state, for when nobody is
+    // logged in any more.
+    void Liberar();
     // Replaces the policies by the stored ones of that form; a database that
     // cannot be read leaves them as they were. Answers whether it read them.
     bool LoadFromDataBase(const QString &formName);
@@ -120,6 +123,10 @@ public:
     // Wired to each component a policy touched, so a component that goes away
     // leaves every policy.
     void Vigiar(QObject *component);
+
+signals:
+    // Every policy was just applied (the form may narrow what it enables).
+    void aplicada();
 
 private slots:
     void componenteDestruido(QObject *component);

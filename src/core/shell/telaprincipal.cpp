@@ -1,4 +1,5 @@
 #include "core/shell/telaprincipal.h"
+#include "core/security/formpolicy.h"
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
@@ -65,6 +66,13 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
     montarMenus();
     RegistrarAberturas();
 
+    // Policies are applied at each login, not at loading.
+    segSecurityManager1->setActive(false);
+    segSecurityManager1->PermissionBindary().setStorage(TSegPermissionBindary::psTable);
+    segFormPolicy1 = new TSegFormPolicy(this);
+    segFormPolicy1->setSecurityManager(segSecurityManager1);
+    connect(segFormPolicy1, &TSegFormPolicy::aplicada, this, &TTelaPrincipal::RestringirIndisponiveis);
+
     if (dmZUV)
         connect(dmZUV, &TdmZUV::conexaoAlterada, this, [this] { ++m_conexoes; });
     // Sees every key of the window's controls first.
@@ -105,6 +113,9 @@ bool TTelaPrincipal::ControlarAcesso()
     LimparSessao();
     StatusBarPro1->setTextoPainel(3, QString());
     m_segurancaConhecida = dmZUV && dmZUV->tbConfig->active();
+    // The previous user's restrictions go; the policies stored in this database come.
+    segFormPolicy1->Liberar();
+    segFormPolicy1->Loaded();
     AtualizarDisponibilidade();
     if (!m_segurancaConhecida)
         return true;
@@ -159,6 +170,7 @@ void TTelaPrincipal::LiberarMenusAdministrador()
             if (a->isEnabled() != usar)
                 a->setEnabled(usar);
         }
+    AplicarPoliticas();
 }
 
 // ---- Showing -----------------------------------------------------------------

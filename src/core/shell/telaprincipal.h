@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
+class TSegFormPolicy;
 class TSegSecurityManager;
 class TStatusBarPro;
 
@@ -127,6 +128,8 @@ public:
 
     // ---- Components ---------------------------------------------------------
     TSegSecurityManager *segSecurityManager1;
+    // The stored policies of this window, applied at every login.
+    TSegFormPolicy *segFormPolicy1 = nullptr;
     QWidget *GridPanel1;
     QToolButton *sbCadastros, *sbClientes, *sbGrafica, *sbCopiadora, *sbPedidos, *sbPagamentos;
     QToolButton *sbCaixa, *sbAcesso, *sbBackup;
@@ -164,6 +167,12 @@ private:
     // Enabled state of every command from its opener and the security state.
     void AtualizarDisponibilidade();
     bool disponivel(const QString &nome) const;
+    // Applies the form policies; a policy giving a command back never enables
+    // one that is not usable now (no window, security state unknown).
+    void AplicarPoliticas();
+    void RestringirIndisponiveis();
+    // What the policy designer never offers.
+    QList<QObject *> IgnoradosPelasPermissoes() const;
     // Runs the registered opener of a command (nothing when there is none).
     void Abrir(const QString &comando);
     // The customer grid holds a selected customer; else the warning.

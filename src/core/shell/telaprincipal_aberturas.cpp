@@ -1,4 +1,5 @@
 #include "core/security/changepassworddialog.h"
+#include "core/security/formpolicydialog.h"
 #include "core/security/securitydialog.h"
 #include "core/security/telaconfigsenhas.h"
 #include "core/settings/telaconfig.h"
@@ -33,4 +34,6 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_ControleDeUsuarioseSenhas"),
                       [this] { TSegSecurityDlg::Executar(*segSecurityManager1, this); });
     RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_UsarSenhasLogsNoPrograma"), [this] { TTelaConfigSenhas::Executar(this); });
+    RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_Permissoes"),
+                      [this] { TSegFormPolicyDlg::Executar(*segFormPolicy1, IgnoradosPelasPermissoes(), this); });
 }

@@ -2,6 +2,7 @@
 #include "core/shell/painelpendencias.h"
 #include "core/shell/sharedparams.h"
 #include "core/shell/telaprincipal.h"
+#include "core/security/formpolicy.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -369,6 +370,33 @@ void TTelaPrincipal::AtualizarDisponibilidade()
     sbAcesso->setEnabled(acao(QStringLiteral("Acesso_AlterarUsuario"))->isEnabled());
     painelCadastros->setEnabled(m_segurancaConhecida);
     PanelPendencias->setEnabled(m_segurancaConhecida);
+    AplicarPoliticas();
+}
+
+void TTelaPrincipal::AplicarPoliticas()
+{
+    if (segFormPolicy1)
+        segFormPolicy1->Apply();
+}
+
+void TTelaPrincipal::RestringirIndisponiveis()
+{
+    for (QAction *a : std::as_const(m_acoes))
+        if (a->isEnabled() && !disponivel(a->objectName()))
+            a->setEnabled(false);
+}
+
+QList<QObject *> TTelaPrincipal::IgnoradosPelasPermissoes() const
+{
+    QList<QObject *> lista;
+    for (const char *nome : {"Bevel1", "LogotipoEmpresa", "campoPesquisa", "acTotalizarItens", "acNovoPedido",
+                             "Arquivo_Sair"})
+        if (QObject *o = findChild<QObject *>(QLatin1String(nome)))
+            lista << o;
+    // A sub-menu is offered under its own name, not through its entry in the parent menu.
+    for (QMenu *m : std::as_const(m_menus))
+        lista << m->menuAction();
+    return lista;
 }
 
 void TTelaPrincipal::RegistrarAbertura(const QString &comando, Abertura abrir)

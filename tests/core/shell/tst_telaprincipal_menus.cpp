@@ -333,7 +333,7 @@ private slots:
                                  "Impressos_Etiquetas_Configuracoes", "acBackup", "Utilitarios_BackupRestauracao",
                                  "Utilitarios_ManutencaoDeBancoDeDados", "Ajuda_SobreOPrograma", "Acesso_AlterarSenha",
                                  "Acesso_Configuracoes_ControleDeUsuarioseSenhas",
-                                 "Acesso_Configuracoes_UsarSenhasLogsNoPrograma"};
+                                 "Acesso_Configuracoes_UsarSenhasLogsNoPrograma", "Acesso_Configuracoes_Permissoes"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(!tela.sbCadastros->isEnabled());
