@@ -9,9 +9,8 @@
 #include "core/security/session.h"
 #include "core/shell/sharedparams.h"
 #include "core/shell/telaprincipal.h"
-#include "support/fakeprompt.h"
+#include "support/dmfixture.h"
 #include "support/modalscript.h"
-#include "support/testdb.h"
 
 #include <QAction>
 #include <QDialog>
@@ -26,11 +25,10 @@
 class TestTelaPrincipalPoliticas : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<FakePrompt> m_prompt;
-    std::unique_ptr<TdmZUV> m_dm;
+    std::unique_ptr<Ambiente> m_amb;
+    FakePrompt *m_prompt = nullptr;
 
-    QSqlDatabase db() { return m_dm->zcFirebird(); }
+    QSqlDatabase db() { return m_amb->dm.zcFirebird(); }
     void sql(const QString &texto, const QVariantList &valores = {}) { Sql::exec(db(), texto, valores); }
     void addUser(const QString &login, bool admin, const QStringList &permissoes)
     {
@@ -60,12 +58,9 @@ class TestTelaPrincipalPoliticas : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>();
-        m_db->writeNetworkSettings();
-        m_prompt = std::make_unique<FakePrompt>();
-        m_dm = std::make_unique<TdmZUV>();
-        dmZUV = m_dm.get();
-        m_dm->DataModuleCreate();
+        m_amb = std::make_unique<Ambiente>();
+        m_prompt = &m_amb->prompt;
+        dmZUV = &m_amb->dm;
     }
     void init()
     {
@@ -75,7 +70,7 @@ private slots:
         sql("DELETE FROM USERACCESS");
         sql("DELETE FROM USERS WHERE LOGINNAME <> 'ADM'");
         sql("UPDATE CONFIG SET USARSENHAS = 'True', USARLOG = 'False', SOLICITARBACKUP = 'False'");
-        m_dm->tbConfig->refresh();
+        m_amb->dm.tbConfig->refresh();
         addUser("MARIA", false, {"Auditoria", "Caixa"});
         addUser("PEDRO", false, {});
         addUser("CHEFE", true, {});
@@ -90,9 +85,7 @@ private slots:
     {
         LimparSessao();
         dmZUV = nullptr;
-        m_dm.reset();
-        m_prompt.reset();
-        m_db.reset();
+        m_amb.reset();
     }
 
     void cadaUsuarioEncontraSuasDiretrizes_data()
@@ -163,7 +156,7 @@ private slots:
         TTelaPrincipal tela;
         QVERIFY(!tela.acao("Relatorios_Auditoria")->isEnabled());
         sql("UPDATE CONFIG SET USARSENHAS = 'False'");
-        m_dm->tbConfig->refresh();
+        m_amb->dm.tbConfig->refresh();
         QVERIFY(tela.ControlarAcesso());
         QVERIFY(!SessaoAtual().logado());
         QVERIFY(tela.acao("Relatorios_Auditoria")->isEnabled());
