@@ -11,6 +11,7 @@
 #include "core/shell/telaprincipal_aberturas.h"
 #include "core/shell/telarede.h"
 #include "core/shell/telasobre.h"
+#include "registers/cliente/telacadastro.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -36,4 +37,6 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_UsarSenhasLogsNoPrograma"), [this] { TTelaConfigSenhas::Executar(this); });
     RegistrarAbertura(QStringLiteral("Acesso_Configuracoes_Permissoes"),
                       [this] { TSegFormPolicyDlg::Executar(*segFormPolicy1, IgnoradosPelasPermissoes(), this); });
+    RegistrarAbertura(QStringLiteral("acCadastroCliente"), [] { AbrirJanelaModal<TTelaCadastro>(TelaCadastro); });
+    RegistrarAbertura(QStringLiteral("acNovoCliente"), [] { AbrirJanelaModal<TTelaCadastro>(TelaCadastro); });
 }

@@ -333,13 +333,17 @@ private slots:
                                  "Impressos_Etiquetas_Configuracoes", "acBackup", "Utilitarios_BackupRestauracao",
                                  "Utilitarios_ManutencaoDeBancoDeDados", "Ajuda_SobreOPrograma", "Acesso_AlterarSenha",
                                  "Acesso_Configuracoes_ControleDeUsuarioseSenhas",
-                                 "Acesso_Configuracoes_UsarSenhasLogsNoPrograma", "Acesso_Configuracoes_Permissoes"};
+                                 "Acesso_Configuracoes_UsarSenhasLogsNoPrograma",
+                                 "Acesso_Configuracoes_Permissoes", "acCadastroCliente",
+                                 "Cadastros_Clientes_Cadastro", "acNovoCliente", "Atendimento_NovoCliente"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
-        QVERIFY(!tela.sbCadastros->isEnabled());
-        QVERIFY(!tela.painelClientes->botaoNovoCliente->isEnabled());
+        QVERIFY(tela.sbCadastros->isEnabled());
+        QVERIFY(tela.painelClientes->botaoNovoCliente->isEnabled());
         QVERIFY(!tela.painelPendencias->botaoBuscar->isEnabled());
 
+        tela.RegistrarAbertura("acCadastroCliente", {});
+        QVERIFY(!tela.acCadastroCliente->isEnabled());
         tela.RegistrarAbertura("acCadastroCliente", [] {});
         QVERIFY(tela.acCadastroCliente->isEnabled());
         QVERIFY(tela.acao("Cadastros_Clientes_Cadastro")->isEnabled());
