@@ -1,6 +1,7 @@
 #include "platform/pickdialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,6 +12,11 @@ TPickDialog::TPickDialog(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::Tool, true);
     resize(280, 270);
     auto *raiz = new QVBoxLayout(this);
+    lbDica = new QLabel(this);
+    lbDica->setObjectName(QStringLiteral("lbDica"));
+    lbDica->setWordWrap(true);
+    lbDica->hide();
+    raiz->addWidget(lbDica);
     lbItens = new QListWidget(this);
     lbItens->setObjectName(QStringLiteral("lbItens"));
     raiz->addWidget(lbItens);
@@ -54,6 +60,26 @@ void TPickDialog::addItem(const QString &item)
 {
     lbItens->addItem(item);
     reorder();
+}
+
+void TPickDialog::addItems(const QStringList &items)
+{
+    lbItens->addItems(items);
+    reorder();
+}
+
+void TPickDialog::setHint(const QString &hint)
+{
+    lbDica->setText(hint);
+    lbDica->setVisible(!hint.isEmpty());
+}
+
+int TPickDialog::itemIndex() const
+{
+    for (int i = 0; i < lbItens->count(); ++i)
+        if (lbItens->item(i)->isSelected())
+            return i;
+    return -1;
 }
 
 void TPickDialog::Clear()

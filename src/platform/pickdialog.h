@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -20,12 +21,15 @@ public:
     void setMultiSelect(bool on);
     void setItems(const QStringList &items);
     void addItem(const QString &item);
+    void addItems(const QStringList &items);
     void Clear();
     QStringList items() const;
 
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     void setCancelCaption(const QString &caption);
     void setListFontSize(int points);
+    // A line above the list; none when empty.
+    void setHint(const QString &hint);
 
     // True when the user chose (OK or a double click on an entry).
     bool Execute();
@@ -33,7 +37,10 @@ public:
     QString selectedText() const;
     // The chosen entries in list order (multiple choice).
     QStringList selectedTexts() const;
+    // Row of the chosen entry; -1 when none.
+    int itemIndex() const;
 
+    QLabel *lbDica;
     QListWidget *lbItens;
     QPushButton *botaoOk, *botaoCancelar;
 

@@ -12,6 +12,11 @@
 #include "core/shell/telarede.h"
 #include "core/shell/telasobre.h"
 #include "registers/cliente/telacadastro.h"
+#include "registers/banco/telabanco.h"
+#include "registers/categoria/telacategoria.h"
+#include "registers/contrato/telacontrato.h"
+#include "registers/empresa/telaempresa.h"
+#include "registers/fornecedor/telafornecedor.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -39,4 +44,9 @@ void TTelaPrincipal::RegistrarAberturas()
                       [this] { TSegFormPolicyDlg::Executar(*segFormPolicy1, IgnoradosPelasPermissoes(), this); });
     RegistrarAbertura(QStringLiteral("acCadastroCliente"), [] { AbrirJanelaModal<TTelaCadastro>(TelaCadastro); });
     RegistrarAbertura(QStringLiteral("acNovoCliente"), [] { AbrirJanelaModal<TTelaCadastro>(TelaCadastro); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Empresa"), [] { AbrirJanelaModal(TelaEmpresa); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Bancos"), [] { AbrirJanelaModal(TelaBanco); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Categorias"), [] { TTelaCategoria::Executar(); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Fornecedores"), [this] { AbrirJanelaLocal<TTelaFornecedor>(this); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Contratos"), [] { AbrirJanelaModal(TelaContrato); });
 }

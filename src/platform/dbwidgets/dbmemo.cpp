@@ -26,7 +26,10 @@ DbMemo::DbMemo(DataSource *source, const QString &fieldName, QWidget *parent) : 
 int DbMemo::maxLength() const
 {
     const Field *f = field();
-    return f && f->dataType() == FieldType::String ? f->size() : 0;
+    const int tamanho = f && f->dataType() == FieldType::String ? f->size() : 0;
+    if (m_maxLength > 0 && (tamanho <= 0 || m_maxLength < tamanho))
+        return m_maxLength;
+    return tamanho;
 }
 
 void DbMemo::load()

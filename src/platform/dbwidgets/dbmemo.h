@@ -23,6 +23,8 @@ public:
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     // 0: no limit (the field's size applies to text fields).
     int maxLength() const;
+    // A limit below the field's size (0: the field's size only).
+    void setMaxLength(int max) { m_maxLength = max; }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -34,4 +36,5 @@ private:
 
     FieldDataLink *m_link;
     bool m_loading = false;
+    int m_maxLength = 0;
 };

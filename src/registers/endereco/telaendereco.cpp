@@ -5,7 +5,7 @@
 #include "core/settings/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
-#include "platform/docvalidator.h"
+#include "core/util/documentos.h"
 #include "platform/prompt.h"
 #include "registers/cep/buscacep.h"
 
@@ -73,10 +73,10 @@ void TTelaEndereco::dbeCEPExit()
     const QString texto = dbeCEP->text();
     if (texto.isEmpty())
         return;
-    TDocValidator validador(TDocValidator::docCEP);
-    validador.setDocumento(texto);
-    dbeCEP->setText(validador.Formatado());
-    if (!validador.Valido()) {
+    const Validador validador(TipoDocumento::docCEP);
+    const QString formatado = validador.Formatar(texto.trimmed());
+    dbeCEP->setText(formatado);
+    if (!validador.Validar(formatado)) {
         Prompt::error(validador.MensagemErro());
         QTimer::singleShot(0, dbeCEP, [this] { dbeCEP->setFocus(); });
         return;
@@ -88,7 +88,7 @@ void TTelaEndereco::dbeCEPExit()
     FieldDataLink::guarded([&] {
         if (!ds->isEditing())
             ds->edit();
-        campo->setValue(validador.Formatado());
+        campo->setValue(formatado);
     });
 }
 

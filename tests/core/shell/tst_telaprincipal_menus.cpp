@@ -335,7 +335,9 @@ private slots:
                                  "Acesso_Configuracoes_ControleDeUsuarioseSenhas",
                                  "Acesso_Configuracoes_UsarSenhasLogsNoPrograma",
                                  "Acesso_Configuracoes_Permissoes", "acCadastroCliente",
-                                 "Cadastros_Clientes_Cadastro", "acNovoCliente", "Atendimento_NovoCliente"};
+                                 "Cadastros_Clientes_Cadastro", "acNovoCliente", "Atendimento_NovoCliente",
+                                 "Cadastros_Empresa", "Cadastros_Bancos", "Cadastros_Categorias",
+                                 "Cadastros_Fornecedores", "Cadastros_Contratos"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

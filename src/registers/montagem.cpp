@@ -1,0 +1,37 @@
+#include "registers/montagem.h"
+
+#include "platform/dbwidgets/dbedit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Montagem {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+DbEdit *edit(QWidget *pai, const char *nome, DataSource *fonte, const char *campo)
+{
+    auto *e = new DbEdit(fonte, QString::fromLatin1(campo), pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+QLabel *rotuloAcima(QGridLayout *grade, QWidget *controle, const char *nomeRotulo, const QString &texto,
+                    int linha, int coluna, int colunas)
+{
+    auto *r = new QLabel(texto, controle->parentWidget());
+    r->setObjectName(QString::fromLatin1(nomeRotulo));
+    r->setBuddy(controle);
+    grade->addWidget(r, linha, coluna, 1, colunas);
+    grade->addWidget(controle, linha + 1, coluna, 1, colunas);
+    return r;
+}
+
+} // namespace Montagem

@@ -1,0 +1,23 @@
+#pragma once
+// Small builders the register windows' layouts share: every control gets the
+// object name the language files and tests find it by.
+
+#include <QString>
+
+class DataSource;
+class DbEdit;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace Montagem {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto);
+DbEdit *edit(QWidget *pai, const char *nome, DataSource *fonte, const char *campo);
+// A caption above its control in a grid cell (row and row + 1), the classic
+// labelled edit.
+QLabel *rotuloAcima(QGridLayout *grade, QWidget *controle, const char *nomeRotulo, const QString &texto,
+                    int linha, int coluna, int colunas = 1);
+
+} // namespace Montagem
