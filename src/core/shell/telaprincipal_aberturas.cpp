@@ -17,6 +17,7 @@
 #include "registers/contrato/telacontrato.h"
 #include "registers/empresa/telaempresa.h"
 #include "registers/fornecedor/telafornecedor.h"
+#include "registers/estoque/telaestoque.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -49,4 +50,5 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("Cadastros_Categorias"), [] { TTelaCategoria::Executar(); });
     RegistrarAbertura(QStringLiteral("Cadastros_Fornecedores"), [this] { AbrirJanelaLocal<TTelaFornecedor>(this); });
     RegistrarAbertura(QStringLiteral("Cadastros_Contratos"), [] { AbrirJanelaModal(TelaContrato); });
+    RegistrarAbertura(QStringLiteral("acEstoque"), [] { AbrirJanelaLocal<TTelaEstoque>(); });
 }

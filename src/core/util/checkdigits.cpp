@@ -49,6 +49,17 @@ QString CalcularDVEAN13(const QString &codigo)
     return QString(digitChar((10 - total % 10) % 10));
 }
 
+QChar CalcularDVEAN(const QString &digitos)
+{
+    int total = 0;
+    int peso = 3;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        total += valueOf(digitos.at(i)) * peso;
+        peso = peso == 3 ? 1 : 3;
+    }
+    return digitChar(((10 - total % 10) % 10 + 10) % 10);
+}
+
 bool ValidarDVEAN13(const QString &codigo)
 {
     if (codigo.size() < 2)
@@ -56,11 +67,5 @@ bool ValidarDVEAN13(const QString &codigo)
     for (QChar c : codigo)
         if (!isAsciiDigit(c))
             return false;
-    int total = 0;
-    int peso = 3;
-    for (qsizetype i = codigo.size() - 2; i >= 0; --i) {
-        total += valueOf(codigo.at(i)) * peso;
-        peso = peso == 3 ? 1 : 3;
-    }
-    return valueOf(codigo.back()) == (10 - total % 10) % 10;
+    return codigo.back() == CalcularDVEAN(codigo.left(codigo.size() - 1));
 }

@@ -11,6 +11,11 @@ QChar CalcularDVModulo11(const QString &digitos);
 // when there are fewer than 12 or one of them is not a digit 0-9.
 QString CalcularDVEAN13(const QString &codigo);
 
+// Modulo-10 check digit of EAN-13, EAN-8 and UPC-A: weights 3 and 1 alternating
+// from the rightmost digit, whatever the length. Non-digits are not checked
+// here; callers pass digits only.
+QChar CalcularDVEAN(const QString &digitos);
+
 // True when the last character is the EAN check digit of the ones before it
 // (EAN-13, EAN-8, UPC-A...). Texts shorter than two characters or holding a
 // non-digit are simply not valid codes.

@@ -138,3 +138,12 @@ QString CodificarTexto(const QString &texto, const QString &chave)
             c = QChar(char16_t(c.unicode() ^ k.unicode()));
     return r;
 }
+
+QString SomenteNumeros(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    return d;
+}

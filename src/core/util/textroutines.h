@@ -32,6 +32,9 @@ int IndiceNaLista(const QString &texto, const QStringList &lista);
 // key gives the text back. Not for anything secret.
 QString CodificarTexto(const QString &texto, const QString &chave);
 
+// Keeps only the digits 0 to 9.
+QString SomenteNumeros(const QString &texto);
+
 // Upper/lower case of the letters a to z only.
 QString MaiusculasAscii(const QString &texto);
 QString MinusculasAscii(const QString &texto);

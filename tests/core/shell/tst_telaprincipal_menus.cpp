@@ -337,7 +337,8 @@ private slots:
                                  "Acesso_Configuracoes_Permissoes", "acCadastroCliente",
                                  "Cadastros_Clientes_Cadastro", "acNovoCliente", "Atendimento_NovoCliente",
                                  "Cadastros_Empresa", "Cadastros_Bancos", "Cadastros_Categorias",
-                                 "Cadastros_Fornecedores", "Cadastros_Contratos"};
+                                 "Cadastros_Fornecedores", "Cadastros_Contratos", "acEstoque",
+                                 "Cadastros_Estoque"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());
