@@ -1,5 +1,6 @@
 #include "platform/keyfilters.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +35,15 @@ bool EnterMudaCampo::eventFilter(QObject *watched, QEvent *event)
     if (proximo && proximo != w)
         proximo->setFocus(Qt::TabFocusReason);
     return true;
+}
+
+void MudarCampoComEnter(QWidget *form)
+{
+    auto *enter = new EnterMudaCampo(form);
+    const QList<QWidget *> controles = form->findChildren<QWidget *>();
+    for (QWidget *w : controles)
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+            enter->instalar(w);
 }
 
 void DescartarTeclas::instalar(QWidget *controle)

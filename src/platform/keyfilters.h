@@ -17,6 +17,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
+// EnterMudaCampo on every line edit, combo box and spin/date edit the form
+// holds when called.
+void MudarCampoComEnter(QWidget *form);
+
 // Typed characters (and Backspace, Delete, pasting) never reach the given
 // controls; moving keys (Tab, arrows, Enter, Escape) still do. For fields
 // filled only through a list or a button.

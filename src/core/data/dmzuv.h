@@ -54,6 +54,11 @@ public:
     int TotalClientesCadastrados();
     Money TotalizarItens();
 
+    // Payroll: posts the current payslip of tbFolhaPagto into the cash book as a
+    // paid debit and marks it posted, both in one transaction. False (after
+    // telling the user, or on the user's No) when nothing was posted.
+    bool PagarFolhaPagto();
+
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;
     QList<DataSet *> dataSets() const { return m_dataSets; }

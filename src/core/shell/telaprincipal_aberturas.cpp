@@ -18,6 +18,8 @@
 #include "registers/empresa/telaempresa.h"
 #include "registers/fornecedor/telafornecedor.h"
 #include "registers/estoque/telaestoque.h"
+#include "registers/folhapagamento/telafolhapagamento.h"
+#include "registers/funcionario/telafuncionario.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -51,4 +53,6 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("Cadastros_Fornecedores"), [this] { AbrirJanelaLocal<TTelaFornecedor>(this); });
     RegistrarAbertura(QStringLiteral("Cadastros_Contratos"), [] { AbrirJanelaModal(TelaContrato); });
     RegistrarAbertura(QStringLiteral("acEstoque"), [] { AbrirJanelaLocal<TTelaEstoque>(); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Colaboradores_Cadastro"), [this] { AbrirJanelaLocal<TTelaFuncionario>(this); });
+    RegistrarAbertura(QStringLiteral("Cadastros_Colaboradores_FolhaDePagamento"), [] { AbrirJanelaModal(TelaFolhaPagamento); });
 }

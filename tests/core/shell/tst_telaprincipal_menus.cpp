@@ -338,7 +338,8 @@ private slots:
                                  "Cadastros_Clientes_Cadastro", "acNovoCliente", "Atendimento_NovoCliente",
                                  "Cadastros_Empresa", "Cadastros_Bancos", "Cadastros_Categorias",
                                  "Cadastros_Fornecedores", "Cadastros_Contratos", "acEstoque",
-                                 "Cadastros_Estoque"};
+                                 "Cadastros_Estoque", "Cadastros_Colaboradores_Cadastro",
+                                 "Cadastros_Colaboradores_FolhaDePagamento"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

@@ -1,0 +1,93 @@
+// Paying a payslip: the cash-book debit and the payslip's "posted" flag change
+// together, so a refused or failed step leaves neither, and two workstations
+// paying the same payslip cannot both post it without being asked.
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/util/money.h"
+#include "platform/prompt.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The flag is set only when it is not set yet: no row answered means already posted.
+const QString kMarcarNovo = QStringLiteral(
+    "UPDATE folhapag SET LANCADOCAIXA = 'True' WHERE IDFOLHAPAG = ? AND LANCADOCAIXA IS DISTINCT FROM 'True'");
+const QString kMarcarDeNovo = QStringLiteral("UPDATE folhapag SET LANCADOCAIXA = 'True' WHERE IDFOLHAPAG = ?");
+const QString kLancar = QStringLiteral(
+    "INSERT INTO caixa (DataLancamento, ClienteFornecedor, NumDocto, TipoDocto, Historico, ValorDebito, "
+    "DataVencimento, DataHoraLancamento, situacao, tipolancamento, categoria) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+bool PerguntarLancarDeNovo()
+{
+    return Prompt::question(QStringLiteral("Valor já lançado no caixa!\r\rDeseja lançar novamente?"));
+}
+
+} // namespace
+
+bool TdmZUV::PagarFolhaPagto()
+{
+    DataSet *folha = tbFolhaPagto;
+    if (!folha->active() || (folha->isEmpty() && !folha->isEditing()))
+        return false;
+    const auto liquido = [folha] {
+        const Field *f = folha->fieldByName(QStringLiteral("VlrLiqPagto"));
+        return f->isNull() ? Money() : Money::fromDouble(f->asFloat());
+    };
+    if (!liquido().isPositive()) {
+        Prompt::warning(QStringLiteral("Valor líquido inválido!"));
+        return false;
+    }
+    if (folha->isEditing())
+        folha->post();
+    // Checked before any write: plain SQL passes no data-set guard.
+    GuardaLeitura();
+
+    const int id = folha->fieldByName(QStringLiteral("IDFOLHAPAG"))->asInteger();
+    const Money valor = liquido();
+    const QVariantList parametros{
+        QDate::currentDate(),
+        tbFuncionario->fieldByName(QStringLiteral("NOMEFUNCIONARIO"))->value(),
+        QStringLiteral("FP") + QString::number(id),
+        QStringLiteral("Pagamento: ") + folha->fieldByName(QStringLiteral("TIPOPAGTO"))->asString(),
+        QStringLiteral("Pag. funcionário: ") + folha->fieldByName(QStringLiteral("COMPETENCIA"))->asString(),
+        valor.toDouble(),
+        folha->fieldByName(QStringLiteral("DATAPAGTO"))->value(),
+        QDateTime::currentDateTime(),
+        QStringLiteral("Pago"),
+        QStringLiteral("D"),
+        QStringLiteral("Folha de Pagamento")};
+
+    // What this workstation shows decides the first question; the database
+    // decides again inside the transaction.
+    bool deNovo = folha->fieldByName(QStringLiteral("LANCADOCAIXA"))->asString() == QLatin1String("True");
+    if (deNovo && !PerguntarLancarDeNovo())
+        return false;
+    const QSqlDatabase db = zcFirebird();
+    for (;;) {
+        Transaction t(db);
+        const int marcadas = Sql::exec(db, deNovo ? kMarcarDeNovo : kMarcarNovo, {id});
+        if (marcadas == 0 && !deNovo) {
+            // Posted meanwhile by another workstation.
+            t.rollback();
+            folha->refresh();
+            if (!PerguntarLancarDeNovo())
+                return false;
+            deNovo = true;
+            continue;
+        }
+        if (marcadas == 0) {
+            t.rollback();
+            folha->refresh();
+            Prompt::warning(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."));
+            return false;
+        }
+        Sql::exec(db, kLancar, parametros);
+        t.commit();
+        break;
+    }
+    folha->refresh();
+    Prompt::information(QStringLiteral("Pagamento efetuado !"));
+    return true;
+}
