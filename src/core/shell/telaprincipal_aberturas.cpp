@@ -1,8 +1,10 @@
+#include "core/data/dmzuv.h"
 #include "core/security/changepassworddialog.h"
 #include "core/security/formpolicydialog.h"
 #include "core/security/securitydialog.h"
 #include "core/security/telaconfigsenhas.h"
 #include "core/settings/telaconfig.h"
+#include "core/shell/painelpendencias.h"
 #include "core/shell/telabackup.h"
 #include "core/shell/telafirebird.h"
 #include "core/shell/telalistaauditoria.h"
@@ -11,14 +13,18 @@
 #include "core/shell/telaprincipal_aberturas.h"
 #include "core/shell/telarede.h"
 #include "core/shell/telasobre.h"
-#include "registers/cliente/telacadastro.h"
+#include "orders/pedido/regraspedido.h"
+#include "orders/pedido/telaalteraitem.h"
+#include "orders/pedido/telapedido.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "registers/banco/telabanco.h"
 #include "registers/categoria/telacategoria.h"
+#include "registers/cliente/telacadastro.h"
 #include "registers/contrato/telacontrato.h"
 #include "registers/empresa/telaempresa.h"
-#include "registers/fornecedor/telafornecedor.h"
 #include "registers/estoque/telaestoque.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
+#include "registers/fornecedor/telafornecedor.h"
 #include "registers/funcionario/telafuncionario.h"
 
 // The windows the main window opens, one line each: the command (action or menu
@@ -55,4 +61,14 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("acEstoque"), [] { AbrirJanelaLocal<TTelaEstoque>(); });
     RegistrarAbertura(QStringLiteral("Cadastros_Colaboradores_Cadastro"), [this] { AbrirJanelaLocal<TTelaFuncionario>(this); });
     RegistrarAbertura(QStringLiteral("Cadastros_Colaboradores_FolhaDePagamento"), [] { AbrirJanelaModal(TelaFolhaPagamento); });
+    RegistrarAbertura(QStringLiteral("acGrafica"), [this] { TTelaPedido::Executar(this); });
+    RegistrarAbertura(QStringLiteral("acIncluirPedido"), [this] { TTelaPedido::AbrirNovoPedido(this); });
+    RegistrarAbertura(QStringLiteral("acNovoPedido"), [] { FieldDataLink::guarded([] { RegrasPedido::NovoPedido(*dmZUV); }); });
+    RegistrarAbertura(QStringLiteral("acTotalizarItens"), [] { FieldDataLink::guarded([] { RegrasPedido::TotalizarItens(*dmZUV); }); });
+    RegistrarAbertura(QStringLiteral("acTotalizarPedido"), [] { FieldDataLink::guarded([] { RegrasPedido::TotalizarPedido(*dmZUV); }); });
+    RegistrarAbertura(QStringLiteral("acAlterarItem"), [] { FieldDataLink::guarded([] { TTelaAlteraItem::acAlterarItemExecute(); }); });
+    painelPendencias->setAcaoAbrirPedido([this](int idPedido) { TTelaPedido::AbrirPedido(this, idPedido); });
+    TTelaCadastro::AbrirPedidos = [this](const QString &legenda) {
+        TTelaPedido::Executar(this, [legenda](TTelaPedido &t) { t.setWindowTitle(legenda); });
+    };
 }

@@ -339,7 +339,9 @@ private slots:
                                  "Cadastros_Empresa", "Cadastros_Bancos", "Cadastros_Categorias",
                                  "Cadastros_Fornecedores", "Cadastros_Contratos", "acEstoque",
                                  "Cadastros_Estoque", "Cadastros_Colaboradores_Cadastro",
-                                 "Cadastros_Colaboradores_FolhaDePagamento"};
+                                 "Cadastros_Colaboradores_FolhaDePagamento", "acGrafica", "acIncluirPedido",
+                                 "acNovoPedido", "acTotalizarPedido", "acTotalizarItens", "acAlterarItem",
+                                 "Atendimento_IncluirPedido", "Atendimento_Pedidos_Orcamentos"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

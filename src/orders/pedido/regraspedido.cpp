@@ -1,0 +1,326 @@
+#include "orders/pedido/regraspedido.h"
+#include "core/data/configrow.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/settings/inifile.h"
+#include "core/util/dateroutines.h"
+#include "core/util/zuverror.h"
+#include "orders/pedido/movimentoestoque.h"
+#include "platform/prompt.h"
+
+namespace RegrasPedido {
+
+namespace {
+
+Field *campo(DataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QLatin1String(nome));
+}
+
+Money dinheiro(DataSet *ds, const char *nome)
+{
+    return Money::fromDouble(campo(ds, nome)->asFloat());
+}
+
+void emEdicao(DataSet *ds)
+{
+    if (!ds->isEditing())
+        ds->edit();
+}
+
+bool mesmoTexto(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Entrega CalcularEntrega(int p, const QDateTime &agora)
+{
+    Entrega e;
+    if (p >= 1 && p <= 1399) {
+        e.hora = agora.time().addSecs(qint64(p) * 60);   // wraps past midnight
+    } else if (p >= 1401) {
+        e.data = agora.date().addDays(p / 1440);
+        e.hora = agora.time();
+    }
+    return e;
+}
+
+bool NovoPedido(TdmZUV &dm, const QDateTime &agora)
+{
+    DataSet *cliente = dm.tbCadastro;
+    DataSet *pedido = dm.tbPedido;
+    if (campo(cliente, "SITUACAO")->asString() == QLatin1String("Bloqueado")) {
+        Prompt::information(QStringLiteral("O Cliente está BLOQUEADO!\rDesmarque esta opção no Cadastro do Cliente."));
+        return false;
+    }
+    try {
+        pedido->insert();
+        const ConfigRow cfg(dm.tbConfig);
+        const QDate hoje = agora.date();
+        campo(pedido, "STATUS")->setValue(cfg.sim(QStringLiteral("MARCARPROCESSANDO")) ? QStringLiteral("Processando")
+                                                                                       : QStringLiteral("Registrado"));
+        campo(pedido, "RECEBIDO")->setValue(QStringLiteral("False"));
+        for (const char *c : {"FORMAPAGAMENTO", "ENTREGAUF", "ENTREGACIDADE"})
+            campo(pedido, c)->setValue(QString());
+        campo(pedido, "SITUACAO")->setValue(QStringLiteral("Pedido registrado com sucesso no sistema"));
+        campo(pedido, "DATAPEDIDO")->setValue(hoje);
+        campo(pedido, "QUANTPARCELAS")->setValue(1);
+        campo(pedido, "PARCELASPAGAS")->setValue(0);
+
+        const Entrega entrega = CalcularEntrega(cfg.PrazoEntrega(), agora);
+        if (entrega.data.isValid())
+            campo(pedido, "DATAENTREGA")->setValue(entrega.data);
+        if (entrega.hora.isValid())
+            campo(pedido, "HORAENTREGA")->setValue(entrega.hora);
+
+        const QString tipo = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"));
+        campo(pedido, "TIPOPEDIDO")->setValue(tipo.isEmpty() ? Normal : tipo);
+        const int prazo = cfg.PrazoPagtoPadrao() >= 1 ? cfg.PrazoPagtoPadrao() : 1;
+        campo(pedido, "QUANTIDADEITENS")->setValue(prazo);
+        campo(pedido, "DATACOBRANCA")->setValue(hoje.addDays(prazo));
+        pedido->post();
+
+        cliente->edit();
+        campo(cliente, "ULTIMACOMPRA")->setValue(hoje);
+        cliente->post();
+    } catch (const OperationAborted &) {
+        return false;
+    }
+    return true;
+}
+
+QString DescricaoDoMes(const QDate &dia)
+{
+    return NomeMes(dia.month()).toUpper() + QLatin1Char('/') + QString::number(dia.year());
+}
+
+void TotalizarItens(TdmZUV &dm)
+{
+    DataSet *itens = dm.tbItem;
+    emEdicao(dm.tbPedido);
+    const DataSet::Bookmark onde = itens->isEmpty() ? 0 : itens->bookmark();
+    itens->disableControls();
+    Money soma;
+    try {
+        soma = dm.TotalizarItens();
+    } catch (...) {
+        itens->enableControls();
+        throw;
+    }
+    if (onde && itens->bookmarkValid(onde))
+        itens->gotoBookmark(onde);
+    itens->enableControls();
+    campo(dm.tbPedido, "VALORPEDIDO")->setValue(soma.toDouble());
+}
+
+Money TotalCalculado(TdmZUV &dm)
+{
+    DataSet *p = dm.tbPedido;
+    return dinheiro(p, "VALORACRESCIMO") + dinheiro(p, "VALORPEDIDO") - dinheiro(p, "VALORDESCONTO");
+}
+
+void TotalizarPedido(TdmZUV &dm)
+{
+    emEdicao(dm.tbPedido);
+    campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm).toDouble());
+    dm.tbPedido->post();
+}
+
+bool StatusPermitido(const QString &tipoPedido, const QString &status)
+{
+    if (tipoPedido != Orcamento)
+        return true;
+    for (const char *s : {"Processando", "Entregue", "Finalizado"})
+        if (mesmoTexto(status, QLatin1String(s)))
+            return false;
+    return true;
+}
+
+QString MensagemStatusOrcamento(const QString &status)
+{
+    return QStringLiteral("Não é possível utilizar este status (") + status.toUpper()
+           + QStringLiteral(") para um pedido do tipo ORÇAMENTO.") + QStringLiteral("\r") + QStringLiteral("\r")
+           + QStringLiteral("Altere o tipo de pedido ou o Status = REGISTRADO!");
+}
+
+Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
+{
+    DataSet *p = dm.tbPedido;
+    const QString tipo = campo(p, "TIPOPEDIDO")->asString();
+    if (tipo != Orcamento && tipo != Normal && tipo != Outros) {
+        Prompt::warning(QStringLiteral("Selecione o tipo de pedido!"));
+        return Recusa::TipoPedido;
+    }
+    const QString status = campo(p, "STATUS")->asString();
+    if (status.isEmpty()) {
+        Prompt::warning(QStringLiteral("Informe o Status do pedido!"));
+        return Recusa::Status;
+    }
+    if (!StatusPermitido(tipo, status)) {
+        Prompt::error(MensagemStatusOrcamento(status));
+        return Recusa::StatusOrcamento;
+    }
+    if (dinheiro(p, "VALORTOTAL").isZero())
+        TotalizarPedido(dm);
+    if (status == QLatin1String("Registrado") && tipo != Orcamento
+        && Prompt::question(QStringLiteral("O pedido já está em PROCESSAMENTO?\r\rEfetuar a mudança: REGISTRADO -> PROCESSANDO ?"))) {
+        emEdicao(p);
+        campo(p, "STATUS")->setValue(QStringLiteral("Processando"));
+    }
+    emEdicao(p);
+    campo(p, "DATACOBRANCA")->setValue(campo(p, "DATAPEDIDO")->asDate().addDays(campo(p, "QUANTIDADEITENS")->asInteger()));
+    if (TotalCalculado(dm) != dinheiro(p, "VALORTOTAL"))
+        TotalizarPedido(dm);
+
+    if (ConfigRow(dm.tbConfig).sim(QStringLiteral("GERARPARCELASAUTO")) && dm.tbPagto->isEmpty()
+        && dinheiro(p, "VALORTOTAL").isPositive() && gerarParcelas)
+        gerarParcelas();
+
+    const bool inserindo = p->state() == DataSetState::Insert;
+    if (dinheiro(p, "VALORPAGO").isZero() && !dm.tbPagto->isEmpty()) {
+        const Money pago = Money::fromDouble(
+            Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
+                        {campo(p, "IDPEDIDO")->value()})
+                .toDouble());
+        if (pago.isPositive()) {
+            emEdicao(p);
+            campo(p, "VALORPAGO")->setValue(pago.toDouble());
+        }
+    }
+    if (p->isEditing())
+        p->post();
+    if (inserindo) {
+        dm.tbCadastro->edit();
+        campo(dm.tbCadastro, "ULTIMACOMPRA")->setValue(QDate::currentDate());
+        dm.tbCadastro->post();
+    }
+    const QString endereco = campo(p, "ENDERECOTIPO")->asString();
+    if (endereco == QLatin1String("mesmo") || endereco == QLatin1String("outro"))
+        GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoEndereco"), endereco);
+    GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"), campo(p, "TIPOPEDIDO")->asString());
+    return Recusa::Nenhuma;
+}
+
+void AtualizarValorPago(TdmZUV &dm)
+{
+    DataSet *p = dm.tbPedido;
+    if (p->isEmpty() || !dinheiro(p, "VALORPAGO").isZero() || dm.tbPagto->isEmpty())
+        return;
+    const Money pago = Money::fromDouble(
+        Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
+                    {campo(p, "IDPEDIDO")->value()})
+            .toDouble());
+    emEdicao(p);
+    if (pago.isPositive())
+        campo(p, "VALORPAGO")->setValue(pago.toDouble());
+    // A cent short from rounding counts as paid in full.
+    if (dinheiro(p, "VALORTOTAL") - dinheiro(p, "VALORPAGO") == Money::fromCents(1))
+        campo(p, "VALORPAGO")->setValue(campo(p, "VALORTOTAL")->value());
+    p->post();
+}
+
+bool PodeExcluir(TdmZUV &dm)
+{
+    // The items' delete guard is the data module's level check and nothing else.
+    try {
+        if (dm.tbItem->beforeDelete)
+            dm.tbItem->beforeDelete(*dm.tbItem);
+    } catch (const OperationAborted &) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void ExcluirLancamentoCaixa(TdmZUV &dm, const QString &numero)
+{
+    const QSqlDatabase db = dm.zcFirebird();
+    const auto linhas = Sql::records(
+        db, QStringLiteral("SELECT IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA WHERE NUMDOCTO = ?"), {numero});
+    if (linhas.isEmpty()) {
+        Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente."));
+        return;
+    }
+    if (linhas.size() >= 2) {
+        Prompt::warning(QStringLiteral("Existem lançamentos com o número do pedido em duplicidade no caixa!\rVerifique e apague o lançamento manualmente."));
+        return;
+    }
+    const QVariantMap &l = linhas.first();
+    const QString texto = QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
+                          + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
+                          + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                          + QStringLiteral("\r") + QStringLiteral("Valor:  ")
+                          + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
+                          + QStringLiteral("\r") + QStringLiteral("\r")
+                          + QStringLiteral("Confirma a exclusão do lançamento no caixa?");
+    if (Prompt::question(texto))
+        Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE IDCAIXA = ?"), {l.value(QStringLiteral("IDCAIXA"))});
+}
+
+} // namespace
+
+bool ExcluirPedido(TdmZUV &dm)
+{
+    DataSet *p = dm.tbPedido;
+    if (!p->active() || p->isEmpty())
+        return false;
+    if (Prompt::ask(Prompt::Kind::Warning,
+                    QStringLiteral("Esta opção irá excluir TODO o pedido e seus itens!\r\rConfirma a exclusão do registro?"),
+                    Prompt::Yes | Prompt::No) != Prompt::Yes)
+        return false;
+    if (!PodeExcluir(dm))
+        return false;
+    if (p->isEditing())
+        p->cancel();
+    const QVariant id = campo(p, "IDPEDIDO")->value();
+    if (campo(p, "RECEBIDO")->asString() == QLatin1String("True"))
+        ExcluirLancamentoCaixa(dm, id.toString());
+
+    const QSqlDatabase db = dm.zcFirebird();
+    if (!dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"))) {
+        MovimentoEstoque estoque(db);
+        const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+        for (const QVariantList &i : itens)
+            estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
+    }
+    p->deleteRecord();
+    // The items and instalments go with their order (no row is left without one).
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+    Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
+    t.commit();
+    for (DataSet *ds : {dm.tbItem, dm.tbPagto, dm.tbEstoque, dm.tbMateriaPrima})
+        if (ds->active())
+            ds->refresh();
+    return true;
+}
+
+bool PedidoTravado(const QString &status, const QString &recebido)
+{
+    return status == QLatin1String("Finalizado") && recebido == QLatin1String("True");
+}
+
+QColor CorDelphi(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+CoresStatus CoresDoStatus(const QString &status)
+{
+    const QColor branco(Qt::white), preto(Qt::black), marrom(128, 0, 0), vermelho(Qt::red), azul(0, 0, 128);
+    const QString s = status.toUpper();
+    if (s == QLatin1String("PROCESSANDO"))
+        return {CorDelphi(0x00DFFFFF), marrom, CorDelphi(0x00E6F0E6), false};
+    if (s == QLatin1String("PENDENTE") || s == QLatin1String("CANCELADO"))
+        return {CorDelphi(0x00E8E8FF), vermelho, CorDelphi(0x00E1D7FF), false};
+    if (s == QLatin1String("ENTREGUE"))
+        return {CorDelphi(0x00FFFCF0), CorDelphi(0x00004000), branco, false};
+    if (s == QLatin1String("FINALIZADO"))
+        return {CorDelphi(0x00E7FFE7), azul, CorDelphi(0x00D7D7D7), true};
+    return {branco, preto, branco, false};
+}
+
+} // namespace RegrasPedido

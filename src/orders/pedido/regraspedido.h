@@ -1,0 +1,78 @@
+#pragma once
+#include "core/util/money.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class TdmZUV;
+
+// The rules of an order of the current customer (dmZUV.tbPedido): new-order
+// defaults, totals, confirm, delete and the status look. No widgets here: the
+// order window and the main window's actions call these.
+namespace RegrasPedido {
+
+inline const QString Orcamento = QStringLiteral("ORÇAMENTO");
+inline const QString Normal = QStringLiteral("NORMAL");
+inline const QString Outros = QStringLiteral("OUTROS");
+
+// Delivery from the delivery time of the settings row (minutes): under a day a
+// time only, from 1401 minutes a date (whole days) and the present time.
+struct Entrega
+{
+    QDate data;   // null: not set
+    QTime hora;   // null: not set
+};
+Entrega CalcularEntrega(int prazoMinutos, const QDateTime &agora);
+
+// "acNovoPedido": inserts and posts a new order of the current customer with its
+// defaults, and stamps the customer's last purchase. False when the customer is
+// blocked (told) or a rule refused the post (the new row then stays inserting).
+bool NovoPedido(TdmZUV &dm, const QDateTime &agora = QDateTime::currentDateTime());
+// The order window's "Novo" completes the address type and the description.
+// "MARÇO/2025".
+QString DescricaoDoMes(const QDate &dia);
+
+// "acTotalizarItens": VALORPEDIDO from the items; the order is left in edit.
+void TotalizarItens(TdmZUV &dm);
+// "acTotalizarPedido": VALORTOTAL = acréscimo + subtotal - desconto, posted.
+void TotalizarPedido(TdmZUV &dm);
+Money TotalCalculado(TdmZUV &dm);
+
+// Why confirm stopped (the window moves to the page and control concerned).
+enum class Recusa { Nenhuma, TipoPedido, Status, StatusOrcamento };
+// The quote rule: a quote may not be in production, delivered or finished.
+bool StatusPermitido(const QString &tipoPedido, const QString &status);
+QString MensagemStatusOrcamento(const QString &status);
+// Confirm: checks, the Registrado -> Processando question, billing date,
+// re-total, automatic instalments (through `gerarParcelas`, when given), paid
+// value, post, the customer's last purchase, and the remembered choices.
+Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas = {});
+
+// Refresh of the paid value from the instalments (navigator refresh button).
+void AtualizarValorPago(TdmZUV &dm);
+
+// Delete of the whole order, with its questions; true when the order was deleted.
+bool ExcluirPedido(TdmZUV &dm);
+
+// A finished and received order may no longer change.
+bool PedidoTravado(const QString &status, const QString &recebido);
+
+// Colours of the status panel by status (any case).
+struct CoresStatus
+{
+    QColor situacaoFundo;   // dcampoSituacao background
+    QColor statusFonte;     // dcampoStatus font
+    QColor painelFundo;     // pnlInfoStatus background
+    bool finalizado = false; // order number and customer name grey
+};
+CoresStatus CoresDoStatus(const QString &status);
+// The stored $00BBGGRR colour values of the status table.
+QColor CorDelphi(quint32 bgr);
+
+// Whether the delete guard of the data module lets the present user delete
+// (tells the user when not).
+bool PodeExcluir(TdmZUV &dm);
+
+} // namespace RegrasPedido

@@ -1,0 +1,406 @@
+#include "orders/pedido/telapedido.h"
+#include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/settings/translation.h"
+#include "core/util/zuverror.h"
+#include "core/shell/telaprincipal.h"
+#include "core/util/dateroutines.h"
+#include "core/util/shellroutines.h"
+#include "orders/pedido/regraspedido.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbcombobox.h"
+#include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dblabel.h"
+#include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/dbwidgets/fielddatalink.h"
+#include "platform/prompt.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
+std::function<int(QWidget *)> TTelaPedido::EscolherPedidoParaCopiar;
+std::function<void(QWidget *)> TTelaPedido::AbrirHistorico;
+
+namespace {
+
+const QColor kMarrom(128, 0, 0);
+const QColor kVerdeRecebido = RegrasPedido::CorDelphi(0x00005E00);
+const QColor kCinza = RegrasPedido::CorDelphi(0x00D7D7D7);
+
+void fundo(QWidget *w, const QColor &cor)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, cor);
+    p.setColor(QPalette::Base, cor);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void fonte(QWidget *w, const QColor &cor, bool negrito = false)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, cor);
+    p.setColor(QPalette::ButtonText, cor);
+    p.setColor(QPalette::Text, cor);
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(negrito);
+    w->setFont(f);
+}
+
+bool temLinha(DataSet *ds)
+{
+    return ds && ds->active() && !ds->isEmpty();
+}
+
+} // namespace
+
+TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaPedido"))
+{
+    setObjectName(QStringLiteral("TelaPedido"));
+    dsPedido = new DataSource(QStringLiteral("dsPedido"), dmZUV->tbPedido, this);
+    dsItem = new DataSource(QStringLiteral("dsItem"), dmZUV->tbItem, this);
+    dsPagto = new DataSource(QStringLiteral("dsPagto"), dmZUV->tbPagto, this);
+    montarTela();
+    FormCreate();
+
+    connect(btnNovo, &QPushButton::clicked, this, [this] { executar([this] { Incluirpedido1Click(); }); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { executar([this] { btnConfirmarClick(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { executar([this] { btnCancelarClick(); }); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(dbnvgrAnterior, &QToolButton::clicked, this, [this] { executar([this] { PedidoAnterior1Click(); }); });
+    connect(dbnvgrProximo, &QToolButton::clicked, this, [this] { executar([this] { ProximoPedido1Click(); }); });
+    connect(dbnvgrAtualizar, &QToolButton::clicked, this, [this] { executar([this] { dbnvgrPedidosRefresh(); }); });
+    connect(navItemAnterior, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbItem->prior(); }); });
+    connect(navItemProximo, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbItem->next(); }); });
+    connect(bbIncluirItem, &QPushButton::clicked, this, [this] { executar([this] { Incluiritem1Click(); }); });
+    connect(bbExcluirItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
+    connect(bbAlterarItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
+    connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
+    connect(bbCopiar, &QPushButton::clicked, this, [this] { executar([this] { bbCopiarClick(); }); });
+    connect(botaoSomaItens, &QPushButton::clicked, this, [this] { executar([this] { botaoSomaItensClick(); }); });
+    connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { botaoTotalPedidoClick(); }); });
+    connect(pcPedido, &QTabWidget::currentChanged, this, [this] { pcPedidoChange(); });
+    if (AbrirHistorico)
+        connect(btnHistorico, &QPushButton::clicked, this, [this] { executar([this] { AbrirHistorico(this); }); });
+
+    // Commands of windows still to come stay off: receiving and instalments,
+    // printing, the QR code, the attachment, the customer link.
+    for (QWidget *w : std::initializer_list<QWidget *>{btnReceber, btnImprimir, bbQrcode, bbAbrirArquivo, bbGerarParcelas,
+                                                       bbGerarParcelas2, bbNovoPagto})
+        w->setEnabled(false);
+    btnHistorico->setEnabled(bool(AbrirHistorico));
+    bbCopiar->setEnabled(bool(EscolherPedidoParaCopiar));
+
+    for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
+        connect(dsPedido, sinal, this, [this] { dsPedidoDataChange(); });
+    connect(dsPedido, &DataSource::recordChanged, this, [this] { dsPedidoDataChange(); });
+    for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
+        connect(dsItem, sinal, this, [this] { dsItemDataChange(); });
+
+    campoCodigo->installEventFilter(this);
+    for (DbEdit *e : findChildren<DbEdit *>())
+        e->installEventFilter(this);
+    dsPedidoDataChange();
+    dsItemDataChange();
+}
+
+TTelaPedido::~TTelaPedido() = default;
+
+void TTelaPedido::executar(const std::function<void()> &acao)
+{
+    FieldDataLink::guarded(acao);
+}
+
+bool TTelaPedido::haPedido() const
+{
+    return FieldDataLink::autoEdit(dsPedido);
+}
+
+void TTelaPedido::setHaPedido(bool on)
+{
+    FieldDataLink::setAutoEdit(dsPedido, on);
+}
+
+void TTelaPedido::FormCreate()
+{
+    pcPedido->setCurrentWidget(tsConteudo);
+    FormPlacement1.restore();
+    for (DataSet *ds : {dmZUV->tbPedido, dmZUV->tbItem, dmZUV->tbBanco, dmZUV->tbPagto})
+        if (!ds->active())
+            ds->open();
+    if (dmZUV->tbPedido->isEmpty() && !dmZUV->tbPedido->isEditing())
+        setHaPedido(false);
+
+    // Contract objects: the services of the lookup file.
+    QStringList servicos;
+    if (dmAux && dmAux->conectado()) {
+        try {
+            for (const QVariantList &l : Sql::rows(dmAux->zcSQLite(), QStringLiteral("SELECT Servico FROM servicos ORDER BY Servico")))
+                servicos << l.value(0).toString();
+        } catch (const ZuvError &) {
+            // Without the list the box still takes typing.
+        }
+    }
+    edcbObjetoContrato->setItems(servicos);
+}
+
+void TTelaPedido::FormShow()
+{
+    TraduzirFormularios({this}, ArquivoIdioma.get());
+    // Last month, this month and the next two.
+    const QDate hoje = QDate::currentDate();
+    QStringList meses;
+    for (int d = -1; d <= 2; ++d)
+        meses << RegrasPedido::DescricaoDoMes(QDate(hoje.year(), hoje.month(), 1).addMonths(d));
+    for (const QString &m : meses)
+        dcbxDescricao->addItem(m, m);
+    FormResize();
+    dsPedidoDataChange();
+}
+
+void TTelaPedido::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void TTelaPedido::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TTelaPedido::FormResize()
+{
+    static const int larga[] = {113, 228, 54, 53, 90, 120, 43, 160, 194, 19, 19, 90, 17};
+    static const int media[] = {113, 175, 54, 53, 90, 90, 43, 115, 139, 19, 19, 63, 17};
+    static const int estreita[] = {113, 143, 44, 45, 80, 60, 33, 75, 79, 19, 19, 40, 17};
+    const int w = width();
+    const int *larguras = w > 1200 ? larga : w > 1000 ? media : w < 900 ? estreita : nullptr;
+    if (larguras)
+        for (int c = 0; c < 13; ++c)
+            rdbgItensPedido->setColumnWidth(c, larguras[c]);
+    pcPedido->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
+                                .arg(qRound(double(pcPedido->width()) / pcPedido->count()) - 1));
+}
+
+void TTelaPedido::dsPedidoDataChange()
+{
+    DataSet *p = dmZUV->tbPedido;
+    const bool temPedido = temLinha(p) || p->state() == DataSetState::Insert;
+    if (temPedido) {
+        setHaPedido(true);
+        for (QWidget *w : std::initializer_list<QWidget *>{btnExcluir, bbIncluirItem, campoCodigo})
+            w->setEnabled(true);
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{btnImprimir, btnExcluir, bbExcluirItem, bbIncluirItem,
+                                                           bbAlterarItem, campoCodigo})
+            w->setEnabled(false);
+    }
+    // Printing comes with the report layer.
+    btnImprimir->setEnabled(false);
+    dslPedidos1->setText(QString::number(p->active() ? p->recordCount() : 0));
+
+    const bool editando = p->isEditing();
+    btnConfirmar->setEnabled(editando);
+    btnCancelar->setEnabled(editando);
+    btnNovo->setEnabled(!editando);
+    btnExcluir->setEnabled(!editando && temPedido);
+    if (!editando && temPedido) {
+        const bool recebido = p->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True");
+        fonte(dcheckRecebido, recebido ? kVerdeRecebido : QColor(Qt::black), recebido);
+        fonte(btnReceber, recebido ? QColor(Qt::black) : kMarrom);
+        rotuloRecebido2->setText(recebido ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+        fonte(rotuloRecebido2, recebido ? kVerdeRecebido : kMarrom, true);
+        drgStatus->setEnabled(true);
+        rdbgItensPedido->setEnabled(true);
+        fundo(pnlInfoStatus, Qt::white);
+        fundo(edbcbFaturado, Qt::white);
+        QColor destaque = kMarrom;
+        const QString status = p->fieldByName(QStringLiteral("STATUS"))->asString();
+        if (!status.isEmpty()) {
+            const RegrasPedido::CoresStatus cores = RegrasPedido::CoresDoStatus(status);
+            fundo(dcampoSituacao, cores.situacaoFundo);
+            fonte(dcampoStatus, cores.statusFonte, true);
+            fundo(pnlInfoStatus, cores.painelFundo);
+            if (cores.finalizado)
+                destaque = Qt::gray;
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{dbtIdPedido, dbtCliente, dbtCliente2, dbtCliente3})
+            fonte(w, destaque, true);
+    }
+    aplicarTravamento(temPedido
+                      && RegrasPedido::PedidoTravado(p->fieldByName(QStringLiteral("STATUS"))->asString(),
+                                                     p->fieldByName(QStringLiteral("RECEBIDO"))->asString()));
+    dsItemDataChange();
+}
+
+void TTelaPedido::aplicarTravamento(bool travado)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{botaoSomaItens, botaoTotalPedido, drgStatus, rdbgItensPedido, dbaspParcelas})
+        w->setEnabled(!travado);
+    // Instalments come with their own page.
+    for (QWidget *w : std::initializer_list<QWidget *>{bbGerarParcelas, bbGerarParcelas2, bbNovoPagto})
+        w->setEnabled(false);
+    dbeValorPedido->setReadOnly(true);
+    dbeTotalPedido->setReadOnly(true);
+    ddeDataPedido->setReadOnly(travado);
+    if (travado) {
+        for (QWidget *w : std::initializer_list<QWidget *>{dbeValorPedido, dbeTotalPedido, ddeDataPedido, dbeAcrescimo, dbeDesconto})
+            fundo(w, kCinza);
+    } else {
+        fundo(dbeValorPedido, Qt::white);
+        fundo(dbeTotalPedido, RegrasPedido::CorDelphi(0x00B9FFFF));
+        fundo(ddeDataPedido, RegrasPedido::CorDelphi(0x00DFFFFF));
+        fundo(dbeAcrescimo, Qt::white);
+        fundo(dbeDesconto, Qt::white);
+    }
+}
+
+void TTelaPedido::dsItemDataChange()
+{
+    DataSet *i = dmZUV->tbItem;
+    const bool temItens = haPedido() && temLinha(dmZUV->tbPedido) && temLinha(i);
+    bbExcluirItem->setEnabled(temItens);
+    bbAlterarItem->setEnabled(temItens);
+    dslItens->setText(QString::number(i->active() ? i->recordCount() : 0));
+}
+
+void TTelaPedido::pcPedidoChange()
+{
+    const bool financeiro = pcPedido->currentWidget() == tsFinanceiro;
+    for (QWidget *w : std::initializer_list<QWidget *>{btnConfirmar, btnCancelar, btnExcluir})
+        w->setVisible(!financeiro);
+}
+
+void TTelaPedido::mostrarBotoesEdicao()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{btnConfirmar, btnCancelar, btnExcluir})
+        w->setVisible(true);
+}
+
+bool TTelaPedido::FormCloseQuery()
+{
+    DataSet *p = dmZUV->tbPedido;
+    if (p->isEditing()) {
+        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+        if (pcPedido->currentWidget() == tsFinanceiro)
+            pcPedido->setCurrentWidget(tsConteudo);
+        mostrarBotoesEdicao();
+        btnConfirmar->setFocus();
+        return false;
+    }
+    if (!temLinha(p))
+        return true;
+    if (dmZUV->tbItem->isEmpty()
+        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
+                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
+               != Prompt::Ok)
+        return false;
+    if (dmZUV->tbPagto->isEmpty()
+        && MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
+                             Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
+               != Prompt::Yes)
+        return false;
+    return true;
+}
+
+void TTelaPedido::closeEvent(QCloseEvent *event)
+{
+    bool pode = false;
+    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
+    if (!pode) {
+        event->ignore();
+        return;
+    }
+    if (dmZUV->tbBanco->active())
+        dmZUV->tbBanco->close();
+    FieldDataLink::guarded([this] { FormPlacement1.save(); });
+    QDialog::closeEvent(event);
+}
+
+void TTelaPedido::reject()
+{
+    // Esc and the title bar close alike, through the close checks.
+    if (m_fechando)
+        return;
+    m_fechando = true;
+    bool pode = false;
+    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
+    m_fechando = false;
+    if (!pode)
+        return;
+    if (dmZUV->tbBanco->active())
+        dmZUV->tbBanco->close();
+    FieldDataLink::guarded([this] { FormPlacement1.save(); });
+    QDialog::reject();
+}
+
+bool TTelaPedido::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (watched == campoCodigo) {
+                executar([this] { campoCodigoEnter(); });
+                return true;
+            }
+            if (qobject_cast<DbEdit *>(watched)) {
+                focusNextChild();
+                return false;   // the edit writes its text too
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Opening ------------------------------------------------------------------
+
+int TTelaPedido::Executar(QWidget *parent, const std::function<void(TTelaPedido &)> &preparar)
+{
+    TTelaPedido janela(parent);
+    if (preparar)
+        preparar(janela);
+    return janela.exec();
+}
+
+QString TTelaPedido::TituloCliente()
+{
+    return QStringLiteral("Cadastro de Pedidos:  ") + dmZUV->tbCadastro->fieldByName(QStringLiteral("NOME"))->asString().toUpper();
+}
+
+void TTelaPedido::AbrirNovoPedido(QWidget *parent)
+{
+    Executar(parent, [](TTelaPedido &t) {
+        t.setHaPedido(true);
+        FieldDataLink::guarded([] { RegrasPedido::NovoPedido(*dmZUV); });
+        t.setWindowTitle(TituloCliente());
+        t.pcPedido->setCurrentWidget(t.tsConteudo);
+        t.campoCodigo->setFocus();
+    });
+}
+
+void TTelaPedido::AbrirPedido(QWidget *parent, int idPedido)
+{
+    Executar(parent, [idPedido](TTelaPedido &t) {
+        dmZUV->tbPedido->locate(QStringLiteral("IDPEDIDO"), idPedido);
+        t.setWindowTitle(TituloCliente());
+    });
+}

@@ -1,0 +1,240 @@
+#include "core/data/dmzuv.h"
+#include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
+#include "core/shell/telaprincipal.h"
+#include "core/util/shellroutines.h"
+#include "orders/pedido/itenspedido.h"
+#include "orders/pedido/regraspedido.h"
+#include "orders/pedido/telaalteraitem.h"
+#include "orders/pedido/telapedido.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/prompt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+bool recebido()
+{
+    return dmZUV->tbPedido->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True");
+}
+
+// Walks the items with the grid held still.
+void totalizarItens()
+{
+    RegrasPedido::TotalizarItens(*dmZUV);
+}
+
+} // namespace
+
+void TTelaPedido::Incluirpedido1Click()
+{
+    setHaPedido(true);
+    if (!RegrasPedido::NovoPedido(*dmZUV))
+        return;
+    pcPedido->setCurrentWidget(tsConteudo);
+    campoCodigo->setFocus();
+    QPalette p = dcampoSituacao->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    dcampoSituacao->setPalette(p);
+    mostrarBotoesEdicao();
+
+    DataSet *pedido = dmZUV->tbPedido;
+    pedido->edit();
+    const QString endereco = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoEndereco"));
+    if (endereco == QLatin1String("outro")) {
+        pedido->fieldByName(QStringLiteral("ENDERECOTIPO"))->setValue(endereco);
+        botaoCEP->setEnabled(true);
+    } else if (endereco.isEmpty() || endereco == QLatin1String("mesmo")) {
+        // Copying the customer's address into the delivery fields comes with the delivery panel.
+        pedido->fieldByName(QStringLiteral("ENDERECOTIPO"))->setValue(QStringLiteral("mesmo"));
+        botaoCEP->setEnabled(false);
+    }
+    pedido->fieldByName(QStringLiteral("DESCRICAOPEDIDO"))->setValue(RegrasPedido::DescricaoDoMes(QDate::currentDate()));
+    pedido->post();
+}
+
+void TTelaPedido::btnConfirmarClick()
+{
+    using RegrasPedido::Recusa;
+    switch (RegrasPedido::Confirmar(*dmZUV)) {
+    case Recusa::TipoPedido:
+    case Recusa::StatusOrcamento:
+        pcPedido->setCurrentWidget(tsConteudo);
+        daorgTipoPedido->setFocus();
+        return;
+    case Recusa::Status:
+        pcPedido->setCurrentWidget(tsStatus);
+        drgStatus->setFocus();
+        return;
+    case Recusa::Nenhuma:
+        break;
+    }
+    dbeValorPago->setReadOnly(true);
+}
+
+void TTelaPedido::btnCancelarClick()
+{
+    DataSet *p = dmZUV->tbPedido;
+    if (p->state() == DataSetState::Edit) {
+        p->cancel();
+    } else if (p->state() == DataSetState::Insert
+               && Prompt::ask(Prompt::Kind::Warning,
+                              QStringLiteral("Cancelando a inclusão do registro a numeração\rautomática não retornará para o número anterior.\r\rConfirma o cancelamento?"),
+                              Prompt::Yes | Prompt::No)
+                      == Prompt::Yes) {
+        p->cancel();
+    }
+}
+
+void TTelaPedido::btnExcluirClick()
+{
+    if (!haPedido())
+        return;
+    RegrasPedido::ExcluirPedido(*dmZUV);
+}
+
+void TTelaPedido::dbnvgrPedidosRefresh()
+{
+    RegrasPedido::AtualizarValorPago(*dmZUV);
+}
+
+void TTelaPedido::campoCodigoEnter()
+{
+    const QString texto = campoCodigo->text();
+    const bool paraConfirmar = ItensPedido::CodigoDigitadoEnter(*dmZUV, haPedido(), texto);
+    campoCodigo->clear();
+    if (paraConfirmar && btnConfirmar->isEnabled())
+        btnConfirmar->setFocus();
+    else
+        campoCodigo->setFocus();
+}
+
+void TTelaPedido::Incluiritem1Click()
+{
+    const QString texto = campoCodigo->text();
+    if (!texto.isEmpty()) {
+        ItensPedido::IncluirPorCodigo(*dmZUV, haPedido(), texto);
+        campoCodigo->clear();
+        campoCodigo->setFocus();
+        return;
+    }
+    if (!ItensPedido::PodeIncluir(*dmZUV, haPedido()) || !AbrirListaProdutos)
+        return;
+    DataSet *p = dmZUV->tbPedido;
+    if (p->isEditing())
+        p->post();
+    p->edit();
+    AbrirListaProdutos(this);
+    campoCodigo->setFocus();
+}
+
+void TTelaPedido::bbExcluiItemClick()
+{
+    if (dmZUV->tbItem->isEmpty())
+        return;
+    ItensPedido::ExcluirItem(*dmZUV);
+}
+
+void TTelaPedido::bbAlterarItemClick()
+{
+    if (!haPedido()) {
+        Prompt::error(QStringLiteral("Não há pedido cadastrado!"));
+        return;
+    }
+    if (recebido()
+        && Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Este pedido já foi RECEBIDO.\rConfirma a alteração?"),
+                       Prompt::Yes | Prompt::No)
+               != Prompt::Yes)
+        return;
+    if (dmZUV->tbPedido->fieldByName(QStringLiteral("SITUACAO"))->asString() == QLatin1String("Finalizado")) {
+        Prompt::error(QStringLiteral("Este pedido está marcado como FINALIZADO!"));
+        return;
+    }
+    DataSet *itens = dmZUV->tbItem;
+    if (itens->isEmpty())
+        return;
+    if (!itens->isEditing())
+        itens->edit();
+    if (TelaPrincipal && !TelaPrincipal->acAlterarItem->isEnabled()) {
+        Prompt::warning(QStringLiteral("Opção não disponível!"));
+    } else {
+        if (TelaPrincipal)
+            TelaPrincipal->acAlterarItem->trigger();
+        else
+            TTelaAlteraItem::acAlterarItemExecute();
+        totalizarItens();
+    }
+    if (btnConfirmar->isEnabled())
+        btnConfirmar->setFocus();
+}
+
+void TTelaPedido::bbCopiarClick()
+{
+    if (!ItensPedido::PodeCopiar(*dmZUV, haPedido()) || !EscolherPedidoParaCopiar)
+        return;
+    const int escolhido = EscolherPedidoParaCopiar(this);
+    // Only a chosen order is copied (closing the chooser copies nothing).
+    if (escolhido > 0)
+        ItensPedido::CopiarItens(*dmZUV, escolhido);
+}
+
+void TTelaPedido::botaoSomaItensClick()
+{
+    if (!haPedido()) {
+        Prompt::error(QStringLiteral("Insira no novo pedido antes de totalizar os itens!"));
+        return;
+    }
+    if (recebido()) {
+        Prompt::warning(QStringLiteral("Pedido já marcado como RECEBIDO!\rNão é possível alterar!"));
+        return;
+    }
+    totalizarItens();
+    if (Money::fromDouble(dmZUV->tbPedido->fieldByName(QStringLiteral("VALORTOTAL"))->asFloat()).isPositive())
+        botaoTotalPedidoClick();
+}
+
+void TTelaPedido::botaoTotalPedidoClick()
+{
+    if (!haPedido()) {
+        Prompt::error(QStringLiteral("Insira novo pedido antes de efetuar a soma!"));
+        return;
+    }
+    if (recebido()) {
+        Prompt::warning(QStringLiteral("Pedido já marcado como RECEBIDO!\rNão é possível alterar!"));
+        return;
+    }
+    totalizarItens();
+    RegrasPedido::TotalizarPedido(*dmZUV);
+}
+
+void TTelaPedido::Totalizarpedido1Click()
+{
+    if (dmZUV->tbPedido->isEmpty())
+        return;
+    RegrasPedido::TotalizarPedido(*dmZUV);
+}
+
+void TTelaPedido::PedidoAnterior1Click()
+{
+    dmZUV->tbPedido->prior();
+}
+
+void TTelaPedido::ProximoPedido1Click()
+{
+    dmZUV->tbPedido->next();
+}
+
+void TTelaPedido::Ajuda1Click()
+{
+    if (MensagemComBotoes(QStringLiteral("Teclas de atalho:\rF3 - Incluir Item\rF4 - Incluir Pedido\rF5 - Totalizar Pedido\r"
+                                         "F6 - Finalizar Pedido\rF7 - Tela de Impressão\rF8 - Receber Pedido\rF9 - Imprimir Cupom\r"
+                                         "F10 - Imprimir Recibo\rF11 - Imprimir O.S.\rF12 - Imprimir Orçamento"),
+                          Prompt::Kind::Question, Prompt::Yes | Prompt::Cancel, {QStringLiteral("+ &Ajuda"), QStringLiteral("&Cancelar")})
+            == Prompt::Yes
+        && TelaPrincipal)
+        TelaPrincipal->Ajuda_ManualDoProgramaClick();
+}

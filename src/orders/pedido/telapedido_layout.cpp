@@ -1,0 +1,379 @@
+#include "core/data/dmzuv.h"
+#include "orders/pedido/telapedido.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbcombobox.h"
+#include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dblabel.h"
+#include "platform/dbwidgets/dbmemo.h"
+#include "platform/dbwidgets/dbradiogroup.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T *nomeado(T *w, const char *nome)
+{
+    w->setObjectName(QLatin1String(nome));
+    return w;
+}
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda)
+{
+    return nomeado(new QPushButton(legenda, pai), nome);
+}
+
+QToolButton *botaoNavegador(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
+{
+    auto *b = nomeado(new QToolButton(pai), nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    return b;
+}
+
+DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
+{
+    return nomeado(new DbEdit(ds, QLatin1String(campo), pai), nome);
+}
+
+} // namespace
+
+void TTelaPedido::montarTela()
+{
+    setWindowTitle(QStringLiteral("Cadastro de Pedidos / Orçamentos"));
+    // Maximisable, not resized by its border.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    resize(1000, 640);
+
+    auto *raiz = new QVBoxLayout(this);
+    pcPedido = nomeado(new QTabWidget(this), "pcPedido");
+    tsConteudo = montarConteudo();
+    tsStatus = montarStatus();
+    tsFinanceiro = montarFinanceiro();
+    pcPedido->addTab(tsConteudo, QStringLiteral(" Conteúdo "));
+    pcPedido->addTab(tsStatus, QStringLiteral("Status"));
+    pcPedido->addTab(tsFinanceiro, QStringLiteral("Financeiro"));
+    raiz->addWidget(pcPedido, 1);
+
+    auto *barra = new QHBoxLayout;
+    btnNovo = botao(this, "btnNovo", QStringLiteral("Novo"));
+    btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
+    btnCancelar = botao(this, "btnCancelar", QStringLiteral("Cancelar"));
+    btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
+    dbnvgrPedidos = nomeado(new QWidget(this), "dbnvgrPedidos");
+    auto *nav = new QHBoxLayout(dbnvgrPedidos);
+    nav->setContentsMargins(0, 0, 0, 0);
+    dbnvgrAnterior = botaoNavegador(dbnvgrPedidos, "dbnvgrAnterior", QStringLiteral("<"), QStringLiteral("Pedido anterior"));
+    dbnvgrProximo = botaoNavegador(dbnvgrPedidos, "dbnvgrProximo", QStringLiteral(">"), QStringLiteral("Próximo pedido"));
+    dbnvgrAtualizar = botaoNavegador(dbnvgrPedidos, "dbnvgrAtualizar", QStringLiteral("↻"), QStringLiteral("Atualizar"));
+    for (QToolButton *b : {dbnvgrAnterior, dbnvgrProximo, dbnvgrAtualizar})
+        nav->addWidget(b);
+    btnHistorico = botao(this, "btnHistorico", QStringLiteral("Histórico"));
+    btnReceber = botao(this, "btnReceber", QStringLiteral("Receber"));
+    btnImprimir = botao(this, "btnImprimir", QStringLiteral("Imprimir"));
+    bbQrcode = botao(this, "bbQrcode", QStringLiteral("QR Code"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    for (QWidget *w : std::initializer_list<QWidget *>{btnNovo, btnConfirmar, btnCancelar, btnExcluir, dbnvgrPedidos,
+                                                       btnHistorico, btnReceber, btnImprimir, bbQrcode})
+        barra->addWidget(w);
+    barra->addStretch();
+    barra->addWidget(btnFechar);
+    raiz->addLayout(barra);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
+    montarMenu();
+}
+
+QWidget *TTelaPedido::montarConteudo()
+{
+    DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
+    auto *pagina = nomeado(new QWidget, "tsConteudo");
+    auto *grade = new QGridLayout(pagina);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Pedido nº"), pagina));
+    dbtIdPedido = nomeado(new DbLabel(dsPedido, QStringLiteral("IDPEDIDO"), pagina), "dbtIdPedido");
+    topo->addWidget(dbtIdPedido);
+    dslPedidos1 = nomeado(new QLabel(QStringLiteral("0"), pagina), "dslPedidos1");
+    dslPedidos1->setToolTip(QStringLiteral("Quantidade de pedidos do cliente\n(Clique para visualizar o histórico)"));
+    topo->addWidget(dslPedidos1);
+    dbtCliente = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente");
+    topo->addWidget(dbtCliente, 1);
+    daorgTipoPedido = nomeado(new DbRadioGroup(QStringLiteral("Tipo"), dsPedido, QStringLiteral("TIPOPEDIDO"), pagina),
+                              "daorgTipoPedido");
+    daorgTipoPedido->setItems({QStringLiteral("ORÇAMENTO"), QStringLiteral("NORMAL"), QStringLiteral("OUTROS")});
+    daorgTipoPedido->setColumns(3);
+    topo->addWidget(daorgTipoPedido);
+    grade->addLayout(topo, 0, 0, 1, 2);
+
+    auto *itens = new QHBoxLayout;
+    campoCodigo = nomeado(new QLineEdit(pagina), "campoCodigo");
+    campoCodigo->setToolTip(QStringLiteral("Informe o código do produto/serviço e pressione <Enter>"));
+    itens->addWidget(campoCodigo);
+    bbIncluirItem = botao(pagina, "bbIncluirItem", QStringLiteral("Incluir"));
+    bbExcluirItem = botao(pagina, "bbExcluirItem", QStringLiteral("Excluir"));
+    bbAlterarItem = botao(pagina, "bbAlterarItem", QStringLiteral("Alterar"));
+    bbCopiar = botao(pagina, "bbCopiar", QStringLiteral("Copiar"));
+    bbCopiar->setToolTip(QStringLiteral("Copiar dados de outro pedido"));
+    navegadorItens = nomeado(new QWidget(pagina), "navegadorItens");
+    auto *navItens = new QHBoxLayout(navegadorItens);
+    navItens->setContentsMargins(0, 0, 0, 0);
+    navItemAnterior = botaoNavegador(navegadorItens, "navItemAnterior", QStringLiteral("<"), QStringLiteral("Item anterior"));
+    navItemProximo = botaoNavegador(navegadorItens, "navItemProximo", QStringLiteral(">"), QStringLiteral("Próximo item"));
+    navItens->addWidget(navItemAnterior);
+    navItens->addWidget(navItemProximo);
+    for (QWidget *w : std::initializer_list<QWidget *>{bbIncluirItem, bbExcluirItem, bbAlterarItem, bbCopiar, navegadorItens})
+        itens->addWidget(w);
+    dslItens = nomeado(new QLabel(QStringLiteral("0"), pagina), "dslItens");
+    itens->addWidget(dslItens);
+    grade->addLayout(itens, 1, 0, 1, 2);
+
+    rdbgItensPedido = nomeado(new DbGrid(dsItem,
+                                         {DbGridColumn(QStringLiteral("CODIGOPRODUTO"), QStringLiteral("Código")),
+                                          DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")),
+                                          DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")),
+                                          DbGridColumn(QStringLiteral("UNIDADE"), QStringLiteral("Unid.")),
+                                          DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Total")),
+                                          DbGridColumn(QStringLiteral("FORMATO"), QStringLiteral("Formato")),
+                                          DbGridColumn(QStringLiteral("QUANTVIAS"), QStringLiteral("Vias")),
+                                          DbGridColumn(QStringLiteral("MATERIAL"), QStringLiteral("Material")),
+                                          DbGridColumn(QStringLiteral("TIPOACABAMENTO"), QStringLiteral("Acabamento")),
+                                          DbGridColumn(QStringLiteral("FRENTE"), QStringLiteral("F")).asCheckBox(),
+                                          DbGridColumn(QStringLiteral("VERSO"), QStringLiteral("V")).asCheckBox(),
+                                          DbGridColumn(QStringLiteral("CORES"), QStringLiteral("Cores")),
+                                          DbGridColumn(QStringLiteral("Anexo"), QStringLiteral("A")).asCheckBox()},
+                                         pagina),
+                              "rdbgItensPedido");
+    grade->addWidget(rdbgItensPedido, 2, 0);
+
+    auto *lado = new QVBoxLayout;
+    pnlInfoStatus = nomeado(new QFrame(pagina), "pnlInfoStatus");
+    pnlInfoStatus->setFrameShape(QFrame::StyledPanel);
+    pnlInfoStatus->setAutoFillBackground(true);
+    auto *info = new QFormLayout(pnlInfoStatus);
+    dcampoStatus = nomeado(new DbLabel(dsPedido, QStringLiteral("STATUS"), pnlInfoStatus), "dcampoStatus");
+    info->addRow(QStringLiteral("Status:"), dcampoStatus);
+    rotuloRecebido2 = nomeado(new QLabel(QStringLiteral("NÃO"), pnlInfoStatus), "rotuloRecebido2");
+    info->addRow(QStringLiteral("Recebido:"), rotuloRecebido2);
+    dbtValorPedido = nomeado(new DbLabel(dsPedido, QStringLiteral("VALORTOTAL"), pnlInfoStatus), "dbtValorPedido");
+    info->addRow(QStringLiteral("Valor:"), dbtValorPedido);
+    edbcbFaturado = nomeado(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pnlInfoStatus),
+                            "edbcbFaturado");
+    edbcbFaturado->setReadOnly(true);
+    info->addRow(edbcbFaturado);
+    dcbxDescricao = nomeado(new DbComboBox(dmZUV ? dmZUV->dsPedido : dsPedido, QStringLiteral("DESCRICAOPEDIDO"), pnlInfoStatus),
+                            "dcbxDescricao");
+    dcbxDescricao->setEditable(true);
+    dcbxDescricao->setMaxVisibleItems(10);
+    info->addRow(QStringLiteral("Descrição:"), dcbxDescricao);
+    lado->addWidget(pnlInfoStatus);
+
+    dgrupoEnderecoTipo = nomeado(new DbRadioGroup(QStringLiteral("Entrega"), dsPedido, QStringLiteral("ENDERECOTIPO"), pagina),
+                                 "dgrupoEnderecoTipo");
+    dgrupoEnderecoTipo->setItems({QStringLiteral("O Mesmo"), QStringLiteral("Outro Destinatário")},
+                                 {QStringLiteral("mesmo"), QStringLiteral("outro")});
+    dgrupoEnderecoTipo->setColumns(2);
+    lado->addWidget(dgrupoEnderecoTipo);
+    botaoCEP = botao(pagina, "botaoCEP", QStringLiteral("CEP"));
+    botaoCEP->setEnabled(false);
+    lado->addWidget(botaoCEP);
+
+    auto *anexo = new QFormLayout;
+    rdbxArquivo = edit(pagina, dsItem, "ARQUIVO", "rdbxArquivo");
+    anexo->addRow(QStringLiteral("Anexo:"), rdbxArquivo);
+    dbeObsItem = edit(pagina, dsItem, "OBSERVACOES", "dbeObsItem");
+    anexo->addRow(QStringLiteral("Obs.:"), dbeObsItem);
+    dtextoDataItem = nomeado(new DbLabel(dsItem, QStringLiteral("DATACADASTRO"), pagina), "dtextoDataItem");
+    anexo->addRow(QStringLiteral("Data:"), dtextoDataItem);
+    bbAbrirArquivo = botao(pagina, "bbAbrirArquivo", QStringLiteral("Abrir"));
+    anexo->addRow(bbAbrirArquivo);
+    lado->addLayout(anexo);
+    lado->addStretch();
+    grade->addLayout(lado, 2, 1);
+    grade->setColumnStretch(0, 1);
+    return pagina;
+}
+
+QWidget *TTelaPedido::montarStatus()
+{
+    DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
+    auto *pagina = nomeado(new QWidget, "tsStatus");
+    auto *grade = new QGridLayout(pagina);
+
+    dbtCliente2 = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente2");
+    grade->addWidget(dbtCliente2, 0, 0, 1, 2);
+    drgStatus = nomeado(new DbRadioGroup(QStringLiteral(" Etapa "), dsPedido, QStringLiteral("STATUS"), pagina), "drgStatus");
+    drgStatus->setItems({QStringLiteral(" 1. Registrado"), QStringLiteral(" 2. Processando"), QStringLiteral(" 3. Pendente"),
+                         QStringLiteral(" 4. Entregue"), QStringLiteral(" 5. Finalizado"), QStringLiteral(" 6. Cancelado")},
+                        {QStringLiteral("Registrado"), QStringLiteral("Processando"), QStringLiteral("Pendente"),
+                         QStringLiteral("Entregue"), QStringLiteral("Finalizado"), QStringLiteral("Cancelado")});
+    grade->addWidget(drgStatus, 1, 0);
+
+    auto *dados = new QFormLayout;
+    dcampoSituacao = edit(pagina, dsPedido, "SITUACAO", "dcampoSituacao");
+    dcampoSituacao->setAutoFillBackground(true);
+    dados->addRow(QStringLiteral("Situação:"), dcampoSituacao);
+    dcampoObservacoes = nomeado(new DbMemo(dsPedido, QStringLiteral("OBSERVACOES"), pagina), "dcampoObservacoes");
+    dcampoObservacoes->setMaximumHeight(60);
+    dados->addRow(QStringLiteral("Observações:"), dcampoObservacoes);
+    dcampoAtendente = edit(pagina, dsPedido, "ATENDENTE", "dcampoAtendente");
+    dcampoAtendente->setReadOnly(true);
+    dados->addRow(QStringLiteral("Atendente:"), dcampoAtendente);
+    edcbObjetoContrato = nomeado(new DbComboBox(dsPedido, QStringLiteral("OBJETOCONTRATO"), pagina), "edcbObjetoContrato");
+    edcbObjetoContrato->setEditable(true);
+    edcbObjetoContrato->setMaxVisibleItems(15);
+    dados->addRow(QStringLiteral("Objeto do contrato:"), edcbObjetoContrato);
+    rdceValorContrato = edit(pagina, dsPedido, "VALORCONTRATO", "rdceValorContrato");
+    dados->addRow(QStringLiteral("Valor do contrato:"), rdceValorContrato);
+    dbeValidade = edit(pagina, dsPedido, "VALIDADECONTRATO", "dbeValidade");
+    dados->addRow(QStringLiteral("Validade:"), dbeValidade);
+    dbeNfe = edit(pagina, dsPedido, "NOTANUMERO", "dbeNfe");
+    dados->addRow(QStringLiteral("Número NF(S)-e"), dbeNfe);
+    dbeCodVer = edit(pagina, dsPedido, "NOTACODVER", "dbeCodVer");
+    dados->addRow(QStringLiteral("Cód.Verificação"), dbeCodVer);
+    dbeRemessa = edit(pagina, dsPedido, "REMESSA", "dbeRemessa");
+    dados->addRow(QStringLiteral("Nº Remessa / Comanda"), dbeRemessa);
+    rdceEntregador = edit(pagina, dsPedido, "ENTREGADOR", "rdceEntregador");
+    rdceEntregador->setReadOnly(true);
+    dados->addRow(QStringLiteral("Entregador:"), rdceEntregador);
+    dcampoComissao = edit(pagina, dsPedido, "COMISSAOENTREGADOR", "dcampoComissao");
+    dados->addRow(QStringLiteral("Comissão:"), dcampoComissao);
+    dcheckFaturado = nomeado(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pagina),
+                             "dcheckFaturado");
+    dcheckFaturado->setToolTip(QStringLiteral("Pedido faturado (mensal/acumulado)"));
+    dados->addRow(dcheckFaturado);
+    edcbRetirada = nomeado(new DbCheckBox(QStringLiteral("Retirar no Balcão / Loja"), dsPedido, QStringLiteral("RETIRAR"), pagina),
+                           "edcbRetirada");
+    dados->addRow(edcbRetirada);
+    dbeCondicoes = edit(pagina, dsPedido, "CONDICOESPAGAMENTO", "dbeCondicoes");
+    dados->addRow(QStringLiteral("Condições:"), dbeCondicoes);
+    dtextoDataAlteracao = nomeado(new DbLabel(dsPedido, QStringLiteral("DATAALTERACAO"), pagina), "dtextoDataAlteracao");
+    dados->addRow(QStringLiteral("Alterado em:"), dtextoDataAlteracao);
+    grade->addLayout(dados, 1, 1);
+
+    auto *totais = new QGridLayout;
+    dbeValorPedido = edit(pagina, dsPedido, "VALORPEDIDO", "dbeValorPedido");
+    dbeValorPedido->setReadOnly(true);
+    botaoSomaItens = botao(pagina, "botaoSomaItens", QStringLiteral("Σ"));
+    dbeAcrescimo = edit(pagina, dsPedido, "VALORACRESCIMO", "dbeAcrescimo");
+    dbeDesconto = edit(pagina, dsPedido, "VALORDESCONTO", "dbeDesconto");
+    dbeTotalPedido = edit(pagina, dsPedido, "VALORTOTAL", "dbeTotalPedido");
+    dbeTotalPedido->setReadOnly(true);
+    botaoTotalPedido = botao(pagina, "botaoTotalPedido", QStringLiteral("Totalizar"));
+    ddeDataEntregaFinal = nomeado(new DbDateEdit(dsPedido, QStringLiteral("DATAENTREGAFINAL"), pagina), "ddeDataEntregaFinal");
+    ddeDataPedido = nomeado(new DbDateEdit(dsPedido, QStringLiteral("DATAPEDIDO"), pagina), "ddeDataPedido");
+    dbaspParcelas = edit(pagina, dsPedido, "QUANTPARCELAS", "dbaspParcelas");
+    bbGerarParcelas = botao(pagina, "bbGerarParcelas", QStringLiteral("Gerar"));
+    dasePrazoPagto = edit(pagina, dsPedido, "QUANTIDADEITENS", "dasePrazoPagto");
+    int l = 0;
+    const auto linha = [&](const QString &rotulo, QWidget *w, QWidget *extra = nullptr) {
+        totais->addWidget(new QLabel(rotulo, pagina), l, 0);
+        totais->addWidget(w, l, 1);
+        if (extra)
+            totais->addWidget(extra, l, 2);
+        ++l;
+    };
+    linha(QStringLiteral("Subtotal:"), dbeValorPedido, botaoSomaItens);
+    linha(QStringLiteral("Acréscimo:"), dbeAcrescimo);
+    linha(QStringLiteral("Desconto:"), dbeDesconto);
+    linha(QStringLiteral("Total:"), dbeTotalPedido, botaoTotalPedido);
+    linha(QStringLiteral("Entregue em"), ddeDataEntregaFinal);
+    linha(QStringLiteral("Data do pedido:"), ddeDataPedido);
+    linha(QStringLiteral("Parcelas:"), dbaspParcelas, bbGerarParcelas);
+    linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, new QLabel(QStringLiteral("dias"), pagina));
+    grade->addLayout(totais, 2, 0, 1, 2);
+    return pagina;
+}
+
+QWidget *TTelaPedido::montarFinanceiro()
+{
+    DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
+    auto *pagina = nomeado(new QWidget, "tsFinanceiro");
+    auto *l = new QVBoxLayout(pagina);
+    dbtCliente3 = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente3");
+    l->addWidget(dbtCliente3);
+    dcheckRecebido = nomeado(new DbCheckBox(QStringLiteral("Recebido"), dsPagto, QStringLiteral("RECEBIDO"), pagina),
+                             "dcheckRecebido");
+    dcheckRecebido->setReadOnly(true);
+    l->addWidget(dcheckRecebido);
+    dbeValorPago = edit(pagina, dsPagto, "VALORPAGO", "dbeValorPago");
+    dbeValorPago->setReadOnly(true);
+    l->addWidget(dbeValorPago);
+    auto *botoes = new QHBoxLayout;
+    bbGerarParcelas2 = botao(pagina, "bbGerarParcelas2", QStringLiteral("Gerar"));
+    bbNovoPagto = botao(pagina, "bbNovoPagto", QStringLiteral("Nova"));
+    botoes->addWidget(bbGerarParcelas2);
+    botoes->addWidget(bbNovoPagto);
+    botoes->addStretch();
+    l->addLayout(botoes);
+    l->addStretch();
+    return pagina;
+}
+
+void TTelaPedido::montarMenu()
+{
+    PopupMenu1 = nomeado(new QMenu(this), "PopupMenu1");
+    acaoMenu(QStringLiteral("Incluirpedido1"), QStringLiteral("Incluir Pedido"), QKeySequence(Qt::Key_F4),
+             [this] { Incluirpedido1Click(); });
+    acaoMenu(QStringLiteral("Incluiritem1"), QStringLiteral("Incluir Item"), QKeySequence(Qt::Key_F3),
+             [this] { Incluiritem1Click(); });
+    acaoMenu(QStringLiteral("Totalizarpedido1"), QStringLiteral("Totalizar Pedido"), QKeySequence(Qt::Key_F5),
+             [this] { Totalizarpedido1Click(); });
+    acaoMenu(QStringLiteral("Finalizarpedido1"), QStringLiteral("Finalizar Pedido"), QKeySequence(Qt::Key_F6),
+             [this] { botaoSomaItensClick(); });
+    acaoMenu(QStringLiteral("ReceberParcela1"), QStringLiteral("Receber Parcela"), QKeySequence(Qt::Key_F8), {});
+    acaoMenu(QStringLiteral("Historico1"), QStringLiteral("Histórico"), QKeySequence(QStringLiteral("Ctrl+H")),
+             AbrirHistorico ? std::function<void()>([this] { AbrirHistorico(this); }) : std::function<void()>());
+    PopupMenu1->addSeparator();
+    acaoMenu(QStringLiteral("PedidoAnterior1"), QStringLiteral("Pedido Anterior"), QKeySequence(Qt::Key_F1),
+             [this] { PedidoAnterior1Click(); });
+    acaoMenu(QStringLiteral("ProximoPedido1"), QStringLiteral("Próximo Pedido"), QKeySequence(Qt::Key_F2),
+             [this] { ProximoPedido1Click(); });
+    PopupMenu1->addSeparator();
+    // Printing comes with the report layer.
+    acaoMenu(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir"), QKeySequence(Qt::Key_F7), {});
+    acaoMenu(QStringLiteral("ImprimirCupom1"), QStringLiteral("Imprimir Cupom"), QKeySequence(Qt::Key_F9), {});
+    acaoMenu(QStringLiteral("ImprimirCupomMod21"), QStringLiteral("Imprimir Cupom Mod.2"), {}, {});
+    acaoMenu(QStringLiteral("ImprimirRecibo1"), QStringLiteral("Imprimir Recibo"), QKeySequence(Qt::Key_F10), {});
+    acaoMenu(QStringLiteral("ImprimirOrdemdeServico1"), QStringLiteral("Imprimir Ordem de Servico"), QKeySequence(Qt::Key_F11), {});
+    acaoMenu(QStringLiteral("ImprimirOrcamento1"), QStringLiteral("Imprimir Orçamento"), QKeySequence(Qt::Key_F12), {});
+    acaoMenu(QStringLiteral("ImprimirContrato1"), QStringLiteral("Imprimir Contrato"), {}, {});
+    acaoMenu(QStringLiteral("ImprimirProtocolo1"), QStringLiteral("Imprimir Protocolo"), {}, {});
+    acaoMenu(QStringLiteral("ImprimirProtocoloComCanhoto1"), QStringLiteral("Imprimir Protocolo com Canhoto"), {}, {});
+    acaoMenu(QStringLiteral("ExportarparaPDF1"), QStringLiteral("Exportar para PDF"), {}, {});
+    PopupMenu1->addSeparator();
+    acaoMenu(QStringLiteral("Ajuda1"), QStringLiteral("Ajuda"), {}, [this] { Ajuda1Click(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PopupMenu1->popup(mapToGlobal(p)); });
+}
+
+QAction *TTelaPedido::acaoMenu(const QString &nome, const QString &legenda, const QKeySequence &atalho,
+                               const std::function<void()> &acao)
+{
+    auto *a = new QAction(legenda, this);
+    a->setObjectName(nome);
+    a->setShortcut(atalho);
+    a->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu1->addAction(a);
+    addAction(a);   // the keys work from every control
+    if (acao)
+        connect(a, &QAction::triggered, this, [this, acao] { executar(acao); });
+    else
+        a->setEnabled(false);
+    return a;
+}
