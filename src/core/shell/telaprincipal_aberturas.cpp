@@ -26,6 +26,7 @@
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "registers/fornecedor/telafornecedor.h"
 #include "registers/funcionario/telafuncionario.h"
+#include "orders/caixa/telacaixa.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -71,4 +72,7 @@ void TTelaPrincipal::RegistrarAberturas()
     TTelaCadastro::AbrirPedidos = [this](const QString &legenda) {
         TTelaPedido::Executar(this, [legenda](TTelaPedido &t) { t.setWindowTitle(legenda); });
     };
+    RegistrarAbertura(QStringLiteral("acCaixa"), [this] { AbrirJanelaLocal<TTelaCaixa>(this); });
+    RegistrarAbertura(QStringLiteral("Financeiro_ListagemDeCaixa"),
+                      [this] { AbrirJanelaLocal<TTelaCaixa>(this, [](TTelaCaixa &t) { t.ModoListagem(); }); });
 }

@@ -341,7 +341,8 @@ private slots:
                                  "Cadastros_Estoque", "Cadastros_Colaboradores_Cadastro",
                                  "Cadastros_Colaboradores_FolhaDePagamento", "acGrafica", "acIncluirPedido",
                                  "acNovoPedido", "acTotalizarPedido", "acTotalizarItens", "acAlterarItem",
-                                 "Atendimento_IncluirPedido", "Atendimento_Pedidos_Orcamentos"};
+                                 "Atendimento_IncluirPedido", "Atendimento_Pedidos_Orcamentos", "acCaixa",
+                                 "Financeiro_Caixa", "Financeiro_ListagemDeCaixa"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

@@ -71,13 +71,13 @@ private slots:
         sql("DELETE FROM USERS WHERE LOGINNAME <> 'ADM'");
         sql("UPDATE CONFIG SET USARSENHAS = 'True', USARLOG = 'False', SOLICITARBACKUP = 'False'");
         m_amb->dm.tbConfig->refresh();
-        addUser("MARIA", false, {"Auditoria", "Caixa"});
+        addUser("MARIA", false, {"Auditoria", "Pagamentos"});
         addUser("PEDRO", false, {});
         addUser("CHEFE", true, {});
         politica("Auditoria", "Relatorios_Auditoria,Utilitarios_Configuracoes", paDisable);
         politica("Calculadora", "Utilitarios_Calculadora", paHide);
-        // acCaixa has no window yet.
-        politica("Caixa", "acCaixa", paDisable);
+        // acListaPagamentos has no window yet.
+        politica("Pagamentos", "acListaPagamentos", paDisable);
         m_prompt->shown.clear();
         m_prompt->answers.clear();
     }
@@ -120,20 +120,20 @@ private slots:
         ModalScript roteiro;
         roteiro.steps = {entrar("MARIA")};
         TTelaPrincipal tela;
-        QVERIFY(tela.segSecurityManager1->HasPermission("Caixa"));
-        QVERIFY(!tela.acCaixa->isEnabled());
-        QVERIFY(!tela.sbCaixa->isEnabled());
-        tela.RegistrarAbertura("acCaixa", [] {});
-        QVERIFY(tela.acCaixa->isEnabled());
+        QVERIFY(tela.segSecurityManager1->HasPermission("Pagamentos"));
+        QVERIFY(!tela.acListaPagamentos->isEnabled());
+        QVERIFY(!tela.sbPagamentos->isEnabled());
+        tela.RegistrarAbertura("acListaPagamentos", [] {});
+        QVERIFY(tela.acListaPagamentos->isEnabled());
 
         roteiro.steps = {entrar("PEDRO")};
         tela.Acesso_AlterarUsuarioClick();
         QCOMPARE(SessaoAtual().CurrentUser, QString("PEDRO"));
-        QVERIFY(!tela.acCaixa->isEnabled());
+        QVERIFY(!tela.acListaPagamentos->isEnabled());
         // A window that lands later does not lift the restriction.
-        tela.RegistrarAbertura("acCaixa", [] {});
-        QVERIFY(!tela.acCaixa->isEnabled());
-        QVERIFY(!tela.sbCaixa->isEnabled());
+        tela.RegistrarAbertura("acListaPagamentos", [] {});
+        QVERIFY(!tela.acListaPagamentos->isEnabled());
+        QVERIFY(!tela.sbPagamentos->isEnabled());
     }
 
     void trocarUsuarioDevolveOQueFoiRestrito()
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!SessaoAtual().logado());
         QVERIFY(tela.acao("Relatorios_Auditoria")->isEnabled());
         QVERIFY(tela.acao("Utilitarios_Calculadora")->isVisible());
-        QVERIFY(!tela.acCaixa->isEnabled());
+        QVERIFY(!tela.acListaPagamentos->isEnabled());
     }
 
     // "Permissões" opens the designer on the main window: menu items and
@@ -186,7 +186,7 @@ private slots:
         tela.acao("Acesso_Configuracoes_Permissoes")->trigger();
         QCOMPARE(roteiro.shown, 2);   // the login, then the designer
         QVERIFY(oferecidos.contains("Relatorios_Auditoria"));
-        QVERIFY(oferecidos.contains("acCaixa"));
+        QVERIFY(oferecidos.contains("acListaPagamentos"));
         QVERIFY(oferecidos.contains("Cadastros"));   // a sub-menu, by its own name
         for (const char *ignorado : {"Arquivo_Sair", "acNovoPedido", "acTotalizarItens", "LogotipoEmpresa"})
             QVERIFY2(!oferecidos.contains(ignorado), ignorado);

@@ -1,0 +1,135 @@
+// The cash book's listing statement, its totals and the cash balance.
+#include "orders/caixa/caixa_regras.h"
+
+#include "core/data/sql.h"
+#include "platform/dataset/dataset.h"
+
+namespace {
+
+// Situation filters that are not a plain situation value.
+QString CondicaoSituacao(const QString &situacao, QList<QPair<QString, QVariant>> &params)
+{
+    if (situacao == QLatin1String("Efetivados"))
+        return QStringLiteral("(SITUACAO = 'Recebido' OR SITUACAO = 'Pago')");
+    if (situacao == QLatin1String("A Efetivar"))
+        return QStringLiteral("(SITUACAO = 'A Receber' OR SITUACAO = 'A Pagar')");
+    if (situacao == QLatin1String("Despesas"))
+        return QStringLiteral("(TIPOLANCAMENTO = 'D')");
+    if (situacao == QLatin1String("Receitas"))
+        return QStringLiteral("(TIPOLANCAMENTO = 'C')");
+    if (situacao.isEmpty() || situacao == QLatin1String("Todos"))
+        return QString();
+    params.append({QStringLiteral("SITUACAO"), situacao});
+    return QStringLiteral("SITUACAO = :SITUACAO");
+}
+
+double ValorDe(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+} // namespace
+
+ConsultaSql MontarConsultaCaixa(const FiltroCaixa &pedido, const QDate &hoje)
+{
+    FiltroCaixa filtro = pedido;
+    if (filtro.somenteHoje) {
+        filtro.atalho.clear();
+        filtro.inicio = filtro.fim = hoje;
+    }
+    // Only these two names ever reach the text as the date column.
+    const QString coluna = filtro.porVencimento ? QStringLiteral("DATAVENCIMENTO") : QStringLiteral("DATALANCAMENTO");
+    const QString direcao = filtro.ascendente ? QStringLiteral("ASC") : QStringLiteral("DESC");
+
+    ConsultaSql c;
+    QStringList condicoes;
+    const QString &a = filtro.atalho;
+    const bool todos = a == QLatin1String("TODOS");
+    const bool dia = a == QLatin1String("Dia Atual");
+    if (dia) {
+        condicoes << coluna + QStringLiteral(" = :INICIO");
+        c.params.append({QStringLiteral("INICIO"), filtro.inicio});
+    } else if (a == QStringLiteral("Próximos")) {
+        condicoes << coluna + QStringLiteral(" > :INICIO");
+        c.params.append({QStringLiteral("INICIO"), filtro.inicio});
+    } else if (a == QLatin1String("Anteriores")) {
+        condicoes << coluna + QStringLiteral(" < :FIM");
+        c.params.append({QStringLiteral("FIM"), filtro.fim});
+    } else if (!todos) {
+        condicoes << coluna + QStringLiteral(" BETWEEN :INICIO AND :FIM");
+        c.params.append({QStringLiteral("INICIO"), filtro.inicio});
+        c.params.append({QStringLiteral("FIM"), filtro.fim});
+    }
+    const QString situacao = CondicaoSituacao(filtro.situacao, c.params);
+    if (!situacao.isEmpty())
+        condicoes << situacao;
+    if (!filtro.categoria.isEmpty() && filtro.categoria != TodasCategorias) {
+        condicoes << QStringLiteral("CATEGORIA = :CATEGORIA");
+        c.params.append({QStringLiteral("CATEGORIA"), filtro.categoria});
+    }
+    if (!filtro.formaPagamento.isEmpty() && filtro.formaPagamento != TodasFormas) {
+        condicoes << QStringLiteral("TIPODOCTO = :TIPODOCTO");
+        c.params.append({QStringLiteral("TIPODOCTO"), filtro.formaPagamento});
+    }
+    if (!filtro.operador.isEmpty() && filtro.operador != TodosOperadores) {
+        condicoes << QStringLiteral("OPERADOR = :OPERADOR");
+        c.params.append({QStringLiteral("OPERADOR"), filtro.operador});
+    }
+
+    c.sql = QStringLiteral("SELECT * FROM CAIXA");
+    if (!condicoes.isEmpty())
+        c.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    // The day's cash in the order it was entered, whatever the direction says.
+    c.sql += dia ? QStringLiteral(" ORDER BY IDCAIXA")
+                 : QStringLiteral(" ORDER BY ") + coluna + QLatin1Char(' ') + direcao
+                       + QStringLiteral(", VALORDEBITO, VALORCREDITO");
+    return c;
+}
+
+ConsultaSql ConsultaCaixaVazia(const QSqlDatabase &db)
+{
+    const QVariant ultimo = Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(IDCAIXA), 0) FROM CAIXA"));
+    ConsultaSql c;
+    c.sql = QStringLiteral("SELECT * FROM CAIXA WHERE IDCAIXA > :ULTIMO ORDER BY IDCAIXA");
+    c.params.append({QStringLiteral("ULTIMO"), ultimo.toInt()});
+    return c;
+}
+
+TotaisCaixa SomarCaixa(const DataSet &caixa)
+{
+    TotaisCaixa t;
+    if (!caixa.active())
+        return t;
+    const Field *credito = caixa.findField(QStringLiteral("VALORCREDITO"));
+    const Field *debito = caixa.findField(QStringLiteral("VALORDEBITO"));
+    for (int row = 0; row < caixa.recordCount(); ++row) {
+        if (credito)
+            t.credito += Money::fromDouble(ValorDe(caixa.valueAt(row, credito->index())));
+        if (debito)
+            t.debito += Money::fromDouble(ValorDe(caixa.valueAt(row, debito->index())));
+    }
+    return t;
+}
+
+Money SaldoAtualCaixa(const QSqlDatabase &db, const QDate &hoje)
+{
+    // Summed by the server in whole ten-thousandths, so the balance carries no
+    // floating-point noise however many rows there are.
+    const auto linhas = Sql::rows(db,
+                                  QStringLiteral("SELECT SUM(CAST(ROUND(COALESCE(VALORCREDITO, 0) * 10000, 0) AS BIGINT)), "
+                                                 "SUM(CAST(ROUND(COALESCE(VALORDEBITO, 0) * 10000, 0) AS BIGINT)) "
+                                                 "FROM CAIXA WHERE DATALANCAMENTO <= ? "
+                                                 "AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago')"),
+                                  {hoje});
+    if (linhas.isEmpty())
+        return Money();
+    return Money::fromRaw(linhas.first().value(0).toLongLong()) - Money::fromRaw(linhas.first().value(1).toLongLong());
+}
+
+QStringList OperadoresCaixa(const QSqlDatabase &db)
+{
+    QStringList nomes{TodosOperadores};
+    for (const QVariantList &l : Sql::rows(db, QStringLiteral("SELECT LOGINNAME FROM USERS")))
+        nomes << l.value(0).toString();
+    return nomes;
+}

@@ -1,0 +1,131 @@
+#include "orders/caixa/caixa_dados.h"
+
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/shell/sharedparams.h"
+#include "core/util/zuverror.h"
+#include "platform/dataset/datasource.h"
+#include "platform/prompt.h"
+
+#include <QDateTime>
+#include <memory>
+
+namespace {
+
+const QString kMoeda = QStringLiteral("R$ #,##0.00");
+
+QString TextoRegistro(const DataSet &d)
+{
+    return d.fieldByName(QStringLiteral("CLIENTEFORNECEDOR"))->asString().left(20);
+}
+
+} // namespace
+
+TCaixaDados::TCaixaDados(QObject *parent) : QObject(parent)
+{
+    qryCaixa = new DataSet(QStringLiteral("qryCaixa"), this);
+    qryCaixa->setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+    qryCaixa->setUpdateTable(QStringLiteral("CAIXA"));
+    qryCaixa->setKeyFields({QStringLiteral("IDCAIXA")});
+    qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORCREDITO"), kMoeda);
+    qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORDEBITO"), kMoeda);
+    dsCaixa = new DataSource(QStringLiteral("dsCaixa"), qryCaixa, this);
+    LigarRegras();
+}
+
+void TCaixaDados::GuardaInclusao()
+{
+    if (NivelAcesso < 2) {
+        Prompt::error(QStringLiteral("Permissão somente para LEITURA!"));
+        throw OperationAborted();
+    }
+}
+
+void TCaixaDados::GuardaExclusao()
+{
+    if (NivelAcesso < 3) {
+        Prompt::error(QStringLiteral("Usuário não tem Permissão para EXCLUIR registro..."));
+        throw OperationAborted();
+    }
+}
+
+void TCaixaDados::Auditar(const QString &acao, const QString &registro, int id)
+{
+    if (!dmZUV)
+        return;
+    dmZUV->LancarLog(SessaoAtual().UserName, acao, registro, QStringLiteral("caixa"), id);
+}
+
+void TCaixaDados::LigarRegras()
+{
+    qryCaixa->beforeInsert = [](DataSet &) { GuardaInclusao(); };
+    qryCaixa->onNewRecord = [](DataSet &d) {
+        d.fieldByName(QStringLiteral("IDCAIXA"))
+            ->setValue(Sql::scalar(d.database(),
+                                   QStringLiteral("SELECT CAST(GEN_ID(CAIXA_IDCAIXA_GEN,1) AS INTEGER) AS IDCAIXA "
+                                                  "FROM RDB$DATABASE")).toInt());
+    };
+    // Changing an existing row needs the same level as entering one.
+    qryCaixa->beforePost = [](DataSet &d) {
+        GuardaInclusao();
+        d.fieldByName(QStringLiteral("DATAHORALANCAMENTO"))->setValue(QDateTime::currentDateTime());
+        const QString usuario = SessaoAtual().UserName;
+        if (!usuario.isEmpty())
+            d.fieldByName(QStringLiteral("OPERADOR"))->setValue(usuario);
+    };
+    // The audit row follows the write it reports, never a refused one.
+    qryCaixa->afterPost = [this](DataSet &d) {
+        Auditar(QStringLiteral("alterar"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
+    };
+    auto excluido = std::make_shared<QPair<QString, int>>();
+    qryCaixa->beforeDelete = [excluido](DataSet &d) {
+        GuardaExclusao();
+        *excluido = {TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger()};
+    };
+    qryCaixa->afterDelete = [this, excluido](DataSet &) { Auditar(QStringLiteral("excluir"), excluido->first, excluido->second); };
+}
+
+void TCaixaDados::Listar(const FiltroCaixa &filtro, const QDate &hoje)
+{
+    const ConsultaSql c = MontarConsultaCaixa(filtro, hoje);
+    qryCaixa->close();
+    qryCaixa->setSQL(c.sql);
+    for (const auto &[nome, valor] : c.params)
+        qryCaixa->setParam(nome, valor);
+    qryCaixa->open();
+}
+
+void TCaixaDados::AbrirParaInclusao()
+{
+    if (qryCaixa->active())
+        return;
+    const ConsultaSql c = ConsultaCaixaVazia(qryCaixa->database());
+    qryCaixa->setSQL(c.sql);
+    for (const auto &[nome, valor] : c.params)
+        qryCaixa->setParam(nome, valor);
+    qryCaixa->open();
+}
+
+QList<int> TCaixaDados::RepetirAtual(int n, const QString &periodo)
+{
+    GuardaInclusao();
+    if (qryCaixa->isEditing())
+        qryCaixa->post();
+    const int base = qryCaixa->fieldByName(QStringLiteral("IDCAIXA"))->asInteger();
+    const QString registro = TextoRegistro(*qryCaixa);
+    const QList<int> novas = RepetirLancamento(qryCaixa->database(), base, n, periodo, SessaoAtual().UserName);
+    Auditar(QStringLiteral("alterar"), registro, base);
+    for (int id : novas)
+        Auditar(QStringLiteral("alterar"), registro, id);
+    // The copies show where the listing would show them; new entries stay in
+    // the empty selection, whose rows are those keyed after it opened.
+    qryCaixa->refresh();
+    qryCaixa->locate(QStringLiteral("IDCAIXA"), base);
+    return novas;
+}
+
+TotaisCaixa TCaixaDados::Totais() const
+{
+    return SomarCaixa(*qryCaixa);
+}
