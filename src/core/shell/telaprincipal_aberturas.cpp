@@ -13,10 +13,12 @@
 #include "core/shell/telaprincipal_aberturas.h"
 #include "core/shell/telarede.h"
 #include "core/shell/telasobre.h"
+#include "orders/caixa/telacaixa.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dbwidgets/fielddatalink.h"
+#include "printing/relatorios/relatoriovendas.h"
 #include "registers/banco/telabanco.h"
 #include "registers/categoria/telacategoria.h"
 #include "registers/cliente/telacadastro.h"
@@ -26,7 +28,6 @@
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "registers/fornecedor/telafornecedor.h"
 #include "registers/funcionario/telafuncionario.h"
-#include "orders/caixa/telacaixa.h"
 
 // The windows the main window opens, one line each: the command (action or menu
 // item name, see ComandosComJanela) and its opener. A command without a line
@@ -75,4 +76,6 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("acCaixa"), [this] { AbrirJanelaLocal<TTelaCaixa>(this); });
     RegistrarAbertura(QStringLiteral("Financeiro_ListagemDeCaixa"),
                       [this] { AbrirJanelaLocal<TTelaCaixa>(this, [](TTelaCaixa &t) { t.ModoListagem(); }); });
+    RegistrarAbertura(QStringLiteral("Relatorios_Vendas"), [this] { Relatorios_VendasClick(this); });
+    RegistrarAbertura(QStringLiteral("Relatorio_ItensVendidos"), [this] { Relatorio_ItensVendidosClick(this); });
 }

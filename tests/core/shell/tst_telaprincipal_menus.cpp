@@ -342,7 +342,8 @@ private slots:
                                  "Cadastros_Colaboradores_FolhaDePagamento", "acGrafica", "acIncluirPedido",
                                  "acNovoPedido", "acTotalizarPedido", "acTotalizarItens", "acAlterarItem",
                                  "Atendimento_IncluirPedido", "Atendimento_Pedidos_Orcamentos", "acCaixa",
-                                 "Financeiro_Caixa", "Financeiro_ListagemDeCaixa"};
+                                 "Financeiro_Caixa", "Financeiro_ListagemDeCaixa", "Relatorios_Vendas",
+                                 "Relatorio_ItensVendidos"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

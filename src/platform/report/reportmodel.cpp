@@ -1,0 +1,74 @@
+#include "platform/report/reportmodel.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+namespace Report {
+
+QStringList Document::texts(const QString &name) const
+{
+    QStringList out;
+    for (const Page &p : pages)
+        for (const Item &i : p.items)
+            if (i.kind == Item::Kind::Text && i.name == name)
+                out << i.text;
+    return out;
+}
+
+QStringList Document::pageTexts(int page) const
+{
+    QList<const Item *> items;
+    if (page < 0 || page >= pages.size())
+        return {};
+    for (const Item &i : pages[page].items)
+        if (i.kind == Item::Kind::Text)
+            items << &i;
+    // Items on one line may differ by a fraction of a millimetre.
+    std::stable_sort(items.begin(), items.end(), [](const Item *a, const Item *b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList out;
+    for (const Item *i : items)
+        out << i->text;
+    return out;
+}
+
+const Item *Document::find(const QString &name, int page) const
+{
+    for (int p = 0; p < pages.size(); ++p) {
+        if (page >= 0 && p != page)
+            continue;
+        for (const Item &i : pages[p].items)
+            if (i.name == name)
+                return &i;
+    }
+    return nullptr;
+}
+
+QFont FonteQt(const Font &font)
+{
+    QFont f(font.family);
+    f.setPixelSize(std::max(1, int(std::lround(PontosParaMm(font.pointSize) * UnidadesPorMm))));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double AlturaTexto(const QString &text, const Font &font, double largura, bool wordWrap)
+{
+    const QFontMetricsF fm(FonteQt(font));
+    if (!wordWrap) {
+        const int linhas = std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+        return linhas * fm.lineSpacing() / UnidadesPorMm;
+    }
+    const QRectF r = fm.boundingRect(QRectF(0, 0, largura * UnidadesPorMm, 1e9),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return std::max(r.height(), fm.lineSpacing()) / UnidadesPorMm;
+}
+
+} // namespace Report

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/report/reportmodel.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+// Renderers of a laid-out Document. Painting works in hundredths of a
+// millimetre scaled onto the device, so screen, printer and PDF show the same page.
+namespace Report {
+
+// Draws page `page` (0-based) so that the whole paper fills `target` (device units).
+void DesenharPagina(QPainter &painter, const Document &doc, int page, const QRectF &target);
+
+// The page as a picture on white at `dpi` dots per inch (preview, HTML of custom items).
+QImage ImagemPagina(const Document &doc, int page, double dpi = 96);
+
+// Every page onto a printer that is set up already (printer chosen, copies);
+// the paper size and job name are the document's. False when the printer failed.
+bool Imprimir(const Document &doc, QPrinter &printer);
+
+// The document as a PDF file, written atomically. Throws ZuvError when it cannot.
+void SalvarPdf(const Document &doc, const QString &path);
+
+// The document as one HTML page: each page a box of the paper's size with every
+// text escaped at its place, lines in SVG, pictures inline.
+QString DocumentoHtml(const Document &doc);
+// Writes DocumentoHtml as UTF-8, atomically. Throws ZuvError when it cannot.
+void SalvarHtml(const Document &doc, const QString &path);
+
+// A QR code of the text's UTF-8 bytes (error correction M), as large as fits
+// centred in `rect`; a PaintFunction for Band::addCustom. Draws nothing for an
+// empty text or one too long to encode.
+void PintarQrCode(QPainter &painter, const QRectF &rect, const QString &text);
+
+} // namespace Report

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/report/reportlayout.h"
+
+#include <QImage>
+#include <QString>
+
+// What the printouts show of the shop: the one EMPRESA row.
+struct DadosEmpresa
+{
+    QString nomeFantasia;
+    QString razaoSocial;
+    QString cnpj;       // empty when the register holds none or "0"
+    QImage logotipo;    // null when there is none
+};
+
+// Reads the company row through dmZUV's connection; empty values when there is none.
+DadosEmpresa LerDadosEmpresa();
+
+// The maker's address printed after "Emitido via software: ZUV".
+extern const QString SiteZUV;
+
+// The common page footer of the layouts: a line, "Emitido via software:", "ZUV"
+// (bold), the maker's address and the company's name on the right. Fills a band
+// of the layout's width (`largura` mm) from its top.
+void AdicionarRodapeZUV(Report::Band &band, double largura, const QString &razaoSocial);
+
+// The common page header of the lists: the title centred and bold, then
+// "EMPRESA" with the trade name (bold), "DATA/HORA" with the printing time and
+// "PÁGINA" with the page number. Answers the height used (mm).
+double AdicionarCabecalhoLista(Report::Band &band, double largura, const QString &nomeTitulo,
+                               const QString &titulo, const QString &nomeFantasia);

@@ -1,0 +1,97 @@
+#include "printing/relatorios/telaselecionavendas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+T *nomeado(T *w, const char *nome)
+{
+    w->setObjectName(QLatin1String(nome));
+    return w;
+}
+
+} // namespace
+
+void TTelaSelecionaVendas::montarTela()
+{
+    setObjectName(QStringLiteral("TelaSelecionaVendas"));
+    setWindowTitle(QStringLiteral("Vendas"));
+    auto *raiz = new QVBoxLayout(this);
+    lbTitulo = nomeado(new QLabel(QStringLiteral("Relatório de Vendas"), this), "lbTitulo");
+    QFont negrito = lbTitulo->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    lbTitulo->setFont(negrito);
+    raiz->addWidget(lbTitulo);
+
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Período:"), this));
+    periodo->addWidget(new QLabel(QStringLiteral("De"), this));
+    deInicio = nomeado(new QDateEdit(QDate::currentDate(), this), "deInicio");
+    periodo->addWidget(deInicio);
+    periodo->addWidget(new QLabel(QStringLiteral("até"), this));
+    deFim = nomeado(new QDateEdit(QDate::currentDate(), this), "deFim");
+    periodo->addWidget(deFim);
+    for (QDateEdit *d : {deInicio, deFim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    deInicio->setToolTip(QStringLiteral("Selecione a data inicial"));
+    deFim->setToolTip(QStringLiteral("Selecione a data final"));
+    raiz->addLayout(periodo);
+
+    PanelData = nomeado(new QWidget(this), "PanelData");
+    auto *tipos = new QHBoxLayout(PanelData);
+    tipos->setContentsMargins(0, 0, 0, 0);
+    sbAnterior = nomeado(new QToolButton(PanelData), "sbAnterior");
+    sbAnterior->setArrowType(Qt::LeftArrow);
+    rbDia = nomeado(new QRadioButton(QStringLiteral("Dia"), PanelData), "rbDia");
+    rbSemana = nomeado(new QRadioButton(QStringLiteral("Semana"), PanelData), "rbSemana");
+    rbMes = nomeado(new QRadioButton(QStringLiteral("Mês"), PanelData), "rbMes");
+    rbAno = nomeado(new QRadioButton(QStringLiteral("Ano"), PanelData), "rbAno");
+    sbProximo = nomeado(new QToolButton(PanelData), "sbProximo");
+    sbProximo->setArrowType(Qt::RightArrow);
+    tipos->addWidget(sbAnterior);
+    for (QRadioButton *r : {rbDia, rbSemana, rbMes, rbAno})
+        tipos->addWidget(r);
+    tipos->addWidget(sbProximo);
+    rbMes->setChecked(true);
+    raiz->addWidget(PanelData);
+
+    auto *form = new QFormLayout;
+    cbxTipoVenda = nomeado(new QComboBox(this), "cbxTipoVenda");
+    cbxTipoVenda->addItems({QStringLiteral("TODAS"), QStringLiteral("GRÁFICA"), QStringLiteral("COPIADORA (AVULSA)")});
+    form->addRow(QStringLiteral("Tipo de Venda / Pedido"), cbxTipoVenda);
+    cbxVendedor = nomeado(new QComboBox(this), "cbxVendedor");
+    form->addRow(QStringLiteral("Atendente / Vendedor"), cbxVendedor);
+    cbxTipoData = nomeado(new QComboBox(this), "cbxTipoData");
+    cbxTipoData->addItems({QStringLiteral("Data do Pedido"), QStringLiteral("Data para Cobrança"),
+                           QStringLiteral("Data de Recebimento")});
+    form->addRow(QStringLiteral("Filtro das Vendas"), cbxTipoData);
+    raiz->addLayout(form);
+
+    cbOrcamento = nomeado(new QCheckBox(QStringLiteral(" Exceto Orçamentos"), this), "cbOrcamento");
+    cbOrcamento->setToolTip(QStringLiteral("Não seleciona pedidos do tipo ORÇAMENTO"));
+    cbOrcamento->setChecked(true);
+    raiz->addWidget(cbOrcamento);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    bbVisualizar = nomeado(new QPushButton(QStringLiteral("Visualizar"), this), "bbVisualizar");
+    bbCancelar = nomeado(new QPushButton(QStringLiteral("Cancelar"), this), "bbCancelar");
+    bbVisualizar->setAutoDefault(false);
+    bbCancelar->setAutoDefault(false);
+    botoes->addWidget(bbVisualizar);
+    botoes->addWidget(bbCancelar);
+    raiz->addLayout(botoes);
+}
