@@ -1,4 +1,5 @@
 #include "core/shell/telabackup.h"
+#include "platform/nomear.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -14,17 +15,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-} // namespace
 
 void TTelaBackup::montarTela()
 {

@@ -1,4 +1,5 @@
 #include "core/shell/telalistaauditoria.h"
+#include "platform/nomear.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
 
 QDateEdit *novaData(const char *nome, QWidget *parent)
 {

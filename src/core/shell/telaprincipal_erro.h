@@ -11,6 +11,20 @@ QString TextoMostraErro(const QString &mensagem);
 // (OperationAborted) shows nothing.
 void MostraErro(const std::exception &erro);
 
+// Runs a window's command; an exception is shown by MostraErro and stops at the
+// command, the window stays.
+template <class F>
+bool Protegido(F &&acao)
+{
+    try {
+        acao();
+        return true;
+    } catch (const std::exception &e) {
+        MostraErro(e);
+        return false;
+    }
+}
+
 // The program's application object: no exception crosses the event loop; every
 // one that reaches it goes to MostraErro.
 class TAplicacaoZuv : public QApplication

@@ -1,4 +1,5 @@
 #include "printing/textmode/txtprint_preview.h"
+#include "platform/nomear.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -10,17 +11,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-} // namespace
 
 void TFrmPreview::montarTela()
 {

@@ -5,6 +5,7 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "registers/cliente/telacadastro.h"
+#include "platform/nomear.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -17,17 +18,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-} // namespace
 
 void TTelaCadastro::montarTela()
 {

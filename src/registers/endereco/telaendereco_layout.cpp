@@ -1,6 +1,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "registers/endereco/telaendereco.h"
+#include "platform/nomear.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,17 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-} // namespace
 
 void TTelaEndereco::montarTela()
 {

@@ -12,6 +12,7 @@
 #include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "printing/barcode/zuvdbbarcode.h"
+#include "platform/nomear.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,13 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T *nomear(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 
 QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda)
 {

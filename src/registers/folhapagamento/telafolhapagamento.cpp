@@ -19,16 +19,6 @@ TTelaFolhaPagamento *TelaFolhaPagamento = nullptr;
 
 namespace {
 
-template <class F>
-void Protegido(F &&acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-    }
-}
-
 DataSet *Folhas()
 {
     return dmZUV->tbFolhaPagto;

@@ -5,6 +5,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dblabel.h"
+#include "platform/nomear.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
 
 // A caption at the left of its control, one per row.
 template <typename W>

@@ -30,17 +30,6 @@
 
 namespace {
 
-// Exceptions stop at the button: the user sees the error, the window stays.
-template <class F>
-void Protegido(F &&acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &e) {
-        MostraErro(e);
-    }
-}
-
 DataSet *Funcionarios()
 {
     return dmZUV->tbFuncionario;

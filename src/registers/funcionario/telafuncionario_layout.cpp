@@ -7,6 +7,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/nomear.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *nomear(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
 
 // A grid of captioned controls: each caption above its control.
 class Grade
