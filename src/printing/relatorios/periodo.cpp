@@ -1,4 +1,5 @@
 #include "printing/relatorios/periodo.h"
+#include "core/settings/inifile.h"
 
 #include <QStringList>
 
@@ -103,4 +104,12 @@ QDate LerDataCurta(const QString &texto)
         }
     }
     return QDate();
+}
+
+void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate &fim)
+{
+    const QString ini = QStringLiteral("zuv"), secao = QStringLiteral("Config");
+    GravarIni(ini, secao, QStringLiteral("VerOrcamento"), verOrcamento ? QStringLiteral("1") : QStringLiteral("0"));
+    GravarIni(ini, secao, QStringLiteral("DataPeriodoInicio"), DataCurta(inicio));
+    GravarIni(ini, secao, QStringLiteral("DataPeriodoFim"), DataCurta(fim));
 }

@@ -39,3 +39,6 @@ QDate LerDataSql(const QString &texto);
 QString DataCurta(const QDate &data);
 // Reads a stored date leniently ("01/02/2024", "1/2/2024", "01/02/24"); invalid when it is none.
 QDate LerDataCurta(const QString &texto);
+
+// What the period windows keep in zuv.ini [Config] when they close.
+void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate &fim);

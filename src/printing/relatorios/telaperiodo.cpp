@@ -7,6 +7,7 @@
 #include "core/util/zuverror.h"
 #include "platform/dataset/dataset.h"
 #include "platform/prompt.h"
+#include "printing/relatorios/periodo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -215,10 +216,7 @@ void TTelaPeriodo::FormShow()
 void TTelaPeriodo::FormClose()
 {
     try {
-        GravarIni(kIni, kConfig, QStringLiteral("VerOrcamento"), cbOrcamento->isChecked() ? QStringLiteral("1")
-                                                                                         : QStringLiteral("0"));
-        GravarIni(kIni, kConfig, QStringLiteral("DataPeriodoInicio"), DataCurta(deInicio->date()));
-        GravarIni(kIni, kConfig, QStringLiteral("DataPeriodoFim"), DataCurta(deFim->date()));
+        GravarPeriodoRelatorio(cbOrcamento->isChecked(), deInicio->date(), deFim->date());
     } catch (const ZuvError &e) {
         Prompt::error(e.message());
     }

@@ -6,6 +6,7 @@
 #include "core/shell/sharedparams.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
+#include "printing/relatorios/periodo.h"
 #include "printing/relatorios/relatoriovendas.h"
 
 #include <QCheckBox>
@@ -168,10 +169,7 @@ void TTelaSelecionaVendas::FormClose()
                                                         : QString();
         if (!selecao.isEmpty())
             GravarIni(kIni, kConfig, QStringLiteral("SelecaoData"), selecao);
-        GravarIni(kIni, kConfig, QStringLiteral("VerOrcamento"), cbOrcamento->isChecked() ? QStringLiteral("1")
-                                                                                         : QStringLiteral("0"));
-        GravarIni(kIni, kConfig, QStringLiteral("DataPeriodoInicio"), DataCurta(deInicio->date()));
-        GravarIni(kIni, kConfig, QStringLiteral("DataPeriodoFim"), DataCurta(deFim->date()));
+        GravarPeriodoRelatorio(cbOrcamento->isChecked(), deInicio->date(), deFim->date());
     } catch (const ZuvError &e) {
         Prompt::error(e.message());
     }
