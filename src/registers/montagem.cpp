@@ -8,6 +8,17 @@
 
 namespace Montagem {
 
+QLabel *titulo(QWidget *pai, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QStringLiteral("lbTitulo"));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    l->setFont(f);
+    return l;
+}
+
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);

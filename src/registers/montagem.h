@@ -13,6 +13,8 @@ class QWidget;
 
 namespace Montagem {
 
+// The window's heading, named "lbTitulo": bold and a third larger.
+QLabel *titulo(QWidget *pai, const QString &texto);
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto);
 DbEdit *edit(QWidget *pai, const char *nome, DataSource *fonte, const char *campo);
 // A caption above its control in a grid cell (row and row + 1), the classic

@@ -24,13 +24,7 @@ void TTelaBanco::montarTela()
     setObjectName(QStringLiteral("TelaBanco"));
     setWindowTitle(QStringLiteral("Bancos"));
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de Bancos"), this);
-    titulo->setObjectName(QStringLiteral("lbTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
+    raiz->addWidget(titulo(this, QStringLiteral("Cadastro de Bancos")));
 
     auto *g = new QGridLayout;
     raiz->addLayout(g);

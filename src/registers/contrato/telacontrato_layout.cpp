@@ -38,13 +38,7 @@ void TTelaContrato::montarTela()
     setObjectName(QStringLiteral("TelaContrato"));
     setWindowTitle(QStringLiteral("Contratos"));
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de Contratos"), this);
-    titulo->setObjectName(QStringLiteral("lbTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
+    raiz->addWidget(titulo(this, QStringLiteral("Cadastro de Contratos")));
 
     // The contract.
     auto *gbContrato = new QGroupBox(QStringLiteral("  Dados do Contrato"), this);

@@ -20,13 +20,7 @@ void TTelaEmpresa::montarTela()
     setObjectName(QStringLiteral("TelaEmpresa"));
     setWindowTitle(QStringLiteral("Empresa"));
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Dados da Empresa"), this);
-    titulo->setObjectName(QStringLiteral("lbTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
+    raiz->addWidget(titulo(this, QStringLiteral("Dados da Empresa")));
 
     auto *g = new QGridLayout;
     raiz->addLayout(g);
