@@ -312,7 +312,7 @@ private slots:
             QVERIFY(!w->isVisible());
         tela.pcEstoque->setCurrentWidget(tela.tsListagem);
         QVERIFY(tela.bbInserir->isVisible() && tela.navEstoque->isVisible());
-        QVERIFY(!tela.bbImprimir->isEnabled());
+        QVERIFY(tela.bbImprimir->isEnabled());
 
         tela.bbInserirClick();
         QVERIFY(!tela.close());

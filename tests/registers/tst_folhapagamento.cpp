@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(tela.dbeCompetencia->itemText(0), RegrasFolhaPagamento::ListaCompetencias(QDate::currentDate()).first());
         QVERIFY(tela.botaoNovo->isEnabled());
         QVERIFY(!tela.botaoConfirmar->isEnabled());
-        QVERIFY(!tela.botaoImprimir->isEnabled());
+        QVERIFY(tela.botaoImprimir->isEnabled());
 
         QTest::mouseClick(tela.botaoNovo, Qt::LeftButton);
         QCOMPARE(folhas()->state(), DataSetState::Insert);

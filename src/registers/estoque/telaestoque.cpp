@@ -20,6 +20,8 @@
 #include "platform/export/exportdialog.h"
 #include "platform/pickdialog.h"
 #include "platform/prompt.h"
+#include "printing/impressos/relatorioestoque.h"
+#include "printing/telaimprimir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +80,6 @@ TTelaEstoque::TTelaEstoque(QWidget *parent)
     montarTela();
     pintarLinhas(dgradeProdutos);
     pintarLinhas(rdbgMateriaPrima);
-    bbImprimir->setEnabled(false);   // needs the print-option chooser and the report layouts
 
     connect(pcEstoque, &QTabWidget::currentChanged, this, &TTelaEstoque::pcEstoqueChange);
     connect(dsEstoque, &DataSource::stateChanged, this, &TTelaEstoque::dsEstoqueDataChange);
@@ -93,6 +94,7 @@ TTelaEstoque::TTelaEstoque(QWidget *parent)
     connect(bbConfirmar, &QPushButton::clicked, this, &TTelaEstoque::bbConfirmarClick);
     connect(bbCancelar, &QPushButton::clicked, this, &TTelaEstoque::bbCancelarClick);
     connect(bbExcluir, &QPushButton::clicked, this, &TTelaEstoque::bbExcluirClick);
+    connect(bbImprimir, &QPushButton::clicked, this, &TTelaEstoque::bbImprimirClick);
     connect(bbIncluirItem, &QPushButton::clicked, this, &TTelaEstoque::bbIncluirItemClick);
     connect(bbExcluirItem, &QPushButton::clicked, this, &TTelaEstoque::bbExcluirItemClick);
     connect(bbNovaMateria, &QPushButton::clicked, this, &TTelaEstoque::bbNovaMateriaClick);
@@ -511,4 +513,13 @@ void TTelaEstoque::botaoExportarClick()
     r.secaoIni = QStringLiteral("Estoque");
     r.nomeArquivo = NomeArquivoEstoque(QDate::currentDate());
     FieldDataLink::guarded([this, &r] { ExportarComEscolha(this, r); });
+}
+
+void TTelaEstoque::bbImprimirClick()
+{
+    const int escolha = TTelaImprimir::Escolher(60, QStringLiteral("Estoque"),
+                                                {QStringLiteral("Estoque"), QStringLiteral("Etiquetas"),
+                                                 QStringLiteral("Matéria-Prima")},
+                                                this);
+    ImprimirEstoque(escolha, this);
 }

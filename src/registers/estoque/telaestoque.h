@@ -50,6 +50,7 @@ public:
     void botaoLocalizarCodigoClick();
     void botaoLocalizarDescricaoClick();
     void botaoExportarClick();
+    void bbImprimirClick();
     void PreencherCategorias();
     void FormResize();
 

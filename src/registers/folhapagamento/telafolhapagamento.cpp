@@ -8,6 +8,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/keyfilters.h"
 #include "platform/prompt.h"
+#include "printing/impressos/recibofolhapagamento.h"
 #include "registers/folhapagamento/folhapagamento_regras.h"
 
 #include <QLabel>
@@ -55,6 +56,7 @@ void TTelaFolhaPagamento::ligarSinais()
     ligar(botaoConfirmar, &TTelaFolhaPagamento::botaoConfirmarClick);
     ligar(botaoCancelar, &TTelaFolhaPagamento::botaoCancelarClick);
     ligar(botaoPagar, &TTelaFolhaPagamento::botaoPagarClick);
+    ligar(botaoImprimir, &TTelaFolhaPagamento::botaoImprimirClick);
     ligar(botaoFechar, &TTelaFolhaPagamento::botaoFecharClick);
 
     const auto mover = [this](QToolButton *b, DataSet *ds, void (DataSet::*passo)()) {
@@ -148,4 +150,9 @@ void TTelaFolhaPagamento::reject()
             Folhas()->cancel();
     });
     QDialog::reject();
+}
+
+void TTelaFolhaPagamento::botaoImprimirClick()
+{
+    ImprimirReciboFolhaPagamento(this);
 }

@@ -30,6 +30,7 @@ public:
     void botaoCancelarClick();
     void botaoFecharClick();
     void botaoPagarClick();
+    void botaoImprimirClick();
 
     DataSource *dsFolha, *dsFuncionario;
     DbLabel *dtextoNomeFuncionario, *dtextoMatricula, *dtextoCargo, *dtextoSalario;

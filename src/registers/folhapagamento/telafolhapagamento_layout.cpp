@@ -161,8 +161,6 @@ void TTelaFolhaPagamento::montarTela()
     botaoCancelar = botao("botaoCancelar", QStringLiteral("Cancelar"));
     botaoPagar = botao("botaoPagar", QStringLiteral("Pagar"), QStringLiteral("Lançar valor do pagamento no caixa"));
     botaoImprimir = botao("botaoImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir recibo de pagamento"));
-    // The pay receipt needs the report layer: off until it is wired.
-    botaoImprimir->setEnabled(false);
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     botaoFechar->setShortcut(Qt::Key_Escape);
     raiz->addLayout(barra);

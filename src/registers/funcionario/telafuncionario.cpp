@@ -16,6 +16,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/keyfilters.h"
 #include "platform/prompt.h"
+#include "printing/impressos/fichafuncionario.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "registers/funcionario/funcionario_regras.h"
 
@@ -69,6 +70,7 @@ void TTelaFuncionario::ligarSinais()
     ligar(bbCancelar, &TTelaFuncionario::bbCancelarClick);
     ligar(botaoFechar, &TTelaFuncionario::botaoFecharClick);
     ligar(bbFolhaPag, &TTelaFuncionario::bbFolhaPagClick);
+    ligar(RDbbImprimir, &TTelaFuncionario::RDbbImprimirClick);
     ligar(sbInserirFoto, &TTelaFuncionario::sbInserirFotoClick);
     ligar(sbApagarFoto, &TTelaFuncionario::sbApagarFotoClick);
     connect(dbgFolhaPagto, &QTableView::doubleClicked, this, [this] { Protegido([this] { bbFolhaPagClick(); }); });
@@ -293,4 +295,9 @@ bool TTelaFuncionario::eventFilter(QObject *watched, QEvent *event)
             dbeCPFExit();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TTelaFuncionario::RDbbImprimirClick()
+{
+    ImprimirFichaFuncionario(Foto->picture().toImage(), this);
 }

@@ -36,6 +36,7 @@ public:
     void sbInserirFotoClick();
     void sbApagarFotoClick();
     void bbFolhaPagClick();
+    void RDbbImprimirClick();
     // Leaving the CPF edit: false (after the error) when the CPF is not valid.
     bool dbeCPFExit();
     // Inserting the photo from a file (the picture dialog's answer).

@@ -227,8 +227,6 @@ void TTelaFuncionario::montarTela()
     bbConfirmar = botao("bbConfirmar", QStringLiteral("Confirmar"));
     bbCancelar = botao("bbCancelar", QStringLiteral("Cancelar"));
     RDbbImprimir = botao("RDbbImprimir", QStringLiteral("Imprimir"));
-    // The record sheet needs the report layer: off until it is wired.
-    RDbbImprimir->setEnabled(false);
     bbFolhaPag = botao("bbFolhaPag", QStringLiteral("Folha de pagamento"));
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     botaoFechar->setShortcut(Qt::Key_Escape);
