@@ -315,7 +315,7 @@ private slots:
         Sql::exec(env->db, "INSERT INTO FORNECEDORES (IDFORNECEDOR, NOMEFORNECEDOR) VALUES (1, 'Papelaria')");
         TTelaFornecedor tela;
         QVERIFY(ativar(tela));
-        QVERIFY(!tela.bbCEPOnLine->isEnabled());
+        QVERIFY(tela.bbCEPOnLine->isEnabled());
         tela.dbeCEP->setFocus();
         QTest::keyClicks(tela.dbeCEP, "01001000");
         tela.dbeEndereco->setFocus();

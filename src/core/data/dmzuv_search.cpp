@@ -95,10 +95,15 @@ bool TdmZUV::PesquisarPedido(const QString &ACampo, const QString &AValor)
 bool TdmZUV::PesquisarPedidoAvulso(const QString &ACampo, const QString &AValor)
 {
     const QString c = coluna(ACampo);
+    // A number is matched exactly ("12" must not open sale 120); a name by its
+    // start, the newest sale first.
+    const QString condicao = c == QLatin1String("IDPEDIDO")
+                                 ? QStringLiteral("(IDPEDIDO = :P0) AND TIPOPEDIDO = :P1 ")
+                                 : QStringLiteral("(CAST(%1 AS VARCHAR(100)) STARTING WITH :P0) AND TIPOPEDIDO = :P1 ").arg(c);
     reabrir(qryPesquisa,
             {QStringLiteral("SELECT "), QStringLiteral("IDPEDIDO, IDCADASTRO, IDONLINE, DATAPEDIDO, TIPOPEDIDO, DESTINATARIO "),
-             QStringLiteral("FROM "), QStringLiteral("PEDIDOS "), QStringLiteral("WHERE "),
-             QStringLiteral("(CAST(%1 AS VARCHAR(100)) STARTING WITH :P0) AND TIPOPEDIDO = :P1").arg(c)},
+             QStringLiteral("FROM "), QStringLiteral("PEDIDOS "), QStringLiteral("WHERE "), condicao,
+             QStringLiteral("ORDER BY IDPEDIDO DESC")},
             {AValor, QStringLiteral("AVULSO")});
     return !qryPesquisa->isEmpty();
 }

@@ -14,10 +14,14 @@
 #include "core/shell/telarede.h"
 #include "core/shell/telasobre.h"
 #include "orders/caixa/telacaixa.h"
+#include "orders/listapagamentos/telalistapagamentos.h"
+#include "orders/localizarpedido/telalocalizarpedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dbwidgets/fielddatalink.h"
+#include "printing/relatorios/relatoriocaixa.h"
+#include "printing/relatorios/relatoriocliente.h"
 #include "printing/relatorios/relatoriovendas.h"
 #include "registers/banco/telabanco.h"
 #include "registers/categoria/telacategoria.h"
@@ -73,9 +77,18 @@ void TTelaPrincipal::RegistrarAberturas()
     TTelaCadastro::AbrirPedidos = [this](const QString &legenda) {
         TTelaPedido::Executar(this, [legenda](TTelaPedido &t) { t.setWindowTitle(legenda); });
     };
+    RegistrarAbertura(QStringLiteral("acLocalizarPedido"), [this] { TTelaLocalizarPedido::Executar(this); });
+    RegistrarAbertura(QStringLiteral("acLocalizarPedidoAvulso"), [this] { TTelaLocalizarPedido::Executar(this); });
+    RegistrarAbertura(QStringLiteral("acListaPagamentos"), [this] { AbrirJanelaLocal<TTelaListaPagamentos>(this); });
     RegistrarAbertura(QStringLiteral("acCaixa"), [this] { AbrirJanelaLocal<TTelaCaixa>(this); });
     RegistrarAbertura(QStringLiteral("Financeiro_ListagemDeCaixa"),
                       [this] { AbrirJanelaLocal<TTelaCaixa>(this, [](TTelaCaixa &t) { t.ModoListagem(); }); });
+    TTelaCaixa::ImprimirRecibo = ImprimirReciboCaixa;
+    TTelaCaixa::ImprimirRelatorio = ImprimirRelatorioCaixa;
     RegistrarAbertura(QStringLiteral("Relatorios_Vendas"), [this] { Relatorios_VendasClick(this); });
     RegistrarAbertura(QStringLiteral("Relatorio_ItensVendidos"), [this] { Relatorio_ItensVendidosClick(this); });
+    RegistrarAbertura(QStringLiteral("acImprimirDemonstrativo"), [this] { acImprimirDemonstrativoExecute(this); });
+    RegistrarAbertura(QStringLiteral("acImprimirFichaCliente"), [this] { acImprimirFichaClienteExecute(this); });
+    RegistrarAbertura(QStringLiteral("Relatorios_Clientes_Demonstrativo"), [this] { Relatorios_Clientes_DemonstrativoClick(acImprimirDemonstrativo); });
+    RegistrarAbertura(QStringLiteral("Impressos_FichaCadastralDoCliente"), [this] { Impressos_FichaCadastralDoClienteClick(acImprimirFichaCliente); });
 }

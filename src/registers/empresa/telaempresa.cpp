@@ -7,6 +7,7 @@
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
+#include "registers/cep/buscacep.h"
 #include "registers/empresa/empresa.h"
 
 #include <QFileDialog>
@@ -113,6 +114,23 @@ void TTelaEmpresa::botaoExcluirImagemClick()
         dmZUV->tbEmpresa->edit();
         LogotipoEmpresa->clearImage();
     });
+}
+
+void TTelaEmpresa::bbCEPOnLineClick()
+{
+    DataSet *ds = dmZUV->tbEmpresa;
+    // A CEP only typed so far is the one looked up, and stays in the record.
+    if (!ds->active() || !dbeCEP->link()->commit())
+        return;
+    int servico = 0;
+    if (!FieldDataLink::guarded([&] { servico = BuscaCEP::EscolherServico(ds, this); }) || servico == 0)
+        return;
+    BuscaCEP::BuscarCEPServico(servico, dbeCEP->text(), ds,
+                               {QStringLiteral("ENDERECO"), QStringLiteral("BAIRRO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
+    if (dbeEndereco->text().isEmpty())
+        dbeEndereco->setFocus();
+    else
+        dbeNumeroEnd->setFocus();
 }
 
 bool TTelaEmpresa::FormCloseQuery()

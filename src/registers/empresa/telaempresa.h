@@ -25,6 +25,8 @@ public:
     void botaoCancelarClick();
     void botaoNovaImagemClick();
     void botaoExcluirImagemClick();
+    // The on-line postal-code lookup, with the service the user picks.
+    void bbCEPOnLineClick();
     // False (after the warning) while the record is being edited.
     bool FormCloseQuery();
 

@@ -58,7 +58,6 @@ void TTelaEmpresa::montarTela()
     dbeCEP = edit(this, "dbeCEP", dsEmpresa, "CEP");
     // The on-line lookup is not wired in this window yet.
     bbCEPOnLine = botao(this, "bbCEPOnLine", QStringLiteral("Buscar"));
-    bbCEPOnLine->setEnabled(false);
     auto *cep = new QHBoxLayout;
     cep->addWidget(dbeCEP);
     cep->addWidget(bbCEPOnLine);
@@ -133,6 +132,7 @@ void TTelaEmpresa::montarTela()
     connect(botaoConfirmar, &QPushButton::clicked, this, &TTelaEmpresa::botaoConfirmarClick);
     connect(botaoCancelar, &QPushButton::clicked, this, &TTelaEmpresa::botaoCancelarClick);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(bbCEPOnLine, &QPushButton::clicked, this, &TTelaEmpresa::bbCEPOnLineClick);
     connect(botaoNovaImagem, &QPushButton::clicked, this, &TTelaEmpresa::botaoNovaImagemClick);
     connect(botaoExcluirImagem, &QPushButton::clicked, this, &TTelaEmpresa::botaoExcluirImagemClick);
 }

@@ -6,9 +6,12 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
+#include "core/data/configrow.h"
+#include "registers/cep/buscacep.h"
 #include "registers/fornecedor/fornecedor.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +64,11 @@ void TTelaFornecedor::done(int r)
 
 bool TTelaFornecedor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dbeCEP && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && dbeCEPKeyPress())
+            return true;
+    }
     // Only a move to another control of the window, not the window losing the focus.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
@@ -165,4 +173,30 @@ void TTelaFornecedor::dbeCEPExit()
         dbeCEP->link()->setModified();
         dbeCEP->link()->commit();
     }
+}
+
+bool TTelaFornecedor::dbeCEPKeyPress()
+{
+    const ConfigRow cfg(dmZUV ? dmZUV->tbConfig : nullptr);
+    if (!(cfg.sim(QStringLiteral("INSERIRCEPAUTO")) && dbeCEP->text().size() > 2 && cfg.CepOnline()))
+        return false;
+    bbCEPOnLineClick();
+    return true;
+}
+
+void TTelaFornecedor::bbCEPOnLineClick()
+{
+    DataSet *ds = dmZUV->tbFornecedor;
+    // A CEP only typed so far is the one looked up, and stays in the record.
+    if (!ds->active() || !dbeCEP->link()->commit())
+        return;
+    int servico = 0;
+    if (!FieldDataLink::guarded([&] { servico = BuscaCEP::EscolherServico(ds, this); }) || servico == 0)
+        return;
+    BuscaCEP::BuscarCEPServico(servico, dbeCEP->text(), ds,
+                               {QStringLiteral("ENDERECO"), QStringLiteral("BAIRRO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
+    if (dbeEndereco->text().isEmpty())
+        dbeEndereco->setFocus();
+    else
+        dbeNumeroEnd->setFocus();
 }

@@ -30,6 +30,10 @@ public:
     // Leaving the document and CEP edits: format, check, store.
     void dbeCPFCNPJExit();
     void dbeCEPExit();
+    // The on-line postal-code lookup, with the service the user picks.
+    void bbCEPOnLineClick();
+    // Enter in the CEP edit: true when it started the lookup.
+    bool dbeCEPKeyPress();
 
     QTabWidget *PageControl1;
     QWidget *tsCadastro, *tsListagem;

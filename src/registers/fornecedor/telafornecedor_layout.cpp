@@ -55,7 +55,6 @@ void TTelaFornecedor::montarTela()
     dbeCEP = edit(p, "dbeCEP", dsCadastro, "CEP");
     // The on-line lookup is not wired in this window yet.
     bbCEPOnLine = botao(p, "bbCEPOnLine", QStringLiteral("Buscar"));
-    bbCEPOnLine->setEnabled(false);
     auto *lbCEP = new QLabel(QStringLiteral("CEP"), p);
     lbCEP->setObjectName(QStringLiteral("lbCEP"));
     lbCEP->setBuddy(dbeCEP);
@@ -139,4 +138,5 @@ void TTelaFornecedor::montarTela()
     connect(bbCancelar, &QPushButton::clicked, this, &TTelaFornecedor::bbCancelarClick);
     connect(bbExcluir, &QPushButton::clicked, this, &TTelaFornecedor::bbExcluirClick);
     connect(botaoFechar, &QPushButton::clicked, this, &TTelaFornecedor::botaoFecharClick);
+    connect(bbCEPOnLine, &QPushButton::clicked, this, &TTelaFornecedor::bbCEPOnLineClick);
 }

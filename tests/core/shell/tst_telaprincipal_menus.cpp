@@ -343,12 +343,18 @@ private slots:
                                  "acNovoPedido", "acTotalizarPedido", "acTotalizarItens", "acAlterarItem",
                                  "Atendimento_IncluirPedido", "Atendimento_Pedidos_Orcamentos", "acCaixa",
                                  "Financeiro_Caixa", "Financeiro_ListagemDeCaixa", "Relatorios_Vendas",
-                                 "Relatorio_ItensVendidos"};
+                                 "Relatorio_ItensVendidos", "acLocalizarPedido",
+                                 "Atendimento_LocalizarPedido", "acLocalizarPedidoAvulso",
+                                 "Atendimento_LocalizarPedidoAvulso", "acListaPagamentos",
+                                 "Financeiro_ListagemdePagamentos", "acImprimirDemonstrativo",
+                                 "acImprimirFichaCliente", "Relatorios_Clientes_Demonstrativo",
+                                 "Impressos_FichaCadastralDoCliente"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());
         QVERIFY(tela.painelClientes->botaoNovoCliente->isEnabled());
-        QVERIFY(!tela.painelPendencias->botaoBuscar->isEnabled());
+        // The panel's find button follows "Localizar Pedido", which has its window.
+        QVERIFY(tela.painelPendencias->botaoBuscar->isEnabled());
 
         tela.RegistrarAbertura("acCadastroCliente", {});
         QVERIFY(!tela.acCadastroCliente->isEnabled());

@@ -71,13 +71,13 @@ private slots:
         sql("DELETE FROM USERS WHERE LOGINNAME <> 'ADM'");
         sql("UPDATE CONFIG SET USARSENHAS = 'True', USARLOG = 'False', SOLICITARBACKUP = 'False'");
         m_amb->dm.tbConfig->refresh();
-        addUser("MARIA", false, {"Auditoria", "Pagamentos"});
+        addUser("MARIA", false, {"Auditoria", "QRCode"});
         addUser("PEDRO", false, {});
         addUser("CHEFE", true, {});
         politica("Auditoria", "Relatorios_Auditoria,Utilitarios_Configuracoes", paDisable);
         politica("Calculadora", "Utilitarios_Calculadora", paHide);
-        // acListaPagamentos has no window yet.
-        politica("Pagamentos", "acListaPagamentos", paDisable);
+        // acQrCode has no window yet.
+        politica("QRCode", "acQrCode", paDisable);
         m_prompt->shown.clear();
         m_prompt->answers.clear();
     }
@@ -120,20 +120,18 @@ private slots:
         ModalScript roteiro;
         roteiro.steps = {entrar("MARIA")};
         TTelaPrincipal tela;
-        QVERIFY(tela.segSecurityManager1->HasPermission("Pagamentos"));
-        QVERIFY(!tela.acListaPagamentos->isEnabled());
-        QVERIFY(!tela.sbPagamentos->isEnabled());
-        tela.RegistrarAbertura("acListaPagamentos", [] {});
-        QVERIFY(tela.acListaPagamentos->isEnabled());
+        QVERIFY(tela.segSecurityManager1->HasPermission("QRCode"));
+        QVERIFY(!tela.acQrCode->isEnabled());
+        tela.RegistrarAbertura("acQrCode", [] {});
+        QVERIFY(tela.acQrCode->isEnabled());
 
         roteiro.steps = {entrar("PEDRO")};
         tela.Acesso_AlterarUsuarioClick();
         QCOMPARE(SessaoAtual().CurrentUser, QString("PEDRO"));
-        QVERIFY(!tela.acListaPagamentos->isEnabled());
+        QVERIFY(!tela.acQrCode->isEnabled());
         // A window that lands later does not lift the restriction.
-        tela.RegistrarAbertura("acListaPagamentos", [] {});
-        QVERIFY(!tela.acListaPagamentos->isEnabled());
-        QVERIFY(!tela.sbPagamentos->isEnabled());
+        tela.RegistrarAbertura("acQrCode", [] {});
+        QVERIFY(!tela.acQrCode->isEnabled());
     }
 
     void trocarUsuarioDevolveOQueFoiRestrito()
@@ -161,7 +159,7 @@ private slots:
         QVERIFY(!SessaoAtual().logado());
         QVERIFY(tela.acao("Relatorios_Auditoria")->isEnabled());
         QVERIFY(tela.acao("Utilitarios_Calculadora")->isVisible());
-        QVERIFY(!tela.acListaPagamentos->isEnabled());
+        QVERIFY(!tela.acQrCode->isEnabled());
     }
 
     // "Permissões" opens the designer on the main window: menu items and

@@ -1,0 +1,61 @@
+#pragma once
+#include "orders/listapagamentos/consultapagamentos.h"
+
+#include <QDialog>
+#include <functional>
+
+class DataSource;
+class DbGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "Pagamentos": the instalments of customer orders (dmZUV.qryPagto) by status
+// and due-date period, with totals; opens one in the order window.
+class TTelaListaPagamentos : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTelaListaPagamentos(QWidget *parent = nullptr);
+    ~TTelaListaPagamentos() override;
+
+    // Shows a found instalment: the customer's data sets are reloaded, the
+    // order window stands on the order, its finance page on the instalment.
+    static std::function<void(QWidget *, int idCadastro, int idPedido, int idPagto)> AbrirPagamento;
+
+    ConsultaPagamentos::Filtro Filtro() const;
+    void cbPeriodoClick();
+    void cbxSelecaoChange();
+    void botaoFiltrarClick();
+    void dsListagemDataChange();
+    void botaoRefreshClick();
+    void botaoAbrirClick();
+    void botaoExportarClick();
+    void FormResize();
+
+    QComboBox *comboStatus, *cbxSelecao, *cbxOrdem;
+    QCheckBox *cbPeriodo;
+    QDateEdit *dteInicio, *dteFim;
+    QPushButton *botaoFiltrar, *botaoAbrir, *bbImprimir, *botaoExportar, *botaoRefresh, *botaoFechar, *bbReceber;
+    QToolButton *navPrimeiro, *navAnterior, *navProximo, *navUltimo;
+    QLabel *lbTotalValor, *lbTotalPago, *dbslPagamentos;
+    DbGrid *rdbgPagtos;
+    DataSource *dsListagem;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void montarTela();
+    void FormCreate();
+    void FormClose();
+    void atualizarContador();
+    bool m_fechado = false;
+};
