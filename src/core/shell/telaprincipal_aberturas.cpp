@@ -19,6 +19,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/produtos/telalistaprodutos.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "printing/relatorios/relatoriocaixa.h"
 #include "printing/relatorios/relatoriocliente.h"
@@ -73,6 +74,7 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("acTotalizarItens"), [] { FieldDataLink::guarded([] { RegrasPedido::TotalizarItens(*dmZUV); }); });
     RegistrarAbertura(QStringLiteral("acTotalizarPedido"), [] { FieldDataLink::guarded([] { RegrasPedido::TotalizarPedido(*dmZUV); }); });
     RegistrarAbertura(QStringLiteral("acAlterarItem"), [] { FieldDataLink::guarded([] { TTelaAlteraItem::acAlterarItemExecute(); }); });
+    TTelaPedido::AbrirListaProdutos = [](QWidget *pai) { TTelaListaProdutos::Executar(pai); };
     painelPendencias->setAcaoAbrirPedido([this](int idPedido) { TTelaPedido::AbrirPedido(this, idPedido); });
     TTelaCadastro::AbrirPedidos = [this](const QString &legenda) {
         TTelaPedido::Executar(this, [legenda](TTelaPedido &t) { t.setWindowTitle(legenda); });

@@ -1,0 +1,311 @@
+#include "orders/produtos/telalistaprodutos.h"
+#include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
+#include "core/settings/inifile.h"
+#include "core/settings/translation.h"
+#include "core/shell/calculadora.h"
+#include "core/shell/sharedparams.h"
+#include "core/shell/telalocalizar.h"
+#include "orders/produtos/calculadoram2.h"
+#include "orders/produtos/telacalculadoram2.h"
+#include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/pickdialog.h"
+#include "platform/prompt.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <cmath>
+
+namespace {
+
+const QString kSecao = QStringLiteral("ListaProdutos");
+const QString kAtacado = QStringLiteral("ValorAtacado");
+
+Field *produto(const char *nome)
+{
+    return dmZUV->tbEstoque->fieldByName(QLatin1String(nome));
+}
+
+} // namespace
+
+TTelaListaProdutos::TTelaListaProdutos(QWidget *parent) : QDialog(parent)
+{
+    m_alvo = ListaProdutos::AlvoPara(*dmZUV, TipoPedidoAtual);
+    dsPedido = new DataSource(QStringLiteral("dsPedido"), m_alvo.pedido, this);
+    dsItem = new DataSource(QStringLiteral("dsItem"), m_alvo.itens, this);
+    montarTela();
+    montarMenu();
+    FormCreate();
+}
+
+TTelaListaProdutos::~TTelaListaProdutos()
+{
+    FormClose();
+}
+
+void TTelaListaProdutos::Executar(QWidget *parent)
+{
+    TTelaListaProdutos tela(parent);
+    tela.exec();
+}
+
+void TTelaListaProdutos::FormCreate()
+{
+    if (!dmZUV->tbMateriaPrima->active())
+        dmZUV->tbMateriaPrima->open();
+    if (!dmZUV->tbEstoque->active())
+        dmZUV->tbEstoque->open();
+    dmZUV->tbEstoque->setFiltered(true);
+    if (LerIni(QStringLiteral("zuv"), kSecao, kAtacado) == QLatin1String("1"))
+        aocbAtacado->setChecked(true);
+    pintarAtacado();
+    connect(campoCodigo, &QLineEdit::textChanged, this, &TTelaListaProdutos::campoCodigoChange);
+    connect(aocbAtacado, &QCheckBox::clicked, this, &TTelaListaProdutos::aocbAtacadoClick);
+}
+
+void TTelaListaProdutos::FormClose()
+{
+    if (m_fechado)
+        return;
+    m_fechado = true;
+    DataSet *produtos = dmZUV->tbEstoque;
+    if (produtos->isEditing())
+        produtos->post();
+    produtos->setFiltered(false);
+    if (dmZUV->tbMateriaPrima->active())
+        dmZUV->tbMateriaPrima->close();
+    GravarIni(QStringLiteral("zuv"), kSecao, kAtacado,
+              aocbAtacado->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TTelaListaProdutos::showEvent(QShowEvent *event)
+{
+    TraduzirFormularios({this}, ArquivoIdioma.get());
+    if (QWidget *principal = parentWidget() ? parentWidget()->window() : nullptr)
+        resize(width(), int(std::lround(principal->height() * 0.9)));
+    QDialog::showEvent(event);
+}
+
+bool TTelaListaProdutos::FormCloseQuery()
+{
+    return ListaProdutos::PodeFechar(m_alvo);
+}
+
+// Esc, "Fechar" and the close box all come here (through QDialog's close).
+void TTelaListaProdutos::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+Money TTelaListaProdutos::valorDigitado() const
+{
+    return Money::parse(campoValor->text()).value_or(Money());
+}
+
+void TTelaListaProdutos::pintarAtacado()
+{
+    const bool marcado = aocbAtacado->isChecked();
+    aocbAtacado->setStyleSheet(marcado ? QStringLiteral("color: blue") : QStringLiteral("color: black"));
+    campoValor->setStyleSheet(marcado ? QStringLiteral("color: blue") : QStringLiteral("color: navy"));
+}
+
+void TTelaListaProdutos::AtualizarValor()
+{
+    if (dmZUV->tbEstoque->isEmpty())
+        return;
+    campoValor->setText(ListaProdutos::PrecoDoProduto(*dmZUV->tbEstoque, aocbAtacado->isChecked()).toString(2));
+}
+
+void TTelaListaProdutos::campoCodigoChange()
+{
+    campoValor->setText(Money().toString(2));
+    const QString codigo = campoCodigo->text();
+    DataSet *produtos = dmZUV->tbEstoque;
+    if (codigo.isEmpty() || produtos->isEditing() || !produtos->locate(QStringLiteral("CODIGO"), codigo))
+        return;
+    campoValor->setText(Money::fromDouble(produto("VALORVENDA")->asFloat()).toString(2));
+    ceFormato->setText(produto("FORMATO")->asString());
+    ceAcabamento->setText(produto("ACABAMENTO")->asString());
+}
+
+void TTelaListaProdutos::rdbgProdutosCellClick()
+{
+    if (dmZUV->tbEstoque->isEmpty())
+        return;
+    campoCodigo->setText(produto("CODIGO")->asString());
+    AtualizarValor();
+}
+
+void TTelaListaProdutos::rdbgProdutosKeyPress()
+{
+    if (dmZUV->tbEstoque->isEmpty())
+        return;
+    campoCodigo->setText(produto("CODIGO")->asString());
+    campoValor->setText(Money::fromDouble(produto("VALORVENDA")->asFloat()).toString(2));
+}
+
+void TTelaListaProdutos::aocbAtacadoClick()
+{
+    pintarAtacado();
+    AtualizarValor();
+}
+
+void TTelaListaProdutos::campoCodigoKeyPress()
+{
+    if (campoCodigo->text().isEmpty()) {
+        if (Prompt::question(QStringLiteral("Deseja terminar?")))
+            close();
+        return;
+    }
+    focusNextChild();
+}
+
+QString TTelaListaProdutos::escolherVarios(const QString &titulo, DataSet *lista, const QString &coluna,
+                                           const QString &atual)
+{
+    TPickDialog picker(this);
+    picker.setCaption(titulo);
+    picker.setCancelCaption(QStringLiteral("Cancelar"));
+    picker.setListFontSize(10);
+    picker.setFixedHeight(380);
+    picker.setMultiSelect(true);
+    picker.setHint(QStringLiteral("Para múltipla seleção pressione a tecla CTRL e clique nos itens"));
+    if (lista && !lista->active())
+        lista->open();
+    if (lista)
+        for (lista->first(); !lista->eof(); lista->next())
+            picker.addItem(lista->fieldByName(coluna)->asString());
+    if (!picker.Execute())
+        return atual;
+    if (!dmZUV->tbEstoque->isEmpty() && !dmZUV->tbEstoque->isEditing())
+        dmZUV->tbEstoque->edit();
+    QString texto = atual;
+    for (const QString &escolhido : picker.selectedTexts())
+        texto = texto.size() < 3 ? escolhido : texto + QStringLiteral(", ") + escolhido;
+    return texto;
+}
+
+void TTelaListaProdutos::ceFormatoButtonClick()
+{
+    ceFormato->setText(escolherVarios(QStringLiteral("Formato (MULTI-SELEÇÃO)"), dmAux ? dmAux->tbFormato : nullptr,
+                                      QStringLiteral("Formato"), ceFormato->text()));
+}
+
+void TTelaListaProdutos::ceAcabamentoButtonClick()
+{
+    ceAcabamento->setText(escolherVarios(QStringLiteral("Tipo de acabamento (MULTI-SELEÇÃO)"),
+                                         dmAux ? dmAux->tbAcabamento : nullptr, QStringLiteral("Acabamento"),
+                                         ceAcabamento->text()));
+}
+
+void TTelaListaProdutos::Localizarproduto1Click()
+{
+    DataSetPesquisa = dmZUV->tbEstoque;
+    dmZUV->tbEstoque->first();
+    ParametroTexto = QStringLiteral("DESCRICAOPRODUTO");
+    TTelaLocalizar localizar(this);
+    localizar.setWindowTitle(QStringLiteral("Localizar produto por descrição"));
+    localizar.exec();
+}
+
+void TTelaListaProdutos::SelecionarCdigo1Click()
+{
+    campoCodigo->clear();
+    campoCodigo->setFocus();
+}
+
+void TTelaListaProdutos::SelecionarListagem1Click()
+{
+    rdbgProdutos->setFocus();
+}
+
+// "Item Anterior" steps forward and "Próximo Item" back, as the shop's users know them.
+void TTelaListaProdutos::ItemAnterior1Click()
+{
+    dmZUV->tbEstoque->next();
+}
+
+void TTelaListaProdutos::ProximoItem1Click()
+{
+    dmZUV->tbEstoque->prior();
+}
+
+void TTelaListaProdutos::Calculadora1Click()
+{
+    TCalculadora calculadora(this);
+    calculadora.Execute();
+}
+
+void TTelaListaProdutos::CalculadoraM21Click()
+{
+    DataSet *produtos = dmZUV->tbEstoque;
+    if (produtos->isEmpty())
+        return;
+    campoCodigo->setText(produto("CODIGO")->asString());
+    campoValor->setText(Money::fromDouble(produto("VALORVENDA")->asFloat()).toString(2));
+    CalculadoraM2::AlturaCm = 0;
+    CalculadoraM2::LarguraCm = 0;
+    if (produto("UNIDADEVENDA")->asString() != QLatin1String("M2")
+        && !Prompt::question(QStringLiteral("A unidade utilizada não é Metro Quadrado (M2).\rDeseja continuar?")))
+        return;
+    {
+        TTelaCalculadoraM2 calculadora(Money::fromDouble(produto("VALORVENDA")->asFloat()), this);
+        if (calculadora.exec() != QDialog::Accepted)
+            return;
+    }
+    if (CalculadoraM2::AreaM2 > 0) {
+        campoQuantidade->setValue(CalculadoraM2::AreaM2);
+        bbIncluir->setFocus();
+    }
+    ceAcabamento->setText(ListaProdutos::TextoMedidas(ceAcabamento->text(), CalculadoraM2::AlturaCm,
+                                                      CalculadoraM2::LarguraCm));
+}
+
+void TTelaListaProdutos::IncluirItem1Click()
+{
+    ListaProdutos::Inclusao inclusao;
+    inclusao.codigo = campoCodigo->text();
+    inclusao.quantidade = campoQuantidade->value();
+    inclusao.valorUnitario = valorDigitado();
+    inclusao.formato = ceFormato->text();
+    inclusao.acabamento = ceAcabamento->text();
+    inclusao.vias = JvseVias->value();
+    const std::optional<Money> valor = ListaProdutos::IncluirItemSelecionado(*dmZUV, m_alvo, inclusao);
+    if (!valor)
+        return;
+    lbValorItem->setText(valor->format(QStringLiteral("R$ ###,##0.00")));
+    rotuloSucesso->setVisible(true);
+    lbValorItem->setVisible(true);
+    if (ListaProdutos::ReincluirItem(*dmZUV))
+        return;
+    campoCodigo->clear();
+    ceAcabamento->clear();
+    ceFormato->clear();
+    campoQuantidade->setValue(1);
+    campoCodigo->setFocus();
+}
+
+bool TTelaListaProdutos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (watched == campoCodigo) {
+                campoCodigoKeyPress();
+                return true;
+            }
+            if (watched == rdbgProdutos) {
+                rdbgProdutosKeyPress();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include "orders/produtos/listaprodutos.h"
+
+#include <QDialog>
+
+class DataSource;
+class DbCheckBox;
+class DbGrid;
+class DbLabel;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+// "Incluir Itens no Pedido": the products and services of the stock (raw
+// materials hidden) and the item the attendant builds from the current one,
+// added to the current order, or to the counter sale when TipoPedidoAtual is 2.
+class TTelaListaProdutos : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTelaListaProdutos(QWidget *parent = nullptr);
+    ~TTelaListaProdutos() override;
+
+    // Creates, shows modally and frees the picker.
+    static void Executar(QWidget *parent);
+
+    // ---- Handlers (also run by tests) --------------------------------------
+    void IncluirItem1Click();
+    void Localizarproduto1Click();
+    void SelecionarCdigo1Click();
+    void SelecionarListagem1Click();
+    void ItemAnterior1Click();
+    void ProximoItem1Click();
+    void Calculadora1Click();
+    void CalculadoraM21Click();
+    void campoCodigoChange();
+    void campoCodigoKeyPress();
+    void rdbgProdutosCellClick();
+    void rdbgProdutosKeyPress();
+    void aocbAtacadoClick();
+    void ceFormatoButtonClick();
+    void ceAcabamentoButtonClick();
+    void AtualizarValor();
+    bool FormCloseQuery();
+
+    // The unit price in the price box; zero when it holds no amount.
+    Money valorDigitado() const;
+
+    // ---- Components ---------------------------------------------------------
+    DataSource *dsPedido, *dsItem;
+    DbGrid *rdbgProdutos;
+    DbLabel *dbtCodigo, *dbtDescricao, *dbtMaterial, *dbtFormato, *dbtCores, *dbtAcabamento, *dbtTiragem;
+    DbLabel *dbtQuantEstoque, *dbtEstoqueMaximo, *dbtEstoqueMinimo, *dbtCategoria;
+    DbCheckBox *dcbFrente, *dcbVerso;
+    QLabel *lbQuantidadeProdutos;
+    QLineEdit *campoCodigo, *campoValor, *ceFormato, *ceAcabamento;
+    QToolButton *btnFormato, *btnAcabamento;
+    QDoubleSpinBox *campoQuantidade;
+    QSpinBox *JvseVias;
+    QCheckBox *aocbAtacado;
+    QPushButton *bbIncluir, *bbLocalizar, *botaoCalculadora, *botaoM2, *botaoFechar;
+    QLabel *rotuloSucesso, *lbValorItem;
+    QMenu *PopupMenu1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void montarTela();
+    void montarMenu();
+    void FormCreate();
+    void FormClose();
+    void pintarAtacado();
+    QString escolherVarios(const QString &titulo, DataSet *lista, const QString &coluna, const QString &atual);
+
+    ListaProdutos::Alvo m_alvo;
+    bool m_fechado = false;
+};

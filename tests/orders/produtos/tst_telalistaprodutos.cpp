@@ -1,0 +1,233 @@
+// The product picker window: the list it shows while open, its keys, adding
+// again with the same boxes, the square-metre road and the close question.
+#include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
+#include "orders/pedido/pedidofixture.h"
+#include "orders/pedido/regraspedido.h"
+#include "orders/pedido/telapedido.h"
+#include "orders/produtos/telacalculadoram2.h"
+#include "orders/produtos/telalistaprodutos.h"
+#include "support/modalscript.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestTelaListaProdutos : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    int pedidoNovo()
+    {
+        abrirCliente(novoCliente());
+        if (!RegrasPedido::NovoPedido(dm()))
+            qFatal("no order");
+        return pedidoAtual();
+    }
+    int quantosItens(int idPedido)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
+    }
+    QString codigoAtual() { return dm().tbEstoque->fieldByName("CODIGO")->asString(); }
+
+private slots:
+    void init()
+    {
+        iniciar();
+        TipoPedidoAtual = 0;
+        GravarIni("zuv", "ListaProdutos", "ValorAtacado", QString());
+    }
+    void cleanupTestCase()
+    {
+        encerrar();
+    }
+
+    // Raw materials are hidden only while the picker is open; the wholesale
+    // choice is remembered.
+    void listaEAtacado()
+    {
+        pedidoNovo();
+        novoProduto("A", false, 1, 0, 5);
+        novoProduto("B", false);
+        const int mp = novoProduto("C", false);
+        Sql::exec(db(), "UPDATE ESTOQUE SET TIPO = 'matéria-prima' WHERE IDESTOQUE = ?", {mp});
+        Sql::exec(db(), "UPDATE ESTOQUE SET PRECOATACADO = 4 WHERE CODIGO = 'A'");
+        dm().tbEstoque->refresh();
+        QCOMPARE(dm().tbEstoque->recordCount(), 3);
+        {
+            TTelaListaProdutos t;
+            QCOMPARE(dm().tbEstoque->recordCount(), 2);
+            QVERIFY(!t.aocbAtacado->isChecked());
+            QTest::keyClicks(t.campoCodigo, "A");
+            QCOMPARE(t.campoValor->text(), QString("5,00"));
+            t.aocbAtacado->click();
+            QCOMPARE(t.campoValor->text(), QString("4,00"));
+            env->prompt.answers = {Prompt::Yes};
+        }
+        QCOMPARE(dm().tbEstoque->recordCount(), 3);
+        QCOMPARE(LerIni("zuv", "ListaProdutos", "ValorAtacado"), QString("1"));
+        TTelaListaProdutos t2;
+        QVERIFY(t2.aocbAtacado->isChecked());
+    }
+
+    // F9 "Item Anterior" goes to the next row, F10 "Próximo Item" to the previous.
+    void teclasDeNavegacao()
+    {
+        pedidoNovo();
+        novoProduto("1", false);
+        novoProduto("2", false);
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        dm().tbEstoque->first();
+        const QString primeiro = codigoAtual();
+        QTest::keyClick(&t, Qt::Key_F10);
+        QCOMPARE(codigoAtual(), primeiro);
+        QTest::keyClick(&t, Qt::Key_F9);
+        QVERIFY(codigoAtual() != primeiro);
+        QTest::keyClick(&t, Qt::Key_F10);
+        QCOMPARE(codigoAtual(), primeiro);
+        env->prompt.answers = {Prompt::Yes};
+        t.close();
+    }
+
+    void reincluir_data()
+    {
+        QTest::addColumn<QString>("reincluir");
+        QTest::addColumn<int>("incluidos");
+        QTest::newRow("keeps the boxes") << "True" << 2;
+        QTest::newRow("clears the boxes") << "False" << 1;
+    }
+    void reincluir()
+    {
+        QFETCH(QString, reincluir);
+        QFETCH(int, incluidos);
+        config("REINCLUIRITEM", reincluir);
+        const int id = pedidoNovo();
+        novoProduto("10", false, 1, 0, 2);
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        QTest::keyClicks(t.campoCodigo, "10");
+        t.campoQuantidade->setValue(3);
+        t.ceFormato->setText("A3");
+        QTest::keyClick(&t, Qt::Key_F3);
+        QVERIFY(t.rotuloSucesso->isVisible());
+        QCOMPARE(t.lbValorItem->text(), QString("R$ 6,00"));
+        QTest::keyClick(&t, Qt::Key_F3);
+        QCOMPARE(quantosItens(id), incluidos);
+        if (incluidos == 1) {
+            // The second F3 met an empty code box.
+            QCOMPARE(env->prompt.lastText(), QString("Código do produto inválido ou diferente do selecionado!"));
+            QCOMPARE(t.campoQuantidade->value(), 1.0);
+            QVERIFY(t.ceFormato->text().isEmpty());
+        } else {
+            QCOMPARE(env->prompt.shown.size(), 0);
+            QCOMPARE(Sql::scalar(db(), "SELECT SUM(QUANTIDADE) FROM ITENSPEDIDO WHERE IDPEDIDO = ? AND FORMATO = 'A3'",
+                                 {id}).toDouble(), 6.0);
+        }
+        QCOMPARE(dm().tbPedido->fieldByName("VALORPEDIDO")->asFloat(), 6.0 * incluidos);
+        t.close();
+    }
+
+    // Square metres: a non-M2 product asks first; the confirmed area becomes the
+    // quantity and the size goes into the finish; cancelling changes nothing.
+    void metroQuadrado_data()
+    {
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<double>("quantidade");
+        QTest::addColumn<QString>("acabamento");
+        QTest::newRow("confirmed") << true << 1.2 << "Laminado - 150cm-80cm";
+        QTest::newRow("cancelled") << false << 1.0 << "Laminado";
+    }
+    void metroQuadrado()
+    {
+        QFETCH(bool, confirmar);
+        QFETCH(double, quantidade);
+        QFETCH(QString, acabamento);
+        pedidoNovo();
+        novoProduto("20", false, 1, 0, 10);
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        QTest::keyClicks(t.campoCodigo, "20");
+        t.ceAcabamento->setText("Laminado");
+        ModalScript script;
+        QString valor;
+        script.steps << [&](QWidget *w) {
+            auto *c = qobject_cast<TTelaCalculadoraM2 *>(w);
+            QVERIFY(c);
+            c->PBNumEdit1->setText("150");
+            c->PBNumEdit2->setText("80");
+            valor = c->lbValor->text();
+            (confirmar ? c->bbConfirmar : c->bbCancelar)->click();
+        };
+        env->prompt.answers = {Prompt::Yes};
+        QTest::keyClick(&t, Qt::Key_F2);
+        QCOMPARE(env->prompt.texts(), QStringList{"A unidade utilizada não é Metro Quadrado (M2).\rDeseja continuar?"});
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(valor, QString("R$ 12,00"));
+        QCOMPARE(t.campoCodigo->text(), QString("20"));
+        QCOMPARE(t.campoValor->text(), QString("10,00"));
+        QCOMPARE(t.campoQuantidade->value(), quantidade);
+        QCOMPARE(t.ceAcabamento->text(), acabamento);
+
+        // Answering No to the unit question opens no calculator.
+        env->prompt.answers = {Prompt::No};
+        QTest::keyClick(&t, Qt::Key_F2);
+        QCOMPARE(script.shown, 1);
+        env->prompt.answers = {Prompt::Yes};
+        t.close();
+    }
+
+    void fecharSemItens()
+    {
+        pedidoNovo();
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        env->prompt.answers = {Prompt::Cancel};
+        QTest::keyClick(&t, Qt::Key_Escape);
+        QVERIFY(t.isVisible());
+        QCOMPARE(env->prompt.lastText(), QString("Não há itens cadastrados para o pedido selecionado!\rDeseja sair?"));
+        env->prompt.answers = {Prompt::Yes};
+        t.botaoFechar->click();
+        QVERIFY(!t.isVisible());
+    }
+
+    // The order window's "Incluir" with an empty code box opens the picker.
+    void abertoPeloPedido()
+    {
+        TTelaPedido::AbrirListaProdutos = [](QWidget *pai) { TTelaListaProdutos::Executar(pai); };
+        abrirCliente(novoCliente());
+        TTelaPedido p;
+        p.show();
+        QTest::mouseClick(p.btnNovo, Qt::LeftButton);
+        novoProduto("30", false, 1, 0, 7);
+        ModalScript script;
+        script.steps << [&](QWidget *w) {
+            auto *t = qobject_cast<TTelaListaProdutos *>(w);
+            QVERIFY(t);
+            QCOMPARE(t->windowTitle(), QString("Incluir Itens no Pedido"));
+            QTest::keyClicks(t->campoCodigo, "30");
+            t->bbIncluir->click();
+            t->botaoFechar->click();
+        };
+        p.Incluiritem1Click();
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(quantosItens(pedidoAtual()), 1);
+        QCOMPARE(dm().tbPedido->fieldByName("VALORPEDIDO")->asFloat(), 7.0);
+        TTelaPedido::AbrirListaProdutos = nullptr;
+        env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
+    }
+};
+
+QTEST_MAIN(TestTelaListaProdutos)
+#include "tst_telalistaprodutos.moc"
