@@ -5,6 +5,7 @@
 #include <QUrl>
 
 class DataSet;
+class DbEdit;
 class QWidget;
 
 // The on-line postal-code (CEP) lookup shared by the windows that hold an
@@ -65,5 +66,10 @@ int BuscarCEPOnLine();
 // The service picked by the user (company and supplier windows): the data set
 // is put in edit first and stays so when the user cancels (0).
 int EscolherServico(DataSet *ds, QWidget *parent = nullptr);
+
+// "Buscar" of the company and supplier windows: a CEP only typed so far is
+// stored and looked up through the service the user picks, into ENDERECO,
+// BAIRRO, CIDADE and UF. False when no service was chosen.
+bool BuscarComEscolhaDeServico(DataSet *ds, DbEdit *cep, QWidget *parent);
 
 } // namespace BuscaCEP

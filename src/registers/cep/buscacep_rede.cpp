@@ -2,6 +2,9 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/util/zuverror.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/fielddatalink.h"
+#include "platform/dataset/dataset.h"
 #include "platform/pickdialog.h"
 #include "platform/prompt.h"
 #include "registers/cep/buscacep.h"
@@ -135,6 +138,18 @@ int EscolherServico(DataSet *ds, QWidget *parent)
         return 0;
     const QString escolha = picker.selectedText();
     return escolha.startsWith(QLatin1String("CEP on-line ")) ? escolha.right(1).toInt() : 0;
+}
+
+bool BuscarComEscolhaDeServico(DataSet *ds, DbEdit *cep, QWidget *parent)
+{
+    if (!ds->active() || !cep->link()->commit())
+        return false;
+    int servico = 0;
+    if (!FieldDataLink::guarded([&] { servico = EscolherServico(ds, parent); }) || servico == 0)
+        return false;
+    BuscarCEPServico(servico, cep->text(), ds,
+                     {QStringLiteral("ENDERECO"), QStringLiteral("BAIRRO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
+    return true;
 }
 
 } // namespace BuscaCEP

@@ -186,15 +186,8 @@ bool TTelaFornecedor::dbeCEPKeyPress()
 
 void TTelaFornecedor::bbCEPOnLineClick()
 {
-    DataSet *ds = dmZUV->tbFornecedor;
-    // A CEP only typed so far is the one looked up, and stays in the record.
-    if (!ds->active() || !dbeCEP->link()->commit())
+    if (!BuscaCEP::BuscarComEscolhaDeServico(dmZUV->tbFornecedor, dbeCEP, this))
         return;
-    int servico = 0;
-    if (!FieldDataLink::guarded([&] { servico = BuscaCEP::EscolherServico(ds, this); }) || servico == 0)
-        return;
-    BuscaCEP::BuscarCEPServico(servico, dbeCEP->text(), ds,
-                               {QStringLiteral("ENDERECO"), QStringLiteral("BAIRRO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
     if (dbeEndereco->text().isEmpty())
         dbeEndereco->setFocus();
     else
