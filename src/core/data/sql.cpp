@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace Sql {
@@ -90,6 +91,54 @@ QList<QVariantMap> records(const QSqlDatabase &db, const QString &sql, const QVa
     }
     q.finish();
     return out;
+}
+
+RegistroEmUso::RegistroEmUso(const QString &sql)
+    : DbError(QStringLiteral("O registro está em uso em outra estação de trabalho.\r"
+                             "Aguarde alguns instantes e tente novamente."), sql)
+{
+}
+
+namespace {
+QHash<QString, int> &profundidades()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+} // namespace
+
+bool emTransacao(const QSqlDatabase &db)
+{
+    return profundidades().value(db.connectionName()) > 0;
+}
+
+void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    int &nivel = profundidades()[db.connectionName()];
+    if (nivel > 0) {
+        work();
+        return;
+    }
+    for (int tentativa = 0;; ++tentativa) {
+        QSqlDatabase c = db;
+        if (!c.transaction())
+            throw DbError(errorText(c.lastError()));
+        ++nivel;
+        try {
+            work();
+            --nivel;
+        } catch (...) {
+            --nivel;
+            c.rollback();
+            throw;
+        }
+        if (c.commit())
+            return;
+        const QSqlError e = c.lastError();
+        c.rollback();
+        if (!isUpdateConflict(e) || tentativa >= 20)
+            throw DbError(errorText(e));
+    }
 }
 
 } // namespace Sql

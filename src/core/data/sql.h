@@ -5,6 +5,10 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <type_traits>
+
+#include "core/util/zuverror.h"
 
 // The one way to run SQL: values always travel as bound parameters ('?' placeholders),
 // every failure becomes a DbError, and SELECT results are read fully before returning
@@ -31,6 +35,38 @@ QString errorText(const QSqlError &error);
 
 // True when the error is Firebird's update conflict (another attachment changed the row).
 bool isUpdateConflict(const QSqlError &error);
+
+// A lock held at another workstation outlasted the lock time-out: nothing was written.
+class RegistroEmUso : public DbError
+{
+public:
+    explicit RegistroEmUso(const QString &sql = QString());
+};
+
+// Runs `work` as one short write transaction of the connection, committed when it returns.
+// Every Sql call and data-set post made inside joins that transaction, so the writes of one
+// user operation (the row, its stock, its cash row, its flags) happen all or none.
+// On an update conflict or deadlock the transaction is rolled back and `work` runs again,
+// a bounded number of times: `work` must only read and write the database (no prompts,
+// no changes to data sets that a second run would repeat). A lock still held elsewhere
+// after the lock time-out throws RegistroEmUso. A nested call joins the outer transaction.
+void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work);
+
+template <class F>
+auto transacao(const QSqlDatabase &db, F &&work) -> std::invoke_result_t<F &>
+{
+    using R = std::invoke_result_t<F &>;
+    if constexpr (std::is_void_v<R>) {
+        transacaoExec(db, [&] { work(); });
+    } else {
+        R result{};
+        transacaoExec(db, [&] { result = work(); });
+        return result;
+    }
+}
+
+// True while a write transaction of transacao() is open on the connection.
+bool emTransacao(const QSqlDatabase &db);
 
 } // namespace Sql
 

@@ -957,6 +957,11 @@ void DataSet::edit()
 
 void DataSet::post()
 {
+    postWith(nullptr);
+}
+
+void DataSet::postWith(const std::function<void()> &mesmaTransacao)
+{
     checkActive();
     if (!isEditing())
         return;
@@ -971,13 +976,18 @@ void DataSet::post()
         if (f->required() && !f->calculated() && f->value().isNull())
             throw ZuvError(QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->displayLabel()));
     Row &row = *currentRow();
-    if (!updateTable().isEmpty()) {
-        Transaction t(database());
-        if (m_state == DataSetState::Insert)
-            writeInsert(row);
-        else
-            writeUpdate(m_oldRow, row);
-        t.commit();
+    if (!updateTable().isEmpty() || mesmaTransacao) {
+        const bool inserindo = m_state == DataSetState::Insert;
+        Sql::transacao(database(), [&] {
+            if (!updateTable().isEmpty()) {
+                if (inserindo)
+                    writeInsert(row);
+                else
+                    writeUpdate(m_oldRow, row);
+            }
+            if (mesmaTransacao)
+                mesmaTransacao();
+        });
     }
     calculate(row);
     const Bookmark b = row.id;
@@ -1031,6 +1041,11 @@ void DataSet::cancel()
 
 void DataSet::deleteRecord()
 {
+    deleteRecordWith(nullptr);
+}
+
+void DataSet::deleteRecordWith(const std::function<void()> &mesmaTransacao)
+{
     checkActive();
     if (m_state == DataSetState::Insert) {
         cancel();
@@ -1047,10 +1062,13 @@ void DataSet::deleteRecord()
         beforeDelete(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    if (!updateTable().isEmpty()) {
-        Transaction t(database());
-        writeDelete(*currentRow());
-        t.commit();
+    if (!updateTable().isEmpty() || mesmaTransacao) {
+        Sql::transacao(database(), [&] {
+            if (!updateTable().isEmpty())
+                writeDelete(*currentRow());
+            if (mesmaTransacao)
+                mesmaTransacao();
+        });
     }
     removeCurrentRow();
     m_eof = m_view.empty();

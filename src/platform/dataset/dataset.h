@@ -113,8 +113,13 @@ public:
     void append();
     void edit();
     void post();
+    // Posts with `mesmaTransacao` run right after the row is written, in the same
+    // database transaction: both happen or neither (an item and its stock). It may
+    // run more than once (the transaction is re-run on an update conflict).
+    void postWith(const std::function<void()> &mesmaTransacao);
     void cancel();
     void deleteRecord();
+    void deleteRecordWith(const std::function<void()> &mesmaTransacao);
     // Posts a pending edit (done by every move and by re-queries).
     void checkBrowseMode();
 
