@@ -8,4 +8,4 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "${ZUV_BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build "${ZUV_BUILD_DIR:-build}" -j"$(nproc)"
+cmake --build "${ZUV_BUILD_DIR:-build}" -j"${ZUV_JOBS:-$(nproc)}"
