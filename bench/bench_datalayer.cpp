@@ -1,6 +1,7 @@
-// Times the data-set layer against the same work done with plain prepared Qt SQL
-// on a large generated shop: opening the database through the main data module,
-// walking customers with their detail data sets, and posting records.
+// Times the data-set layer on a large generated shop: opening the database through
+// the main data module (against plain Qt SQL), and walking customers with their
+// detail data sets and posting records (against Firebird's client library used by
+// hand, statements prepared once, a fresh read-committed transaction each time).
 //
 //   bench_datalayer [--scale 0.01] [--keep DIR] [--work DIR] [--runs N]
 //                   [--customers N] [--posts N] [--forced-writes] [--only abc]
@@ -8,6 +9,7 @@
 // --keep (or ZUV_BENCH_DATA) keeps the generated shop, so later runs of the same
 // size start from a copy of it instead of generating it again.
 #include "benchsupport.h"
+#include "fbplain.h"
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
 #include "core/data/upgrade.h"
@@ -28,7 +30,7 @@ using namespace Bench;
 
 namespace {
 
-constexpr double kTarget = 1.5;
+constexpr double kTarget = 1.3;
 using Row = QVector<QVariant>;
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
@@ -171,73 +173,38 @@ WalkCount walkLayer(TdmZUV &dm, int customers, double &ms)
     return n;
 }
 
-// The same rows by plain statements, each prepared once and run again per customer.
-WalkCount walkPlain(const QSqlDatabase &db, int customers, double &ms)
+// The same rows through the client library by hand: each statement prepared once,
+// each customer read in a new read-committed transaction (what it shows is fresh).
+WalkCount walkPlain(FbPlain &fb, int customers, double &ms)
 {
     WalkCount n;
     QElapsedTimer t;
     t.start();
-    QSqlQuery qc = prepared(db, QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"));
-    qc.bindValue(0, customers);
-    run(qc);
-    const QSqlRecord cadastro = qc.record();
+    static FbPlain::Statement *qc = nullptr, *qp = nullptr, *qi = nullptr, *qg = nullptr;
+    static FbPlain *preparedOn = nullptr;
+    if (preparedOn != &fb) {
+        qc = fb.prepare(QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"));
+        qp = fb.prepare(QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"));
+        qi = fb.prepare(QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
+        qg = fb.prepare(QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
+        preparedOn = &fb;
+    }
     std::vector<Row> cads;
-    readAll(qc, cadastro.count(), &cads);
-    const int idCadastro = cadastro.indexOf(QStringLiteral("IDCADASTRO"));
-
-    // The columns of each statement are read once, after its first run.
-    QSqlQuery qp = prepared(db, QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"));
-    QSqlQuery qi = prepared(db, QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
-    QSqlQuery qg = prepared(db, QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
-    int nPedidos = -1, nItens = -1, nPagtos = -1, idPedido = -1;
+    fb.startRead();
+    fb.run(qc, {customers}, &cads);
+    fb.commit();
+    const int idCadastro = fb.columnIndex(qc, QStringLiteral("IDCADASTRO"));
+    const int idPedido = fb.columnIndex(qp, QStringLiteral("IDPEDIDO"));
     for (const Row &c : cads) {
         ++n.customers;
         std::vector<Row> orders, items, instalments;
-        qp.bindValue(0, c[idCadastro]);
-        run(qp);
-        if (nPedidos < 0) {
-            const QSqlRecord pedidos = qp.record();
-            nPedidos = pedidos.count();
-            idPedido = pedidos.indexOf(QStringLiteral("IDPEDIDO"));
+        fb.startRead();
+        n.orders += fb.run(qp, {c[idCadastro]}, &orders);
+        if (!orders.empty()) {
+            n.items += fb.run(qi, {orders.front()[idPedido]}, &items);
+            n.instalments += fb.run(qg, {orders.front()[idPedido]}, &instalments);
         }
-        n.orders += readAll(qp, nPedidos, &orders);
-        if (orders.empty())
-            continue;
-        qi.bindValue(0, orders.front()[idPedido]);
-        run(qi);
-        if (nItens < 0)
-            nItens = qi.record().count();
-        n.items += readAll(qi, nItens, &items);
-        qg.bindValue(0, orders.front()[idPedido]);
-        run(qg);
-        if (nPagtos < 0)
-            nPagtos = qg.record().count();
-        n.instalments += readAll(qg, nPagtos, &instalments);
-    }
-    ms = t.nsecsElapsed() / 1e6;
-    return n;
-}
-
-// The same rows through the project's plain helper, which prepares every
-// statement for its one run: the Qt Firebird driver keeps a prepared SELECT in
-// the transaction it was prepared in, so only a fresh statement sees what other
-// workstations committed since.
-WalkCount walkFresh(const QSqlDatabase &db, int customers, double &ms)
-{
-    WalkCount n;
-    QElapsedTimer t;
-    t.start();
-    const auto cads = Sql::records(db, QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"), {customers});
-    for (const QVariantMap &c : cads) {
-        ++n.customers;
-        const auto orders = Sql::rows(db, QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"),
-                                      {c.value(QStringLiteral("IDCADASTRO"))});
-        n.orders += orders.size();
-        if (orders.isEmpty())
-            continue;
-        const QVariant pedido = orders.front().front();   // IDPEDIDO is the first column
-        n.items += Sql::rows(db, QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"), {pedido}).size();
-        n.instalments += Sql::rows(db, QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"), {pedido}).size();
+        fb.commit();
     }
     ms = t.nsecsElapsed() / 1e6;
     return n;
@@ -288,10 +255,8 @@ double postLayer(TdmZUV &dm, int posts)
     return ms;
 }
 
-// Prepared once; the driver commits each statement in a transaction of its own.
-// (The Qt Firebird driver cannot run one prepared statement again after an
-// explicit commit: it keeps the finished transaction's handle.)
-double postPlain(const QSqlDatabase &db, int posts)
+// Prepared once, each insert committed in a write transaction of its own.
+double postPlain(FbPlain &fb, const QSqlDatabase &db, int posts)
 {
     QStringList marks;
     for (int c = 0; c < kCashColumns.size(); ++c)
@@ -299,32 +264,12 @@ double postPlain(const QSqlDatabase &db, int posts)
     const int first = reserveKeys(db, posts);
     QElapsedTimer t;
     t.start();
-    QSqlQuery q = prepared(db, QStringLiteral("INSERT INTO caixa (%1) VALUES (%2)")
-                                   .arg(kCashColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    FbPlain::Statement *q = fb.prepare(QStringLiteral("INSERT INTO caixa (%1) VALUES (%2)")
+                                           .arg(kCashColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (int i = 0; i < posts; ++i) {
-        const QVariantList values = cashValues(first + i, i);
-        for (int c = 0; c < values.size(); ++c)
-            q.bindValue(c, values[c]);
-        run(q);
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Each insert prepared in its own explicit transaction, as the layer posts.
-double postFresh(const QSqlDatabase &db, int posts)
-{
-    QStringList marks;
-    for (int c = 0; c < kCashColumns.size(); ++c)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO caixa (%1) VALUES (%2)")
-                            .arg(kCashColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    const int first = reserveKeys(db, posts);
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < posts; ++i) {
-        Transaction tr(db);
-        Sql::exec(db, sql, cashValues(first + i, i));
-        tr.commit();
+        fb.startWrite();
+        fb.run(q, cashValues(first + i, i));
+        fb.commit();
     }
     return t.nsecsElapsed() / 1e6;
 }
@@ -401,6 +346,7 @@ int benchmark(const Options &o)
     // Keeps the database open in the engine between runs, so every run meets a warm cache.
     shop.connection(QStringLiteral("bench-keeper"));
     const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+    FbPlain fb(shop.conexao());
 
     bool allOk = true;
     printHeader();
@@ -417,26 +363,22 @@ int benchmark(const Options &o)
     requireQuiet(prompt, before, "opening the data module");
 
     if (o.only.contains(QLatin1Char('b'))) {
-        Timing walkL, walkP, walkF;
-        WalkCount layerCount, plainCount, freshCount;
+        Timing walkL, walkP;
+        WalkCount layerCount, plainCount;
         compare(o.runs, {{&walkL, [&] { double ms; layerCount = walkLayer(dm, o.customers, ms); return ms; }},
-                         {&walkP, [&] { double ms; plainCount = walkPlain(plainDb, o.customers, ms); return ms; }},
-                         {&walkF, [&] { double ms; freshCount = walkFresh(plainDb, o.customers, ms); return ms; }}});
-        if (!(layerCount == plainCount) || !(layerCount == freshCount))
-            throw ZuvError(QStringLiteral("the walks read different rows: layer %1, plain %2, fresh %3")
-                               .arg(layerCount.text(), plainCount.text(), freshCount.text()));
+                         {&walkP, [&] { double ms; plainCount = walkPlain(fb, o.customers, ms); return ms; }}});
+        if (!(layerCount == plainCount))
+            throw ZuvError(QStringLiteral("the walks read different rows: layer %1, plain %2")
+                               .arg(layerCount.text(), plainCount.text()));
         allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP, kTarget);
-        printReference(QStringLiteral("    plain, each statement prepared afresh"), walkL, walkF);
         std::printf("%-46s %s\n", "", qPrintable(layerCount.text()));
     }
 
     if (o.only.contains(QLatin1Char('c'))) {
-        Timing postL, postP, postF;
+        Timing postL, postP;
         compare(o.runs, {{&postL, [&] { return postLayer(dm, o.posts); }},
-                         {&postP, [&] { return postPlain(plainDb, o.posts); }},
-                         {&postF, [&] { return postFresh(plainDb, o.posts); }}});
+                         {&postP, [&] { return postPlain(fb, plainDb, o.posts); }}});
         allOk &= printComparison(QStringLiteral("(c) %1 posts, one transaction each").arg(o.posts), postL, postP, kTarget);
-        printReference(QStringLiteral("    plain, each insert prepared afresh"), postL, postF);
         std::printf("%-46s %.3f ms per layer post, %.3f ms per plain insert\n", "",
                     postL.median() / o.posts, postP.median() / o.posts);
     }

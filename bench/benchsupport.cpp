@@ -570,9 +570,8 @@ void GenerateShop(const ConexaoFirebird &conexao, const ShopSize &size, const La
         QSqlDatabase db = AbrirConexaoFirebird(name, conexao);
         secondary = secondaryIndexes(db);
         keys = keyIndexes(db);
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
+    RemoverConexaoFirebird(name);
 
     {
         // Loading without the secondary indexes and then building them is much
@@ -663,13 +662,8 @@ LargeShop::LargeShop(const ShopSize &size, const QString &keepFolder, const QStr
 
 LargeShop::~LargeShop()
 {
-    for (const QString &name : std::as_const(m_connections)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    for (const QString &name : std::as_const(m_connections))
+        RemoverConexaoFirebird(name);
     if (m_oldHome.isNull())
         qunsetenv("ZUV_HOME");
     else

@@ -55,8 +55,7 @@ TestDatabase::TestDatabase(Schema schema, Engine engine)
         ExecutarScript(connection(QStringLiteral("fixture-setup")), schema == Schema::Old ? oldSchema(script) : script);
         // The set-up attachment would count as another workstation.
         const QString setup = m_prefix + QStringLiteral("fixture-setup");
-        QSqlDatabase::database(setup, false).close();
-        QSqlDatabase::removeDatabase(setup);
+        RemoverConexaoFirebird(setup);
         m_connections.removeAll(setup);
     }
 }
@@ -64,11 +63,7 @@ TestDatabase::TestDatabase(Schema schema, Engine engine)
 TestDatabase::~TestDatabase()
 {
     for (const QString &name : std::as_const(m_connections)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        RemoverConexaoFirebird(name);
     }
     if (!m_serverDir.isEmpty())
         QFile::remove(m_conexao.database);   // may belong to the server's user; the test script cleans up the folder

@@ -203,11 +203,11 @@ void TdmAux::ConverterTextoLatin1()
     }
     if (changes.isEmpty())
         return;
-    Transaction tr(db);
-    for (const Change &c : std::as_const(changes))
-        Sql::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(identifier(c.table), identifier(c.column)),
-                  {c.text, c.rowid});
-    tr.commit();
+    Sql::transacao(db, [&] {
+        for (const Change &c : std::as_const(changes))
+            Sql::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(identifier(c.table), identifier(c.column)),
+                      {c.text, c.rowid});
+    });
 }
 
 void TdmAux::AbrirBaseDados()

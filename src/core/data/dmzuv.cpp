@@ -280,7 +280,7 @@ void TdmZUV::DataModuleDestroy()
 {
     FecharArquivos();
     if (QSqlDatabase::contains(QString::fromLatin1(ConnectionName)))
-        QSqlDatabase::removeDatabase(QString::fromLatin1(ConnectionName));
+        RemoverConexaoFirebird(QString::fromLatin1(ConnectionName));
 }
 
 void TdmZUV::Conectar()
@@ -362,7 +362,7 @@ void TdmZUV::FecharArquivos()
     if (QSqlDatabase::contains(QString::fromLatin1(ConnectionName))) {
         QSqlDatabase db = zcFirebird();
         if (db.isOpen()) {
-            db.close();
+            FecharConexaoFirebird(db.connectionName());
             emit conexaoAlterada();
         }
     }

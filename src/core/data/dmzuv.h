@@ -58,6 +58,9 @@ public:
     // paid debit and marks it posted, both in one transaction. False (after
     // telling the user, or on the user's No) when nothing was posted.
     bool PagarFolhaPagto();
+    // Marks the payslip posted and writes its cash row, in one transaction; false when
+    // it was posted meanwhile (or, posting again, when it is gone): nothing written then.
+    static bool LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const QVariantList &caixa);
 
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;

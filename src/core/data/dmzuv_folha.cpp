@@ -26,6 +26,17 @@ bool PerguntarLancarDeNovo()
 
 } // namespace
 
+bool TdmZUV::LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const QVariantList &caixa)
+{
+    // The flag and the cash row in one transaction: a row marked here is posted here.
+    return Sql::transacao(db, [&] {
+        if (Sql::exec(db, deNovo ? kMarcarDeNovo : kMarcarNovo, {idFolha}) == 0)
+            return false;
+        Sql::exec(db, kLancar, caixa);
+        return true;
+    });
+}
+
 bool TdmZUV::PagarFolhaPagto()
 {
     DataSet *folha = tbFolhaPagto;
@@ -66,26 +77,17 @@ bool TdmZUV::PagarFolhaPagto()
         return false;
     const QSqlDatabase db = zcFirebird();
     for (;;) {
-        Transaction t(db);
-        const int marcadas = Sql::exec(db, deNovo ? kMarcarDeNovo : kMarcarNovo, {id});
-        if (marcadas == 0 && !deNovo) {
-            // Posted meanwhile by another workstation.
-            t.rollback();
-            folha->refresh();
-            if (!PerguntarLancarDeNovo())
-                return false;
-            deNovo = true;
-            continue;
-        }
-        if (marcadas == 0) {
-            t.rollback();
-            folha->refresh();
+        if (LancarFolhaNoCaixa(db, id, deNovo, parametros))
+            break;
+        folha->refresh();
+        if (deNovo) {
             Prompt::warning(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."));
             return false;
         }
-        Sql::exec(db, kLancar, parametros);
-        t.commit();
-        break;
+        // Posted meanwhile by another workstation.
+        if (!PerguntarLancarDeNovo())
+            return false;
+        deNovo = true;
     }
     folha->refresh();
     Prompt::information(QStringLiteral("Pagamento efetuado !"));

@@ -58,11 +58,11 @@ void TdmZUV::tbCadastroBeforeDelete(DataSet &ds)
         throw OperationAborted();
     // The customer goes with its orders, their items and instalments, all or nothing;
     // the data set's own delete then finds the row already gone.
-    Transaction t(db);
-    const QString dosPedidos = QStringLiteral("IDPEDIDO IN (SELECT IDPEDIDO FROM PEDIDOS WHERE IDCADASTRO = ?)");
-    Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE ") + dosPedidos, {id});
-    Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE ") + dosPedidos, {id});
-    Sql::exec(db, QStringLiteral("DELETE FROM PEDIDOS WHERE IDCADASTRO = ?"), {id});
-    Sql::exec(db, QStringLiteral("DELETE FROM CADASTRO WHERE IDCADASTRO = ?"), {id});
-    t.commit();
+    Sql::transacao(db, [&] {
+        const QString dosPedidos = QStringLiteral("IDPEDIDO IN (SELECT IDPEDIDO FROM PEDIDOS WHERE IDCADASTRO = ?)");
+        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE ") + dosPedidos, {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE ") + dosPedidos, {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM PEDIDOS WHERE IDCADASTRO = ?"), {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM CADASTRO WHERE IDCADASTRO = ?"), {id});
+    });
 }

@@ -1,5 +1,7 @@
 #include "core/data/firebird.h"
 #include "core/data/sql.h"
+#include "core/data/fbclient.h"
+#include "core/settings/inifile.h"
 #include "core/util/zuverror.h"
 
 #include <QFile>
@@ -50,12 +52,31 @@ void CriarBancoFirebird(const ConexaoFirebird &c)
     isc_detach_database(status, &db);
 }
 
+void FecharConexaoFirebird(const QString &connectionName)
+{
+    Fb::liberar(connectionName);
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+}
+
+void RemoverConexaoFirebird(const QString &connectionName)
+{
+    FecharConexaoFirebird(connectionName);
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+int EsperaBloqueioConfigurada()
+{
+    bool ok = false;
+    const int s = LerIni(QStringLiteral("zuv"), QStringLiteral("Banco"), QStringLiteral("EsperaBloqueio")).trimmed().toInt(&ok);
+    return ok ? qBound(1, s, 600) : 10;
+}
+
 QSqlDatabase AbrirConexaoFirebird(const QString &connectionName, const ConexaoFirebird &c)
 {
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase old = QSqlDatabase::database(connectionName, false);
-        old.close();
-    }
+    FecharConexaoFirebird(connectionName);
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
@@ -66,6 +87,7 @@ QSqlDatabase AbrirConexaoFirebird(const QString &connectionName, const ConexaoFi
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open())
         throw DbError(Sql::errorText(db.lastError()));
+    Fb::definirEspera(connectionName, EsperaBloqueioConfigurada());
     return db;
 }
 
@@ -140,7 +162,6 @@ void CriarBancoNovo(const ConexaoFirebird &c)
     {
         QSqlDatabase db = AbrirConexaoFirebird(name, c);
         ExecutarScript(db, ScriptEsquema());
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
+    RemoverConexaoFirebird(name);
 }

@@ -21,6 +21,15 @@ void CriarBancoFirebird(const ConexaoFirebird &conexao);
 // Adds (or replaces) a named QIBASE connection and opens it. Throws DbError.
 QSqlDatabase AbrirConexaoFirebird(const QString &connectionName, const ConexaoFirebird &conexao);
 
+// Closes a connection opened above; its prepared statements are freed first.
+void FecharConexaoFirebird(const QString &connectionName);
+// Closes it and forgets its name.
+void RemoverConexaoFirebird(const QString &connectionName);
+
+// Seconds a write waits for a row locked at another workstation: zuv.ini
+// [Banco] EsperaBloqueio, 10 when not set.
+int EsperaBloqueioConfigurada();
+
 // Splits a script into statements: ';' at a line end ends a statement, and
 // "SET TERM x ;" switches the terminator as isql does (for trigger bodies).
 QStringList DividirScript(const QString &script);

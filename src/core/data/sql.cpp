@@ -1,9 +1,13 @@
 #include "core/data/sql.h"
+#include "core/data/fbclient.h"
 #include "core/util/zuverror.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QHash>
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 
 namespace Sql {
@@ -24,7 +28,10 @@ bool isUpdateConflict(const QSqlError &error)
         || t.contains(QLatin1String("deadlock"));
 }
 
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+namespace {
+
+// SQLite through Qt's driver.
+Resultado consultaQt(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -32,64 +39,122 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
         throw DbError(errorText(q.lastError()), sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        if (isUpdateConflict(e))
-            throw DbError(QStringLiteral("O registro foi alterado por outra estação. Tente novamente."), sql);
-        throw DbError(errorText(e), sql);
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()), sql);
+    Resultado r;
+    // The driver only counts rows of data statements (and warns on the others).
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (dml.match(sql).hasMatch())
+        r.afetadas = q.numRowsAffected();
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField f = rec.field(i);
+            r.colunas << Coluna{f.name(), QMetaType::Type(f.metaType().id()), 0, false};
+        }
+        const int n = rec.count();
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << q.value(i);
+            r.linhas << row;
+        }
     }
-    return q;
+    q.finish();
+    return r;
+}
+
+QHash<QString, int> &profundidadesQt()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+
+QMutex &mutexQt()
+{
+    static QMutex m;
+    return m;
+}
+
+void transacaoQt(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    const QString nome = db.connectionName();
+    {
+        QMutexLocker l(&mutexQt());
+        if (profundidadesQt().value(nome) > 0) {
+            l.unlock();
+            work();
+            return;
+        }
+        profundidadesQt()[nome] = 1;
+    }
+    const auto sair = [&] {
+        QMutexLocker l(&mutexQt());
+        profundidadesQt().remove(nome);
+    };
+    QSqlDatabase c = db;
+    if (!c.transaction()) {
+        sair();
+        throw DbError(errorText(c.lastError()));
+    }
+    try {
+        work();
+    } catch (...) {
+        c.rollback();
+        sair();
+        throw;
+    }
+    sair();
+    if (!c.commit()) {
+        const QSqlError e = c.lastError();
+        c.rollback();
+        throw DbError(errorText(e));
+    }
+}
+
+} // namespace
+
+Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    if (Fb::ehFirebird(db))
+        return Fb::executar(db, sql, params);
+    return consultaQt(db, sql, params);
 }
 
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(db, sql, params);
-    // The driver only counts rows of data statements (and warns on the others).
-    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const int n = dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
-    q.finish();
-    return n;
+    return consulta(db, sql, params).afetadas;
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(db, sql, params);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
+    const Resultado r = consulta(db, sql, params);
+    if (r.linhas.isEmpty() || r.linhas.first().isEmpty())
+        return QVariant();
+    return r.linhas.first().first();
 }
 
 QList<QVariantList> rows(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(db, sql, params);
-    QList<QVariantList> out;
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << q.value(i);
-        out << row;
-    }
-    q.finish();
-    return out;
+    return consulta(db, sql, params).linhas;
 }
 
 QList<QVariantMap> records(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(db, sql, params);
+    const Resultado r = consulta(db, sql, params);
+    QStringList nomes;
+    for (const Coluna &c : r.colunas)
+        nomes << c.nome.toUpper();
     QList<QVariantMap> out;
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
+    out.reserve(r.linhas.size());
+    for (const QVariantList &linha : r.linhas) {
         QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toUpper(), q.value(i));
+        for (int i = 0; i < nomes.size() && i < linha.size(); ++i)
+            row.insert(nomes[i], linha[i]);
         out << row;
     }
-    q.finish();
     return out;
 }
 
@@ -99,81 +164,32 @@ RegistroEmUso::RegistroEmUso(const QString &sql)
 {
 }
 
-namespace {
-QHash<QString, int> &profundidades()
+void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work)
 {
-    static QHash<QString, int> h;
-    return h;
+    if (Fb::ehFirebird(db))
+        Fb::transacao(db, work);
+    else
+        transacaoQt(db, work);
 }
-} // namespace
 
 bool emTransacao(const QSqlDatabase &db)
 {
-    return profundidades().value(db.connectionName()) > 0;
+    if (Fb::ehFirebird(db))
+        return Fb::emTransacao(db);
+    QMutexLocker l(&mutexQt());
+    return profundidadesQt().value(db.connectionName()) > 0;
 }
 
-void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work)
+Leitura::Leitura(const QSqlDatabase &db) : m_db(db), m_firebird(Fb::ehFirebird(db) && db.isOpen())
 {
-    int &nivel = profundidades()[db.connectionName()];
-    if (nivel > 0) {
-        work();
-        return;
-    }
-    for (int tentativa = 0;; ++tentativa) {
-        QSqlDatabase c = db;
-        if (!c.transaction())
-            throw DbError(errorText(c.lastError()));
-        ++nivel;
-        try {
-            work();
-            --nivel;
-        } catch (...) {
-            --nivel;
-            c.rollback();
-            throw;
-        }
-        if (c.commit())
-            return;
-        const QSqlError e = c.lastError();
-        c.rollback();
-        if (!isUpdateConflict(e) || tentativa >= 20)
-            throw DbError(errorText(e));
-    }
+    if (m_firebird)
+        Fb::inicioLeitura(m_db);
+}
+
+Leitura::~Leitura()
+{
+    if (m_firebird)
+        Fb::fimLeitura(m_db);
 }
 
 } // namespace Sql
-
-Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
-{
-    if (!m_db.transaction())
-        throw DbError(Sql::errorText(m_db.lastError()));
-    m_open = true;
-}
-
-Transaction::~Transaction()
-{
-    if (m_open)
-        m_db.rollback();
-}
-
-void Transaction::commit()
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    if (!m_db.commit()) {
-        const QSqlError e = m_db.lastError();
-        m_db.rollback();
-        throw DbError(Sql::isUpdateConflict(e)
-                          ? QStringLiteral("O registro foi alterado por outra estação. Tente novamente.")
-                          : Sql::errorText(e));
-    }
-}
-
-void Transaction::rollback()
-{
-    if (m_open) {
-        m_open = false;
-        m_db.rollback();
-    }
-}

@@ -1,6 +1,5 @@
 #pragma once
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,8 +11,27 @@
 
 // The one way to run SQL: values always travel as bound parameters ('?' placeholders),
 // every failure becomes a DbError, and SELECT results are read fully before returning
-// (an open Firebird cursor keeps its transaction alive).
+// (an open Firebird cursor keeps its transaction alive). Firebird connections run on
+// the client library (fbclient.h); SQLite ones on Qt's driver.
 namespace Sql {
+
+// A result column: its name (the alias), the type of its values and, for text,
+// its size in characters (0 when unknown).
+struct Coluna {
+    QString nome;
+    QMetaType::Type tipo = QMetaType::QString;
+    int tamanho = 0;
+    bool textoLongo = false;   // a text blob (values arrive as UTF-8 bytes)
+};
+
+struct Resultado {
+    QList<Coluna> colunas;
+    QList<QVariantList> linhas;
+    int afetadas = 0;           // rows inserted, updated or deleted
+};
+
+// Runs any statement and answers its columns, its rows and the rows it changed.
+Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 
 // Runs a statement that returns no rows; answers the number of rows affected.
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
@@ -26,9 +44,6 @@ QList<QVariantList> rows(const QSqlDatabase &db, const QString &sql, const QVari
 
 // Every row as a map keyed by upper-case column name.
 QList<QVariantMap> records(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
-
-// Prepares and runs a query, throwing on failure; the caller reads it and lets it go.
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 
 // Text of a driver error, the server's own words first.
 QString errorText(const QSqlError &error);
@@ -68,20 +83,19 @@ auto transacao(const QSqlDatabase &db, F &&work) -> std::invoke_result_t<F &>
 // True while a write transaction of transacao() is open on the connection.
 bool emTransacao(const QSqlDatabase &db);
 
-} // namespace Sql
-
-// Explicit transaction on a connection: commits on commit(), rolls back when left otherwise.
-class Transaction
+// Reads made while one lives share one read-committed read-only transaction
+// (a master and the re-queries of its details).
+class Leitura
 {
 public:
-    explicit Transaction(const QSqlDatabase &db);
-    ~Transaction();
-    void commit();
-    void rollback();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+    explicit Leitura(const QSqlDatabase &db);
+    ~Leitura();
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
 
 private:
     QSqlDatabase m_db;
-    bool m_open = false;
+    bool m_firebird;
 };
+
+} // namespace Sql

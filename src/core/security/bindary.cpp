@@ -70,12 +70,12 @@ bool TSegUserAccessBindary::AddUserAccess(const QString &userName, const QString
     const QString u = nomeUsuario(userName), p = permission.trimmed();
     if (u.isEmpty() || p.isEmpty())
         return false;
-    Transaction t(db());
-    if (existe(db(), QString::fromLatin1(kTemAcessoUsuario), {u, maiuscula(p)}))
-        return false;
-    Sql::exec(db(), QStringLiteral("INSERT INTO USERACCESS (USERNAME, PERMISSION) VALUES (?, ?)"), {u, p});
-    t.commit();
-    return true;
+    return Sql::transacao(db(), [&] {
+        if (existe(db(), QString::fromLatin1(kTemAcessoUsuario), {u, maiuscula(p)}))
+            return false;
+        Sql::exec(db(), QStringLiteral("INSERT INTO USERACCESS (USERNAME, PERMISSION) VALUES (?, ?)"), {u, p});
+        return true;
+    });
 }
 
 bool TSegUserAccessBindary::RemoveUserAccess(const QString &userName, const QString &permission)
@@ -120,12 +120,12 @@ bool TSegGroupAccessBindary::AddGroupAccess(const QString &group, const QString 
     const QString g = group.trimmed(), p = permission.trimmed();
     if (g.isEmpty() || p.isEmpty())
         return false;
-    Transaction t(db());
-    if (existe(db(), QString::fromLatin1(kTemAcessoGrupo), {maiuscula(g), maiuscula(p)}))
-        return false;
-    Sql::exec(db(), QStringLiteral("INSERT INTO GROUPACCESS (GROUPNAME, PERMISSION) VALUES (?, ?)"), {g, p});
-    t.commit();
-    return true;
+    return Sql::transacao(db(), [&] {
+        if (existe(db(), QString::fromLatin1(kTemAcessoGrupo), {maiuscula(g), maiuscula(p)}))
+            return false;
+        Sql::exec(db(), QStringLiteral("INSERT INTO GROUPACCESS (GROUPNAME, PERMISSION) VALUES (?, ?)"), {g, p});
+        return true;
+    });
 }
 
 bool TSegGroupAccessBindary::RemoveGroupAccess(const QString &group, const QString &permission)
@@ -169,12 +169,12 @@ bool TSegGroupMembershipBindary::AddUserToGroup(const QString &userName, const Q
     const QString u = nomeUsuario(userName), g = groupName.trimmed();
     if (u.isEmpty() || g.isEmpty())
         return false;
-    Transaction t(db());
-    if (existe(db(), QString::fromLatin1(kMembro), {u, maiuscula(g)}))
-        return false;
-    Sql::exec(db(), QStringLiteral("INSERT INTO GROUPMEMBERS (USERNAME, GROUPNAME) VALUES (?, ?)"), {u, g});
-    t.commit();
-    return true;
+    return Sql::transacao(db(), [&] {
+        if (existe(db(), QString::fromLatin1(kMembro), {u, maiuscula(g)}))
+            return false;
+        Sql::exec(db(), QStringLiteral("INSERT INTO GROUPMEMBERS (USERNAME, GROUPNAME) VALUES (?, ?)"), {u, g});
+        return true;
+    });
 }
 
 bool TSegGroupMembershipBindary::RemoveUserFromGroup(const QString &userName, const QString &groupName)

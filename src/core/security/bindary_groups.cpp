@@ -73,12 +73,12 @@ int TSegGroupBindary::AddGroup(const SegGrupo &grupo)
     SegGrupo novo = grupo;
     novo.GroupId = -1;
     validar(novo);
-    Transaction t(db());
-    const int id = Sql::scalar(db(), QStringLiteral("SELECT GEN_ID(GEN_GROUPID, 1) FROM RDB$DATABASE")).toInt();
-    Sql::exec(db(), QStringLiteral("INSERT INTO GROUPS (GROUPID, GROUPNAME, DESCRIPTION) VALUES (?, ?, ?)"),
-              {id, grupo.GroupName.trimmed(), grupo.Description.trimmed()});
-    t.commit();
-    return id;
+    return Sql::transacao(db(), [&] {
+        const int id = Sql::scalar(db(), QStringLiteral("SELECT GEN_ID(GEN_GROUPID, 1) FROM RDB$DATABASE")).toInt();
+        Sql::exec(db(), QStringLiteral("INSERT INTO GROUPS (GROUPID, GROUPNAME, DESCRIPTION) VALUES (?, ?, ?)"),
+                  {id, grupo.GroupName.trimmed(), grupo.Description.trimmed()});
+        return id;
+    });
 }
 
 void TSegGroupBindary::UpdateGroup(const SegGrupo &grupo)
@@ -89,14 +89,14 @@ void TSegGroupBindary::UpdateGroup(const SegGrupo &grupo)
     validar(grupo);
     const QString antigo = r.first()[0].toString();
     const QString nome = grupo.GroupName.trimmed();
-    Transaction t(db());
-    Sql::exec(db(), QStringLiteral("UPDATE GROUPS SET GROUPNAME = ?, DESCRIPTION = ? WHERE GROUPID = ?"),
-              {nome, grupo.Description.trimmed(), grupo.GroupId});
-    if (antigo != nome && homonimos(db(), antigo, grupo.GroupId) == 0) {
-        Sql::exec(db(), QStringLiteral("UPDATE GROUPACCESS SET GROUPNAME = ? WHERE UPPER(GROUPNAME) = ?"), {nome, chave(antigo)});
-        Sql::exec(db(), QStringLiteral("UPDATE GROUPMEMBERS SET GROUPNAME = ? WHERE UPPER(GROUPNAME) = ?"), {nome, chave(antigo)});
-    }
-    t.commit();
+    Sql::transacao(db(), [&] {
+        Sql::exec(db(), QStringLiteral("UPDATE GROUPS SET GROUPNAME = ?, DESCRIPTION = ? WHERE GROUPID = ?"),
+                  {nome, grupo.Description.trimmed(), grupo.GroupId});
+        if (antigo != nome && homonimos(db(), antigo, grupo.GroupId) == 0) {
+            Sql::exec(db(), QStringLiteral("UPDATE GROUPACCESS SET GROUPNAME = ? WHERE UPPER(GROUPNAME) = ?"), {nome, chave(antigo)});
+            Sql::exec(db(), QStringLiteral("UPDATE GROUPMEMBERS SET GROUPNAME = ? WHERE UPPER(GROUPNAME) = ?"), {nome, chave(antigo)});
+        }
+    });
 }
 
 void TSegGroupBindary::DeleteGroup(int groupId)
@@ -105,11 +105,11 @@ void TSegGroupBindary::DeleteGroup(int groupId)
     if (r.isEmpty())
         return;
     const QString nome = r.first()[0].toString();
-    Transaction t(db());
-    if (homonimos(db(), nome, groupId) == 0) {
-        Sql::exec(db(), QStringLiteral("DELETE FROM GROUPACCESS WHERE UPPER(GROUPNAME) = ?"), {chave(nome)});
-        Sql::exec(db(), QStringLiteral("DELETE FROM GROUPMEMBERS WHERE UPPER(GROUPNAME) = ?"), {chave(nome)});
-    }
-    Sql::exec(db(), QStringLiteral("DELETE FROM GROUPS WHERE GROUPID = ?"), {groupId});
-    t.commit();
+    Sql::transacao(db(), [&] {
+        if (homonimos(db(), nome, groupId) == 0) {
+            Sql::exec(db(), QStringLiteral("DELETE FROM GROUPACCESS WHERE UPPER(GROUPNAME) = ?"), {chave(nome)});
+            Sql::exec(db(), QStringLiteral("DELETE FROM GROUPMEMBERS WHERE UPPER(GROUPNAME) = ?"), {chave(nome)});
+        }
+        Sql::exec(db(), QStringLiteral("DELETE FROM GROUPS WHERE GROUPID = ?"), {groupId});
+    });
 }

@@ -4,7 +4,6 @@
 #include "core/util/zuverror.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
 
@@ -130,18 +129,18 @@ int TSegUserBindary::AddUser(const SegUsuario &usuario, const QString &senha)
     QString hash = Senhas::GerarHash(senha);
     const QString nome = nomeUsuario(usuario.LoginName);
     const QDateTime agora = QDateTime::currentDateTime();
-    Transaction t(db());
-    // Checked again inside the transaction: the hash took a while.
-    if (homonimos(db(), nome, -1) > 0)
-        throw ZuvError(QStringLiteral("Já existe um usuário com o nome %1!").arg(nome));
-    const int id = Sql::scalar(db(), QStringLiteral("SELECT GEN_ID(GEN_USERID, 1) FROM RDB$DATABASE")).toInt();
-    Sql::exec(db(),
-              QStringLiteral("INSERT INTO USERS (USERID, LOGINNAME, FULLNAME, PWD, ENABLED, ADM, NIVEL, "
-                             "CREATEDDATE, CREATEDTIME, ACCESSCOUNT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-              {id, nome, usuario.FullName.trimmed(), hash, textoSimNao(usuario.Enabled), textoSimNao(usuario.Admin),
-               usuario.Nivel.trimmed(), QDateTime(agora.date(), QTime(0, 0)), agora.time()});
-    t.commit();
-    return id;
+    return Sql::transacao(db(), [&] {
+        // Checked again inside the transaction: the hash took a while.
+        if (homonimos(db(), nome, -1) > 0)
+            throw ZuvError(QStringLiteral("Já existe um usuário com o nome %1!").arg(nome));
+        const int id = Sql::scalar(db(), QStringLiteral("SELECT GEN_ID(GEN_USERID, 1) FROM RDB$DATABASE")).toInt();
+        Sql::exec(db(),
+                  QStringLiteral("INSERT INTO USERS (USERID, LOGINNAME, FULLNAME, PWD, ENABLED, ADM, NIVEL, "
+                                 "CREATEDDATE, CREATEDTIME, ACCESSCOUNT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                  {id, nome, usuario.FullName.trimmed(), hash, textoSimNao(usuario.Enabled), textoSimNao(usuario.Admin),
+                   usuario.Nivel.trimmed(), QDateTime(agora.date(), QTime(0, 0)), agora.time()});
+        return id;
+    });
 }
 
 void TSegUserBindary::UpdateUser(const SegUsuario &usuario, const QString &novaSenha)
@@ -156,23 +155,23 @@ void TSegUserBindary::UpdateUser(const SegUsuario &usuario, const QString &novaS
         throw ZuvError(QStringLiteral("Não é possível alterar o nome deste usuário!"));
     QString hash = novaSenha.isEmpty() ? QString() : Senhas::GerarHash(novaSenha);
 
-    Transaction t(db());
-    QString sql = QStringLiteral("UPDATE USERS SET LOGINNAME = ?, FULLNAME = ?, ENABLED = ?, ADM = ?, NIVEL = ?");
-    QVariantList params{nome, usuario.FullName.trimmed(), textoSimNao(usuario.Enabled), textoSimNao(usuario.Admin),
-                        usuario.Nivel.trimmed()};
-    if (!hash.isEmpty()) {
-        sql += QStringLiteral(", PWD = ?");
-        params << hash;
-    }
-    sql += QStringLiteral(" WHERE USERID = ?");
-    params << usuario.UserId;
-    Sql::exec(db(), sql, params);
-    // The grants follow the name, unless another (older) user still answers to the old one.
-    if (antigo != nome && homonimos(db(), nomeUsuario(antigo), usuario.UserId) == 0) {
-        Sql::exec(db(), QStringLiteral("UPDATE USERACCESS SET USERNAME = ? WHERE UPPER(USERNAME) = ?"), {nome, nomeUsuario(antigo)});
-        Sql::exec(db(), QStringLiteral("UPDATE GROUPMEMBERS SET USERNAME = ? WHERE UPPER(USERNAME) = ?"), {nome, nomeUsuario(antigo)});
-    }
-    t.commit();
+    Sql::transacao(db(), [&] {
+        QString sql = QStringLiteral("UPDATE USERS SET LOGINNAME = ?, FULLNAME = ?, ENABLED = ?, ADM = ?, NIVEL = ?");
+        QVariantList params{nome, usuario.FullName.trimmed(), textoSimNao(usuario.Enabled), textoSimNao(usuario.Admin),
+                            usuario.Nivel.trimmed()};
+        if (!hash.isEmpty()) {
+            sql += QStringLiteral(", PWD = ?");
+            params << hash;
+        }
+        sql += QStringLiteral(" WHERE USERID = ?");
+        params << usuario.UserId;
+        Sql::exec(db(), sql, params);
+        // The grants follow the name, unless another (older) user still answers to the old one.
+        if (antigo != nome && homonimos(db(), nomeUsuario(antigo), usuario.UserId) == 0) {
+            Sql::exec(db(), QStringLiteral("UPDATE USERACCESS SET USERNAME = ? WHERE UPPER(USERNAME) = ?"), {nome, nomeUsuario(antigo)});
+            Sql::exec(db(), QStringLiteral("UPDATE GROUPMEMBERS SET USERNAME = ? WHERE UPPER(USERNAME) = ?"), {nome, nomeUsuario(antigo)});
+        }
+    });
 }
 
 void TSegUserBindary::DeleteUser(int userId)
@@ -183,13 +182,13 @@ void TSegUserBindary::DeleteUser(int userId)
     const QString nome = nomeUsuario(atual->LoginName);
     if (ehAdministradorFixo(nome))
         throw ZuvError(QStringLiteral("Não é possível excluir este usuário!"));
-    Transaction t(db());
-    if (homonimos(db(), nome, userId) == 0) {
-        Sql::exec(db(), QStringLiteral("DELETE FROM USERACCESS WHERE UPPER(USERNAME) = ?"), {nome});
-        Sql::exec(db(), QStringLiteral("DELETE FROM GROUPMEMBERS WHERE UPPER(USERNAME) = ?"), {nome});
-    }
-    Sql::exec(db(), QStringLiteral("DELETE FROM USERS WHERE USERID = ?"), {userId});
-    t.commit();
+    Sql::transacao(db(), [&] {
+        if (homonimos(db(), nome, userId) == 0) {
+            Sql::exec(db(), QStringLiteral("DELETE FROM USERACCESS WHERE UPPER(USERNAME) = ?"), {nome});
+            Sql::exec(db(), QStringLiteral("DELETE FROM GROUPMEMBERS WHERE UPPER(USERNAME) = ?"), {nome});
+        }
+        Sql::exec(db(), QStringLiteral("DELETE FROM USERS WHERE USERID = ?"), {userId});
+    });
 }
 
 bool TSegUserBindary::ChangePassword(int userId, const QString &novaSenha)
@@ -208,23 +207,16 @@ bool TSegUserBindary::TrocarValorSenha(int userId, const QString &antigo, const 
 bool TSegUserBindary::UpdateLogin(int userId)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    // Two workstations logging in as one user at the same moment meet as an update
-    // conflict; the statement is simply run again on the committed count.
-    for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        QSqlQuery q(db());
-        if (!q.prepare(QStringLiteral("UPDATE USERS SET LASTACCESS = ?, LASTACCTIME = ?, "
-                                      "ACCESSCOUNT = COALESCE(ACCESSCOUNT, 0) + 1 WHERE USERID = ?")))
-            return false;
-        q.addBindValue(QDateTime(agora.date(), QTime(0, 0)));
-        q.addBindValue(agora.time());
-        q.addBindValue(userId);
-        if (q.exec())
-            return q.numRowsAffected() > 0;
-        if (!Sql::isUpdateConflict(q.lastError()))
-            return false;
-        QThread::msleep(10 * (tentativa + 1));
+    // The count is added by the server; two workstations logging in as one user at
+    // the same moment both count (the transaction runs again on a conflict).
+    try {
+        return Sql::exec(db(), QStringLiteral("UPDATE USERS SET LASTACCESS = ?, LASTACCTIME = ?, "
+                                              "ACCESSCOUNT = COALESCE(ACCESSCOUNT, 0) + 1 WHERE USERID = ?"),
+                         {QDateTime(agora.date(), QTime(0, 0)), agora.time(), userId})
+               > 0;
+    } catch (const DbError &) {
+        return false;
     }
-    return false;
 }
 
 bool TSegUserBindary::ExisteAdministradorComSenha() const

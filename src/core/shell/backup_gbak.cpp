@@ -80,10 +80,8 @@ auto comConexao(const ConexaoFirebird &c, F &&trabalho)
         QString nome;
         ~Remover()
         {
-            if (QSqlDatabase::contains(nome)) {
-                QSqlDatabase::database(nome, false).close();
-                QSqlDatabase::removeDatabase(nome);
-            }
+            if (QSqlDatabase::contains(nome))
+                RemoverConexaoFirebird(nome);
         }
     } remover{nome};
     QSqlDatabase db = AbrirConexaoFirebird(nome, c);

@@ -137,12 +137,12 @@ void ExecutarApagarArea(TdmZUV &dm, AreaApagar area)
 
     // All of the area goes or none of it: a failing statement leaves every row.
     try {
-        Transaction t(db);
-        for (const PassoApagar &p : d.passos)
-            Sql::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(p.tabela));
-        if (d.zerarCodigoCliente)
-            Sql::exec(db, QStringLiteral("UPDATE CONFIG SET NUMERACAOCOD = 0"));
-        t.commit();
+        Sql::transacao(db, [&] {
+            for (const PassoApagar &p : d.passos)
+                Sql::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(p.tabela));
+            if (d.zerarCodigoCliente)
+                Sql::exec(db, QStringLiteral("UPDATE CONFIG SET NUMERACAOCOD = 0"));
+        });
     } catch (...) {
         for (const auto &ds : fechados)
             if (ds && !ds->active()) {

@@ -216,7 +216,8 @@ TesteConexao TestarConexaoRede(const QString &hostTexto, const QString &database
         c.host = hostTexto.trimmed();
         c.user = usuario.trimmed();
         c.password = senha;
-        AbrirConexaoFirebird(conexao, c).close();
+        AbrirConexaoFirebird(conexao, c);
+        FecharConexaoFirebird(conexao);
         r.ok = true;
         r.linhas << QStringLiteral("Conexão com o banco de dados realizada com sucesso.");
     } catch (const ZuvError &e) {

@@ -78,33 +78,33 @@ QList<int> RepetirLancamento(const QSqlDatabase &db, int idCaixa, int n, const Q
     linha[QStringLiteral("DATAHORALANCAMENTO")] = agora;
     const QString tipo = linha.value(QStringLiteral("TIPOLANCAMENTO")).toString();
 
-    QList<int> novas;
-    Transaction t(db);
-    Sql::exec(db, QStringLiteral("UPDATE CAIXA SET NUMPARCELA = ?, OPERADOR = ?, DATAHORALANCAMENTO = ? WHERE IDCAIXA = ?"),
-              {plano.first().numParcela, linha.value(QStringLiteral("OPERADOR")), agora, idCaixa});
-    QStringList marcas;
-    for (int i = 0; i <= kColunasCopiadas.size(); ++i)
-        marcas << QStringLiteral("?");
-    const QString insercao = QStringLiteral("INSERT INTO CAIXA (IDCAIXA, %1) VALUES (%2)").arg(colunas, marcas.join(','));
-    for (int i = 1; i < plano.size(); ++i) {
-        QVariantMap copia = linha;
-        // Every copy is an open item until it is paid or received.
-        if (tipo == QLatin1String("C"))
-            copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Receber");
-        else if (tipo == QLatin1String("D"))
-            copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Pagar");
-        copia[QStringLiteral("DATAVENCIMENTO")] = plano[i].vencimento;
-        copia[QStringLiteral("DATALANCAMENTO")] = plano[i].vencimento;
-        copia[QStringLiteral("NUMPARCELA")] = plano[i].numParcela;
-        const int id = Sql::scalar(db, QStringLiteral("SELECT CAST(GEN_ID(CAIXA_IDCAIXA_GEN, 1) AS INTEGER) FROM RDB$DATABASE")).toInt();
-        QVariantList valores{id};
-        for (const QString &c : kColunasCopiadas)
-            valores << copia.value(c);
-        Sql::exec(db, insercao, valores);
-        novas << id;
-    }
-    t.commit();
-    return novas;
+    return Sql::transacao(db, [&] {
+        QList<int> novas;
+        Sql::exec(db, QStringLiteral("UPDATE CAIXA SET NUMPARCELA = ?, OPERADOR = ?, DATAHORALANCAMENTO = ? WHERE IDCAIXA = ?"),
+                  {plano.first().numParcela, linha.value(QStringLiteral("OPERADOR")), agora, idCaixa});
+        QStringList marcas;
+        for (int i = 0; i <= kColunasCopiadas.size(); ++i)
+            marcas << QStringLiteral("?");
+        const QString insercao = QStringLiteral("INSERT INTO CAIXA (IDCAIXA, %1) VALUES (%2)").arg(colunas, marcas.join(','));
+        for (int i = 1; i < plano.size(); ++i) {
+            QVariantMap copia = linha;
+            // Every copy is an open item until it is paid or received.
+            if (tipo == QLatin1String("C"))
+                copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Receber");
+            else if (tipo == QLatin1String("D"))
+                copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Pagar");
+            copia[QStringLiteral("DATAVENCIMENTO")] = plano[i].vencimento;
+            copia[QStringLiteral("DATALANCAMENTO")] = plano[i].vencimento;
+            copia[QStringLiteral("NUMPARCELA")] = plano[i].numParcela;
+            const int id = Sql::scalar(db, QStringLiteral("SELECT CAST(GEN_ID(CAIXA_IDCAIXA_GEN, 1) AS INTEGER) FROM RDB$DATABASE")).toInt();
+            QVariantList valores{id};
+            for (const QString &c : kColunasCopiadas)
+                valores << copia.value(c);
+            Sql::exec(db, insercao, valores);
+            novas << id;
+        }
+        return novas;
+    });
 }
 
 VerificacaoLancamento VerificarLancamento(Money credito, Money debito, const QString &tipoLancamento,

@@ -115,16 +115,24 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
         campo(itens, "QUANTIDADE")->setValue(1);
         campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
         campo(itens, "VALORUNITARIO")->setValue(campo(produtos, "VALORVENDA")->value());
-        itens->post();
+        // The item and its stock: both or neither.
+        itens->postWith([&] {
+            if (controlado)
+                MovimentoEstoque(dm.zcFirebird()).Baixar(idEstoque, 1);
+        });
     } catch (const OperationAborted &) {
         if (itens->isEditing())
             itens->cancel();
         return false;
+    } catch (const Sql::RegistroEmUso &e) {
+        // The product is being changed elsewhere: neither the item nor its stock was written.
+        if (itens->isEditing())
+            itens->cancel();
+        Prompt::warning(e.message());
+        return false;
     }
-    if (controlado) {
-        MovimentoEstoque(dm.zcFirebird()).Baixar(idEstoque, 1);
+    if (controlado)
         atualizarEstoqueAberto(dm);
-    }
     RegrasPedido::TotalizarItens(dm);
     return true;
 }
@@ -162,10 +170,13 @@ bool ExcluirItem(TdmZUV &dm)
         return false;
     const QString codigo = campo(itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(itens, "QUANTIDADE")->asFloat();
-    // The row goes first: a refused delete gives nothing back.
-    itens->deleteRecord();
-    MovimentoEstoque estoque(dm.zcFirebird());
-    if (estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade))
+    // The row and the stock it gives back: a refused delete gives nothing back.
+    bool voltou = false;
+    itens->deleteRecordWith([&] {
+        MovimentoEstoque estoque(dm.zcFirebird());
+        voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
+    });
+    if (voltou)
         atualizarEstoqueAberto(dm);
     RegrasPedido::TotalizarItens(dm);
     return true;
@@ -177,13 +188,16 @@ void PostarItem(DataSet &itens)
         return;
     const bool alterando = itens.state() == DataSetState::Edit;
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
-    itens.post();
-    const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
-    if (!alterando || diferenca == 0.0)
-        return;
-    // Raw materials go once per item, whatever its quantity: only the product moves.
-    MovimentoEstoque estoque(itens.database());
-    if (estoque.Baixar(estoque.ProdutoPorCodigo(campo(&itens, "CODIGOPRODUTO")->asString()), diferenca, false) && dmZUV)
+    bool moveu = false;
+    itens.postWith([&] {
+        const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
+        if (!alterando || diferenca == 0.0)
+            return;
+        // Raw materials go once per item, whatever its quantity: only the product moves.
+        MovimentoEstoque estoque(itens.database());
+        moveu = estoque.Baixar(estoque.ProdutoPorCodigo(campo(&itens, "CODIGOPRODUTO")->asString()), diferenca, false);
+    });
+    if (moveu && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
 }
 
@@ -197,9 +211,12 @@ bool ExcluirItemEditor(DataSet &itens)
         itens.cancel();
     const QString codigo = campo(&itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(&itens, "QUANTIDADE")->asFloat();
-    itens.deleteRecord();
-    MovimentoEstoque estoque(itens.database());
-    if (estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade) && dmZUV)
+    bool voltou = false;
+    itens.deleteRecordWith([&] {
+        MovimentoEstoque estoque(itens.database());
+        voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
+    });
+    if (voltou && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
     return true;
 }
@@ -252,10 +269,13 @@ void CopiarItens(TdmZUV &dm, int idOrigem)
         itens->insert();
         for (const QString &c : std::as_const(colunas))
             itens->fieldByName(c)->setValue(linha.value(c));
-        itens->post();
-        // A copied item is sold like any other: it takes its stock.
-        moveu |= estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
-                                linha.value(QStringLiteral("QUANTIDADE")).toDouble());
+        // A copied item is sold like any other: it takes its stock, in its own transaction.
+        bool baixou = false;
+        itens->postWith([&] {
+            baixou = estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
+                                    linha.value(QStringLiteral("QUANTIDADE")).toDouble());
+        });
+        moveu |= baixou;
     }
     if (moveu)
         atualizarEstoqueAberto(dm);

@@ -280,18 +280,19 @@ bool ExcluirPedido(TdmZUV &dm)
         ExcluirLancamentoCaixa(dm, id.toString());
 
     const QSqlDatabase db = dm.zcFirebird();
-    if (!dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"))) {
-        MovimentoEstoque estoque(db);
-        const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-        for (const QVariantList &i : itens)
-            estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
-    }
-    p->deleteRecord();
-    // The items and instalments go with their order (no row is left without one).
-    Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-    Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
-    t.commit();
+    const bool retornar = !dm.tbItem->isEmpty()
+                          && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
+    // The order, its items and instalments and the stock they give back: all or nothing.
+    p->deleteRecordWith([&] {
+        if (retornar) {
+            MovimentoEstoque estoque(db);
+            const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+            for (const QVariantList &i : itens)
+                estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
+        }
+        Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
+    });
     for (DataSet *ds : {dm.tbItem, dm.tbPagto, dm.tbEstoque, dm.tbMateriaPrima})
         if (ds->active())
             ds->refresh();

@@ -126,17 +126,26 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
         campo(itens, "FRENTE")->setValue(simNao(produtos, "FRENTE"));
         campo(itens, "VERSO")->setValue(simNao(produtos, "VERSO"));
         campo(itens, "TIPOACABAMENTO")->setValue(inclusao.acabamento);
-        itens->post();
+        // The item, its stock and the product's last sale: all or nothing.
+        const QSqlDatabase db = dm.zcFirebird();
+        itens->postWith([&] {
+            if (controlado)
+                MovimentoEstoque(db).Baixar(idEstoque, quantidade);
+            Sql::exec(db, QStringLiteral("UPDATE ESTOQUE SET ULTIMAVENDA = ? WHERE IDESTOQUE = ?"),
+                      {QDate::currentDate(), idEstoque});
+        });
     } catch (const OperationAborted &) {
         if (itens->isEditing())
             itens->cancel();
         return std::nullopt;
+    } catch (const Sql::RegistroEmUso &e) {
+        // The product is being changed elsewhere: neither the item nor its stock was written.
+        if (itens->isEditing())
+            itens->cancel();
+        Prompt::warning(e.message());
+        return std::nullopt;
     }
 
-    const QSqlDatabase db = dm.zcFirebird();
-    if (controlado)
-        MovimentoEstoque(db).Baixar(idEstoque, quantidade);
-    Sql::exec(db, QStringLiteral("UPDATE ESTOQUE SET ULTIMAVENDA = ? WHERE IDESTOQUE = ?"), {QDate::currentDate(), idEstoque});
     for (DataSet *ds : {dm.tbEstoque, dm.tbMateriaPrima})
         if (ds->active() && !ds->isEditing())
             ds->refresh();

@@ -4,9 +4,6 @@
 #include "core/util/zuverror.h"
 
 #include <QRegularExpression>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -27,9 +24,9 @@ FieldType typeFromCatalog(int type, int subType, int scale)
     }
 }
 
-FieldType typeFromQt(const QSqlField &f)
+FieldType typeFromColumn(const Sql::Coluna &c)
 {
-    switch (f.metaType().id()) {
+    switch (c.tipo) {
     case QMetaType::Int: case QMetaType::Short: case QMetaType::UInt: return FieldType::Integer;
     case QMetaType::LongLong: case QMetaType::ULongLong: return FieldType::LargeInt;
     case QMetaType::Double: case QMetaType::Float: return FieldType::Float;
@@ -37,7 +34,7 @@ FieldType typeFromQt(const QSqlField &f)
     case QMetaType::QTime: return FieldType::Time;
     case QMetaType::QDateTime: return FieldType::DateTime;
     case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QByteArray: return FieldType::Blob;
+    case QMetaType::QByteArray: return c.textoLongo ? FieldType::Memo : FieldType::Blob;
     default: return FieldType::String;
     }
 }
@@ -292,7 +289,7 @@ void DataSet::loadMetadata()
             // A lone INTEGER PRIMARY KEY is the rowid: SQLite fills it when left empty.
             const bool rowid = keyColumns == 1 && c[3].toInt() == 1
                                && c[1].toString().trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-            m_columns.insert(name, ColumnInfo{type, size, c[2].toInt() != 0 && !rowid});
+            m_columns.insert(name, ColumnInfo{type, size, c[2].toInt() != 0 && !rowid, true});
             if (c[3].toInt() > 0)
                 m_primaryKey << name;
         }
@@ -301,13 +298,15 @@ void DataSet::loadMetadata()
         const auto cols = Sql::rows(db,
             QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
                            "COALESCE(f.RDB$CHARACTER_LENGTH, 0), COALESCE(f.RDB$FIELD_SCALE, 0), "
-                           "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                           "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0), "
+                           "IIF(rf.RDB$DEFAULT_SOURCE IS NULL AND f.RDB$DEFAULT_SOURCE IS NULL, 0, 1) "
                            "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                           "WHERE rf.RDB$RELATION_NAME = ?"),
+                           "WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$COMPUTED_BLR IS NULL"),
             {table});
         for (const auto &c : cols)
             m_columns.insert(c[0].toString().toUpper(),
-                             ColumnInfo{typeFromCatalog(c[1].toInt(), c[2].toInt(), c[4].toInt()), c[3].toInt(), c[5].toInt() != 0});
+                             ColumnInfo{typeFromCatalog(c[1].toInt(), c[2].toInt(), c[4].toInt()), c[3].toInt(),
+                                        c[5].toInt() != 0, c[6].toInt() != 0});
         const auto keys = Sql::rows(db,
             QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
                            "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
@@ -320,32 +319,33 @@ void DataSet::loadMetadata()
     m_metaLoaded = true;
 }
 
-void DataSet::buildFields(const QSqlRecord &record)
+void DataSet::buildFields(const QList<Sql::Coluna> &record)
 {
     // Keep the field objects (windows hold them) while the columns stay the same.
-    bool same = !m_fields.empty() && int(m_fields.size()) == record.count() + int(m_calcDefs.size());
-    for (int i = 0; same && i < record.count(); ++i)
-        same = m_fields[i]->fieldName().compare(record.fieldName(i), Qt::CaseInsensitive) == 0;
+    const int count = int(record.size());
+    bool same = !m_fields.empty() && int(m_fields.size()) == count + int(m_calcDefs.size());
+    for (int i = 0; same && i < count; ++i)
+        same = m_fields[i]->fieldName().compare(record[i].nome, Qt::CaseInsensitive) == 0;
     if (same) {
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < count; ++i)
             m_fields[i]->m_stored = m_columns.contains(m_fields[i]->fieldName().toUpper());
         return;
     }
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField qf = record.field(i);
-        const QString name = qf.name().toUpper();
+    for (int i = 0; i < count; ++i) {
+        const Sql::Coluna &qc = record[i];
+        const QString name = qc.nome.toUpper();
         const auto col = m_columns.constFind(name);
-        FieldType type = typeFromQt(qf);
+        FieldType type = typeFromColumn(qc);
         int size = 0;
         bool notNull = false;
         if (col != m_columns.constEnd()) {
             type = col->type;
             size = col->size;
             notNull = col->notNull;
-        } else if (type == FieldType::Blob && qf.metaType().id() == QMetaType::QByteArray) {
-            type = FieldType::Memo;   // text blobs of joins read as text
+        } else if (type == FieldType::Blob && !isSqlite(database())) {
+            type = FieldType::Memo;   // blobs of joins read as text
         }
         auto f = std::make_unique<Field>(this, name, type, size, false);
         f->m_index = i;
@@ -394,15 +394,15 @@ void DataSet::applyMasterParams()
     m_masterValuesKnown = true;
 }
 
-QVector<QVariant> DataSet::rowFromQuery(const QSqlQuery &q) const
+QVector<QVariant> DataSet::rowFromQuery(const QVariantList &q) const
 {
     QVector<QVariant> values(int(m_fields.size()));
-    const int n = int(m_fields.size() - m_calcDefs.size());
+    const int n = int(std::min<qsizetype>(m_fields.size() - m_calcDefs.size(), q.size()));
     for (int i = 0; i < n; ++i) {
-        if (q.isNull(i))
+        if (q[i].isNull())
             continue;
         const Field *f = m_fields[i].get();
-        QVariant v = q.value(i);
+        const QVariant &v = q[i];
         if (f->m_type == FieldType::Memo || f->m_type == FieldType::String) {
             QString s = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
             if (!s.isEmpty())
@@ -425,20 +425,19 @@ void DataSet::readRows()
     QVariantList params;
     for (const QString &n : std::as_const(names))
         params << m_params.value(n);
-    QSqlQuery q = Sql::run(database(), sql, params);
+    const Sql::Resultado q = Sql::consulta(database(), sql, params);
     // An open data set runs the same statement again (detail re-query, refresh):
-    // its columns are those already read. Asking the driver for them again costs
-    // more than the rows of a small detail (Firebird's record() reads the catalog).
+    // its columns are those already read.
     if (!active() || m_fields.empty())
-        buildFields(q.record());
+        buildFields(q.colunas);
     m_rows.clear();
-    while (q.next()) {
+    m_rows.reserve(q.linhas.size());
+    for (const QVariantList &linha : q.linhas) {
         Row r;
         r.id = m_nextId++;
-        r.values = rowFromQuery(q);
+        r.values = rowFromQuery(linha);
         m_rows.push_back(std::move(r));
     }
-    q.finish();
     if (onCalcFields && !m_calcDefs.isEmpty())
         for (Row &r : m_rows)
             calculate(r);
@@ -527,6 +526,7 @@ void DataSet::open()
         return;
     if (beforeOpen)
         beforeOpen(*this);
+    const Sql::Leitura leitura(database());
     if (m_master)
         applyMasterParams();
     readRows();
@@ -572,6 +572,7 @@ void DataSet::refresh()
                 keyValues << f->value();
             }
     const int oldPos = m_cur;
+    const Sql::Leitura leitura(database());
     if (m_master)
         applyMasterParams();
     readRows();
@@ -612,6 +613,7 @@ void DataSet::masterChanged()
     if (m_masterValuesKnown && values == m_lastMasterValues)
         return;
     checkBrowseMode();
+    const Sql::Leitura leitura(database());
     applyMasterParams();
     readRows();
     rebuildView(0);
@@ -640,6 +642,8 @@ void DataSet::moveTo(int pos)
     if (beforeScroll)
         beforeScroll(*this);
     m_cur = pos;
+    // The details re-queried for the new record read in one transaction.
+    const Sql::Leitura leitura(database());
     if (afterScroll)
         afterScroll(*this);
     notifyScroll();
@@ -1119,11 +1123,15 @@ void DataSet::writeInsert(Row &row)
 {
     QStringList cols, marks;
     QVariantList params;
+    Field *key = m_primaryKey.size() == 1 ? findField(m_primaryKey.first()) : nullptr;
     for (const auto &f : m_fields) {
         if (!f->stored())
             continue;
         const QVariant &v = row.values[f->index()];
-        if (v.isNull())
+        // Every other column is named, empty ones too, so the statement's text is
+        // the same for every insert into the table and is prepared once. Columns
+        // with a default, and the key a trigger gives, are left to the server.
+        if (v.isNull() && (f.get() == key || m_columns.value(f->fieldName().toUpper()).hasDefault))
             continue;
         cols << f->fieldName();
         marks << QStringLiteral("?");
@@ -1131,7 +1139,6 @@ void DataSet::writeInsert(Row &row)
     }
     // A key left empty is given by the table's trigger: read it back.
     QString returning;
-    Field *key = m_primaryKey.size() == 1 ? findField(m_primaryKey.first()) : nullptr;
     if (key && row.values[key->index()].isNull())
         returning = QStringLiteral(" RETURNING ") + key->fieldName();
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable(), cols.join(','), marks.join(','));

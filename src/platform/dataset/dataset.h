@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dataset/field.h"
+#include "core/data/sql.h"
 
 #include <QHash>
 #include <QList>
@@ -173,9 +174,9 @@ private:
     };
 
     void loadMetadata();
-    void buildFields(const class QSqlRecord &record);
+    void buildFields(const QList<Sql::Coluna> &record);
     void readRows();
-    QVector<QVariant> rowFromQuery(const class QSqlQuery &q) const;
+    QVector<QVariant> rowFromQuery(const QVariantList &q) const;
     void calculate(Row &row);
     void rebuildView(Bookmark keep);
     void sortView();
@@ -209,7 +210,7 @@ private:
     QStringList m_primaryKey;
     bool m_singleRow = false;
     bool m_metaLoaded = false;
-    struct ColumnInfo { FieldType type; int size; bool notNull; };
+    struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
     QHash<QString, QVariant> m_params;          // by upper-case name
     struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; };

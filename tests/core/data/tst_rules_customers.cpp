@@ -235,14 +235,17 @@ private slots:
     void customerDeletionIsAllOrNothing()
     {
         const int cliente = clienteComPedidos(2);
-        Sql::exec(env->db, "CREATE EXCEPTION E_PEDIDO_PRESO 'pedido preso'");
-        Sql::exec(env->db, "CREATE TRIGGER BD_PEDIDOS_TESTE FOR PEDIDOS BEFORE DELETE AS BEGIN EXCEPTION E_PEDIDO_PRESO; END");
+        // Through the data module's own attachment: its statements are prepared again
+        // after a definition changes there.
+        const QSqlDatabase dmDb = env->dm.zcFirebird();
+        Sql::exec(dmDb, "CREATE EXCEPTION E_PEDIDO_PRESO 'pedido preso'");
+        Sql::exec(dmDb, "CREATE TRIGGER BD_PEDIDOS_TESTE FOR PEDIDOS BEFORE DELETE AS BEGIN EXCEPTION E_PEDIDO_PRESO; END");
         abrirCliente(cliente);
         logar(3);
         env->prompt.answers << Prompt::Yes;
         QVERIFY_THROWS_EXCEPTION(DbError, clientes()->deleteRecord());
-        Sql::exec(env->db, "DROP TRIGGER BD_PEDIDOS_TESTE");
-        Sql::exec(env->db, "DROP EXCEPTION E_PEDIDO_PRESO");
+        Sql::exec(dmDb, "DROP TRIGGER BD_PEDIDOS_TESTE");
+        Sql::exec(dmDb, "DROP EXCEPTION E_PEDIDO_PRESO");
         QCOMPARE(contar("SELECT COUNT(*) FROM CADASTRO WHERE IDCADASTRO = ?", {cliente}), 1);
         QCOMPARE(pedidosDe(cliente), 2);
         QCOMPARE(itensDe(cliente), 4);

@@ -1,0 +1,102 @@
+// An item added while another workstation holds a change of its product: the item
+// and its stock are written together once the lock goes, or neither when it stays.
+#include "core/data/fbclient.h"
+#include "orders/pedido/itenspedido.h"
+#include "orders/pedido/regraspedido.h"
+#include "pedidofixture.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+
+class TestPedidoBloqueio : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    int pedidoNovo()
+    {
+        abrirCliente(novoCliente());
+        if (!RegrasPedido::NovoPedido(dm()))
+            qFatal("no order");
+        return pedidoAtual();
+    }
+    int itens(int idPedido)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
+    }
+    // Another workstation changes the product and keeps its transaction open for
+    // `segura` ms; it commits, or rolls back when `desfaz`.
+    QThread *outraEstacao(int idProduto, int segura, bool desfaz, QSemaphore &travou)
+    {
+        const ConexaoFirebird c = env->t.conexao();
+        QThread *t = QThread::create([=, &travou] {
+            const QString nome = QStringLiteral("outra-estacao");
+            {
+                QSqlDatabase outra = AbrirConexaoFirebird(nome, c);
+                try {
+                    Sql::transacao(outra, [&] {
+                        Sql::exec(outra, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {idProduto});
+                        travou.release();
+                        QThread::msleep(segura);
+                        if (desfaz)
+                            throw ZuvError("desfeito");
+                    });
+                } catch (const ZuvError &) {
+                }
+            }
+            RemoverConexaoFirebird(nome);
+        });
+        t->start();
+        return t;
+    }
+
+private slots:
+    void init() { iniciar(); }
+    void cleanupTestCase() { encerrar(); }
+
+    void loteLiberadoDepois()
+    {
+        const int id = pedidoNovo();
+        const int prod = novoProduto("100", true, 10);
+        QSemaphore travou;
+        QThread *t = outraEstacao(prod, 300, false, travou);
+        travou.acquire();
+        QVERIFY(ItensPedido::IncluirPorCodigo(dm(), true, "100"));
+        t->wait();
+        delete t;
+        QCOMPARE(env->prompt.shown.size(), 0);
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT VALORVENDA FROM ESTOQUE WHERE IDESTOQUE = ?", {prod}).toDouble(), 4.0);
+    }
+
+    void loteNuncaLiberado()
+    {
+        const QString conexao = dm().zcFirebird().connectionName();
+        const int espera = Fb::espera(conexao);
+        Fb::definirEspera(conexao, 1);
+        const int id = pedidoNovo();
+        const int prod = novoProduto("100", true, 10);
+        QSemaphore travou;
+        QThread *t = outraEstacao(prod, 4000, true, travou);
+        travou.acquire();
+        QElapsedTimer relogio;
+        relogio.start();
+        const bool incluiu = ItensPedido::IncluirPorCodigo(dm(), true, "100");
+        const qint64 levou = relogio.elapsed();
+        t->wait();
+        delete t;
+        Fb::definirEspera(conexao, espera);
+        QVERIFY(!incluiu);
+        QVERIFY2(levou < 3500, qPrintable(QString::number(levou)));
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente."});
+        QCOMPARE(dm().tbItem->state(), DataSetState::Browse);
+        QCOMPARE(itens(id), 0);
+        QCOMPARE(estoque(prod), 10.0);
+    }
+};
+
+QTEST_MAIN(TestPedidoBloqueio)
+#include "tst_pedido_bloqueio.moc"
