@@ -23,27 +23,26 @@ bool MovimentoEstoque::Mover(int idEstoque, double quantidade, int sinal, bool c
 {
     if (idEstoque <= 0)
         return false;
-    Transaction t(m_db);
-    // The condition on BAIXAR decides in the same statement whether the product moves.
-    const int n = Sql::exec(m_db,
-                            QStringLiteral("UPDATE ESTOQUE SET QUANTESTOQUE = COALESCE(QUANTESTOQUE, 0) + ? "
-                                           "WHERE IDESTOQUE = ? AND BAIXAR = 'True'"),
-                            {sinal * quantidade, idEstoque});
-    if (n == 0) {
-        t.rollback();
-        return false;
-    }
-    if (comMateriaPrima) {
-        const auto usadas = Sql::rows(m_db,
-                                      QStringLiteral("SELECT IDMATERIAPRIMA, QUANTIDADEUTILIZADA FROM ITEMESTOQUE "
-                                                     "WHERE IDESTOQUE = ? AND IDMATERIAPRIMA IS NOT NULL"),
-                                      {idEstoque});
-        for (const QVariantList &u : usadas)
-            Sql::exec(m_db,
-                      QStringLiteral("UPDATE MATERIAPRIMA SET QUANTIDADEATUAL = COALESCE(QUANTIDADEATUAL, 0) + ? "
-                                     "WHERE IDMATERIAPRIMA = ?"),
-                      {sinal * u.value(1).toDouble(), u.value(0)});
-    }
-    t.commit();
-    return true;
+    // Joins the caller's transaction (an item and its stock together) or is one of its own.
+    return Sql::transacao(m_db, [&] {
+        // The condition on BAIXAR decides in the same statement whether the product moves.
+        const int n = Sql::exec(m_db,
+                                QStringLiteral("UPDATE ESTOQUE SET QUANTESTOQUE = COALESCE(QUANTESTOQUE, 0) + ? "
+                                               "WHERE IDESTOQUE = ? AND BAIXAR = 'True'"),
+                                {sinal * quantidade, idEstoque});
+        if (n == 0)
+            return false;
+        if (comMateriaPrima) {
+            const auto usadas = Sql::rows(m_db,
+                                          QStringLiteral("SELECT IDMATERIAPRIMA, QUANTIDADEUTILIZADA FROM ITEMESTOQUE "
+                                                         "WHERE IDESTOQUE = ? AND IDMATERIAPRIMA IS NOT NULL"),
+                                          {idEstoque});
+            for (const QVariantList &u : usadas)
+                Sql::exec(m_db,
+                          QStringLiteral("UPDATE MATERIAPRIMA SET QUANTIDADEATUAL = COALESCE(QUANTIDADEATUAL, 0) + ? "
+                                         "WHERE IDMATERIAPRIMA = ?"),
+                          {sinal * u.value(1).toDouble(), u.value(0)});
+        }
+        return true;
+    });
 }

@@ -73,8 +73,8 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
     const Money valor = ValorDoRecebimento(e);
     // RECEBIDO first: it compares with the value paid before this receipt.
     const QString recebido = e.tipoBaixa == 2
-                                 ? QStringLiteral("CASE WHEN COALESCE(VALORTOTAL, 0) > COALESCE(VALORPAGO, 0) + ? + 0.00005 "
-                                                  "THEN 'False' ELSE 'True' END")
+                                 ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORTOTAL, 0) > COALESCE(VALORPAGO, 0) + ? + 0.00005 "
+                                                  "THEN 'False' ELSE 'True' END)")
                                  : QStringLiteral("'True'");
     QVariantList p;
     if (e.tipoBaixa == 2)
@@ -146,8 +146,8 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
     int n = 0;
     if (e.modo == ModoAvulso) {
         n = Sql::exec(db,
-                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
-                                     "THEN 'True' ELSE 'False' END, VALORPAGO = COALESCE(VALORPAGO, 0) + ?, FORMAPAGAMENTO = ?, "
+                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = TRIM(CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
+                                     "THEN 'True' ELSE 'False' END), VALORPAGO = COALESCE(VALORPAGO, 0) + ?, FORMAPAGAMENTO = ?, "
                                      "PARCELASPAGAS = COALESCE(PARCELASPAGAS, 0) + 1, DATAPAGTO = COALESCE(DATAPAGTO, ?), "
                                      "STATUS = CASE WHEN STATUS IN ('Finalizado', 'Cancelado') THEN STATUS ELSE 'Finalizado' END "
                                      "WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
@@ -155,8 +155,8 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
     } else {
         // By number: only an order with nothing paid yet (checked when it was found).
         const QString recebido = e.modo == ModoAvulsoNumero
-                                     ? QStringLiteral("CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
-                                                      "THEN 'True' ELSE 'False' END")
+                                     ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
+                                                      "THEN 'True' ELSE 'False' END)")
                                      : QStringLiteral("'True'");
         QVariantList p;
         if (e.modo == ModoAvulsoNumero)

@@ -45,8 +45,9 @@ void atualizarEstoque(TdmZUV &dm)
 bool AbrirVenda(TdmZUV &dm)
 {
     DataSet *v = dm.tbPedidoAvulso;
-    if (!v->active())
-        v->open();
+    for (DataSet *ds : {v, dm.tbItemAvulso})
+        if (!ds->active())
+            ds->open();
     if (temLinha(v) && v->state() != DataSetState::Insert && temLinha(dm.tbItemAvulso) == false
         && !Prompt::question(QStringLiteral("Não existem itens cadastrados para o pedido atual.\rDeseja incluir novo pedido?")))
         return false;

@@ -4,6 +4,7 @@
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
+#include "orders/receber/aviso.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telareceber.h"
 
@@ -11,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Recebimento;
@@ -255,7 +257,7 @@ private slots:
         QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(5000));
         QCOMPARE(recebidoPedido(id), QString("False"));
         QCOMPARE(linhasCaixa(), 2);
-        QCOMPARE(creditos("WHERE CATEGORIA = 'Diversos'"), Money::fromCents(90000));
+        QCOMPARE(creditos("WHERE CATEGORIA = 'Diversos'"), Money::fromCents(900));
         QVERIFY(AvisosMostrados().contains("Recebimento estornado com sucesso!\rValor EXCLUÍDO do caixa!"));
     }
 

@@ -8,6 +8,7 @@
 #include "orders/vendadireta/vendadireta.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
