@@ -28,10 +28,6 @@ bool temLinha(DataSet *ds)
     return ds->active() && !ds->isEmpty();
 }
 
-QString numeroSimples(double v)
-{
-    return QString::number(v, 'g', 15);
-}
 
 void atualizarEstoque(TdmZUV &dm)
 {
@@ -104,14 +100,7 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
         return false;
     }
     const bool controlado = campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
-    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
-    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
-    if (controlado && minimo > atual
-        && Prompt::ask(Prompt::Kind::Warning,
-                       QStringLiteral("Verifique seu estoque!\rEstoque atual:  ") + numeroSimples(atual) + QStringLiteral("\r")
-                           + QStringLiteral("Estoque mínimo:  ") + numeroSimples(minimo) + QStringLiteral("\r")
-                           + QStringLiteral("Deseja continuar?"),
-                       Prompt::Yes | Prompt::No) != Prompt::Yes)
+    if (!ItensPedido::ConfirmarEstoqueMinimo(produtos, true))
         return false;
 
     DataSet *v = dm.tbPedidoAvulso;
