@@ -92,5 +92,6 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("acImprimirDemonstrativo"), [this] { acImprimirDemonstrativoExecute(this); });
     RegistrarAbertura(QStringLiteral("acImprimirFichaCliente"), [this] { acImprimirFichaClienteExecute(this); });
     RegistrarAbertura(QStringLiteral("Relatorios_Clientes_Demonstrativo"), [this] { Relatorios_Clientes_DemonstrativoClick(acImprimirDemonstrativo); });
+    RegistrarAberturasRecebimento();
     RegistrarAbertura(QStringLiteral("Impressos_FichaCadastralDoCliente"), [this] { Impressos_FichaCadastralDoClienteClick(acImprimirFichaCliente); });
 }

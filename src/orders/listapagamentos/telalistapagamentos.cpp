@@ -1,4 +1,5 @@
 #include "orders/listapagamentos/telalistapagamentos.h"
+#include "platform/dbwidgets/fielddatalink.h"
 
 #include "core/data/dmzuv.h"
 #include "core/settings/inifile.h"
@@ -34,6 +35,8 @@ std::function<void(QWidget *, int, int, int)> TTelaListaPagamentos::AbrirPagamen
         dmZUV->tbPagto->locate(QStringLiteral("IDPAGTO"), idPagto);
     });
 };
+
+std::function<void(QWidget *, int, int, int)> TTelaListaPagamentos::ReceberPagamento;
 
 namespace {
 const QString kSecao = QStringLiteral("ListaPagamentos");
@@ -95,6 +98,7 @@ TTelaListaPagamentos::TTelaListaPagamentos(QWidget *parent) : QDialog(parent)
     connect(botaoFiltrar, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoFiltrarClick);
     connect(botaoRefresh, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoRefreshClick);
     connect(botaoAbrir, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoAbrirClick);
+    connect(bbReceber, &QPushButton::clicked, this, [this] { FieldDataLink::guarded([this] { bbReceberClick(); }); });
     connect(rdbgPagtos, &QAbstractItemView::doubleClicked, this, &TTelaListaPagamentos::botaoAbrirClick);
     connect(botaoExportar, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoExportarClick);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -131,9 +135,9 @@ void TTelaListaPagamentos::FormCreate()
     cbPeriodoClick();
     const int ordem = OpcoesOrdem().indexOf(LerIni(QStringLiteral("zuv"), kSecao, QStringLiteral("OrdemLista")));
     cbxOrdem->setCurrentIndex(ordem < 0 ? 3 : ordem);
-    // Printing is not offered yet; receiving from here never was.
+    // Printing is not offered yet.
     bbImprimir->setEnabled(false);
-    bbReceber->setEnabled(false);
+    bbReceber->setEnabled(bool(ReceberPagamento));
     dmZUV->qryPagto->close();
     dsListagemDataChange();
 }
@@ -203,6 +207,7 @@ void TTelaListaPagamentos::dsListagemDataChange()
     const bool temLinhas = q->active() && !q->isEmpty();
     for (QPushButton *b : {botaoExportar, botaoAbrir, botaoRefresh})
         b->setEnabled(temLinhas);
+    bbReceber->setEnabled(temLinhas && ReceberPagamento);
     atualizarContador();
 }
 
@@ -221,6 +226,17 @@ void TTelaListaPagamentos::botaoRefreshClick()
 
 void TTelaListaPagamentos::botaoAbrirClick()
 {
+    abrirSelecionado(AbrirPagamento);
+}
+
+void TTelaListaPagamentos::bbReceberClick()
+{
+    abrirSelecionado(ReceberPagamento);
+    botaoRefreshClick();
+}
+
+void TTelaListaPagamentos::abrirSelecionado(const std::function<void(QWidget *, int, int, int)> &abrir)
+{
     DataSet *q = dmZUV->qryPagto;
     if (!q->active() || q->isEmpty()) {
         Prompt::information(QStringLiteral("Registro não encontrado!"));
@@ -233,9 +249,9 @@ void TTelaListaPagamentos::botaoAbrirClick()
         return;
     }
     DataSet *achado = dmZUV->qryPesquisa;
-    if (AbrirPagamento)
-        AbrirPagamento(this, achado->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger(),
-                       achado->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger(), id.toInt());
+    if (abrir)
+        abrir(this, achado->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger(),
+              achado->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger(), id.toInt());
 }
 
 void TTelaListaPagamentos::botaoExportarClick()

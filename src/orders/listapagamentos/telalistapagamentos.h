@@ -25,6 +25,8 @@ public:
     // Shows a found instalment: the customer's data sets are reloaded, the
     // order window stands on the order, its finance page on the instalment.
     static std::function<void(QWidget *, int idCadastro, int idPedido, int idPagto)> AbrirPagamento;
+    // "Receber": receives the instalment (empty: the button stays disabled).
+    static std::function<void(QWidget *, int idCadastro, int idPedido, int idPagto)> ReceberPagamento;
 
     ConsultaPagamentos::Filtro Filtro() const;
     void cbPeriodoClick();
@@ -33,6 +35,7 @@ public:
     void dsListagemDataChange();
     void botaoRefreshClick();
     void botaoAbrirClick();
+    void bbReceberClick();
     void botaoExportarClick();
     void FormResize();
 
@@ -53,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void abrirSelecionado(const std::function<void(QWidget *, int, int, int)> &abrir);
     void montarTela();
     void FormCreate();
     void FormClose();

@@ -71,6 +71,21 @@ bool PodeIncluir(TdmZUV &dm, bool haPedido)
     return true;
 }
 
+bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao)
+{
+    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
+    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
+    if (campo(produtos, "BAIXAR")->asString() != QLatin1String("True") || !(minimo > atual))
+        return true;
+    const auto numero = [balcao](double v) { return balcao ? QString::number(v, 'g', 15) : numeroGeral(v); };
+    return Prompt::ask(Prompt::Kind::Warning,
+                       QStringLiteral("Verifique seu estoque!\rEstoque atual:  ") + numero(atual) + QStringLiteral("\r")
+                           + QStringLiteral("Estoque mínimo:  ") + numero(minimo) + QStringLiteral("\r")
+                           + (balcao ? QString() : QStringLiteral("\r")) + QStringLiteral("Deseja continuar?"),
+                       Prompt::Yes | Prompt::No)
+           == Prompt::Yes;
+}
+
 bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
 {
     if (!PodeIncluir(dm, haPedido))
@@ -92,15 +107,7 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
     }
 
     const bool controlado = campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
-    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
-    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
-    if (controlado && minimo > atual
-        && Prompt::ask(Prompt::Kind::Warning,
-                       QStringLiteral("Verifique seu estoque!\rEstoque atual:  ") + numeroGeral(atual) + QStringLiteral("\r")
-                           + QStringLiteral("Estoque mínimo:  ") + numeroGeral(minimo) + QStringLiteral("\r")
-                           + QStringLiteral("\r") + QStringLiteral("Deseja continuar?"),
-                       Prompt::Yes | Prompt::No)
-               != Prompt::Yes)
+    if (!ConfirmarEstoqueMinimo(produtos))
         return false;
 
     const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();

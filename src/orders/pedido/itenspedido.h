@@ -20,6 +20,11 @@ struct CodigoDigitado
 };
 CodigoDigitado ClassificarCodigo(const QString &digitado);
 
+// The minimum-stock question of a controlled product below its minimum (the
+// current product of `produtos`); true when it may go in. The counter sale's
+// text has one line break fewer and plain decimals.
+bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao = false);
+
 // The checks of "Incluir" before a product is chosen (an order present, not
 // received, not cancelled); tells the user and answers false when refused.
 bool PodeIncluir(TdmZUV &dm, bool haPedido);

@@ -6,6 +6,8 @@
 #include "core/util/dateroutines.h"
 #include "core/util/zuverror.h"
 #include "orders/pedido/movimentoestoque.h"
+#include "orders/receber/permissoes.h"
+#include "orders/receber/recebimento.h"
 #include "platform/prompt.h"
 
 namespace RegrasPedido {
@@ -235,29 +237,37 @@ bool PodeExcluir(TdmZUV &dm)
 
 namespace {
 
-void ExcluirLancamentoCaixa(TdmZUV &dm, const QString &numero)
+// The cash rows of the order's receipts: by number and by each instalment, each
+// with the receipt's own history and category (never another receipt's row).
+// Answers the rows the user chose to delete with the order.
+QList<QVariant> LancamentosParaExcluir(TdmZUV &dm, int idPedido)
 {
     const QSqlDatabase db = dm.zcFirebird();
     const auto linhas = Sql::records(
-        db, QStringLiteral("SELECT IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA WHERE NUMDOCTO = ?"), {numero});
+        db, QStringLiteral("SELECT IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA WHERE HISTORICO = ? AND CATEGORIA = ? "
+                           "AND (NUMDOCTO = ? OR NUMDOCTO IN (SELECT CAST(IDPAGTO AS VARCHAR(15)) FROM PAGTOS WHERE IDPEDIDO = ?)) "
+                           "ORDER BY IDCAIXA"),
+        {Recebimento::HistoricoPedido(idPedido, false), Recebimento::CategoriaPedido(false), QString::number(idPedido), idPedido});
+    QList<QVariant> ids;
     if (linhas.isEmpty()) {
         Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente."));
-        return;
+        return ids;
     }
-    if (linhas.size() >= 2) {
-        Prompt::warning(QStringLiteral("Existem lançamentos com o número do pedido em duplicidade no caixa!\rVerifique e apague o lançamento manualmente."));
-        return;
+    for (const QVariantMap &l : linhas) {
+        const QString texto = QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
+                              + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
+                              + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                              + QStringLiteral("\r") + QStringLiteral("Valor:  ")
+                              + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
+                              + QStringLiteral("\r") + QStringLiteral("\r")
+                              + QStringLiteral("Confirma a exclusão do lançamento no caixa?");
+        if (Prompt::question(texto))
+            ids << l.value(QStringLiteral("IDCAIXA"));
     }
-    const QVariantMap &l = linhas.first();
-    const QString texto = QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
-                          + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
-                          + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                          + QStringLiteral("\r") + QStringLiteral("Valor:  ")
-                          + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
-                          + QStringLiteral("\r") + QStringLiteral("\r")
-                          + QStringLiteral("Confirma a exclusão do lançamento no caixa?");
-    if (Prompt::question(texto))
-        Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE IDCAIXA = ?"), {l.value(QStringLiteral("IDCAIXA"))});
+    // Removing a cash row is a reversal: it needs that right.
+    if (!ids.isEmpty() && !Permissoes::PodeEstornar(dm))
+        ids.clear();
+    return ids;
 }
 
 } // namespace
@@ -276,20 +286,24 @@ bool ExcluirPedido(TdmZUV &dm)
     if (p->isEditing())
         p->cancel();
     const QVariant id = campo(p, "IDPEDIDO")->value();
-    if (campo(p, "RECEBIDO")->asString() == QLatin1String("True"))
-        ExcluirLancamentoCaixa(dm, id.toString());
+    QList<QVariant> caixa;
+    if (campo(p, "RECEBIDO")->asString() == QLatin1String("True")
+        || Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND VALORPAGO > 0"), {id})
+                   .toInt() > 0)
+        caixa = LancamentosParaExcluir(dm, id.toInt());
 
     const QSqlDatabase db = dm.zcFirebird();
-    const bool retornar = !dm.tbItem->isEmpty()
-                          && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
-    // The order, its items and instalments and the stock they give back: all or nothing.
+    const bool retornar = !dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
+    const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+    // The order, its items, instalments, chosen cash rows and stock: all or none.
     p->deleteRecordWith([&] {
         if (retornar) {
             MovimentoEstoque estoque(db);
-            const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
             for (const QVariantList &i : itens)
                 estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
         }
+        for (const QVariant &c : caixa)
+            Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE IDCAIXA = ?"), {c});
         Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
         Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
     });

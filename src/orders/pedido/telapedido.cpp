@@ -32,6 +32,8 @@
 std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
 std::function<int(QWidget *)> TTelaPedido::EscolherPedidoParaCopiar;
 std::function<void(QWidget *)> TTelaPedido::AbrirHistorico;
+std::function<void(QWidget *, bool)> TTelaPedido::ReceberParcela;
+std::function<void(QWidget *)> TTelaPedido::EstornarParcela;
 
 namespace {
 
@@ -97,11 +99,11 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     if (AbrirHistorico)
         connect(btnHistorico, &QPushButton::clicked, this, [this] { executar([this] { AbrirHistorico(this); }); });
 
-    // Commands of windows still to come stay off: receiving and instalments,
-    // printing, the QR code, the attachment, the customer link.
-    for (QWidget *w : std::initializer_list<QWidget *>{btnReceber, btnImprimir, bbQrcode, bbAbrirArquivo, bbGerarParcelas,
-                                                       bbGerarParcelas2, bbNovoPagto})
+    // Commands of windows still to come stay off: printing, the QR code, the
+    // attachment, the customer link.
+    for (QWidget *w : std::initializer_list<QWidget *>{btnImprimir, bbQrcode, bbAbrirArquivo})
         w->setEnabled(false);
+    ligarFinanceiro();
     btnHistorico->setEnabled(bool(AbrirHistorico));
     bbCopiar->setEnabled(bool(EscolherPedidoParaCopiar));
 
@@ -256,9 +258,8 @@ void TTelaPedido::aplicarTravamento(bool travado)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{botaoSomaItens, botaoTotalPedido, drgStatus, rdbgItensPedido, dbaspParcelas})
         w->setEnabled(!travado);
-    // Instalments come with their own page.
-    for (QWidget *w : std::initializer_list<QWidget *>{bbGerarParcelas, bbGerarParcelas2, bbNovoPagto})
-        w->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{bbGerarParcelas, bbGerarParcelas2})
+        w->setEnabled(!travado);
     dbeValorPedido->setReadOnly(true);
     dbeTotalPedido->setReadOnly(true);
     ddeDataPedido->setReadOnly(travado);

@@ -48,6 +48,9 @@ public:
     static std::function<int(QWidget *)> EscolherPedidoParaCopiar;
     // The customer's order history.
     static std::function<void(QWidget *)> AbrirHistorico;
+    // Receiving and reversing the current instalment (the main window's commands).
+    static std::function<void(QWidget *, bool processando)> ReceberParcela;
+    static std::function<void(QWidget *)> EstornarParcela;
 
     // "An order is present" (the data source's automatic edit).
     bool haPedido() const;
@@ -75,6 +78,17 @@ public:
     void dsPedidoDataChange();
     void dsItemDataChange();
     void FormResize();
+    // "Financeiro" page (telapedido_financeiro.cpp).
+    void bbGerarParcelasClick();
+    void bbNovoPagtoClick();
+    void bbConfirmarPgClick();
+    void bbCancelarPgClick();
+    void bbExcluirPgClick();
+    void bbApagaParcelasClick();
+    void bbTotalizarClick();
+    void ReceberParcela1Click();
+    void bbEstornarClick();
+    void dsPagtoDataChange();
 
     // ---- Components ---------------------------------------------------------
     DataSource *dsPedido, *dsItem, *dsPagto;
@@ -104,6 +118,13 @@ public:
     DbEdit *dbeValorPago;
     DbDateEdit *ddeDataEntregaFinal, *ddeDataPedido;
     QPushButton *botaoSomaItens, *botaoTotalPedido, *bbGerarParcelas, *bbGerarParcelas2, *bbNovoPagto;
+    DbGrid *rdgPagtos;
+    DbComboBox *rdcbParcela;
+    DbDateEdit *ddataVencimento, *ddeRecebimento;
+    DbEdit *rdceValor, *rdceValorDesconto, *rdceValorAcrescimo, *rdceValorTotal, *rdceAtendentePagto, *rdcbInfoPagto;
+    DbEdit *dbeFormaPagto, *DBAdvSpinEdit1;
+    DbLabel *dbtValorPedido2;
+    QPushButton *bbTotalizar, *bbEstornar, *bbConfirmarPg, *bbCancelarPg, *bbExcluirPg, *bbApagaParcelas;
     QMenu *PopupMenu1;
     FormPlacement FormPlacement1;
 
@@ -120,6 +141,7 @@ private:
     QWidget *montarStatus();
     QWidget *montarFinanceiro();
     void montarMenu();
+    void ligarFinanceiro();
     void FormCreate();
     void FormShow();
     void pcPedidoChange();

@@ -7,6 +7,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/parcelas/parcelas.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/prompt.h"
@@ -60,7 +61,7 @@ void TTelaPedido::Incluirpedido1Click()
 void TTelaPedido::btnConfirmarClick()
 {
     using RegrasPedido::Recusa;
-    switch (RegrasPedido::Confirmar(*dmZUV)) {
+    switch (RegrasPedido::Confirmar(*dmZUV, [] { Parcelas::GerarParcelas(*dmZUV, false); })) {
     case Recusa::TipoPedido:
     case Recusa::StatusOrcamento:
         pcPedido->setCurrentWidget(tsConteudo);

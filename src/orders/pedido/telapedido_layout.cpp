@@ -300,31 +300,6 @@ QWidget *TTelaPedido::montarStatus()
     return pagina;
 }
 
-QWidget *TTelaPedido::montarFinanceiro()
-{
-    DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
-    auto *pagina = nomeado(new QWidget, "tsFinanceiro");
-    auto *l = new QVBoxLayout(pagina);
-    dbtCliente3 = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente3");
-    l->addWidget(dbtCliente3);
-    dcheckRecebido = nomeado(new DbCheckBox(QStringLiteral("Recebido"), dsPagto, QStringLiteral("RECEBIDO"), pagina),
-                             "dcheckRecebido");
-    dcheckRecebido->setReadOnly(true);
-    l->addWidget(dcheckRecebido);
-    dbeValorPago = edit(pagina, dsPagto, "VALORPAGO", "dbeValorPago");
-    dbeValorPago->setReadOnly(true);
-    l->addWidget(dbeValorPago);
-    auto *botoes = new QHBoxLayout;
-    bbGerarParcelas2 = botao(pagina, "bbGerarParcelas2", QStringLiteral("Gerar"));
-    bbNovoPagto = botao(pagina, "bbNovoPagto", QStringLiteral("Nova"));
-    botoes->addWidget(bbGerarParcelas2);
-    botoes->addWidget(bbNovoPagto);
-    botoes->addStretch();
-    l->addLayout(botoes);
-    l->addStretch();
-    return pagina;
-}
-
 void TTelaPedido::montarMenu()
 {
     PopupMenu1 = nomeado(new QMenu(this), "PopupMenu1");
@@ -336,7 +311,8 @@ void TTelaPedido::montarMenu()
              [this] { Totalizarpedido1Click(); });
     acaoMenu(QStringLiteral("Finalizarpedido1"), QStringLiteral("Finalizar Pedido"), QKeySequence(Qt::Key_F6),
              [this] { botaoSomaItensClick(); });
-    acaoMenu(QStringLiteral("ReceberParcela1"), QStringLiteral("Receber Parcela"), QKeySequence(Qt::Key_F8), {});
+    acaoMenu(QStringLiteral("ReceberParcela1"), QStringLiteral("Receber Parcela"), QKeySequence(Qt::Key_F8),
+             ReceberParcela ? std::function<void()>([this] { ReceberParcela1Click(); }) : std::function<void()>());
     acaoMenu(QStringLiteral("Historico1"), QStringLiteral("Histórico"), QKeySequence(QStringLiteral("Ctrl+H")),
              AbrirHistorico ? std::function<void()>([this] { AbrirHistorico(this); }) : std::function<void()>());
     PopupMenu1->addSeparator();

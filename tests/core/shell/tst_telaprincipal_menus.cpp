@@ -348,7 +348,11 @@ private slots:
                                  "Atendimento_LocalizarPedidoAvulso", "acListaPagamentos",
                                  "Financeiro_ListagemdePagamentos", "acImprimirDemonstrativo",
                                  "acImprimirFichaCliente", "Relatorios_Clientes_Demonstrativo",
-                                 "Impressos_FichaCadastralDoCliente"};
+                                 "Impressos_FichaCadastralDoCliente",
+                                 // the payment road and the counter sale
+                                 "acReceberParcela", "acReceberPedidoPorNumero", "acReceberPedidoAvulso",
+                                 "acLancarPedido", "acEstornarRecebimento", "acEstornarPedidoAvulso", "acCopiadora",
+                                 "Atendimento_PedidoAvulso", "Financeiro_ReceberPedidoPorNumero"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

@@ -296,35 +296,36 @@ private slots:
     {
         QTest::addColumn<int>("linhasCaixa");
         QTest::addColumn<QString>("aviso");
-        QTest::addColumn<int>("restam");
-        QTest::newRow("none") << 0 << "Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente."
-                              << 0;
-        QTest::newRow("one") << 1 << "" << 0;
-        QTest::newRow("two") << 2
-                             << "Existem lançamentos com o número do pedido em duplicidade no caixa!\rVerifique e apague o lançamento manualmente."
-                             << 2;
+        QTest::newRow("none") << 0 << "Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente.";
+        QTest::newRow("one") << 1 << "";
+        // Two payments of the order: each row is asked for and goes.
+        QTest::newRow("two") << 2 << "";
     }
     void excluirRecebido()
     {
         QFETCH(int, linhasCaixa);
         QFETCH(QString, aviso);
-        QFETCH(int, restam);
         const int id = clienteComPedido();
         alterarPedido({{"RECEBIDO", "True"}});
+        const QString historico = "Recebimento de pedido " + QString::number(id);
         for (int i = 0; i < linhasCaixa; ++i)
-            Sql::exec(db(), "INSERT INTO CAIXA (IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO) VALUES (?, ?, ?, 1234.5)",
-                      {++proximaChave, QString::number(id), QDate(2025, 2, 3)});
+            Sql::exec(db(), "INSERT INTO CAIXA (IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO, HISTORICO, CATEGORIA) "
+                            "VALUES (?, ?, ?, 1234.5, ?, 'Pedidos')",
+                      {++proximaChave, QString::number(id), QDate(2025, 2, 3), historico});
         Sql::exec(db(), "INSERT INTO CAIXA (IDCAIXA, NUMDOCTO) VALUES (?, 'outro')", {++proximaChave});
-        env->prompt.answers = {Prompt::Yes, Prompt::Yes};
+        // Another receipt's row with the same document number stays.
+        Sql::exec(db(), "INSERT INTO CAIXA (IDCAIXA, NUMDOCTO, HISTORICO, CATEGORIA) VALUES (?, ?, 'Manual', 'Diversos')",
+                  {++proximaChave, QString::number(id)});
+        env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
         QVERIFY(ExcluirPedido(dm()));
-        if (linhasCaixa == 1)
+        if (linhasCaixa >= 1)
             QCOMPARE(env->prompt.texts().value(1),
                      "LANÇAMENTO NO CAIXA:\rNº docto.:  " + QString::number(id)
                          + "\rData lançamento:  03/02/2025\rValor:  R$ 1.234,50\r\rConfirma a exclusão do lançamento no caixa?");
         else
             QCOMPARE(env->prompt.texts().value(1), aviso);
         QVERIFY(pedido(id).isEmpty());
-        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA WHERE NUMDOCTO = ?", {QString::number(id)}).toInt(), restam);
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA WHERE NUMDOCTO = ?", {QString::number(id)}).toInt(), 1);
         QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA WHERE NUMDOCTO = 'outro'").toInt(), 1);
     }
 

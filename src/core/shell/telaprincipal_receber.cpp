@@ -1,0 +1,43 @@
+#include "core/data/dmzuv.h"
+#include "core/shell/painelclientes.h"
+#include "core/shell/painelpendencias.h"
+#include "core/shell/sharedparams.h"
+#include "core/shell/telaprincipal.h"
+#include "orders/listapagamentos/telalistapagamentos.h"
+#include "orders/localizarpedido/telalocalizarpedido.h"
+#include "orders/pedido/telapedido.h"
+#include "orders/receber/comandosreceber.h"
+#include "orders/vendadireta/telavendadireta.h"
+#include "platform/dbwidgets/fielddatalink.h"
+
+// The payment road: receiving, posting, reversing and the counter sale.
+void TTelaPrincipal::RegistrarAberturasRecebimento()
+{
+    const auto guardado = [](std::function<void()> f) { return [f] { FieldDataLink::guarded(f); }; };
+    RegistrarAbertura(QStringLiteral("acReceberParcela"), guardado([this] { ComandosReceber::ReceberParcela(this); }));
+    RegistrarAbertura(QStringLiteral("acReceberPedidoAvulso"), guardado([this] { ComandosReceber::ReceberPedidoAvulso(this); }));
+    RegistrarAbertura(QStringLiteral("acReceberPedidoPorNumero"), guardado([this] {
+                          ComandosReceber::ReceberPedidoPorNumero(this, NumeroPedidoReceber);
+                      }));
+    RegistrarAbertura(QStringLiteral("Financeiro_ReceberPedidoPorNumero"),
+                      guardado([this] { ComandosReceber::AbrirLerNumero(this); }));
+    RegistrarAbertura(QStringLiteral("acLancarPedido"), guardado([this] { ComandosReceber::LancarPedido(this); }));
+    RegistrarAbertura(QStringLiteral("acEstornarRecebimento"), guardado([this] { ComandosReceber::EstornarRecebimento(this); }));
+    RegistrarAbertura(QStringLiteral("acEstornarPedidoAvulso"), guardado([this] { ComandosReceber::EstornarPedidoAvulso(this); }));
+    RegistrarAbertura(QStringLiteral("acCopiadora"), [this] { TTelaVendaDireta::Executar(this); });
+
+    painelPendencias->setAcaoReceber([this](const QString &numero) { ComandosReceber::AbrirLerNumero(this, numero); });
+    TTelaLocalizarPedido::AbrirVendaDireta = [](QWidget *pai) { TTelaVendaDireta::Executar(pai); };
+    TTelaVendaDireta::AbrirLocalizarPedido = [](QWidget *pai) {
+        ModoTela = 3;
+        TTelaLocalizarPedido::Executar(pai);
+    };
+    TTelaListaPagamentos::ReceberPagamento = [](QWidget *pai, int idCadastro, int idPedido, int idPagto) {
+        PainelClientes::AbrirCadastroCliente(idCadastro);
+        dmZUV->tbPedido->locate(QStringLiteral("IDPEDIDO"), idPedido);
+        if (dmZUV->tbPagto->locate(QStringLiteral("IDPAGTO"), idPagto))
+            ComandosReceber::ReceberParcela(pai);
+    };
+    TTelaPedido::ReceberParcela = [](QWidget *pai, bool processando) { ComandosReceber::ReceberParcela(pai, processando); };
+    TTelaPedido::EstornarParcela = [](QWidget *pai) { ComandosReceber::EstornarRecebimento(pai); };
+}

@@ -1,0 +1,252 @@
+#include "orders/parcelas/parcelas.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/util/gid.h"
+#include "orders/caixa/caixa_regras.h"
+#include "orders/receber/aviso.h"
+#include "orders/receber/permissoes.h"
+#include "platform/prompt.h"
+
+namespace Parcelas {
+
+namespace {
+
+Field *campo(DataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QLatin1String(nome));
+}
+
+Money dinheiro(DataSet *ds, const char *nome)
+{
+    return Money::fromDouble(campo(ds, nome)->asFloat());
+}
+
+bool recebida(DataSet *pagto)
+{
+    return campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
+}
+
+enum class Geracao { Gerada, HaRecebidas };
+
+} // namespace
+
+QList<Plano> PlanoParcelas(Money total, int n, const QDate &primeiro)
+{
+    QList<Plano> plano;
+    if (n < 1)
+        return plano;
+    const Money parte = total.divided(n).rounded(2);
+    Money soma;
+    QDate venc = primeiro;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            venc = venc.addMonths(1);   // clamps the day; a clamped day stays clamped
+        const Money valor = i < n ? parte : total - soma;
+        soma += valor;
+        plano << Plano{i, NumeroParcela(i, n), venc, valor};
+    }
+    return plano;
+}
+
+Money TotalDaParcela(Money valor, Money desconto, Money acrescimo)
+{
+    return valor - desconto + acrescimo;
+}
+
+void TotalizarParcela(DataSet &pagto)
+{
+    if (!pagto.isEditing())
+        pagto.edit();
+    const Money total = TotalDaParcela(dinheiro(&pagto, "VALOR"), dinheiro(&pagto, "VALORDESCONTO"),
+                                       dinheiro(&pagto, "VALORACRESCIMO"));
+    campo(&pagto, "VALORTOTAL")->setValue(total.toDouble());
+}
+
+bool GerarParcelas(TdmZUV &dm, bool postarPedido)
+{
+    DataSet *p = dm.tbPedido;
+    if (postarPedido && p->isEditing())
+        p->post();
+    const Money total = dinheiro(p, "VALORTOTAL");
+    const int n = campo(p, "QUANTPARCELAS")->asInteger();
+    if (!total.isPositive()) {
+        Prompt::warning(QStringLiteral("O pedido não foi totalizado!"));
+        return false;
+    }
+    if (n < 1) {
+        Prompt::warning(QStringLiteral("É necessário informar, pelo menos, 1 parcela para a geração!"));
+        return false;
+    }
+    if (!Permissoes::PodeGravar())
+        return false;
+    const QSqlDatabase db = dm.zcFirebird();
+    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
+    const QList<Plano> plano = PlanoParcelas(total, n, campo(p, "DATACOBRANCA")->asDate());
+    const QVariant gidCliente = dm.tbCadastro->active() && !dm.tbCadastro->isEmpty()
+                                    ? campo(dm.tbCadastro, "GID")->value() : QVariant();
+    const QString usuario = SessaoAtual().CurrentUser;
+    const int existentes =
+        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido}).toInt();
+    if (existentes > n && !Permissoes::PodeExcluir())
+        return false;
+
+    const Geracao r = Sql::transacao(db, [&] {
+        if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
+                        {idPedido}).toInt() > 0)
+            return Geracao::HaRecebidas;
+        // Captured once, so the rows rewritten are exactly those that existed.
+        QList<QVariant> ids;
+        for (const QVariantList &l : Sql::rows(db, QStringLiteral("SELECT IDPAGTO FROM PAGTOS WHERE IDPEDIDO = ? "
+                                                                  "ORDER BY DATAVENCTO, PARCELA, IDPAGTO"),
+                                               {idPedido}))
+            ids << l.value(0);
+        for (int i = 0; i < plano.size(); ++i) {
+            const Plano &pl = plano.at(i);
+            const double v = pl.valor.toDouble();
+            if (i < ids.size()) {
+                Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET DATAVENCTO = ?, VALOR = ?, NUMERODOCTO = ?, PARCELA = ?, "
+                                             "VALORTOTAL = ? - COALESCE(VALORDESCONTO, 0) + COALESCE(VALORACRESCIMO, 0), "
+                                             "ATENDENTE = COALESCE(?, ATENDENTE) WHERE IDPAGTO = ?"),
+                          {pl.vencimento, v, pl.numeroDocto, pl.parcela, v,
+                           usuario.isEmpty() ? QVariant() : QVariant(usuario), ids.at(i)});
+            } else {
+                const QVariant id = Sql::scalar(db, QStringLiteral("SELECT GEN_ID(PAGTOS_IDPAGTO_GEN, 1) FROM RDB$DATABASE"));
+                Sql::exec(db, QStringLiteral("INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, DATAVENCTO, VALOR, VALORDESCONTO, "
+                                             "VALORACRESCIMO, VALORTOTAL, VALORPAGO, NUMERODOCTO, PARCELA, RECEBIDO, "
+                                             "LANCADOCAIXA, ATENDENTE, GID, GID_CADASTRO) "
+                                             "VALUES (?, ?, ?, ?, 0, 0, ?, 0, ?, ?, 'False', 'False', ?, ?, ?)"),
+                          {id.toInt(), idPedido, pl.vencimento, v, v, pl.numeroDocto, pl.parcela,
+                           usuario.isEmpty() ? QVariant() : QVariant(usuario), GerarGID(), gidCliente});
+            }
+        }
+        for (int i = plano.size(); i < ids.size(); ++i)
+            Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPAGTO = ?"), {ids.at(i)});
+        return Geracao::Gerada;
+    });
+    if (r == Geracao::HaRecebidas) {
+        Prompt::warning(QStringLiteral("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
+        return false;
+    }
+    dm.tbPagto->refresh();
+    dm.tbPagto->first();
+    Avisar(QStringLiteral("Parcela(s) do Financeiro<br/>gerada(s) com sucesso"));
+    return true;
+}
+
+bool ConfirmarParcela(TdmZUV &dm)
+{
+    DataSet *g = dm.tbPagto;
+    if (!g->isEditing())
+        return false;
+    if (dinheiro(g, "VALOR").isZero()) {
+        Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor."));
+        return false;
+    }
+    if (dinheiro(g, "VALORTOTAL")
+        != TotalDaParcela(dinheiro(g, "VALOR"), dinheiro(g, "VALORDESCONTO"), dinheiro(g, "VALORACRESCIMO")))
+        TotalizarParcela(*g);
+    // An edited instalment keeps its number; a new one comes after the others.
+    if (g->state() == DataSetState::Insert) {
+        const QVariant idPedido = campo(dm.tbPedido, "IDPEDIDO")->value();
+        campo(g, "IDPEDIDO")->setValue(idPedido);
+        campo(g, "PARCELA")->setValue(
+            Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido}).toInt() + 1);
+    }
+    g->post();
+    return true;
+}
+
+bool ExcluirParcela(TdmZUV &dm)
+{
+    DataSet *g = dm.tbPagto;
+    if (!g->active() || g->isEmpty())
+        return false;
+    if (recebida(g)) {
+        Prompt::error(QStringLiteral("Parcela já RECEBIDA!\rFaça o ESTORNO antes de excluí-la."));
+        return false;
+    }
+    if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+        return false;
+    DataSet *p = dm.tbPedido;
+    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
+    const QSqlDatabase db = dm.zcFirebird();
+    g->deleteRecordWith([&] {
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False' WHERE IDPEDIDO = ? AND RECEBIDO = 'True' "
+                                     "AND NOT EXISTS (SELECT 1 FROM PAGTOS WHERE IDPEDIDO = ?)"),
+                  {idPedido, idPedido});
+    });
+    if (!p->isEditing())
+        p->refresh();
+    return true;
+}
+
+bool ApagarParcelas(TdmZUV &dm)
+{
+    DataSet *g = dm.tbPagto;
+    if (!g->active() || g->isEmpty()) {
+        Prompt::error(QStringLiteral("Não existem parcelas para apagar!"));
+        return false;
+    }
+    const Sessao &s = SessaoAtual();
+    if (s.logado() && !s.IsAdmin) {
+        Prompt::warning(QStringLiteral("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+        return false;
+    }
+    DataSet *p = dm.tbPedido;
+    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
+    const QSqlDatabase db = dm.zcFirebird();
+    const bool haRecebidas =
+        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"), {idPedido})
+            .toInt() > 0;
+    if (haRecebidas
+        && Prompt::ask(Prompt::Kind::Warning,
+                       QStringLiteral("Existem parcelas já RECEBIDAS!\r\rDeseja continuar com a exclusão?\r(Esta opção não "
+                                      "apagará as informações do caixa.)"),
+                       Prompt::Yes | Prompt::No) != Prompt::Yes)
+        return false;
+    if (Prompt::ask(Prompt::Kind::Warning,
+                    QStringLiteral("Esta opção irá apagar TODAS as parcelas de pagamentos!\rConfirma a exclusão?"),
+                    Prompt::Yes | Prompt::No) != Prompt::Yes)
+        return false;
+    if (!Permissoes::PodeExcluir())
+        return false;
+    if (p->isEditing())
+        p->post();
+    Sql::transacao(db, [&] {
+        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido});
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False' WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
+                  {idPedido});
+    });
+    g->refresh();
+    p->refresh();
+    return true;
+}
+
+bool TotalizarParcelaClick(TdmZUV &dm)
+{
+    DataSet *g = dm.tbPagto;
+    if (!g->active() || (g->isEmpty() && !g->isEditing()))
+        return false;
+    if (recebida(g)) {
+        Prompt::warning(QStringLiteral("Parcela já marcada como RECEBIDA!\rNão é possível alterar!"));
+        return false;
+    }
+    TotalizarParcela(*g);
+    g->post();
+    return true;
+}
+
+QColor CorDaParcela(Money valor, Money valorPago, const QDate &vencimento, const QDate &pagamento, bool recebido,
+                    const QDate &hoje)
+{
+    if (valorPago > valor && vencimento.isValid() && pagamento.isValid() && vencimento >= pagamento)
+        return QColor(0xE6, 0xF0, 0xFA);   // $00FAF0E6
+    if (vencimento.isValid() && vencimento < hoje && !recebido)
+        return QColor(0xFF, 0xD7, 0xE1);   // $00E1D7FF
+    if (recebido)
+        return QColor(0xE6, 0xF0, 0xE6);
+    return QColor(Qt::white);
+}
+
+} // namespace Parcelas

@@ -1,0 +1,94 @@
+#pragma once
+#include "core/util/money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class TdmZUV;
+
+// Taking a payment: an instalment (mode 30), an order by its number (31), a
+// counter sale (32) or a counter sale by its number (33). Each receipt is one
+// transaction: the instalment or sale, the order, the cash row and the flags.
+// A row already received by another workstation is not received again.
+namespace Recebimento {
+
+enum Modo { ModoParcela = 30, ModoPedidoNumero = 31, ModoAvulso = 32, ModoAvulsoNumero = 33 };
+
+// What the receiving window decided before writing.
+struct Entrada
+{
+    Modo modo = ModoParcela;
+    int id = 0;              // IDPAGTO in mode 30, else IDPEDIDO
+    Money pago;              // handed over
+    Money devido;            // due
+    int tipoBaixa = 1;       // 1 settle (change handed back), 2 keep the difference
+    QString forma;
+    QDate dataRecebimento;
+    QDate dataLancamento;    // cash entry date (a cheque's "Bom para")
+    QString situacaoCaixa = QStringLiteral("Recebido");
+    QString observacao;      // cheque or boleto data
+    bool lancarCaixa = true; // the cash question was not declined
+    bool finalizar = false;  // the finalise question was answered yes
+    bool tornarNormal = false;     // a quote received becomes a normal order
+    bool processando = false;      // Registrado -> Processando
+};
+
+enum class Situacao { Recebido, JaRecebido, NaoEncontrado };
+
+struct Resultado
+{
+    Situacao situacao = Situacao::NaoEncontrado;
+    Money lancado;           // what this receipt adds to what was paid
+    bool caixa = false;      // a cash row was written
+    bool relancamento = false;
+    bool pedidoRecebido = false;
+    int idPedido = 0;
+};
+
+// The amount of this receipt: what was handed over, never more than due when
+// the change is handed back.
+Money ValorDoRecebimento(const Entrada &e);
+
+// The writes of a confirmed receipt, in one transaction (re-run on conflicts).
+Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador);
+
+// Posts a received instalment's paid value again to the cash book (a further
+// row) and marks it posted, in one transaction.
+void LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador);
+
+// The payment forms the cash question is asked for (unless everything is posted).
+bool PerguntaCaixa(const QString &forma);
+
+// Reversals: the rows found and what the question shows; false when refused.
+// Instalment: the newest cash row of the instalment and exactly its amount.
+bool EstornarParcela(TdmZUV &dm, int idPagto);
+// Counter sale: every cash row of the sale.
+bool EstornarAvulso(TdmZUV &dm, int idPedido);
+
+// The order (with the customer's NOME and CPF_CLI) that may be received by
+// number, after its checks and questions; nothing when refused (told).
+std::optional<QVariantMap> LocalizarPedidoNumeroReceber(TdmZUV &dm, const QString &numero);
+
+// The checks of "Receber" on the current instalment of the order window.
+struct Verificacao
+{
+    bool ok = false;
+    bool ultimaParcela = false;
+    bool tornarNormal = false;
+    bool processando = false;
+};
+// `permitirCancelado` is asked only after the cancelled-order question.
+Verificacao VerificarParcela(TdmZUV &dm);
+
+// Days late text: "-", "1 dia de atraso", "n dias de atraso".
+QString TextoAtraso(const QDate &vencimento, const QDate &recebimento);
+
+// The cash rows of a receipt: its own document number together with the
+// receipt's history and category.
+QString HistoricoPedido(int idPedido, bool avulso);
+QString CategoriaPedido(bool avulso);
+
+} // namespace Recebimento

@@ -1,0 +1,521 @@
+#include "orders/receber/telareceber.h"
+#include "core/data/configrow.h"
+#include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/settings/inifile.h"
+#include "core/util/shellroutines.h"
+#include "orders/receber/aviso.h"
+#include "orders/receber/permissoes.h"
+#include "platform/dbwidgets/fielddatalink.h"
+#include "platform/prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Recebimento;
+
+namespace {
+
+const QString kTrue = QStringLiteral("True");
+
+void cor(QWidget *w, const QColor &c, bool negrito = false)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(negrito);
+    w->setFont(f);
+}
+
+QString texto(DataSet *ds, const char *c)
+{
+    return ds->fieldByName(QLatin1String(c))->asString();
+}
+
+Money valor(DataSet *ds, const char *c)
+{
+    return Money::fromDouble(ds->fieldByName(QLatin1String(c))->asFloat());
+}
+
+bool eCheque(const QString &forma)
+{
+    return forma == QLatin1String("Cheque") || forma == QStringLiteral("Cheque pré-datado");
+}
+
+} // namespace
+
+TTelaReceber::TTelaReceber(Modo modo, QWidget *parent, const QVariantMap &pedido, const Verificacao &verificacao)
+    : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaReceber")), m_modo(modo), m_pedido(pedido),
+      m_verificacao(verificacao)
+{
+    setObjectName(QStringLiteral("TelaReceber"));
+    montarTela();
+    FormCreate();
+    connect(bbPesquisa, &QPushButton::clicked, this, [this] { FieldDataLink::guarded([this] { bbPesquisaClick(); }); });
+    connect(bbConfirmar, &QPushButton::clicked, ConfirmarRecebimento1, &QAction::trigger);
+    connect(ConfirmarRecebimento1, &QAction::triggered, this,
+            [this] { FieldDataLink::guarded([this] { ConfirmarRecebimento1Click(); }); });
+    connect(LocalizarPedido1, &QAction::triggered, this, [this] { LocalizarPedido1Click(); });
+    connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbxFormaPagto, &QComboBox::currentIndexChanged, this, [this] { cbxFormaPagtoChange(); });
+    connect(ceValorPago, &QLineEdit::textChanged, this, [this] { ceValorPagoChange(); });
+    connect(dtpDataRecebimento, &QDateEdit::dateChanged, this, [this] { CalcularDiasAtraso(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{edtNumero, EditNumeroCheque, ceValorPago, dtpDataRecebimento, dtpChequePre,
+                                                       cbxFormaPagto, comboNomeBanco})
+        w->installEventFilter(this);
+    FormShow();
+}
+
+QStringList TTelaReceber::Bancos()
+{
+    return {QStringLiteral("001 - Banco do Brasil"), QStringLiteral("003 - Banco da Amazônia"), QStringLiteral("021 - BANESTES"),
+            QStringLiteral("033 - Banco Santander"), QStringLiteral("070 - BRB - Banco de Brasília"),
+            QStringLiteral("073 - BB Banco Popular do Brasil"), QStringLiteral("104 - Caixa Econômica Federal"),
+            QStringLiteral("237 - Banco Bradesco"), QStringLiteral("229 - Banco Cruzeiro do Sul"), QStringLiteral("318 - Banco BMG"),
+            QStringLiteral("341 - Itaú Unibanco"), QStringLiteral("356 - Banco Real"), QStringLiteral("399 - HSBC Bank Brasil"),
+            QStringLiteral("389 - Banco Mercantil do Brasil"), QStringLiteral("409 - UNIBANCO"), QStringLiteral("422 - Banco Safra"),
+            QStringLiteral("453 - Banco Rural"), QStringLiteral("745 - Banco Citibank"),
+            QStringLiteral("748 - Banco Cooperativo Sicredi"), QStringLiteral("756 - BANCOOB")};
+}
+
+void TTelaReceber::FormCreate()
+{
+    FormPlacement1.restore();
+    dtpChequePre->setDate(QDate::currentDate());
+    QStringList formas;
+    if (dmAux && dmAux->conectado()) {
+        try {
+            for (const QVariantList &l : Sql::rows(dmAux->zcSQLite(), QStringLiteral("SELECT FormaPagamento FROM formapagto")))
+                formas << l.value(0).toString();
+        } catch (const ZuvError &) {
+            // Without the list the typed forms still work.
+        }
+    }
+    const QSignalBlocker b(cbxFormaPagto);
+    cbxFormaPagto->addItems(formas);
+}
+
+void TTelaReceber::FormShow()
+{
+    CarregarDadosRecebimento();
+    if (eCheque(cbxFormaPagto->currentText()))
+        cbxFormaPagtoChange();
+    if (ConfigRow(dmZUV->tbConfig).sim(QStringLiteral("BLOQCLIENTEDEB"))) {
+        dtpDataRecebimento->setDate(QDate::currentDate());
+        dtpDataRecebimento->setEnabled(false);
+    }
+    ceValorPago->setFocus();
+}
+
+QString TTelaReceber::campo(const char *nome) const
+{
+    return m_pedido.value(QLatin1String(nome)).toString();
+}
+
+Money TTelaReceber::valorPago() const
+{
+    return Money::parse(ceValorPago->text()).value_or(Money());
+}
+
+Money TTelaReceber::totalPedido() const
+{
+    return Money::parse(ceTotalPedido->text()).value_or(Money());
+}
+
+void TTelaReceber::mostrarValor(QLineEdit *e, Money v)
+{
+    e->setText(v.toString(2));
+}
+
+void TTelaReceber::CarregarDadosRecebimento()
+{
+    ConfirmarRecebimento1->setEnabled(true);
+    bbConfirmar->setEnabled(true);
+    cor(lbF8, QColor(0x5C, 0x5C, 0x5C));
+    cor(lbConfirmar, QColor(0x5C, 0x5C, 0x5C));
+    bbCancelar->setText(QStringLiteral("Cancelar"));
+    cor(bbCancelar, Qt::black, false);
+    lbInfo->setVisible(false);
+    ceValorPago->setReadOnly(false);
+    ceTroco->setEnabled(true);
+    const QDate hoje = QDate::currentDate();
+    const auto formaOuDinheiro = [this](const QString &f) {
+        const QSignalBlocker b(cbxFormaPagto);
+        cbxFormaPagto->setCurrentIndex(cbxFormaPagto->findText(f.isEmpty() ? QStringLiteral("Dinheiro") : f));
+    };
+    dtpDataRecebimento->setDate(hoje);
+    if (m_modo == ModoParcela) {
+        DataSet *g = dmZUV->tbPagto, *p = dmZUV->tbPedido, *c = dmZUV->tbCadastro;
+        bool ok = false;
+        const int indice = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("FormaPagamento")).toInt(&ok);
+        if (!ok || indice < 0 || indice >= cbxFormaPagto->count())
+            formaOuDinheiro(QString());
+        else {
+            const QSignalBlocker b(cbxFormaPagto);
+            cbxFormaPagto->setCurrentIndex(indice);
+        }
+        Money total = valor(g, "VALORTOTAL");
+        if (total.isZero())
+            total = valor(g, "VALOR") - valor(g, "VALORDESCONTO") + valor(g, "VALORACRESCIMO");
+        const Money devido = valor(g, "VALORPAGO").isPositive() ? total - valor(g, "VALORPAGO") : total;
+        mostrarValor(ceTotalPedido, devido);
+        mostrarValor(ceValorPago, devido);
+        edtNumero->setText(texto(p, "IDPEDIDO"));
+        lbDataPedido->setText(p->fieldByName(QStringLiteral("DATAPEDIDO"))->asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate venc = g->fieldByName(QStringLiteral("DATAVENCTO"))->asDate();
+        lbDataCobranca->setText((venc.isValid() ? venc : hoje).toString(QStringLiteral("dd/MM/yyyy")));
+        lbNomeCliente->setText(c->active() && !c->isEmpty() ? texto(c, "NOME") : QString());
+        lbNumeroCPF_CNPJ->setText(c->active() && !c->isEmpty() ? texto(c, "CPF_CNPJ") : QString());
+        lbNomeVendedor->setText(texto(p, "ATENDENTE"));
+        lbNumParcela->setText(texto(g, "NUMERODOCTO"));
+        m_vencimento = p->fieldByName(QStringLiteral("DATACOBRANCA"))->asDate();
+    } else if (m_modo == ModoAvulso) {
+        DataSet *a = dmZUV->tbPedidoAvulso;
+        formaOuDinheiro(texto(a, "FORMAPAGAMENTO"));
+        const Money devido = valor(a, "VALORTOTAL") - valor(a, "VALORPAGO");
+        mostrarValor(ceTotalPedido, devido);
+        mostrarValor(ceValorPago, devido);
+        const QDate pagto = a->fieldByName(QStringLiteral("DATAPAGTO"))->asDate();
+        if (pagto.isValid() && pagto != hoje && pagto > QDate(1900, 1, 1))
+            dtpDataRecebimento->setDate(pagto);
+        edtNumero->setText(texto(a, "IDPEDIDO"));
+        lbDataPedido->setText(a->fieldByName(QStringLiteral("DATAPEDIDO"))->asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        m_vencimento = a->fieldByName(QStringLiteral("DATACOBRANCA"))->asDate();
+        lbDataCobranca->setText((m_vencimento.isValid() ? m_vencimento : hoje).toString(QStringLiteral("dd/MM/yyyy")));
+        lbNomeCliente->setText(texto(a, "DESTINATARIO"));
+        lbNumeroCPF_CNPJ->setText(texto(a, "CPF_CNPJ"));
+        lbNomeVendedor->setText(texto(a, "ATENDENTE"));
+        lbNumParcela->setText(QStringLiteral("00/00"));
+    } else {
+        formaOuDinheiro(campo("FORMAPAGAMENTO"));
+        // What is still open: the total less what was paid.
+        const Money devido = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble())
+                             - Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
+        mostrarValor(ceTotalPedido, devido);
+        mostrarValor(ceValorPago, devido);
+        const bool porNumero = m_modo == ModoPedidoNumero;
+        ceValorPago->setReadOnly(porNumero);
+        ceTroco->setEnabled(!porNumero);
+        const QDate pagto = m_pedido.value(QStringLiteral("DATAPAGTO")).toDate();
+        if (pagto.isValid() && pagto != hoje && pagto > QDate(1900, 1, 1))
+            dtpDataRecebimento->setDate(pagto);
+        edtNumero->setText(campo("IDPEDIDO"));
+        lbDataPedido->setText(m_pedido.value(QStringLiteral("DATAPEDIDO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        m_vencimento = m_pedido.value(QStringLiteral("DATACOBRANCA")).toDate();
+        lbDataCobranca->setText((m_vencimento.isValid() ? m_vencimento : hoje).toString(QStringLiteral("dd/MM/yyyy")));
+        lbNomeVendedor->setText(campo("ATENDENTE"));
+        lbNumeroCPF_CNPJ->setText(porNumero ? campo("CPF_CLI") : campo("CPF_CNPJ"));
+        lbNomeCliente->setText(porNumero ? campo("NOME") : campo("DESTINATARIO"));
+        lbNumParcela->setText(QStringLiteral("00/00"));
+        if (porNumero)
+            bbConfirmar->setFocus();
+    }
+    ceValorPagoChange();
+    CalcularDiasAtraso();
+    ceValorPago->setEnabled(true);
+    ceValorPago->selectAll();
+}
+
+void TTelaReceber::CalcularDiasAtraso()
+{
+    lbDiasAtraso->setText(TextoAtraso(m_vencimento, dtpDataRecebimento->date()));
+}
+
+void TTelaReceber::cbxFormaPagtoChange()
+{
+    const QString forma = cbxFormaPagto->currentText();
+    if (eCheque(forma)) {
+        pnlCheque->setVisible(true);
+        lbInfoCheque->setText(QStringLiteral("Informações do Cheque"));
+        lbNumeroCheque->setText(QStringLiteral("Número"));
+        lbBomPara->setVisible(true);
+        dtpChequePre->setVisible(true);
+    } else if (forma == QLatin1String("Boleto")) {
+        lbInfoCheque->setText(QStringLiteral("Informações do Boleto"));
+        pnlCheque->setVisible(true);
+        lbNumeroCheque->setText(QStringLiteral("Nosso Número"));
+        lbBomPara->setVisible(false);
+        dtpChequePre->setVisible(false);
+    } else {
+        lbInfoCheque->setText(QStringLiteral("Opções de Recebimento"));
+        pnlCheque->setVisible(false);
+    }
+    dtpDataRecebimento->setEnabled(!ConfigRow(dmZUV->tbConfig).sim(QStringLiteral("BLOQCLIENTEDEB")));
+    gravarFormaPagamento();
+}
+
+void TTelaReceber::gravarFormaPagamento()
+{
+    const int i = cbxFormaPagto->currentIndex();
+    try {
+        GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("FormaPagamento"),
+                  i < 0 ? QStringLiteral("8") : QString::number(i));
+    } catch (const ZuvError &) {
+        // The choice is only remembered for the next receipt.
+    }
+}
+
+void TTelaReceber::ceValorPagoChange()
+{
+    const Money total = totalPedido();
+    const Money troco = total.isPositive() ? valorPago() - total : valorPago() + total;
+    mostrarValor(ceTroco, troco);
+}
+
+void TTelaReceber::LocalizarPedido1Click()
+{
+    edtNumero->clear();
+    edtNumero->setFocus();
+}
+
+void TTelaReceber::bbPesquisaClick()
+{
+    const QString n = edtNumero->text().trimmed();
+    if (n.isEmpty() || n == QLatin1String("0"))
+        return;
+    const std::optional<QVariantMap> o = LocalizarPedidoNumeroReceber(*dmZUV, n);
+    if (!o) {
+        edtNumero->clear();
+        edtNumero->setFocus();
+        return;
+    }
+    m_pedido = *o;
+    m_resultado = {};
+    m_modo = m_pedido.value(QStringLiteral("TIPOPEDIDO")).toString() == QLatin1String("AVULSO") ? ModoAvulsoNumero
+                                                                                               : ModoPedidoNumero;
+    CarregarDadosRecebimento();
+    if (m_modo == ModoAvulsoNumero) {
+        ceValorPago->setFocus();
+        ceValorPago->selectAll();
+    } else {
+        bbConfirmar->setFocus();
+    }
+}
+
+void TTelaReceber::ConfirmarRecebimento1Click()
+{
+    if (!bbConfirmar->isEnabled()) {
+        Prompt::error(QStringLiteral("Pedido já RECEBIDO!\rOpção não disponível."));
+        return;
+    }
+    if (cbxFormaPagto->currentText().isEmpty()) {
+        Prompt::warning(QStringLiteral("Selecione a Forma de Pagamento!"));
+        cbxFormaPagto->setFocus();
+        return;
+    }
+    const int i = cbxFormaPagto->currentIndex();
+    const QString forma = i >= 0 && cbxFormaPagto->itemText(i) == cbxFormaPagto->currentText() ? cbxFormaPagto->currentText()
+                                                                                                 : QStringLiteral("Dinheiro");
+    const Money troco = Money::parse(ceTroco->text()).value_or(Money());
+    lbTroco->setText(troco.isNegative() ? QStringLiteral("Devedor") : QStringLiteral("Troco"));
+    cor(ceTroco, troco.isNegative() ? QColor(Qt::red) : troco.isPositive() ? QColor(Qt::blue) : QColor(Qt::black));
+
+    Entrada e;
+    e.modo = m_modo;
+    e.pago = valorPago();
+    e.devido = totalPedido();
+    e.forma = forma;
+    e.dataRecebimento = dtpDataRecebimento->date();
+    e.dataLancamento = e.dataRecebimento;
+    const QString autor = SessaoAtual().UserName;
+    const int numero = edtNumero->text().toInt();
+    QList<std::function<void()>> auditorias;
+    if (m_modo == ModoParcela || m_modo == ModoPedidoNumero) {
+        if (e.devido > e.pago) {
+            const Prompt::Button b = MensagemComBotoes(
+                QStringLiteral("Valor RECEBIDO < MENOR > que o valor da PARCELA!\r\rClique em LANÇAR para lançar o Valor Recebido e "
+                               "Baixar a parcela\rOU\rclique em DEVEDOR para lançar a Diferença no SALDO DEVEDOR da parcela.")
+                    + QStringLiteral("\r\rConfirma o lançamento?"),
+                Prompt::Kind::Question, Prompt::Yes | Prompt::No | Prompt::Cancel,
+                {QStringLiteral("&DEVEDOR"), QStringLiteral("&Lançar"), QStringLiteral("Cancelar")});
+            if (b == Prompt::Yes) {
+                e.tipoBaixa = 2;
+            } else if (b == Prompt::No) {
+                if (MensagemComBotoes(QStringLiteral("ATENÇÃO !\rEsta opção irá BAIXAR e FINALIZAR o lançamento com saldo DEVEDOR\r"
+                                                     "(não será possível recebimentos posteriores)\r\rConfirmar?"),
+                                      Prompt::Kind::Warning, Prompt::Yes | Prompt::No, {QStringLiteral("&Sim"), QStringLiteral("&Não")})
+                    != Prompt::Yes)
+                    return;
+                const QString t = QStringLiteral("Lançamento a MENOR = ") + e.pago.toDecimalString(2);
+                auditorias << [=] { dmZUV->LancarLog(autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero); };
+            } else {
+                return;
+            }
+        } else if (e.pago > e.devido && e.devido.isPositive()) {
+            const Prompt::Button b = MensagemComBotoes(
+                QStringLiteral("Valor TOTAL da parcela < MENOR > que o valor PAGO!\r\rClique em TROCO para retornar o valor da "
+                               "diferença para o cliente\rOU\rclique em CREDOR para lançar o valor restante no saldo da parcela (CREDOR).")
+                    + QStringLiteral("\r\rConfirma o lançamento?"),
+                Prompt::Kind::Question, Prompt::Yes | Prompt::No | Prompt::Cancel,
+                {QStringLiteral("&Troco"), QStringLiteral("Cre&dor"), QStringLiteral("Cancelar")});
+            if (b == Prompt::No) {
+                e.tipoBaixa = 2;
+                const QString t = QStringLiteral("Lançamento CREDOR = ") + (e.pago - e.devido).toDecimalString(2);
+                auditorias << [=] { dmZUV->LancarLog(autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero); };
+            } else if (b != Prompt::Yes) {
+                return;
+            }
+        }
+    }
+    if (eCheque(forma)) {
+        e.dataLancamento = dtpChequePre->date();
+        if (forma != QLatin1String("Cheque")) {
+            if (dtpChequePre->date() <= QDate::currentDate()) {
+                if (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Data do cheque menor ou igual que a data atual.\rConfirma a data?"),
+                                Prompt::Yes | Prompt::No) != Prompt::Yes)
+                    return;
+            } else {
+                e.situacaoCaixa = QStringLiteral("A Receber");
+            }
+        }
+        e.observacao = QStringLiteral("Banco: ") + comboNomeBanco->currentText().left(3) + QStringLiteral(" - Cheque: ")
+                       + EditNumeroCheque->text();
+    } else if (forma == QLatin1String("Boleto")) {
+        e.observacao = QStringLiteral("Banco: ") + comboNomeBanco->currentText().left(3) + QStringLiteral(" - N/Número: ")
+                       + EditNumeroCheque->text();
+    }
+    if (m_modo == ModoAvulso && e.pago < e.devido
+        && Prompt::ask(Prompt::Kind::Warning,
+                       QStringLiteral("Valor Recebido MENOR que o Valor do Pedido!\r\rConfirma este recebimento?\r(O pedido NÃO será "
+                                      "marcado como RECEBIDO.)"),
+                       Prompt::Yes | Prompt::No) != Prompt::Yes)
+        return;
+    if (m_modo == ModoAvulsoNumero && e.pago < e.devido
+        && Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Valor Recebido MENOR que o Valor do Pedido!\r\rConfirma o recebimento?"),
+                       Prompt::Yes | Prompt::No) != Prompt::Yes)
+        return;
+
+    const ConfigRow cfg(dmZUV->tbConfig);
+    const bool perguntarFinalizar = !cfg.sim(QStringLiteral("CONFIRMARFINALIZACAO"));
+    const auto aberto = [](const QString &status) {
+        return status != QLatin1String("Finalizado") && status != QLatin1String("Cancelado");
+    };
+    const auto perguntaCaixa = [&] {
+        if (!cfg.sim(QStringLiteral("LANCARTUDOCAIXA")) && PerguntaCaixa(forma)
+            && Prompt::ask(Prompt::Kind::Warning,
+                           QStringLiteral("Pagamento em ") + forma.toUpper() + QStringLiteral(".\r\rDeseja efetuar este lançamento no caixa?"),
+                           Prompt::Yes | Prompt::No) != Prompt::Yes)
+            e.lancarCaixa = false;
+    };
+    if (m_modo == ModoParcela) {
+        e.tornarNormal = m_verificacao.tornarNormal;
+        e.processando = m_verificacao.processando;
+        perguntaCaixa();
+        // Asked only when this receipt closes the order's last open instalment.
+        const bool quita = e.tipoBaixa == 1 || e.pago >= e.devido;
+        if (m_verificacao.ultimaParcela && quita && perguntarFinalizar && aberto(texto(dmZUV->tbPedido, "STATUS")))
+            e.finalizar = Prompt::ask(Prompt::Kind::Question,
+                                      QStringLiteral("Status do pedido = Em Processamento \r\rDeseja FINALIZAR o pedido?"),
+                                      Prompt::Yes | Prompt::No, {}, QStringLiteral("Confirmar")) == Prompt::Yes;
+        e.id = dmZUV->tbPagto->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
+    } else if (m_modo == ModoAvulso) {
+        e.id = dmZUV->tbPedidoAvulso->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger();
+    } else {
+        e.id = m_pedido.value(QStringLiteral("IDPEDIDO")).toInt();
+        if (m_modo == ModoPedidoNumero && perguntarFinalizar && aberto(campo("STATUS")))
+            e.finalizar = Prompt::ask(Prompt::Kind::Question, QStringLiteral("Status do pedido = Processando\r\rDeseja FINALIZAR o pedido?"),
+                                      Prompt::Yes | Prompt::No, {}, QStringLiteral("Confirmar")) == Prompt::Yes;
+        perguntaCaixa();
+    }
+    if (!Permissoes::PodeGravar())
+        return;
+    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
+        if (ds->active() && ds->isEditing())
+            ds->post();
+
+    m_resultado = Receber(dmZUV->zcFirebird(), e, SessaoAtual().CurrentUser);
+    if (m_resultado.situacao != Situacao::Recebido) {
+        Prompt::warning(m_modo == ModoParcela
+                            ? QStringLiteral("Esta parcela já foi recebida em outra estação!\rNada foi lançado.")
+                            : QStringLiteral("Este pedido já foi recebido em outra estação!\rNada foi lançado."));
+        concluir();
+        return;
+    }
+    for (const auto &a : std::as_const(auditorias))
+        a();
+    const QString pag = e.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy"));
+    const int idPedido = m_resultado.idPedido;
+    if (m_modo == ModoParcela)
+        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Receber"),
+                         QStringLiteral("Pag=") + pag + QStringLiteral(" Venc=") + lbDataCobranca->text(), QStringLiteral("Pagto"), e.id);
+    else
+        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Receber"),
+                         QStringLiteral("Pag=") + pag + QStringLiteral(" Venc=") + lbDataCobranca->text(),
+                         m_modo == ModoAvulso ? QStringLiteral("Avulso") : QStringLiteral("Pedido"), idPedido);
+    if (e.finalizar)
+        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Finalizar"), QStringLiteral("Cad=") + lbDataPedido->text(),
+                         QStringLiteral("Pedido"), idPedido);
+    if (m_resultado.relancamento) {
+        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Lancar"), QStringLiteral("Relançado"), QStringLiteral("Pedido"),
+                         idPedido);
+        Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
+    }
+    if (m_resultado.caixa)
+        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("lancar"),
+                         (m_resultado.relancamento ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
+                             + e.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")),
+                         QStringLiteral("pedido"), idPedido);
+    concluir();
+}
+
+void TTelaReceber::concluir()
+{
+    ConfirmarRecebimento1->setEnabled(false);
+    bbConfirmar->setEnabled(false);
+    cor(lbF8, QColor(0xC0, 0xC0, 0xC0));
+    cor(lbConfirmar, QColor(0xC0, 0xC0, 0xC0));
+    bbCancelar->setText(QStringLiteral("Fechar"));
+    cor(bbCancelar, Qt::black, true);
+    // Only a receipt whose cash row exists says it was posted.
+    if (m_resultado.situacao == Situacao::Recebido) {
+        lbInfo->setText(m_resultado.caixa ? QStringLiteral("Lançamento Efetuado") : QStringLiteral("Recebimento Efetuado"));
+        lbInfo->setVisible(true);
+    }
+    ceValorPago->setEnabled(false);
+    edtNumero->clear();
+    edtNumero->setFocus();
+    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
+        if (ds->active() && !ds->isEditing())
+            FieldDataLink::guarded([ds] { ds->refresh(); });
+}
+
+void TTelaReceber::closeEvent(QCloseEvent *event)
+{
+    gravarFormaPagamento();
+    FieldDataLink::guarded([this] { FormPlacement1.save(); });
+    QDialog::closeEvent(event);
+}
+
+bool TTelaReceber::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == edtNumero && enter) {
+            if (edtNumero->text().isEmpty())
+                reject();
+            else
+                FieldDataLink::guarded([this] { bbPesquisaClick(); });
+            return true;
+        }
+        if (enter) {
+            focusNextChild();
+            return true;
+        }
+        if (watched == EditNumeroCheque && !k->text().isEmpty() && k->key() != Qt::Key_Backspace
+            && !k->text().at(0).isDigit() && k->text().at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,416 @@
+#include "orders/vendadireta/telavendadireta.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/shell/sharedparams.h"
+#include "orders/pedido/itenspedido.h"
+#include "orders/pedido/telaalteraitem.h"
+#include "orders/produtos/telalistaprodutos.h"
+#include "orders/receber/comandosreceber.h"
+#include "orders/vendadireta/vendadireta.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dblabel.h"
+#include "platform/dbwidgets/fielddatalink.h"
+#include "platform/pickdialog.h"
+#include "platform/prompt.h"
+#include "core/util/shellroutines.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+std::function<void(QWidget *)> TTelaVendaDireta::AbrirLocalizarPedido;
+std::function<void(QWidget *)> TTelaVendaDireta::SelecionarCliente;
+
+namespace {
+
+bool temLinha(DataSet *ds)
+{
+    return ds && ds->active() && !ds->isEmpty();
+}
+
+Money dinheiro(DataSet *ds, const char *c)
+{
+    return Money::fromDouble(ds->fieldByName(QLatin1String(c))->asFloat());
+}
+
+void fundo(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaVendaDireta"))
+{
+    setObjectName(QStringLiteral("TelaVendaDireta"));
+    dsPedido = new DataSource(QStringLiteral("dsPedido"), dmZUV->tbPedidoAvulso, this);
+    dsItem = new DataSource(QStringLiteral("dsItem"), dmZUV->tbItemAvulso, this);
+    montarTela();
+    FormPlacement1.restore();
+    for (DataSet *ds : {dmZUV->tbPedidoAvulso, dmZUV->tbItemAvulso})
+        if (!ds->active())
+            FieldDataLink::guarded([ds] { ds->open(); });
+    setHaVenda(temLinha(dmZUV->tbPedidoAvulso));
+    TipoPedidoAtual = 0;
+
+    connect(btnInserir, &QPushButton::clicked, this, [this] { executar([this] { AbrirPedidoClick(); }); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { executar([this] { Confirmarpedido1Click(); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbPedidoAvulso->cancel(); }); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bbIncluirItem, &QPushButton::clicked, this, [this] { executar([this] { IncluirItemClick(); }); });
+    connect(bbExcluiItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
+    connect(bbAlteraItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
+    connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
+    connect(bbConfirmaItem, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbItemAvulso->post(); }); });
+    connect(bbCancelaItem, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbItemAvulso->cancel(); }); });
+    connect(bbCalcularItens, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });
+    connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });
+    connect(bbReceber, &QPushButton::clicked, this, [this] { executar([this] { ReceberPedidoClick(); }); });
+    connect(botaoEstornar, &QPushButton::clicked, this, [this] { executar([this] { botaoEstornarClick(); }); });
+    connect(bbAtendente, &QPushButton::clicked, this, [this] { executar([this] { rdcbxAtendenteButtonClick(); }); });
+    connect(campoCodigo, &QLineEdit::textChanged, this, [this] { executar([this] { campoCodigoChange(); }); });
+    if (SelecionarCliente)
+        connect(bbCliente, &QPushButton::clicked, this, [this] {
+            executar([this] {
+                if (dmZUV->tbPedidoAvulso->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True")) {
+                    Prompt::warning(QStringLiteral("Não é possível alterar um pedido já recebido!"));
+                    return;
+                }
+                TipoPedidoAtual = 2;
+                SelecionarCliente(this);
+                TipoPedidoAtual = 0;
+            });
+        });
+    bbCliente->setEnabled(bool(SelecionarCliente));
+    if (AbrirLocalizarPedido)
+        connect(imgFind, &QPushButton::clicked, this, [this] { executar([this] { AbrirLocalizarPedido(this); }); });
+    imgFind->setEnabled(bool(AbrirLocalizarPedido));
+    connect(navPrimeiro, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbPedidoAvulso->first(); }); });
+    connect(navAnterior, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbPedidoAvulso->prior(); }); });
+    connect(navProximo, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbPedidoAvulso->next(); }); });
+    connect(navUltimo, &QToolButton::clicked, this, [this] { executar([] { dmZUV->tbPedidoAvulso->last(); }); });
+
+    for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
+        connect(dsPedido, sinal, this, [this] { dsPedidoDataChange(); });
+    connect(dsPedido, &DataSource::recordChanged, this, [this] { dsPedidoDataChange(); });
+    for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
+        connect(dsItem, sinal, this, [this] { dsItemDataChange(); });
+    campoCodigo->installEventFilter(this);
+    dsPedidoDataChange();
+    dsItemDataChange();
+    if (OrigemChamada == 20)
+        btnFechar->setFocus();
+}
+
+TTelaVendaDireta::~TTelaVendaDireta()
+{
+    TipoPedidoAtual = 0;
+}
+
+void TTelaVendaDireta::executar(const std::function<void()> &f)
+{
+    FieldDataLink::guarded(f);
+}
+
+bool TTelaVendaDireta::haVenda() const
+{
+    return FieldDataLink::autoEdit(dsPedido);
+}
+
+void TTelaVendaDireta::setHaVenda(bool on)
+{
+    FieldDataLink::setAutoEdit(dsPedido, on);
+}
+
+int TTelaVendaDireta::Executar(QWidget *parent, const std::function<void(TTelaVendaDireta &)> &preparar)
+{
+    TTelaVendaDireta janela(parent);
+    if (preparar)
+        preparar(janela);
+    return janela.exec();
+}
+
+void TTelaVendaDireta::AbrirVenda(QWidget *parent, int idPedido)
+{
+    Executar(parent, [idPedido](TTelaVendaDireta &t) {
+        DataSet *v = dmZUV->tbPedidoAvulso;
+        if (!v->locate(QStringLiteral("IDPEDIDO"), idPedido)) {
+            v->refresh();
+            if (!v->locate(QStringLiteral("IDPEDIDO"), idPedido))
+                Prompt::warning(QStringLiteral("Pedido não encontrado!"));
+        }
+        t.setHaVenda(temLinha(v));
+        t.dsPedidoDataChange();
+    });
+}
+
+void TTelaVendaDireta::AbrirPedidoClick()
+{
+    setHaVenda(true);
+    if (VendaDireta::AbrirVenda(*dmZUV)) {
+        campoCodigo->setFocus();
+    }
+    dsPedidoDataChange();
+}
+
+void TTelaVendaDireta::campoCodigoChange()
+{
+    ceValor->setText(Money().toString(2));
+    lbProduto->clear();
+    DataSet *e = dmZUV->tbEstoque;
+    if (!e->active())
+        e->open();
+    if (!campoCodigo->text().isEmpty() && e->locate(QStringLiteral("CODIGO"), campoCodigo->text())) {
+        ceValor->setText(dinheiro(e, "VALORVENDA").toString(2));
+        lbProduto->setText(e->fieldByName(QStringLiteral("DESCRICAOPRODUTO"))->asString());
+    }
+    lbsucesso->setVisible(false);
+}
+
+void TTelaVendaDireta::campoCodigoEnter()
+{
+    const QString t = campoCodigo->text().trimmed();
+    const ItensPedido::CodigoDigitado c = ItensPedido::ClassificarCodigo(t);
+    if (c.barras) {
+        DataSet *e = dmZUV->tbEstoque;
+        if (!e->active())
+            e->open();
+        if (e->locate(QStringLiteral("CODIGOBARRAS"), c.texto)) {
+            ceValor->setText(dinheiro(e, "VALORVENDA").toString(2));
+            IncluirItemClick();
+            return;
+        }
+    }
+    if (t.isEmpty())
+        dbeValorVenda->setFocus();
+    else
+        rseQuantidade->setFocus();
+}
+
+void TTelaVendaDireta::IncluirItemClick()
+{
+    if (!VendaDireta::PodeIncluir(*dmZUV, haVenda()))
+        return;
+    const QString t = campoCodigo->text().trimmed();
+    if (t.isEmpty()) {
+        DataSet *v = dmZUV->tbPedidoAvulso;
+        if (v->isEditing())
+            v->post();
+        TipoPedidoAtual = 2;
+        TTelaListaProdutos::Executar(this);
+        TipoPedidoAtual = 0;
+        VendaDireta::TotalizarVenda(*dmZUV);
+        lbsucesso->setVisible(true);
+        rseQuantidade->setValue(1);
+        return;
+    }
+    const Money valor = Money::parse(ceValor->text()).value_or(Money());
+    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), valor))
+        return;
+    campoCodigo->clear();
+    campoCodigo->setFocus();
+    lbsucesso->setVisible(true);
+    rseQuantidade->setValue(1);
+}
+
+void TTelaVendaDireta::bbExcluiItemClick()
+{
+    VendaDireta::ExcluirItem(*dmZUV);
+}
+
+void TTelaVendaDireta::bbAlteraItemClick()
+{
+    if (!temLinha(dmZUV->tbItemAvulso))
+        return;
+    if (dmZUV->tbPedidoAvulso->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True")) {
+        Prompt::warning(QStringLiteral("Não é possível alterar itens em um pedido já recebido!"));
+        return;
+    }
+    TipoPedidoAtual = 2;
+    TTelaAlteraItem::acAlterarItemExecute();
+    TipoPedidoAtual = 0;
+    VendaDireta::TotalizarVenda(*dmZUV);
+}
+
+void TTelaVendaDireta::TotalizarPedidoClick()
+{
+    VendaDireta::TotalizarVenda(*dmZUV);
+}
+
+void TTelaVendaDireta::Confirmarpedido1Click()
+{
+    VendaDireta::ConfirmarVenda(*dmZUV);
+    if (btnInserir->isEnabled())
+        btnInserir->setFocus();
+}
+
+void TTelaVendaDireta::ReceberPedidoClick()
+{
+    DataSet *v = dmZUV->tbPedidoAvulso;
+    if (!temLinha(v))
+        return;
+    if (dinheiro(v, "VALORTOTAL").isZero())
+        VendaDireta::TotalizarVenda(*dmZUV);
+    if (dinheiro(v, "VALORTOTAL").isZero()) {
+        Prompt::warning(QStringLiteral("O valor do pedido está ZERADO!\rCorrija o valor para o recebimento."));
+        return;
+    }
+    ComandosReceber::ReceberPedidoAvulso(this);
+}
+
+void TTelaVendaDireta::botaoEstornarClick()
+{
+    if (temLinha(dmZUV->tbPedidoAvulso))
+        ComandosReceber::EstornarPedidoAvulso(this);
+}
+
+void TTelaVendaDireta::btnExcluirClick()
+{
+    VendaDireta::ExcluirVenda(*dmZUV);
+    setHaVenda(temLinha(dmZUV->tbPedidoAvulso));
+    dsPedidoDataChange();
+}
+
+void TTelaVendaDireta::rdcbxAtendenteButtonClick()
+{
+    const Sessao &s = SessaoAtual();
+    if (s.logado() && !s.IsAdmin) {
+        Prompt::warning(QStringLiteral("Somente um usuário ADMINISTRADOR pode acessar esta opção!"));
+        return;
+    }
+    DataSet *v = dmZUV->tbPedidoAvulso;
+    if (!temLinha(v) && !v->isEditing())
+        return;
+    QStringList nomes;
+    for (const QVariantList &l : Sql::rows(dmZUV->zcFirebird(), QStringLiteral("select LOGINNAME from USERS")))
+        nomes << l.value(0).toString();
+    if (nomes.isEmpty()) {
+        Prompt::warning(QStringLiteral("Não existem funcionários cadastrados!"));
+        return;
+    }
+    TPickDialog pick(this);
+    pick.setCaption(QStringLiteral("Atendente/Vendedor"));
+    pick.setCancelCaption(QStringLiteral("Cancelar"));
+    pick.resize(320, 320);
+    pick.setListFontSize(9);
+    pick.setItems(nomes);
+    if (!pick.Execute())
+        return;
+    if (!v->isEditing())
+        v->edit();
+    v->fieldByName(QStringLiteral("ATENDENTE"))->setValue(pick.selectedText());
+    dmZUV->LancarLog(s.UserName, QStringLiteral("vendedor"), pick.selectedText().left(20), QStringLiteral("ped.avulso"),
+                     v->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger());
+}
+
+void TTelaVendaDireta::dsPedidoDataChange()
+{
+    DataSet *v = dmZUV->tbPedidoAvulso;
+    const bool editando = v->isEditing();
+    btnConfirmar->setEnabled(editando);
+    btnCancelar->setEnabled(editando);
+    btnInserir->setEnabled(!editando && ModoTela != 22);
+    btnExcluir->setEnabled(!editando && temLinha(v));
+    dslPedidos->setText(QString::number(v->active() ? v->recordCount() : 0));
+    if (haVenda() && temLinha(v)) {
+        const Money total = dinheiro(v, "VALORTOTAL"), pago = dinheiro(v, "VALORPAGO");
+        const bool travada = VendaDireta::VendaTravada(v->fieldByName(QStringLiteral("RECEBIDO"))->asString(), total, pago);
+        for (QWidget *w : std::initializer_list<QWidget *>{bbReceber, bbCliente, bbExcluiItem, bbAlteraItem, dbeValorVenda,
+                                                           dbeAcrescimo, dbeDesconto, dbeValorTotal, bbIncluirItem, rdbgItensPedido})
+            w->setEnabled(!travada);
+        if (!travada)
+            bbCliente->setEnabled(bool(SelecionarCliente));
+        dbeCliente->setReadOnly(travada);
+        dbeCPFCNPJ->setReadOnly(travada);
+        const QColor entrada = travada ? palette().color(QPalette::Button) : QColor(0xFF, 0xFF, 0xDF);
+        for (QWidget *w : std::initializer_list<QWidget *>{campoCodigo, rseQuantidade, ceValor})
+            fundo(w, entrada);
+        const QString falta = VendaDireta::TextoFalta(total, pago);
+        lbFalta->setVisible(!falta.isEmpty());
+        lbVlrFalta->setVisible(!falta.isEmpty());
+        lbVlrFalta->setText(falta);
+    } else {
+        lbFalta->setVisible(false);
+        lbVlrFalta->setVisible(false);
+    }
+    dsItemDataChange();
+}
+
+void TTelaVendaDireta::dsItemDataChange()
+{
+    DataSet *i = dmZUV->tbItemAvulso;
+    const bool editando = i->isEditing();
+    const bool temItens = temLinha(i);
+    bbAlteraItem->setEnabled(!editando && temItens && bbIncluirItem->isEnabled());
+    bbExcluiItem->setEnabled(!editando && temItens && bbIncluirItem->isEnabled());
+    bbConfirmaItem->setEnabled(editando);
+    bbCancelaItem->setEnabled(editando);
+    dslItem->setText(QString::number(i->active() ? i->recordCount() : 0));
+}
+
+bool TTelaVendaDireta::FormCloseQuery()
+{
+    DataSet *v = dmZUV->tbPedidoAvulso;
+    if (v->isEditing()) {
+        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+        btnConfirmar->setFocus();
+        return false;
+    }
+    if (temLinha(v) && !temLinha(dmZUV->tbItemAvulso)
+        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
+                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
+               != Prompt::Ok)
+        return false;
+    return true;
+}
+
+void TTelaVendaDireta::closeEvent(QCloseEvent *event)
+{
+    bool pode = false;
+    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
+    if (!pode) {
+        event->ignore();
+        return;
+    }
+    FieldDataLink::guarded([this] { FormPlacement1.save(); });
+    QDialog::closeEvent(event);
+}
+
+void TTelaVendaDireta::reject()
+{
+    if (m_fechando)
+        return;
+    m_fechando = true;
+    bool pode = false;
+    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
+    m_fechando = false;
+    if (!pode)
+        return;
+    FieldDataLink::guarded([this] { FormPlacement1.save(); });
+    TipoPedidoAtual = 0;
+    QDialog::reject();
+}
+
+bool TTelaVendaDireta::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == campoCodigo && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            executar([this] { campoCodigoEnter(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

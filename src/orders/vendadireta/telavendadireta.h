@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/placement.h"
+
+#include <QDialog>
+#include <functional>
+
+class DataSource;
+class DbCheckBox;
+class DbDateEdit;
+class DbEdit;
+class DbGrid;
+class DbLabel;
+class QAction;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+// "Cadastro de Pedido Avulso": the counter (dmZUV.tbPedidoAvulso and its items).
+// Rules live in VendaDireta; receiving and reversing go through the main
+// window's commands.
+class TTelaVendaDireta : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTelaVendaDireta(QWidget *parent = nullptr);
+    ~TTelaVendaDireta() override;
+
+    // Creates, prepares, shows modally and frees the window.
+    static int Executar(QWidget *parent, const std::function<void(TTelaVendaDireta &)> &preparar = {});
+    // Stands on the sale `idPedido` (find order, order list).
+    static void AbrirVenda(QWidget *parent, int idPedido);
+
+    // Commands built elsewhere; an empty one leaves its command disabled.
+    static std::function<void(QWidget *)> AbrirLocalizarPedido;
+    static std::function<void(QWidget *)> SelecionarCliente;   // fills DESTINATARIO, CPF_CNPJ, IDONLINE
+
+    bool haVenda() const;
+    void setHaVenda(bool on);
+
+    // ---- Handlers (also run by tests) ----
+    void AbrirPedidoClick();
+    void campoCodigoChange();
+    void campoCodigoEnter();
+    void IncluirItemClick();
+    void bbExcluiItemClick();
+    void bbAlteraItemClick();
+    void TotalizarPedidoClick();
+    void Confirmarpedido1Click();
+    void ReceberPedidoClick();
+    void botaoEstornarClick();
+    void btnExcluirClick();
+    void rdcbxAtendenteButtonClick();
+    bool FormCloseQuery();
+    void dsPedidoDataChange();
+    void dsItemDataChange();
+
+    // ---- Components ----
+    DataSource *dsPedido, *dsItem;
+    DbLabel *dbtNumeroPedido, *dbtValorPago;
+    QLabel *dslPedidos, *dslItem, *lbProduto, *lbsucesso, *lbFalta, *lbVlrFalta, *rxlNumeroPedido;
+    QLineEdit *campoCodigo, *ceValor;
+    QDoubleSpinBox *rseQuantidade;
+    QPushButton *bbIncluirItem, *bbAlteraItem, *bbExcluiItem, *bbConfirmaItem, *bbCancelaItem;
+    DbGrid *rdbgItensPedido;
+    DbEdit *dbeValorVenda, *dbeAcrescimo, *dbeDesconto, *dbeValorTotal, *dbeFormaPagamento, *dbeCliente, *dbeCPFCNPJ;
+    DbEdit *rdcbxAtendente;
+    QPushButton *bbCalcularItens, *botaoTotalPedido, *bbCliente, *bbAtendente;
+    DbDateEdit *ddePedido, *ddePagamento;
+    DbCheckBox *dcheckRecebido;
+    QPushButton *bbReceber, *rbbImprimir, *bbTicket, *botaoEstornar, *imgFind;
+    QPushButton *btnInserir, *btnConfirmar, *btnCancelar, *btnExcluir, *btnFechar;
+    QToolButton *navPrimeiro, *navAnterior, *navProximo, *navUltimo;
+    QWidget *dbnvgrPedidos;
+    QMenu *PopupMenu1;
+    QAction *ReceberPedido, *Imprimircupom1, *ImprimirCupomMod2, *ImprimirTicket, *Imprimirrecibo1;
+    FormPlacement FormPlacement1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void montarTela();
+    QAction *acao(const char *nome, const QString &legenda, const QKeySequence &tecla, const std::function<void()> &fazer);
+    void executar(const std::function<void()> &f);
+    bool m_fechando = false;
+};

@@ -1,0 +1,248 @@
+#include "orders/vendadireta/telavendadireta.h"
+#include "core/data/dmzuv.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dblabel.h"
+#include "platform/nomear.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda, const QString &dica = QString())
+{
+    auto *b = nomear(new QPushButton(legenda, pai), nome);
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
+{
+    return nomear(new DbEdit(ds, QLatin1String(campo), pai), nome);
+}
+
+} // namespace
+
+QAction *TTelaVendaDireta::acao(const char *nome, const QString &legenda, const QKeySequence &tecla,
+                                const std::function<void()> &fazer)
+{
+    auto *a = nomear(new QAction(legenda, this), nome);
+    a->setShortcut(tecla);
+    a->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu1->addAction(a);
+    addAction(a);
+    if (fazer)
+        connect(a, &QAction::triggered, this, [this, fazer] { executar(fazer); });
+    else
+        a->setEnabled(false);
+    return a;
+}
+
+void TTelaVendaDireta::montarTela()
+{
+    setWindowTitle(QStringLiteral("Cadastro de Pedido Avulso"));
+    resize(900, 620);
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *topo = new QHBoxLayout;
+    auto *titulo = new QLabel(QStringLiteral("Atendimento (Balcão)"), this);
+    QFont ft = titulo->font();
+    ft.setPointSize(ft.pointSize() + 4);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    topo->addWidget(titulo);
+    topo->addStretch();
+    rxlNumeroPedido = nomear(new QLabel(QStringLiteral("PEDIDO Nº:"), this), "rxlNumeroPedido");
+    dbtNumeroPedido = nomear(new DbLabel(dsPedido, QStringLiteral("IDPEDIDO"), this), "dbtNumeroPedido");
+    dbtNumeroPedido->setToolTip(QStringLiteral("Número da venda"));
+    dbtNumeroPedido->setFont(ft);
+    dslPedidos = nomear(new QLabel(QStringLiteral("0"), this), "dslPedidos");
+    dslPedidos->setToolTip(QStringLiteral("Quantidade de pedidos avulsos do dia"));
+    topo->addWidget(rxlNumeroPedido);
+    topo->addWidget(dbtNumeroPedido);
+    topo->addWidget(dslPedidos);
+    raiz->addLayout(topo);
+
+    auto *entrada = new QGridLayout;
+    entrada->addWidget(new QLabel(QStringLiteral("Informe o Código ou utilize o Código de Barras"), this), 0, 0);
+    campoCodigo = nomear(new QLineEdit(this), "campoCodigo");
+    entrada->addWidget(campoCodigo, 1, 0);
+    entrada->addWidget(new QLabel(QStringLiteral("Quantidade"), this), 0, 1);
+    rseQuantidade = nomear(new QDoubleSpinBox(this), "rseQuantidade");
+    rseQuantidade->setDecimals(4);
+    rseQuantidade->setRange(0, 9999);
+    rseQuantidade->setValue(1);
+    entrada->addWidget(rseQuantidade, 1, 1);
+    entrada->addWidget(new QLabel(QStringLiteral("Valor"), this), 0, 2);
+    ceValor = nomear(new QLineEdit(QStringLiteral("0,00"), this), "ceValor");
+    ceValor->setAlignment(Qt::AlignRight);
+    entrada->addWidget(ceValor, 1, 2);
+    bbIncluirItem = botao(this, "bbIncluirItem", QStringLiteral("Incluir"),
+                          QStringLiteral("Selecionar item ou incluir item informado no pedido (F2)"));
+    entrada->addWidget(bbIncluirItem, 1, 3);
+    lbProduto = nomear(new QLabel(QStringLiteral("Descrição do item"), this), "lbProduto");
+    entrada->addWidget(lbProduto, 2, 0, 1, 2);
+    lbsucesso = nomear(new QLabel(QStringLiteral("Produto incluido com Sucesso!"), this), "lbsucesso");
+    lbsucesso->setVisible(false);
+    entrada->addWidget(lbsucesso, 2, 2, 1, 2);
+    raiz->addLayout(entrada);
+
+    rdbgItensPedido = nomear(new DbGrid(dsItem,
+                                        {DbGridColumn(QStringLiteral("CODIGOPRODUTO"), QStringLiteral("CÓDIGO")),
+                                         DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")),
+                                         DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("QTD.")),
+                                         DbGridColumn(QStringLiteral("VALORUNITARIO"), QStringLiteral("VLR. UNIT.")),
+                                         DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("VL. TOTAL"))},
+                                        this),
+                             "rdbgItensPedido");
+    rdbgItensPedido->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rdbgItensPedido->setColumnWidth(1, 320);
+    raiz->addWidget(rdbgItensPedido, 1);
+
+    auto *itens = new QHBoxLayout;
+    bbAlteraItem = botao(this, "bbAlteraItem", QStringLiteral("Alterar"));
+    bbExcluiItem = botao(this, "bbExcluiItem", QStringLiteral("Excluir"));
+    bbConfirmaItem = botao(this, "bbConfirmaItem", QStringLiteral("Confirmar"));
+    bbCancelaItem = botao(this, "bbCancelaItem", QStringLiteral("Cancelar"));
+    for (QPushButton *b : {bbAlteraItem, bbExcluiItem, bbConfirmaItem, bbCancelaItem})
+        itens->addWidget(b);
+    itens->addStretch();
+    itens->addWidget(new QLabel(QStringLiteral("Quantidade de Itens:"), this));
+    dslItem = nomear(new QLabel(QStringLiteral("0"), this), "dslItem");
+    dslItem->setToolTip(QStringLiteral("Quantidade de itens do pedido"));
+    itens->addWidget(dslItem);
+    raiz->addLayout(itens);
+
+    auto *meio = new QHBoxLayout;
+    auto *dados = new QGridLayout;
+    ddePedido = nomear(new DbDateEdit(dsPedido, QStringLiteral("DATAPEDIDO"), this), "ddePedido");
+    ddePagamento = nomear(new DbDateEdit(dsPedido, QStringLiteral("DATAPAGTO"), this), "ddePagamento");
+    ddePagamento->setReadOnly(true);
+    ddePagamento->setToolTip(QStringLiteral("Data efetiva de pagamento do pedido\r(Inclusão automática no recebimento)"));
+    dbeFormaPagamento = edit(this, dsPedido, "FORMAPAGAMENTO", "dbeFormaPagamento");
+    dbeFormaPagamento->setReadOnly(true);
+    dbeCliente = edit(this, dsPedido, "DESTINATARIO", "dbeCliente");
+    bbCliente = botao(this, "bbCliente", QStringLiteral("..."), QStringLiteral("Selecionar cadastro de cliente (F7)"));
+    dbeCPFCNPJ = edit(this, dsPedido, "CPF_CNPJ", "dbeCPFCNPJ");
+    rdcbxAtendente = edit(this, dsPedido, "ATENDENTE", "rdcbxAtendente");
+    rdcbxAtendente->setReadOnly(true);
+    bbAtendente = botao(this, "bbAtendente", QStringLiteral("..."), QStringLiteral("Selecionar o atendente/vendedor"));
+    dcheckRecebido = nomear(new DbCheckBox(QStringLiteral(" Recebido"), dsPedido, QStringLiteral("RECEBIDO"), this), "dcheckRecebido");
+    dcheckRecebido->setReadOnly(true);
+    int l = 0;
+    const auto linha = [&](const QString &r, QWidget *w, QWidget *extra = nullptr) {
+        dados->addWidget(new QLabel(r, this), l, 0);
+        dados->addWidget(w, l, 1);
+        if (extra)
+            dados->addWidget(extra, l, 2);
+        ++l;
+    };
+    linha(QStringLiteral("Data do Pedido"), ddePedido);
+    linha(QStringLiteral("Data Recebimento"), ddePagamento);
+    linha(QStringLiteral("Forma de Pagamento"), dbeFormaPagamento);
+    linha(QStringLiteral("Cliente"), dbeCliente, bbCliente);
+    linha(QStringLiteral("CPF / CNPJ"), dbeCPFCNPJ);
+    linha(QStringLiteral("Atendente / Vendedor"), rdcbxAtendente, bbAtendente);
+    dados->addWidget(dcheckRecebido, l, 1);
+    meio->addLayout(dados, 1);
+
+    auto *totais = new QGridLayout;
+    dbeValorVenda = edit(this, dsPedido, "VALORPEDIDO", "dbeValorVenda");
+    dbeValorVenda->setReadOnly(true);
+    bbCalcularItens = botao(this, "bbCalcularItens", QStringLiteral("Σ"));
+    dbeAcrescimo = edit(this, dsPedido, "VALORACRESCIMO", "dbeAcrescimo");
+    dbeDesconto = edit(this, dsPedido, "VALORDESCONTO", "dbeDesconto");
+    dbeValorTotal = edit(this, dsPedido, "VALORTOTAL", "dbeValorTotal");
+    dbeValorTotal->setReadOnly(true);
+    botaoTotalPedido = botao(this, "botaoTotalPedido", QStringLiteral("="), QStringLiteral("Calcula o valor final do pedido (F6)"));
+    dbtValorPago = nomear(new DbLabel(dsPedido, QStringLiteral("VALORPAGO"), this), "dbtValorPago");
+    lbFalta = nomear(new QLabel(QStringLiteral("Falta:"), this), "lbFalta");
+    lbVlrFalta = nomear(new QLabel(QStringLiteral("(0,00)"), this), "lbVlrFalta");
+    lbVlrFalta->setToolTip(QStringLiteral("Saldo restante para receber do pedido"));
+    lbFalta->setVisible(false);
+    lbVlrFalta->setVisible(false);
+    totais->addWidget(new QLabel(QStringLiteral("Subtotal"), this), 0, 0);
+    totais->addWidget(dbeValorVenda, 0, 1);
+    totais->addWidget(bbCalcularItens, 0, 2);
+    totais->addWidget(new QLabel(QStringLiteral("Acréscimo"), this), 1, 0);
+    totais->addWidget(dbeAcrescimo, 1, 1);
+    totais->addWidget(new QLabel(QStringLiteral("Desconto"), this), 2, 0);
+    totais->addWidget(dbeDesconto, 2, 1);
+    totais->addWidget(new QLabel(QStringLiteral("Valor Total"), this), 3, 0);
+    totais->addWidget(dbeValorTotal, 3, 1);
+    totais->addWidget(botaoTotalPedido, 3, 2);
+    totais->addWidget(new QLabel(QStringLiteral("Valor Pago"), this), 4, 0);
+    totais->addWidget(dbtValorPago, 4, 1);
+    totais->addWidget(lbFalta, 5, 0);
+    totais->addWidget(lbVlrFalta, 5, 1);
+    meio->addLayout(totais);
+    raiz->addLayout(meio);
+
+    auto *comandos = new QHBoxLayout;
+    bbReceber = botao(this, "bbReceber", QStringLiteral("Receber"), QStringLiteral("Receber Pedido (F8)"));
+    rbbImprimir = botao(this, "rbbImprimir", QStringLiteral("Recibo"), QStringLiteral("Imprimir Recibo (F9 ou F10)"));
+    bbTicket = botao(this, "bbTicket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket do Pedido (F11)"));
+    botaoEstornar = botao(this, "botaoEstornar", QStringLiteral("Estornar"), QStringLiteral("Estornar Recebimento"));
+    imgFind = botao(this, "imgFind", QStringLiteral("Localizar"), QStringLiteral("Localizar Pedido"));
+    // The printouts are wired with the coupon and receipt layer.
+    rbbImprimir->setEnabled(false);
+    bbTicket->setEnabled(false);
+    for (QPushButton *b : {bbReceber, rbbImprimir, bbTicket, botaoEstornar, imgFind})
+        comandos->addWidget(b);
+    comandos->addStretch();
+    raiz->addLayout(comandos);
+
+    auto *barra = new QHBoxLayout;
+    btnInserir = botao(this, "btnInserir", QStringLiteral("Abrir Pedido"), QStringLiteral("Cadastrar novo pedido (F4)"));
+    btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"), QStringLiteral("Confirmar/Finalizar Pedido (F5)"));
+    btnCancelar = botao(this, "btnCancelar", QStringLiteral("Cancelar"));
+    btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
+    btnFechar = botao(this, "btnFechar", QStringLiteral("Fechar"));
+    dbnvgrPedidos = nomear(new QWidget(this), "dbnvgrPedidos");
+    auto *nav = new QHBoxLayout(dbnvgrPedidos);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const auto navBotao = [&](const char *nome, const QString &texto) {
+        auto *b = nomear(new QToolButton(dbnvgrPedidos), nome);
+        b->setText(texto);
+        nav->addWidget(b);
+        return b;
+    };
+    navPrimeiro = navBotao("navPrimeiro", QStringLiteral("|<"));
+    navAnterior = navBotao("navAnterior", QStringLiteral("<"));
+    navProximo = navBotao("navProximo", QStringLiteral(">"));
+    navUltimo = navBotao("navUltimo", QStringLiteral(">|"));
+    for (QWidget *w : std::initializer_list<QWidget *>{btnInserir, btnConfirmar, btnCancelar, btnExcluir, dbnvgrPedidos})
+        barra->addWidget(w);
+    barra->addStretch();
+    barra->addWidget(btnFechar);
+    raiz->addLayout(barra);
+
+    PopupMenu1 = nomear(new QMenu(this), "PopupMenu1");
+    acao("AbrirPedido", QStringLiteral("Abrir Pedido"), QKeySequence(Qt::Key_F4), [this] { AbrirPedidoClick(); });
+    acao("IncluirItem", QStringLiteral("Incluir Item"), QKeySequence(Qt::Key_F3), [this] { IncluirItemClick(); });
+    acao("SelecionarCliente1", QStringLiteral("Selecionar Cliente"), QKeySequence(Qt::Key_F7), [this] { bbCliente->click(); });
+    acao("PedidoAnterior1", QStringLiteral("Pedido Anterior"), QKeySequence(Qt::Key_F1), [] { dmZUV->tbPedidoAvulso->prior(); });
+    acao("ProximoPedido1", QStringLiteral("Próximo Pedido"), QKeySequence(Qt::Key_F2), [] { dmZUV->tbPedidoAvulso->next(); });
+    acao("TotalizarItens", QStringLiteral("Totalizar Itens"), {}, [this] { TotalizarPedidoClick(); });
+    acao("TotalizarPedido", QStringLiteral("Totalizar Pedido"), QKeySequence(Qt::Key_F6), [this] { TotalizarPedidoClick(); });
+    acao("Confirmarpedido1", QStringLiteral("Confirmar Pedido"), QKeySequence(Qt::Key_F5), [this] { Confirmarpedido1Click(); });
+    ReceberPedido = acao("ReceberPedido", QStringLiteral("Receber Pedido"), QKeySequence(Qt::Key_F8), [this] { ReceberPedidoClick(); });
+    Imprimircupom1 = acao("Imprimircupom1", QStringLiteral("Imprimir Cupom"), QKeySequence(Qt::Key_F9), {});
+    ImprimirCupomMod2 = acao("ImprimirCupomMod2", QStringLiteral("Imprimir Cupom Mod.2"), {}, {});
+    ImprimirTicket = acao("ImprimirTicket", QStringLiteral("Imprimir Ticket"), QKeySequence(Qt::Key_F11), {});
+    Imprimirrecibo1 = acao("Imprimirrecibo1", QStringLiteral("Imprimir Recibo"), QKeySequence(Qt::Key_F10), {});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PopupMenu1->popup(mapToGlobal(p)); });
+}

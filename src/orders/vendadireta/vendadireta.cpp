@@ -1,0 +1,274 @@
+#include "orders/vendadireta/vendadireta.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/util/zuverror.h"
+#include "orders/pedido/itenspedido.h"
+#include "orders/pedido/movimentoestoque.h"
+#include "orders/receber/permissoes.h"
+#include "orders/receber/recebimento.h"
+#include "platform/prompt.h"
+
+namespace VendaDireta {
+
+namespace {
+
+Field *campo(DataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QLatin1String(nome));
+}
+
+Money dinheiro(DataSet *ds, const char *nome)
+{
+    return Money::fromDouble(campo(ds, nome)->asFloat());
+}
+
+bool temLinha(DataSet *ds)
+{
+    return ds->active() && !ds->isEmpty();
+}
+
+
+void atualizarEstoque(TdmZUV &dm)
+{
+    for (DataSet *ds : {dm.tbEstoque, dm.tbMateriaPrima})
+        if (ds->active() && !ds->isEditing())
+            ds->refresh();
+}
+
+} // namespace
+
+bool AbrirVenda(TdmZUV &dm)
+{
+    DataSet *v = dm.tbPedidoAvulso;
+    for (DataSet *ds : {v, dm.tbItemAvulso})
+        if (!ds->active())
+            ds->open();
+    if (temLinha(v) && v->state() != DataSetState::Insert && temLinha(dm.tbItemAvulso) == false
+        && !Prompt::question(QStringLiteral("Não existem itens cadastrados para o pedido atual.\rDeseja incluir novo pedido?")))
+        return false;
+    if (v->isEditing())
+        v->post();
+    try {
+        v->insert();
+        const QDate hoje = QDate::currentDate();
+        campo(v, "DATAPEDIDO")->setValue(hoje);
+        campo(v, "DATACOBRANCA")->setValue(hoje);
+        campo(v, "TIPOPEDIDO")->setValue(QStringLiteral("AVULSO"));
+        campo(v, "DESTINATARIO")->setValue(QStringLiteral("Consumidor Final"));
+        campo(v, "QUANTPARCELAS")->setValue(1);
+        campo(v, "PARCELASPAGAS")->setValue(0);
+        v->post();
+    } catch (const OperationAborted &) {
+        if (v->isEditing())
+            v->cancel();
+        return false;
+    }
+    return true;
+}
+
+bool PodeIncluir(TdmZUV &dm, bool haVenda)
+{
+    DataSet *v = dm.tbPedidoAvulso;
+    if (!haVenda || !temLinha(v)) {
+        Prompt::error(QStringLiteral("Insira um novo pedido antes de incluir os itens!"));
+        return false;
+    }
+    if (campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
+        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido já recebido!"));
+        return false;
+    }
+    if (campo(v, "STATUS")->asString() == QLatin1String("Cancelado")) {
+        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido cancelado!"));
+        return false;
+    }
+    return true;
+}
+
+bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, Money valorUnitario)
+{
+    if (!PodeIncluir(dm, haVenda))
+        return false;
+    DataSet *produtos = dm.tbEstoque;
+    if (!produtos->active())
+        produtos->open();
+    const ItensPedido::CodigoDigitado codigo = ItensPedido::ClassificarCodigo(digitado);
+    const QString coluna = codigo.barras ? QStringLiteral("CODIGOBARRAS") : QStringLiteral("CODIGO");
+    if (!produtos->locate(coluna, codigo.texto) || campo(produtos, codigo.barras ? "CODIGOBARRAS" : "CODIGO")->asString() != codigo.texto) {
+        Prompt::error(codigo.barras ? QStringLiteral("Código de barras do produto inválido ou diferente do selecionado!")
+                                    : QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
+        return false;
+    }
+    const bool controlado = campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
+    if (!ItensPedido::ConfirmarEstoqueMinimo(produtos, true))
+        return false;
+
+    DataSet *v = dm.tbPedidoAvulso;
+    DataSet *itens = dm.tbItemAvulso;
+    const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();
+    try {
+        if (v->isEditing())
+            v->post();
+        itens->insert();
+        campo(itens, "IDPEDIDO")->setValue(campo(v, "IDPEDIDO")->value());
+        campo(itens, "CODIGOPRODUTO")->setValue(campo(produtos, "CODIGO")->value());
+        campo(itens, "IDESTOQUE")->setValue(idEstoque);
+        campo(itens, "DESCRICAO")->setValue(campo(produtos, "DESCRICAOPRODUTO")->value());
+        campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
+        campo(itens, "QUANTIDADE")->setValue(quantidade);
+        campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
+        const QSqlDatabase db = dm.zcFirebird();
+        // The item and the stock it takes: both or neither.
+        itens->postWith([&] {
+            if (controlado)
+                MovimentoEstoque(db).Baixar(idEstoque, quantidade);
+        });
+    } catch (const OperationAborted &) {
+        if (itens->isEditing())
+            itens->cancel();
+        return false;
+    }
+    if (controlado)
+        atualizarEstoque(dm);
+    TotalizarVenda(dm);
+    return true;
+}
+
+bool ExcluirItem(TdmZUV &dm)
+{
+    DataSet *itens = dm.tbItemAvulso;
+    if (!temLinha(itens))
+        return false;
+    if (!Permissoes::PodeExcluir())
+        return false;
+    if (campo(dm.tbPedidoAvulso, "RECEBIDO")->asString() == QLatin1String("True")) {
+        Prompt::warning(QStringLiteral("Não é possível alterar excluir em um pedido já recebido!"));
+        return false;
+    }
+    if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+        return false;
+    const QString codigo = campo(itens, "CODIGOPRODUTO")->asString();
+    const double quantidade = campo(itens, "QUANTIDADE")->asFloat();
+    const QSqlDatabase db = dm.zcFirebird();
+    bool voltou = false;
+    itens->deleteRecordWith([&] {
+        MovimentoEstoque e(db);
+        voltou = e.Retornar(e.ProdutoPorCodigo(codigo), quantidade);
+    });
+    if (voltou)
+        atualizarEstoque(dm);
+    TotalizarVenda(dm);
+    return true;
+}
+
+Money SomarItens(TdmZUV &dm)
+{
+    Money soma;
+    const auto linhas = Sql::rows(dm.zcFirebird(), QStringLiteral("SELECT QUANTIDADE, VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?"),
+                                  {campo(dm.tbPedidoAvulso, "IDPEDIDO")->value()});
+    for (const QVariantList &l : linhas)
+        soma += Money::fromDouble(l.value(1).toDouble()).multiplied(l.value(0).toDouble()).rounded(4);
+    return soma;
+}
+
+void TotalizarVenda(TdmZUV &dm)
+{
+    DataSet *v = dm.tbPedidoAvulso;
+    if (!temLinha(v))
+        return;
+    const Money subtotal = SomarItens(dm);
+    if (!v->isEditing())
+        v->edit();
+    campo(v, "VALORPEDIDO")->setValue(subtotal.toDouble());
+    campo(v, "VALORTOTAL")->setValue((subtotal + dinheiro(v, "VALORACRESCIMO") - dinheiro(v, "VALORDESCONTO")).toDouble());
+    v->post();
+}
+
+void ConfirmarVenda(TdmZUV &dm)
+{
+    DataSet *v = dm.tbPedidoAvulso;
+    if (v->isEditing())
+        v->post();
+    if (!temLinha(v))
+        return;
+    const Money calculado = dinheiro(v, "VALORPEDIDO") + dinheiro(v, "VALORACRESCIMO") - dinheiro(v, "VALORDESCONTO");
+    if (dinheiro(v, "VALORTOTAL").isZero() || dinheiro(v, "VALORTOTAL") != calculado)
+        TotalizarVenda(dm);
+    dm.LancarLog(SessaoAtual().CurrentUser, QStringLiteral("confirmar"),
+                 dinheiro(v, "VALORTOTAL").format(u"###,##0.00") + QStringLiteral(" - ")
+                     + campo(v, "DATAPEDIDO")->asDate().toString(QStringLiteral("dd/MM/yyyy")),
+                 QStringLiteral("pedido"), campo(v, "IDPEDIDO")->asInteger());
+}
+
+bool ExcluirVenda(TdmZUV &dm)
+{
+    DataSet *v = dm.tbPedidoAvulso;
+    if (!temLinha(v))
+        return false;
+    if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+        return false;
+    if (!Permissoes::PodeExcluir())
+        return false;
+    if (v->isEditing())
+        v->cancel();
+    const int id = campo(v, "IDPEDIDO")->asInteger();
+    const QSqlDatabase db = dm.zcFirebird();
+    const QVariantList chave{QString::number(id), Recebimento::HistoricoPedido(id, true), Recebimento::CategoriaPedido(true)};
+    bool apagarCaixa = false;
+    if (campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
+        const auto linhas = Sql::records(db, QStringLiteral("SELECT NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA "
+                                                            "WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?"),
+                                         chave);
+        if (linhas.size() == 1) {
+            const QVariantMap &l = linhas.first();
+            if (Prompt::question(QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
+                                 + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
+                                 + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                 + QStringLiteral("\r") + QStringLiteral("Valor:  ")
+                                 + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
+                                 + QStringLiteral("\r\r") + QStringLiteral("Confirma a exclusão do lançamento no caixa?")))
+                apagarCaixa = Permissoes::PodeEstornar(dm);
+        } else if (linhas.size() >= 2) {
+            Prompt::warning(QStringLiteral("Existem lançamentos com o número do pedido em duplicidade!\rVerifique e apague o lançamento "
+                                           "manualmente."));
+        } else {
+            Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o lançamento manualmente."));
+        }
+    }
+    const bool temItens = temLinha(dm.tbItemAvulso);
+    const bool retornar = temItens && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
+    const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+    try {
+        v->deleteRecordWith([&] {
+            if (retornar) {
+                MovimentoEstoque e(db);
+                for (const QVariantList &i : itens)
+                    e.Retornar(e.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
+            }
+            Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+            if (apagarCaixa)
+                Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?"), chave);
+        });
+    } catch (const OperationAborted &) {
+        return false;
+    }
+    if (dm.tbItemAvulso->active())
+        dm.tbItemAvulso->refresh();
+    if (retornar)
+        atualizarEstoque(dm);
+    return true;
+}
+
+bool VendaTravada(const QString &recebido, Money total, Money pago)
+{
+    return recebido == QLatin1String("True") && total <= pago;
+}
+
+QString TextoFalta(Money total, Money pago)
+{
+    if (total > pago && !pago.isZero())
+        return QStringLiteral("(") + (total - pago).format(u"#,##0.00") + QStringLiteral(")");
+    return QString();
+}
+
+} // namespace VendaDireta

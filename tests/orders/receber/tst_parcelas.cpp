@@ -1,0 +1,217 @@
+// Instalments: the split, the due dates, regeneration and deletion.
+#include "orders/parcelas/parcelas.h"
+#include "orders/pedido/pedidofixture.h"
+#include "orders/pedido/regraspedido.h"
+
+#include <QTest>
+
+using namespace Parcelas;
+
+class TestParcelas : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    int pedidoDe(double total, int n, const QDate &cobranca)
+    {
+        abrirCliente(novoCliente());
+        if (!RegrasPedido::NovoPedido(dm()))
+            qFatal("no order");
+        alterarPedido({{"VALORTOTAL", total}, {"QUANTPARCELAS", n}, {"DATACOBRANCA", cobranca}});
+        return pedidoAtual();
+    }
+    QList<QVariantList> parcelas(int idPedido)
+    {
+        return Sql::rows(db(), "SELECT NUMERODOCTO, DATAVENCTO, VALOR, VALORTOTAL, PARCELA, IDPAGTO FROM PAGTOS "
+                               "WHERE IDPEDIDO = ? ORDER BY PARCELA",
+                         {idPedido});
+    }
+
+private slots:
+    void init() { iniciar(); }
+    void cleanupTestCase() { encerrar(); }
+
+    void plano_data()
+    {
+        QTest::addColumn<qint64>("centavos");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<qint64>>("valores");
+        QTest::newRow("100/3") << qint64(10000) << 3 << QList<qint64>{3333, 3333, 3334};
+        QTest::newRow("200/3") << qint64(20000) << 3 << QList<qint64>{6667, 6667, 6666};
+        QTest::newRow("100/6 sums to the total") << qint64(10000) << 6 << QList<qint64>{1667, 1667, 1667, 1667, 1667, 1665};
+        QTest::newRow("one") << qint64(12345) << 1 << QList<qint64>{12345};
+        QTest::newRow("0,01 in 3") << qint64(1) << 3 << QList<qint64>{0, 0, 1};
+    }
+    void plano()
+    {
+        QFETCH(qint64, centavos);
+        QFETCH(int, n);
+        QFETCH(QList<qint64>, valores);
+        const auto p = PlanoParcelas(Money::fromCents(centavos), n, QDate(2025, 5, 10));
+        QCOMPARE(p.size(), n);
+        Money soma;
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(p[i].valor, Money::fromCents(valores[i]));
+            QCOMPARE(p[i].numeroDocto, QString("%1/%2").arg(i + 1, 2, 10, QChar('0')).arg(n, 2, 10, QChar('0')));
+            soma += p[i].valor;
+        }
+        QCOMPARE(soma, Money::fromCents(centavos));
+    }
+
+    void vencimentos_data()
+    {
+        QTest::addColumn<QDate>("primeiro");
+        QTest::addColumn<QList<QDate>>("datas");
+        QTest::newRow("leap year") << QDate(2024, 1, 31)
+                                   << QList<QDate>{{2024, 1, 31}, {2024, 2, 29}, {2024, 3, 29}, {2024, 4, 29}};
+        QTest::newRow("common year") << QDate(2025, 1, 31)
+                                     << QList<QDate>{{2025, 1, 31}, {2025, 2, 28}, {2025, 3, 28}, {2025, 4, 28}};
+        QTest::newRow("over the year") << QDate(2025, 11, 15)
+                                       << QList<QDate>{{2025, 11, 15}, {2025, 12, 15}, {2026, 1, 15}, {2026, 2, 15}};
+    }
+    void vencimentos()
+    {
+        QFETCH(QDate, primeiro);
+        QFETCH(QList<QDate>, datas);
+        const auto p = PlanoParcelas(Money::fromCents(40000), 4, primeiro);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(p[i].vencimento, datas[i]);
+    }
+
+    void gerarNoBanco()
+    {
+        const int id = pedidoDe(100, 3, QDate(2025, 1, 31));
+        QVERIFY(GerarParcelas(dm()));
+        const auto l = parcelas(id);
+        QCOMPARE(l.size(), 3);
+        QCOMPARE(l[0][0].toString(), QString("01/03"));
+        QCOMPARE(l[2][0].toString(), QString("03/03"));
+        QCOMPARE(l[1][1].toDate(), QDate(2025, 2, 28));
+        QCOMPARE(Money::fromDouble(l[2][3].toDouble()), Money::fromCents(3334));
+        QCOMPARE(dm().tbPagto->recordCount(), 3);
+    }
+
+    // Kept rows keep their ids; surplus rows go, missing rows come.
+    void regenerar_data()
+    {
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("depois");
+        QTest::newRow("4 as 3") << 4 << 3;
+        QTest::newRow("2 as 4") << 2 << 4;
+    }
+    void regenerar()
+    {
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        const int id = pedidoDe(100, antes, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        const auto primeiros = parcelas(id);
+        alterarPedido({{"QUANTPARCELAS", depois}});
+        QVERIFY(GerarParcelas(dm()));
+        const auto l = parcelas(id);
+        QCOMPARE(l.size(), depois);
+        Money soma;
+        for (int i = 0; i < depois; ++i) {
+            soma += Money::fromDouble(l[i][2].toDouble());
+            QCOMPARE(l[i][4].toInt(), i + 1);
+            if (i < antes)
+                QCOMPARE(l[i][5], primeiros[i][5]);
+        }
+        QCOMPARE(soma, Money::fromCents(10000));
+    }
+
+    void recusas_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no total") << 0.0 << 3 << "O pedido não foi totalizado!";
+        QTest::newRow("no count") << 50.0 << 0 << "É necessário informar, pelo menos, 1 parcela para a geração!";
+    }
+    void recusas()
+    {
+        QFETCH(double, total);
+        QFETCH(int, n);
+        QFETCH(QString, mensagem);
+        const int id = pedidoDe(total, n, QDate(2025, 3, 10));
+        QVERIFY(!GerarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), mensagem);
+        QVERIFY(parcelas(id).isEmpty());
+    }
+
+    // A received instalment is never overwritten nor deleted by a regeneration.
+    void recusadaComRecebida()
+    {
+        const int id = pedidoDe(90, 3, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        Sql::exec(db(), "UPDATE PAGTOS SET RECEBIDO = 'True', VALORPAGO = 30 WHERE IDPEDIDO = ? AND PARCELA = 1", {id});
+        alterarPedido({{"QUANTPARCELAS", 1}});
+        QVERIFY(!GerarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
+        QCOMPARE(parcelas(id).size(), 3);
+    }
+
+    void excluirUltimaLimpaRecebido()
+    {
+        const int id = pedidoDe(40, 1, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        alterarPedido({{"RECEBIDO", "True"}});
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(ExcluirParcela(dm()));
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        QVERIFY(parcelas(id).isEmpty());
+    }
+
+    void excluirRecebidaRecusada()
+    {
+        pedidoDe(40, 1, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        Sql::exec(db(), "UPDATE PAGTOS SET RECEBIDO = 'True'");
+        dm().tbPagto->refresh();
+        QVERIFY(!ExcluirParcela(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Parcela já RECEBIDA!\rFaça o ESTORNO antes de excluí-la."));
+    }
+
+    void apagarSomenteAdministrador()
+    {
+        const int id = pedidoDe(40, 2, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        nivel(5);   // logged in, not an administrator
+        QVERIFY(!ApagarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+        LimparSessao();
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(ApagarParcelas(dm()));
+        QVERIFY(parcelas(id).isEmpty());
+    }
+
+    // Editing an instalment keeps its number.
+    void confirmarMantemNumero()
+    {
+        const int id = pedidoDe(90, 3, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        DataSet *g = dm().tbPagto;
+        g->first();
+        g->next();
+        const int parcela = g->fieldByName("PARCELA")->asInteger();
+        g->edit();
+        g->fieldByName("VALORDESCONTO")->setValue(5.0);
+        QVERIFY(ConfirmarParcela(dm()));
+        const auto l = Sql::records(db(), "SELECT PARCELA, VALORTOTAL FROM PAGTOS WHERE IDPAGTO = ?",
+                                    {g->fieldByName("IDPAGTO")->value()});
+        QCOMPARE(l[0].value("PARCELA").toInt(), parcela);
+        QCOMPARE(l[0].value("VALORTOTAL").toDouble(), 25.0);
+        Q_UNUSED(id);
+    }
+
+    void cores()
+    {
+        const QDate hoje(2025, 6, 10);
+        QCOMPARE(CorDaParcela(Money::fromCents(100), Money::fromCents(200), hoje, hoje, true, hoje), QColor(0xE6, 0xF0, 0xFA));
+        QCOMPARE(CorDaParcela(Money::fromCents(100), Money(), hoje.addDays(-1), {}, false, hoje), QColor(0xFF, 0xD7, 0xE1));
+        QCOMPARE(CorDaParcela(Money::fromCents(100), Money::fromCents(100), hoje, hoje, true, hoje), QColor(0xE6, 0xF0, 0xE6));
+        QCOMPARE(CorDaParcela(Money::fromCents(100), Money(), hoje, {}, false, hoje), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestParcelas)
+#include "tst_parcelas.moc"

@@ -1,0 +1,192 @@
+// The counter sale: items with their stock, totals, receipt in modes 32 and 33,
+// the cash rows and the reversal.
+#include "orders/pedido/pedidofixture.h"
+#include "orders/receber/aviso.h"
+#include "orders/receber/recebimento.h"
+#include "orders/receber/telareceber.h"
+#include "orders/vendadireta/telavendadireta.h"
+#include "orders/vendadireta/vendadireta.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Recebimento;
+
+class TestVendaDireta : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    const QString barras = QStringLiteral("4006381333931");
+
+    static void formas(TTelaReceber &tela)
+    {
+        if (tela.cbxFormaPagto->count() == 0)
+            tela.cbxFormaPagto->addItems({"Dinheiro", "Boleto", "PIX"});
+        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+    }
+    int vendaAtual() { return dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger(); }
+    Money total(int id) { return Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()); }
+    int linhasCaixa() { return Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA").toInt(); }
+
+private slots:
+    void init()
+    {
+        iniciar();
+        dm().tbPedidoAvulso->close();
+        dm().tbItemAvulso->close();
+    }
+    void cleanupTestCase() { encerrar(); }
+
+    void vendaCompleta()
+    {
+        const int lido = novoProduto("CAN", true, 10, 0, 2.5, barras);
+        const int mp = novaMateriaPrima(100);
+        usar(lido, mp, 0.5);
+        const int digitado = novoProduto("XER", true, 20, 0, 0.15);
+        const int servico = novoProduto("SRV", false, 0, 0, 40);
+
+        TTelaVendaDireta tela;
+        tela.AbrirPedidoClick();
+        QVERIFY(tela.haVenda());
+        const int id = vendaAtual();
+        QCOMPARE(pedido(id).value("DESTINATARIO").toString(), QString("Consumidor Final"));
+        QCOMPARE(pedido(id).value("TIPOPEDIDO").toString(), QString("AVULSO"));
+        QVERIFY(pedido(id).value("IDCADASTRO").isNull());
+
+        // A scanned barcode goes in at once.
+        tela.campoCodigo->setText(barras);
+        tela.campoCodigoEnter();
+        QCOMPARE(estoque(lido), 9.0);
+        QCOMPARE(materia(mp), 99.5);
+        QCOMPARE(total(id), Money::fromCents(250));
+
+        // A typed code with its quantity.
+        tela.campoCodigo->setText("XER");
+        QCOMPARE(tela.ceValor->text(), QString("0,15"));
+        tela.rseQuantidade->setValue(10);
+        tela.IncluirItemClick();
+        QCOMPARE(estoque(digitado), 10.0);
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(4000)));
+        QCOMPARE(estoque(servico), 0.0);
+        QCOMPARE(total(id), Money::fromCents(250 + 150 + 4000));
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 3);
+
+        // Received in mode 32 in two payments.
+        {
+            TTelaReceber r(ModoAvulso);
+            formas(r);
+            QCOMPARE(r.ceTotalPedido->text(), QString("44,00"));
+            r.ceValorPago->setText("40,00");
+            env->prompt.answers = {Prompt::Yes};   // less than due
+            r.ConfirmarRecebimento1Click();
+            QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        }
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(VendaDireta::TextoFalta(total(id), Money::fromCents(4000)), QString("(4,00)"));
+        {
+            TTelaReceber r(ModoAvulso);
+            formas(r);
+            QCOMPARE(r.ceTotalPedido->text(), QString("4,00"));
+            r.ConfirmarRecebimento1Click();
+        }
+        const auto v = pedido(id);
+        QCOMPARE(v.value("RECEBIDO").toString(), QString("True"));
+        QCOMPARE(v.value("STATUS").toString(), QString("Finalizado"));
+        QCOMPARE(Money::fromDouble(v.value("VALORPAGO").toDouble()), Money::fromCents(4400));
+        const auto rows = Sql::records(db(), "SELECT * FROM CAIXA ORDER BY IDCAIXA");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("NUMPARCELA").toString(), QString("01/01"));
+        QCOMPARE(rows[0].value("CATEGORIA").toString(), QString("Pedido avulso"));
+        QCOMPARE(rows[0].value("HISTORICO").toString(), "Recebimento de pedido avulso " + QString::number(id));
+        QCOMPARE(rows[0].value("CLIENTEFORNECEDOR").toString(), QString("Consumidor Final"));
+        QVERIFY(AvisosMostrados().contains("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
+
+        // The reversal removes every row of the sale and moves no stock.
+        Sql::exec(db(), "INSERT INTO CAIXA (IDCAIXA, NUMDOCTO, HISTORICO, CATEGORIA, VALORCREDITO) VALUES (?, ?, 'Manual', 'Diversos', 1)",
+                  {++proximaChave, QString::number(id)});
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(VendaDireta::VendaTravada("True", total(id), Money::fromCents(4400)));
+        QVERIFY(EstornarAvulso(dm(), id));
+        dm().tbPedidoAvulso->refresh();
+        QCOMPARE(linhasCaixa(), 1);
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(estoque(lido), 9.0);
+        QCOMPARE(estoque(digitado), 10.0);
+
+        // Removing an item gives its stock back.
+        dm().tbItemAvulso->refresh();
+        QVERIFY(dm().tbItemAvulso->locate("CODIGOPRODUTO", "CAN"));
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(VendaDireta::ExcluirItem(dm()));
+        QCOMPARE(estoque(lido), 10.0);
+        QCOMPARE(materia(mp), 100.0);
+        QCOMPARE(total(id), Money::fromCents(4150));
+    }
+
+    void porNumero()
+    {
+        novoProduto("SRV", false, 0, 0, 12);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(1200)));
+        const auto o = LocalizarPedidoNumeroReceber(dm(), QString::number(id));
+        QVERIFY(o);
+        TTelaReceber r(ModoAvulsoNumero, nullptr, *o);
+        formas(r);
+        QCOMPARE(r.ceTotalPedido->text(), QString("12,00"));
+        r.ConfirmarRecebimento1Click();
+        QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("True"));
+        const auto row = Sql::records(db(), "SELECT * FROM CAIXA").value(0);
+        QCOMPARE(row.value("NUMPARCELA").toString(), QString("0/1"));
+        QCOMPARE(row.value("CATEGORIA").toString(), QString("Pedido avulso"));
+        QCOMPARE(Money::fromDouble(row.value("VALORCREDITO").toDouble()), Money::fromCents(1200));
+    }
+
+    // Paid less by number: not marked received.
+    void porNumeroAMenor()
+    {
+        novoProduto("SRV", false, 0, 0, 12);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(1200)));
+        TTelaReceber r(ModoAvulsoNumero, nullptr, *LocalizarPedidoNumeroReceber(dm(), QString::number(id)));
+        formas(r);
+        r.ceValorPago->setText("5,00");
+        env->prompt.answers = {Prompt::Yes};
+        r.ConfirmarRecebimento1Click();
+        QCOMPARE(env->prompt.texts().first(), QString("Valor Recebido MENOR que o Valor do Pedido!\r\rConfirma o recebimento?"));
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(500));
+    }
+
+    void recusas()
+    {
+        TTelaVendaDireta tela;
+        QVERIFY(!VendaDireta::IncluirItem(dm(), false, "X", 1, Money()));
+        QCOMPARE(env->prompt.lastText(), QString("Insira um novo pedido antes de incluir os itens!"));
+        tela.AbrirPedidoClick();
+        QVERIFY(!VendaDireta::IncluirItem(dm(), true, "NAOEXISTE", 1, Money()));
+        QCOMPARE(env->prompt.lastText(), QString("Código do produto inválido ou diferente do selecionado!"));
+        tela.ReceberPedidoClick();
+        QCOMPARE(env->prompt.lastText(), QString("O valor do pedido está ZERADO!\rCorrija o valor para o recebimento."));
+    }
+
+    void estoqueMinimo()
+    {
+        const int p = novoProduto("MIN", true, 5, 10, 1);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        env->prompt.answers = {Prompt::No};
+        QVERIFY(!VendaDireta::IncluirItem(dm(), true, "MIN", 1, Money::fromCents(100)));
+        QCOMPARE(env->prompt.lastText(), QString("Verifique seu estoque!\rEstoque atual:  5\rEstoque mínimo:  10\rDeseja continuar?"));
+        QCOMPARE(estoque(p), 5.0);
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestVendaDireta)
+#include "tst_vendadireta.moc"
