@@ -162,6 +162,7 @@ private:
     void montarMenus();
     void montarAcoes();
     void RegistrarAberturas();
+    void RegistrarAberturasListas();
     // Caption and status panels 0 to 2.
     void AtualizarStatus();
     // Enabled state of every command from its opener and the security state.

@@ -93,4 +93,5 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("acImprimirFichaCliente"), [this] { acImprimirFichaClienteExecute(this); });
     RegistrarAbertura(QStringLiteral("Relatorios_Clientes_Demonstrativo"), [this] { Relatorios_Clientes_DemonstrativoClick(acImprimirDemonstrativo); });
     RegistrarAbertura(QStringLiteral("Impressos_FichaCadastralDoCliente"), [this] { Impressos_FichaCadastralDoClienteClick(acImprimirFichaCliente); });
+    RegistrarAberturasListas();
 }

@@ -11,6 +11,7 @@
 #include "platform/export/exportdialog.h"
 #include "platform/prompt.h"
 #include "printing/relatorios/periodo.h"
+#include "printing/relatorios/relatoriopagamentos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,7 @@ TTelaListaPagamentos::TTelaListaPagamentos(QWidget *parent) : QDialog(parent)
     connect(botaoAbrir, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoAbrirClick);
     connect(rdbgPagtos, &QAbstractItemView::doubleClicked, this, &TTelaListaPagamentos::botaoAbrirClick);
     connect(botaoExportar, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoExportarClick);
+    connect(bbImprimir, &QPushButton::clicked, this, &TTelaListaPagamentos::bbImprimirClick);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::reject);
     auto mover = [](void (DataSet::*passo)()) {
         return [passo] {
@@ -131,8 +133,7 @@ void TTelaListaPagamentos::FormCreate()
     cbPeriodoClick();
     const int ordem = OpcoesOrdem().indexOf(LerIni(QStringLiteral("zuv"), kSecao, QStringLiteral("OrdemLista")));
     cbxOrdem->setCurrentIndex(ordem < 0 ? 3 : ordem);
-    // Printing is not offered yet; receiving from here never was.
-    bbImprimir->setEnabled(false);
+    // Receiving from here never was offered.
     bbReceber->setEnabled(false);
     dmZUV->qryPagto->close();
     dsListagemDataChange();
@@ -201,7 +202,7 @@ void TTelaListaPagamentos::dsListagemDataChange()
 {
     const DataSet *q = dmZUV->qryPagto;
     const bool temLinhas = q->active() && !q->isEmpty();
-    for (QPushButton *b : {botaoExportar, botaoAbrir, botaoRefresh})
+    for (QPushButton *b : {botaoExportar, botaoAbrir, botaoRefresh, bbImprimir})
         b->setEnabled(temLinhas);
     atualizarContador();
 }
@@ -248,6 +249,17 @@ void TTelaListaPagamentos::botaoExportarClick()
     r.nomeArquivo = NomeArquivo(comboStatus->currentText(), QDate::currentDate());
     r.perguntaAbrir = QStringLiteral("Deseja abrir o arquivo exportado para a pasta do sistema?");
     ExportarComEscolha(this, r);
+}
+
+void TTelaListaPagamentos::bbImprimirClick()
+{
+    DataSet *q = dmZUV->qryPagto;
+    if (!q->active() || q->isEmpty()) {
+        Prompt::information(QStringLiteral("Não existem registros para impressão!"));
+        return;
+    }
+    ImprimirRelatorioPagamentos(this, *q, comboStatus->currentText().toUpper(),
+                                DataCurta(dteInicio->date()) + QStringLiteral(" - ") + DataCurta(dteFim->date()));
 }
 
 void TTelaListaPagamentos::FormResize()

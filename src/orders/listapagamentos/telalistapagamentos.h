@@ -34,6 +34,7 @@ public:
     void botaoRefreshClick();
     void botaoAbrirClick();
     void botaoExportarClick();
+    void bbImprimirClick();
     void FormResize();
 
     QComboBox *comboStatus, *cbxSelecao, *cbxOrdem;
