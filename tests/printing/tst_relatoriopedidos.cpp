@@ -11,6 +11,7 @@
 
 #include <QChartView>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 // The order reports of the "Relatórios" menu, the birthday report, the

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -129,6 +130,6 @@ void TTelaAgenda::montarTela()
     botoes->addWidget(bbFechar, 2, 0, 1, 2);
     lado->addLayout(botoes);
     raiz->addWidget(Panel1);
-    // Opens at the shop's morning hours.
-    areaPlanner->verticalScrollBar()->setValue(int(7 * 4 * TDBPlanner::AlturaQuarto));
+    // Opens at the shop's morning hours, once the scroll range is known.
+    QTimer::singleShot(0, areaPlanner, [this] { areaPlanner->verticalScrollBar()->setValue(int(7 * 4 * TDBPlanner::AlturaQuarto)); });
 }

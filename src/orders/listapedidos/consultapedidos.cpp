@@ -88,7 +88,7 @@ ConsultaRelatorio Montar(const Filtro &f)
         c.params.insert(QStringLiteral("IDCADASTRO"), f.idCadastro);
         c.params.insert(QStringLiteral("IDPEDIDO"), f.idPedidoAtual);
         periodo = false;
-    } else if (f.tipo == QLatin1String("GRÁFICA")) {
+    } else if (f.tipo == QStringLiteral("GRÁFICA")) {
         cond << QStringLiteral("(p.TIPOPEDIDO <> 'AVULSO')");
     } else if (f.tipo == QLatin1String("BOLETOS")) {
         cond << QStringLiteral("(p.BOLETOWEB = 'True')");

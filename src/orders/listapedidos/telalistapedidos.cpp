@@ -368,6 +368,8 @@ void TTelaListaPedidos::dsListagemDataChange()
     const QString tipo = temLinhas ? q->fieldByName(QStringLiteral("TIPOPEDIDO"))->asString() : QString();
     bbAbrir->setEnabled(temLinhas && tipo != QLatin1String("AVULSO"));
     lbQuantidade->setText(temLinhas ? QStringLiteral("%1/%2").arg(q->recNo()).arg(q->recordCount()) : QStringLiteral("0"));
+    // A new listing puts the grid's columns back: show them again by the width.
+    FormResize();
 }
 
 void TTelaListaPedidos::duploClique()

@@ -52,7 +52,7 @@ ConsultaRelatorio Montar(const QString &campo, const QString &valor, const QDate
         // Rows never set count as "no".
         if (valor == QLatin1String("SIM"))
             cond = QStringLiteral("ENVIAREMAIL = 'True'");
-        else if (valor == QLatin1String("NÃO"))
+        else if (valor == QStringLiteral("NÃO"))
             cond = QStringLiteral("ENVIAREMAIL IS DISTINCT FROM 'True'");
         else
             return c;
@@ -63,7 +63,7 @@ ConsultaRelatorio Montar(const QString &campo, const QString &valor, const QDate
         } else if (valor == QLatin1String("Semana")) {
             ini = hoje.addDays(-(hoje.dayOfWeek() % 7));   // Sunday
             fim = ini.addDays(6);
-        } else if (valor == QLatin1String("Mês")) {
+        } else if (valor == QStringLiteral("Mês")) {
             ini = QDate(hoje.year(), hoje.month(), 1);
             fim = ini.addMonths(1).addDays(-1);
         } else if (valor == QLatin1String("Ano")) {
@@ -149,6 +149,9 @@ FolhaEtiquetas Folha(bool carta)
         f.etiqueta = QSizeF(63.5, 25.4);
         f.linhas = 11;
     }
+    // The A4 sheet's figures add up to 0.1 mm over the paper: the labels and
+    // gaps are the sheet's, so the right margin gives way.
+    f.margens.setRight(f.papel.width() - f.margens.left() - f.colunas * f.etiqueta.width() - (f.colunas - 1) * f.espaco);
     return f;
 }
 

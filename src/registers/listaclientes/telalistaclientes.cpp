@@ -206,6 +206,8 @@ void TTelaListaClientes::dsListagemDataChange()
     for (QPushButton *b : {bbAbrir, bbExportar, bbRelatorio, bbEtiquetas})
         b->setEnabled(temLinhas);
     lbRegistros->setText(QString::number(temLinhas ? q->recordCount() : 0));
+    // A new listing puts the grid's columns back: show them again by the width.
+    FormResize();
 }
 
 void TTelaListaClientes::bbAbrirClick()

@@ -169,7 +169,7 @@ private slots:
         const QString texto = TextoDoPdf(d);
         QVERIFY2(texto.contains("RELATÓRIO DE PEDIDOS"), qPrintable(texto));
         QVERIFY(texto.contains("Carla & <Dias>"));
-        tela.close();
+        tela.reject();
         QCOMPARE(LerIni("zuv", "ListaPedidos", "PeriodoConsulta"), QString("1"));
         QCOMPARE(LerIni("zuv", "ListaPedidos", "ConsultaInicio"), QString("01/03/2025"));
     }
