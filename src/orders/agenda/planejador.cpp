@@ -158,8 +158,7 @@ TDBPlanner::TDBPlanner(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DBPlanner"));
     m_geo.primeiro = QDate::currentDate();
-    setMinimumHeight(int(m_geo.alturaTitulo + m_geo.alturaCabecalho + 24 * 4 * AlturaQuarto));
-    setMouseTracking(false);
+    setMinimumSize(400, 300);
 }
 
 void TDBPlanner::setPeriodo(const QDate &primeiro, int dias)
@@ -180,6 +179,10 @@ Planejador::Geometria TDBPlanner::geometria() const
 {
     Planejador::Geometria g = m_geo;
     g.area = QRectF(rect());
+    // The shop's hours, widened to every item of the days shown.
+    const QPair<int, int> horas = Planejador::HorasImpressao(g.primeiro, g.dias, m_itens);
+    g.horaInicial = horas.first;
+    g.horaFinal = horas.second;
     return g;
 }
 

@@ -35,7 +35,7 @@ QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens);
 // Draws the planner; `selecionado` is the index of the item drawn with a thick border (-1: none).
 void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item> &itens, int selecionado = -1);
 
-// The hours a printout needs: 7 to 19, widened to hold every item of the visible days.
+// The hours shown and printed: 7 to 19, widened to hold every item of the visible days.
 QPair<int, int> HorasImpressao(const QDate &primeiro, int dias, const QList<ConsultaAgenda::Item> &itens);
 
 } // namespace Planejador
@@ -56,8 +56,6 @@ public:
     void selecionar(int indice);
     // Index of the item under a point; -1 when none.
     int itemEm(const QPointF &ponto) const;
-
-    static constexpr double AlturaQuarto = 16;   // pixels per quarter hour on screen
 
 signals:
     void itemSelecionado(int indice);

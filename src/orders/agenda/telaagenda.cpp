@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 

@@ -12,7 +12,6 @@ class QCalendarWidget;
 class QLabel;
 class QPrinter;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
 class TDBPlanner;
 
@@ -57,7 +56,6 @@ public:
     void aplicarFiltro(const QDate &inicio, const QDate &fim, const std::optional<QString> &entregador, const QString &nome);
 
     TDBPlanner *DBPlanner;
-    QScrollArea *areaPlanner;
     QWidget *Panel1;
     QLabel *lbCliente, *lbTelefones, *lbDestinatario, *lbPedido, *lbStatus, *lbRemessa, *lbEntregador, *lbPeriodo, *lbQtdPedidos;
     QCalendarWidget *MonthCalendar1;

@@ -9,9 +9,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,23 +20,18 @@ void TTelaAgenda::montarTela()
     resize(1200, 760);
     auto *raiz = new QHBoxLayout(this);
 
-    areaPlanner = new QScrollArea(this);
-    areaPlanner->setObjectName(QStringLiteral("areaPlanner"));
-    areaPlanner->setWidgetResizable(true);
-    DBPlanner = new TDBPlanner(areaPlanner);
-    areaPlanner->setWidget(DBPlanner);
-    raiz->addWidget(areaPlanner, 1);
+    DBPlanner = new TDBPlanner(this);
+    raiz->addWidget(DBPlanner, 1);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(290);
+    Panel1->setFixedWidth(330);
     auto *lado = new QVBoxLayout(Panel1);
     auto *dados = new QFormLayout;
     auto valor = [this](const char *nome, const QString &texto = QString()) {
         auto *l = new QLabel(texto, Panel1);
         l->setObjectName(QLatin1String(nome));
         l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(true);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -130,6 +122,4 @@ void TTelaAgenda::montarTela()
     botoes->addWidget(bbFechar, 2, 0, 1, 2);
     lado->addLayout(botoes);
     raiz->addWidget(Panel1);
-    // Opens at the shop's morning hours, once the scroll range is known.
-    QTimer::singleShot(0, areaPlanner, [this] { areaPlanner->verticalScrollBar()->setValue(int(7 * 4 * TDBPlanner::AlturaQuarto)); });
 }

@@ -10,6 +10,7 @@
 #include "printing/relatorios/telaperiodo.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -147,8 +148,9 @@ void TTelaGrafico::mostrar(Graficos::Tipo tipo, const QList<Graficos::Ponto> &po
     if (tipo == Graficos::Tipo::ItensMaisVendidos) {
         auto *pizza = new QPieSeries(chart);
         for (const Graficos::Ponto &p : pontos) {
-            QPieSlice *fatia = pizza->append(p.rotulo, p.valor);
-            fatia->setLabel(p.rotulo + QStringLiteral(": ") + Graficos::TextoValor(tipo, p.valor));
+            // Chart labels take rich text: names are shown as written.
+            QPieSlice *fatia = pizza->append(p.rotulo.toHtmlEscaped(), p.valor);
+            fatia->setLabel(p.rotulo.toHtmlEscaped() + QStringLiteral(": ") + Graficos::TextoValor(tipo, p.valor));
             fatia->setLabelVisible(true);
         }
         chart->addSeries(pizza);
@@ -157,22 +159,34 @@ void TTelaGrafico::mostrar(Graficos::Tipo tipo, const QList<Graficos::Ponto> &po
         // One set per bar: each customer gets its own colour and legend entry.
         auto *barras = new QBarSeries(chart);
         for (const Graficos::Ponto &p : pontos) {
-            auto *set = new QBarSet(p.rotulo, barras);
+            auto *set = new QBarSet(p.rotulo.toHtmlEscaped(), barras);
             set->append(p.valor);
             barras->append(set);
         }
         barras->setLabelsVisible(true);
         chart->addSeries(barras);
         auto *eixoX = new QBarCategoryAxis(chart);
-        eixoX->append(QString());
+        eixoX->append(QStringLiteral("Clientes"));
         chart->addAxis(eixoX, Qt::AlignBottom);
         barras->attachAxis(eixoX);
         auto *eixoY = new QValueAxis(chart);
-        eixoY->setLabelFormat(tipo == Graficos::Tipo::MaioresPedidos ? QStringLiteral("%.2f") : QStringLiteral("%d"));
         double maximo = 0;
         for (const Graficos::Ponto &p : pontos)
             maximo = std::max(maximo, p.valor);
-        eixoY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+        if (tipo == Graficos::Tipo::MaioresPedidos) {
+            eixoY->setLabelFormat(QStringLiteral("%.2f"));
+            eixoY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+            eixoY->applyNiceNumbers();
+        } else {
+            // Counts: whole numbers on the axis.
+            const int topo = int(std::ceil(maximo)) + 1;
+            eixoY->setLabelFormat(QStringLiteral("%.0f"));
+            eixoY->setRange(0, topo);
+            if (topo <= 10)
+                eixoY->setTickCount(topo + 1);
+            else
+                eixoY->applyNiceNumbers();
+        }
         chart->addAxis(eixoY, Qt::AlignLeft);
         barras->attachAxis(eixoY);
         chart->legend()->setAlignment(Qt::AlignRight);

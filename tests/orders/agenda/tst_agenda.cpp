@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -203,7 +201,6 @@ private slots:
         tela.resize(1300, 800);
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
-        tela.areaPlanner->verticalScrollBar()->setValue(int(8 * 4 * TDBPlanner::AlturaQuarto));
         tela.itemSelecionado(0);
         QCOMPARE(tela.lbCliente->text(), QString("Ana Souza"));
         tela.grab().save(QDir::temp().filePath("zuv_agenda.png"));
