@@ -78,21 +78,8 @@ int plainRows(const QSqlDatabase &db, const ConsultaRelatorio &c)
 // The statement through a data set, as the windows open it.
 int layerRows(DataSet &ds, const ConsultaRelatorio &c)
 {
-    ds.close();
-    ds.setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        ds.setParam(it.key(), it.value());
-    ds.open();
+    AbrirConsulta(ds, c);
     return ds.recordCount();
-}
-
-void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides)
-{
-    for (const auto &side : sides)
-        side.second();
-    for (int i = 0; i < runs; ++i)
-        for (const auto &side : sides)
-            side.first->add(side.second());
 }
 
 struct Options

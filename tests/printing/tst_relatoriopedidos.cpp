@@ -25,11 +25,7 @@ class TestRelatorioPedidos : public QObject
     QList<int> ids(const ConsultaRelatorio &c, const QString &campo = "IDPEDIDO")
     {
         DataSet *q = dmZUV->qryPedido;
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
         QList<int> l;
         for (q->first(); !q->eof(); q->next())
             l << q->fieldByName(campo)->asInteger();
@@ -148,11 +144,7 @@ private slots:
         const ConsultaRelatorio c = MontarConsultaAniversariantes(data, doDia);
         QCOMPARE(c.legenda, titulo);
         DataSet *q = dmZUV->qrySQL;
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
         QStringList l;
         for (q->first(); !q->eof(); q->next())
             l << q->fieldByName("NOME")->asString();

@@ -31,11 +31,7 @@ class TestListaClientes : public QObject
     QList<int> listar(const ConsultaRelatorio &c)
     {
         DataSet *q = dmZUV->qryCadastro;
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
         QList<int> l;
         for (q->first(); !q->eof(); q->next())
             l << q->fieldByName("IDCADASTRO")->asInteger();

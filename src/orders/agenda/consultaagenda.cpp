@@ -2,6 +2,7 @@
 
 #include "core/data/sql.h"
 #include "core/settings/inifile.h"
+#include "orders/listapedidos/consultapedidos.h"
 #include "platform/dataset/dataset.h"
 #include "printing/relatorios/periodo.h"
 
@@ -20,14 +21,8 @@ ConsultaRelatorio Montar(const QDate &inicio, const QDate &fim, const std::optio
         filtro = QStringLiteral(" AND (p.ENTREGADOR = :ENTREGADOR)");
         c.params.insert(QStringLiteral("ENTREGADOR"), *entregador);
     }
-    c.sql = QStringLiteral(
-                "SELECT p.IDPEDIDO, p.IDCADASTRO, p.IDBANCO, p.IDONLINE, p.TIPOPEDIDO, p.DATAPEDIDO, p.DATAENTREGA, "
-                "p.HORAENTREGA, p.TELEFONECONTATO, p.DESCRICAOPEDIDO, p.REMESSA, p.DESTINATARIO, p.DATAENTREGAFINAL, "
-                "p.DATAPAGTO, p.ENTREGAENDERECO, p.ENTREGAENDNUMERO, p.ENTREGABAIRRO, p.ENTREGAPONTOREFERENCIA, "
-                "p.ENTREGACIDADE, p.ENTREGAUF, p.ENTREGACEP, p.RECEBIDO, p.FORMAPAGAMENTO, p.DATACOBRANCA, p.SALDO, "
-                "p.VALORTOTAL, p.VALORPAGO, p.VALORPEDIDO, p.STATUS, p.SITUACAO, p.ONLINE, p.GID, p.OBSERVACOES, "
-                "p.ENTREGADOR, p.COMISSAOENTREGADOR, p.DATAATUALIZACAOONLINE, c.NOME, c.CELULAR, c.TELEFONE, c.EMAIL, "
-                "c.ENVIAREMAIL, c.CEP, c.ENDERECO, c.ENDNUMERO, c.ENDCOMPLEMENTO, c.CIDADE, c.UF "
+    c.sql = QStringLiteral("SELECT ") + ConsultaPedidos::ColunasPedidoCliente
+            + QStringLiteral(" "
                 "FROM pedidos p INNER JOIN cadastro c ON p.IDCADASTRO = c.IDCADASTRO "
                 "WHERE p.DATAENTREGA BETWEEN :INICIO AND :FIM")
             + filtro + QStringLiteral(" ORDER BY p.DATAENTREGA, p.HORAENTREGA");

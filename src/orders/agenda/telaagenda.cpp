@@ -81,11 +81,7 @@ void TTelaAgenda::AbrirCalendario()
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const ConsultaRelatorio c = ConsultaAgenda::Montar(m_periodo.inicio, m_periodo.fim, m_entregador);
     DataSet *q = dmZUV->qryCalendario;
-    q->close();
-    q->setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
+    AbrirConsulta(*q, c);
     lbPeriodo->setText(m_periodo.inicio.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  -  ")
                        + m_periodo.fim.toString(QStringLiteral("dd.MM.yyyy")));
     carregarItens();

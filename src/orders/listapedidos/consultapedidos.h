@@ -16,6 +16,9 @@ class DataSet;
 // entries, the sort columns, the sum, the export name and the row colours.
 namespace ConsultaPedidos {
 
+// The order and customer columns the order list and the agenda read.
+extern const QString ColunasPedidoCliente;
+
 // The roles of the window, handed in by each opener.
 enum class Modo { Lista, NaoRecebidos, Historico, Copia };
 

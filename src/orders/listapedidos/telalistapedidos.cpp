@@ -324,11 +324,7 @@ void TTelaListaPedidos::listar(const QString &ordem)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
     }
     if (q->isEmpty()) {
         Prompt::information(QStringLiteral("Não existem registros para a consulta!"));

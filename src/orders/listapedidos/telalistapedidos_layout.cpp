@@ -1,6 +1,7 @@
 #include "orders/listapedidos/telalistapedidos.h"
 
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/nomear.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -17,16 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 
 QDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
 {
-    auto *d = nomeado(new QDateEdit(pai), nome);
+    auto *d = nomear(new QDateEdit(pai), nome);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setToolTip(dica);
@@ -42,20 +37,20 @@ void TTelaListaPedidos::montarTela()
     resize(980, 600);
     auto *raiz = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
-    lbTitulo = nomeado(new QLabel(QStringLiteral("Lista de Pedidos"), this), "lbTitulo");
+    lbTitulo = nomear(new QLabel(QStringLiteral("Lista de Pedidos"), this), "lbTitulo");
     QFont f = lbTitulo->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     lbTitulo->setFont(f);
     topo->addWidget(lbTitulo);
-    dcampoNomeCliente = nomeado(new QLabel(this), "dcampoNomeCliente");
+    dcampoNomeCliente = nomear(new QLabel(this), "dcampoNomeCliente");
     dcampoNomeCliente->setFont(f);
     dcampoNomeCliente->setTextFormat(Qt::PlainText);
     topo->addWidget(dcampoNomeCliente);
     topo->addStretch();
     raiz->addLayout(topo);
 
-    painelFiltro = nomeado(new QWidget(this), "painelFiltro");
+    painelFiltro = nomear(new QWidget(this), "painelFiltro");
     auto *filtro = new QHBoxLayout(painelFiltro);
     filtro->setContentsMargins(0, 0, 0, 0);
     auto rotulado = [this, filtro](const QString &rotulo, QWidget *w) {
@@ -64,12 +59,12 @@ void TTelaListaPedidos::montarTela()
         caixa->addWidget(w);
         filtro->addLayout(caixa);
     };
-    comboSelecao = nomeado(new QComboBox(painelFiltro), "comboSelecao");
+    comboSelecao = nomear(new QComboBox(painelFiltro), "comboSelecao");
     rotulado(QStringLiteral("Tipo de Pedido"), comboSelecao);
-    comboStatus = nomeado(new QComboBox(painelFiltro), "comboStatus");
+    comboStatus = nomear(new QComboBox(painelFiltro), "comboStatus");
     rotulado(QStringLiteral("Status"), comboStatus);
     auto *periodo = new QVBoxLayout;
-    cbPeriodo = nomeado(new QCheckBox(QStringLiteral(" Período para consultar"), painelFiltro), "cbPeriodo");
+    cbPeriodo = nomear(new QCheckBox(QStringLiteral(" Período para consultar"), painelFiltro), "cbPeriodo");
     periodo->addWidget(cbPeriodo);
     auto *datas = new QHBoxLayout;
     dataInicial = dataEdit(painelFiltro, "dataInicial", QStringLiteral("Data Inicial dos Pedidos"));
@@ -78,49 +73,49 @@ void TTelaListaPedidos::montarTela()
     datas->addWidget(dataFinal);
     periodo->addLayout(datas);
     filtro->addLayout(periodo);
-    checkRecebido = nomeado(new QCheckBox(QStringLiteral("Rec."), painelFiltro), "checkRecebido");
+    checkRecebido = nomear(new QCheckBox(QStringLiteral("Rec."), painelFiltro), "checkRecebido");
     checkRecebido->setTristate(true);
     checkRecebido->setToolTip(QStringLiteral("Marcado = Pedido RECEBIDO\nDesmarcado = Pedido NÃO RECEBIDO\n"
                                              "Preenchido/Cinza = TODOS Pedidos"));
     filtro->addWidget(checkRecebido);
-    sbAjudaRec = nomeado(new QToolButton(painelFiltro), "sbAjudaRec");
+    sbAjudaRec = nomear(new QToolButton(painelFiltro), "sbAjudaRec");
     sbAjudaRec->setText(QStringLiteral("?"));
     sbAjudaRec->setToolTip(QStringLiteral("Como filtrar pedidos recebidos"));
     filtro->addWidget(sbAjudaRec);
     auto *ordem = new QGroupBox(QStringLiteral("Ordem"), painelFiltro);
     auto *lo = new QHBoxLayout(ordem);
-    rbASC = nomeado(new QRadioButton(QStringLiteral("Asc"), ordem), "rbASC");
-    rbDESC = nomeado(new QRadioButton(QStringLiteral("Desc"), ordem), "rbDESC");
+    rbASC = nomear(new QRadioButton(QStringLiteral("Asc"), ordem), "rbASC");
+    rbDESC = nomear(new QRadioButton(QStringLiteral("Desc"), ordem), "rbDESC");
     lo->addWidget(rbASC);
     lo->addWidget(rbDESC);
     filtro->addWidget(ordem);
-    botaoFiltrar = nomeado(new QPushButton(QStringLiteral("Exibir"), painelFiltro), "botaoFiltrar");
+    botaoFiltrar = nomear(new QPushButton(QStringLiteral("Exibir"), painelFiltro), "botaoFiltrar");
     filtro->addWidget(botaoFiltrar);
     filtro->addStretch();
     raiz->addWidget(painelFiltro);
 
-    tabs = nomeado(new QTabBar(this), "tabs");
+    tabs = nomear(new QTabBar(this), "tabs");
     tabs->addTab(QStringLiteral("Pedidos"));
     tabs->addTab(QStringLiteral("Itens"));
     raiz->addWidget(tabs);
-    rdbgPedidos = nomeado(new DbGrid(this), "rdbgPedidos");
+    rdbgPedidos = nomear(new DbGrid(this), "rdbgPedidos");
     rdbgPedidos->setReadOnly(true);
     rdbgPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
     raiz->addWidget(rdbgPedidos, 1);
-    rdbgItens = nomeado(new DbGrid(this), "rdbgItens");
+    rdbgItens = nomear(new DbGrid(this), "rdbgItens");
     rdbgItens->setReadOnly(true);
     raiz->addWidget(rdbgItens, 1);
 
     auto *base = new QHBoxLayout;
     auto botao = [this, base](const char *nome, const QString &texto, const QString &dica) {
-        auto *b = nomeado(new QPushButton(texto, this), nome);
+        auto *b = nomear(new QPushButton(texto, this), nome);
         b->setToolTip(dica);
         base->addWidget(b);
         return b;
     };
     bbFechar = botao("bbFechar", QStringLiteral("Fechar"), QString());
     auto nav = [this, base](const char *nome, QStyle::StandardPixmap icone) {
-        auto *b = nomeado(new QToolButton(this), nome);
+        auto *b = nomear(new QToolButton(this), nome);
         b->setIcon(style()->standardIcon(icone));
         base->addWidget(b);
         return b;
@@ -135,10 +130,10 @@ void TTelaListaPedidos::montarTela()
     bbAbrir = botao("bbAbrir", QStringLiteral("Abrir"), QStringLiteral("Abrir cadastro do pedido selecionado"));
     bbQrCode = botao("bbQrCode", QStringLiteral("QRCode"), QStringLiteral("Gerar QRCODE com dados do registro selecionado"));
     base->addStretch();
-    lbQuantidade = nomeado(new QLabel(QStringLiteral("0"), this), "lbQuantidade");
+    lbQuantidade = nomear(new QLabel(QStringLiteral("0"), this), "lbQuantidade");
     lbQuantidade->setToolTip(QStringLiteral("Quantidade de pedidos selecionados"));
     base->addWidget(lbQuantidade);
-    lbValorTotal = nomeado(new QLabel(QStringLiteral("R$ 0,00"), this), "lbValorTotal");
+    lbValorTotal = nomear(new QLabel(QStringLiteral("R$ 0,00"), this), "lbValorTotal");
     lbValorTotal->setToolTip(QStringLiteral("Soma do valor total dos pedidos selecionados"));
     QFont ft = lbValorTotal->font();
     ft.setBold(true);

@@ -68,10 +68,7 @@ QList<Ponto> Ler(Tipo tipo, const QDate &inicio, const QDate &fim)
     const ConsultaRelatorio c = Montar(tipo, inicio, fim);
     DataSet qryGrafico(QStringLiteral("qryGrafico"));
     qryGrafico.setConnectionName(QLatin1String(TdmZUV::ConnectionName));
-    qryGrafico.setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        qryGrafico.setParam(it.key(), it.value());
-    qryGrafico.open();
+    AbrirConsulta(qryGrafico, c);
     QList<Ponto> pontos;
     for (qryGrafico.first(); !qryGrafico.eof(); qryGrafico.next()) {
         Ponto p;

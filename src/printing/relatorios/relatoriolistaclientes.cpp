@@ -92,11 +92,7 @@ void Relatorios_AniversariantesClick(QWidget *parent)
     const ConsultaRelatorio c = MontarConsultaAniversariantes(PeriodoInicioData.date(), TipoPeriodo == 1);
     DataSet *q = dmZUV->qrySQL;
     const auto fechar = qScopeGuard([q] { q->close(); });
-    q->close();
-    q->setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
+    AbrirConsulta(*q, c);
     if (q->isEmpty()) {
         Prompt::information(QStringLiteral("Não existem registros para visualização!"));
         return;

@@ -185,15 +185,6 @@ ReportLayout TReportPedidos(const DadosEmpresa &empresa, const OpcoesReportPedid
 
 namespace {
 
-void abrir(DataSet &ds, const ConsultaRelatorio &c)
-{
-    ds.close();
-    ds.setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        ds.setParam(it.key(), it.value());
-    ds.open();
-}
-
 void mostrar(DataSet &q, const OpcoesReportPedidos &o, QWidget *parent)
 {
     ReportLayout rep = TReportPedidos(LerDadosEmpresa(), o);
@@ -212,7 +203,7 @@ bool RelatorioPedidos(QWidget *parent, int modo, const QString &login)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        abrir(*q, c);
+        AbrirConsulta(*q, c);
     }
     if (q->isEmpty()) {
         Prompt::information(QStringLiteral("Não existem pedidos para o período selecionado."));
@@ -292,7 +283,7 @@ void Relatorios_Pedidos_ClienteSelecionadoClick(QWidget *parent, bool avulsos)
     const ConsultaRelatorio c = MontarConsultaPedidosCliente(avulsos, id, LerDataSql(PeriodoInicio), LerDataSql(PeriodoFim));
     DataSet *q = dmZUV->qryPedido;
     const auto fechar = qScopeGuard([q] { q->close(); });
-    abrir(*q, c);
+    AbrirConsulta(*q, c);
     if (q->isEmpty()) {
         Prompt::information(QStringLiteral("Não há lançamentos para o período: ") + PeriodoInicio + QStringLiteral(" - ")
                             + PeriodoFim);

@@ -147,11 +147,7 @@ void TTelaListaClientes::aplicar(const ConsultaRelatorio &c)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     DataSet *q = dmZUV->qryCadastro;
-    q->close();
-    q->setSQL(c.sql);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
+    AbrirConsulta(*q, c);
     dsListagemDataChange();
 }
 

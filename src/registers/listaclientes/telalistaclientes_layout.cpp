@@ -1,6 +1,7 @@
 #include "registers/listaclientes/telalistaclientes.h"
 
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/nomear.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,14 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-template<typename T>
-T *nomeado(T *w, const QString &nome)
-{
-    w->setObjectName(nome);
-    return w;
-}
-} // namespace
 
 void TTelaListaClientes::montarTela()
 {
@@ -31,22 +24,22 @@ void TTelaListaClientes::montarTela()
 
     auto *filtro = new QHBoxLayout;
     filtro->addWidget(new QLabel(QStringLiteral("Campo"), this));
-    comboCampo = nomeado(new QComboBox(this), QStringLiteral("comboCampo"));
+    comboCampo = nomear(new QComboBox(this), "comboCampo");
     filtro->addWidget(comboCampo);
     filtro->addWidget(new QLabel(QStringLiteral(" = "), this));
     // Fixed values only: a typed one would match nothing the list offers.
-    comboPesquisa = nomeado(new QComboBox(this), QStringLiteral("comboPesquisa"));
+    comboPesquisa = nomear(new QComboBox(this), "comboPesquisa");
     comboPesquisa->setMinimumWidth(160);
     filtro->addWidget(comboPesquisa);
-    campoPesquisa = nomeado(new QLineEdit(this), QStringLiteral("campoPesquisa"));
+    campoPesquisa = nomear(new QLineEdit(this), "campoPesquisa");
     campoPesquisa->setPlaceholderText(QStringLiteral("Conteúdo"));
     campoPesquisa->setMinimumWidth(160);
     filtro->addWidget(campoPesquisa);
-    botaoFiltrar = nomeado(new QPushButton(QStringLiteral("Filtrar"), this), QStringLiteral("botaoFiltrar"));
+    botaoFiltrar = nomear(new QPushButton(QStringLiteral("Filtrar"), this), "botaoFiltrar");
     filtro->addWidget(botaoFiltrar);
     filtro->addSpacing(20);
     filtro->addWidget(new QLabel(QStringLiteral("Buscar"), this));
-    edtLocalizar = nomeado(new QLineEdit(this), QStringLiteral("edtLocalizar"));
+    edtLocalizar = nomear(new QLineEdit(this), "edtLocalizar");
     edtLocalizar->setToolTip(QStringLiteral("Localizar nome"));
     filtro->addWidget(edtLocalizar, 1);
     raiz->addLayout(filtro);
@@ -55,14 +48,15 @@ void TTelaListaClientes::montarTela()
     letras->setSpacing(1);
     for (char c = 'A'; c <= 'Z'; ++c) {
         const QString letra(QLatin1Char{c});
-        auto *b = nomeado(new QPushButton(letra, this), QStringLiteral("btn_") + letra);
+        auto *b = new QPushButton(letra, this);
+        b->setObjectName(QStringLiteral("btn_") + letra);
         b->setFixedWidth(26);
         b->setFlat(true);
         b->setStyleSheet(QStringLiteral("QPushButton { color: black; } QPushButton:hover { color: blue; }"));
         btnLetras.append(b);
         letras->addWidget(b);
     }
-    btnTodos = nomeado(new QPushButton(QStringLiteral("*"), this), QStringLiteral("btnTodos"));
+    btnTodos = nomear(new QPushButton(QStringLiteral("*"), this), "btnTodos");
     btnTodos->setToolTip(QStringLiteral("Todos os registros"));
     btnTodos->setFixedWidth(26);
     btnTodos->setFlat(true);
@@ -71,7 +65,7 @@ void TTelaListaClientes::montarTela()
     letras->addStretch();
     raiz->addLayout(letras);
 
-    rdgClientes = nomeado(new DbGrid(this), QStringLiteral("rdgClientes"));
+    rdgClientes = nomear(new DbGrid(this), "rdgClientes");
     rdgClientes->setReadOnly(true);
     rdgClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
     rdgClientes->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: navy; font-weight: bold; }"));
@@ -79,10 +73,10 @@ void TTelaListaClientes::montarTela()
 
     auto *base = new QHBoxLayout;
     base->addWidget(new QLabel(QStringLiteral("registros:"), this));
-    lbRegistros = nomeado(new QLabel(QStringLiteral("0"), this), QStringLiteral("lbRegistros"));
+    lbRegistros = nomear(new QLabel(QStringLiteral("0"), this), "lbRegistros");
     base->addWidget(lbRegistros);
     auto nav = [this, base](const char *nome, QStyle::StandardPixmap icone) {
-        auto *b = nomeado(new QToolButton(this), QLatin1String(nome));
+        auto *b = nomear(new QToolButton(this), nome);
         b->setIcon(style()->standardIcon(icone));
         base->addWidget(b);
         return b;
@@ -93,7 +87,7 @@ void TTelaListaClientes::montarTela()
     navUltimo = nav("navUltimo", QStyle::SP_MediaSkipForward);
     base->addStretch();
     auto botao = [this, base](const char *nome, const QString &texto) {
-        auto *b = nomeado(new QPushButton(texto, this), QLatin1String(nome));
+        auto *b = nomear(new QPushButton(texto, this), nome);
         base->addWidget(b);
         return b;
     };

@@ -34,11 +34,7 @@ class TestAgenda : public QObject
     {
         const ConsultaRelatorio c = Montar(i, f, entregador);
         DataSet *q = dmZUV->qryCalendario;
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
         return Itens(*q);
     }
     static QList<int> pedidos(const QList<Item> &itens)

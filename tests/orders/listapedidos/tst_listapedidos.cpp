@@ -43,11 +43,7 @@ class TestListaPedidos : public QObject
     {
         const ConsultaRelatorio c = Montar(f);
         DataSet *q = dmZUV->qryPedido;
-        q->close();
-        q->setSQL(c.sql);
-        for (auto it = c.params.begin(); it != c.params.end(); ++it)
-            q->setParam(it.key(), it.value());
-        q->open();
+        AbrirConsulta(*q, c);
         return ids(q);
     }
 
