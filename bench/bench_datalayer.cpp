@@ -319,16 +319,6 @@ void progress(const QString &text)
     std::fprintf(stderr, "  %s\n", qPrintable(text));
 }
 
-// Runs each side once untimed, then in turn, so no side gains from its place.
-void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides)
-{
-    for (const auto &side : sides)
-        side.second();
-    for (int i = 0; i < runs; ++i)
-        for (const auto &side : sides)
-            side.first->add(side.second());
-}
-
 int benchmark(const Options &o)
 {
     QuietPrompt prompt;

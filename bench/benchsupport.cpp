@@ -780,4 +780,13 @@ void printReference(const QString &label, const Timing &layer, const Timing &ref
     std::fflush(stdout);
 }
 
+void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides)
+{
+    for (const auto &side : sides)
+        side.second();
+    for (int i = 0; i < runs; ++i)
+        for (const auto &side : sides)
+            side.first->add(side.second());
+}
+
 } // namespace Bench

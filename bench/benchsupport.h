@@ -114,6 +114,10 @@ double timeMs(F &&f)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Runs each side once untimed, then in turn `runs` times, so no side gains
+// from its place; each run's milliseconds go to the side's timing.
+void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides);
+
 // One line of the comparison table: median of each side and their ratio.
 void printHeader();
 // Returns whether the layer kept within target times the plain figure.

@@ -164,6 +164,7 @@ private:
     void RegistrarAberturas();
     // The receive, post and reverse commands and the counter sale (telaprincipal_receber.cpp).
     void RegistrarAberturasRecebimento();
+    void RegistrarAberturasListas();
     // Caption and status panels 0 to 2.
     void AtualizarStatus();
     // Enabled state of every command from its opener and the security state.

@@ -94,4 +94,5 @@ void TTelaPrincipal::RegistrarAberturas()
     RegistrarAbertura(QStringLiteral("Relatorios_Clientes_Demonstrativo"), [this] { Relatorios_Clientes_DemonstrativoClick(acImprimirDemonstrativo); });
     RegistrarAberturasRecebimento();
     RegistrarAbertura(QStringLiteral("Impressos_FichaCadastralDoCliente"), [this] { Impressos_FichaCadastralDoClienteClick(acImprimirFichaCliente); });
+    RegistrarAberturasListas();
 }

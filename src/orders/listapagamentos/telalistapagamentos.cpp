@@ -12,6 +12,7 @@
 #include "platform/export/exportdialog.h"
 #include "platform/prompt.h"
 #include "printing/relatorios/periodo.h"
+#include "printing/relatorios/relatoriopagamentos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +102,7 @@ TTelaListaPagamentos::TTelaListaPagamentos(QWidget *parent) : QDialog(parent)
     connect(bbReceber, &QPushButton::clicked, this, [this] { FieldDataLink::guarded([this] { bbReceberClick(); }); });
     connect(rdbgPagtos, &QAbstractItemView::doubleClicked, this, &TTelaListaPagamentos::botaoAbrirClick);
     connect(botaoExportar, &QPushButton::clicked, this, &TTelaListaPagamentos::botaoExportarClick);
+    connect(bbImprimir, &QPushButton::clicked, this, &TTelaListaPagamentos::bbImprimirClick);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::reject);
     auto mover = [](void (DataSet::*passo)()) {
         return [passo] {
@@ -135,8 +137,6 @@ void TTelaListaPagamentos::FormCreate()
     cbPeriodoClick();
     const int ordem = OpcoesOrdem().indexOf(LerIni(QStringLiteral("zuv"), kSecao, QStringLiteral("OrdemLista")));
     cbxOrdem->setCurrentIndex(ordem < 0 ? 3 : ordem);
-    // Printing is not offered yet.
-    bbImprimir->setEnabled(false);
     bbReceber->setEnabled(bool(ReceberPagamento));
     dmZUV->qryPagto->close();
     dsListagemDataChange();
@@ -205,7 +205,7 @@ void TTelaListaPagamentos::dsListagemDataChange()
 {
     const DataSet *q = dmZUV->qryPagto;
     const bool temLinhas = q->active() && !q->isEmpty();
-    for (QPushButton *b : {botaoExportar, botaoAbrir, botaoRefresh})
+    for (QPushButton *b : {botaoExportar, botaoAbrir, botaoRefresh, bbImprimir})
         b->setEnabled(temLinhas);
     bbReceber->setEnabled(temLinhas && ReceberPagamento);
     atualizarContador();
@@ -264,6 +264,17 @@ void TTelaListaPagamentos::botaoExportarClick()
     r.nomeArquivo = NomeArquivo(comboStatus->currentText(), QDate::currentDate());
     r.perguntaAbrir = QStringLiteral("Deseja abrir o arquivo exportado para a pasta do sistema?");
     ExportarComEscolha(this, r);
+}
+
+void TTelaListaPagamentos::bbImprimirClick()
+{
+    DataSet *q = dmZUV->qryPagto;
+    if (!q->active() || q->isEmpty()) {
+        Prompt::information(QStringLiteral("Não existem registros para impressão!"));
+        return;
+    }
+    ImprimirRelatorioPagamentos(this, *q, comboStatus->currentText().toUpper(),
+                                DataCurta(dteInicio->date()) + QStringLiteral(" - ") + DataCurta(dteFim->date()));
 }
 
 void TTelaListaPagamentos::FormResize()

@@ -37,6 +37,7 @@ public:
     void botaoAbrirClick();
     void bbReceberClick();
     void botaoExportarClick();
+    void bbImprimirClick();
     void FormResize();
 
     QComboBox *comboStatus, *cbxSelecao, *cbxOrdem;

@@ -23,13 +23,19 @@ struct FecharAoSair
 void abrir(DataSet &ds, const ConsultaRelatorio &c)
 {
     ds.setConnectionName(QLatin1String(TdmZUV::ConnectionName));
+    AbrirConsulta(ds, c);
+}
+
+} // namespace
+
+void AbrirConsulta(DataSet &ds, const ConsultaRelatorio &c)
+{
+    ds.close();
     ds.setSQL(c.sql);
     for (auto it = c.params.begin(); it != c.params.end(); ++it)
         ds.setParam(it.key(), it.value());
     ds.open();
 }
-
-} // namespace
 
 FiltroVendas FiltroVendasAtual()
 {

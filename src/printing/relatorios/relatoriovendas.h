@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <optional>
 
+class DataSet;
 class QWidget;
 
 // The sale report ("Vendas") and the items-sold report ("Itens Vendidos") of
@@ -34,6 +35,9 @@ struct ConsultaRelatorio
     QVariantMap params;
     QString legenda;
 };
+
+// Closes the data set, gives it the statement and its values, and opens it.
+void AbrirConsulta(DataSet &ds, const ConsultaRelatorio &c);
 
 ConsultaRelatorio MontarConsultaVendas(const FiltroVendas &f);
 // Every product sold in the period ranked by quantity, or (with a product key)

@@ -352,7 +352,17 @@ private slots:
                                  // the payment road and the counter sale
                                  "acReceberParcela", "acReceberPedidoPorNumero", "acReceberPedidoAvulso",
                                  "acLancarPedido", "acEstornarRecebimento", "acEstornarPedidoAvulso", "acCopiadora",
-                                 "Atendimento_PedidoAvulso", "Financeiro_ReceberPedidoPorNumero"};
+                                 "Atendimento_PedidoAvulso", "Financeiro_ReceberPedidoPorNumero",
+                                 "acListaClientes",
+                                 "Cadastros_Clientes_Listagem", "Impressos_Etiquetas_Listagem",
+                                 "Relatorios_Clientes_Listagem", "Cadastros_Clientes_Historico", "acListaPedidos",
+                                 "Atendimento_ListaDePedidos", "Atendimento_Agenda", "Financeiro_PedidosNaoRecebidos",
+                                 "Relatorios_Aniversariantes", "Relatorios_GraficosEstatisticas",
+                                 "Relatorios_Pedidos_Todos", "Relatorios_Pedidos_AReceber",
+                                 "Relatorios_Pedidos_Orcamentos", "Relatorios_Pedidos_Avulsos",
+                                 "Relatorios_Pedidos_EmProcessamento", "Relatorios_Pedidos_PorAtendenteVendedor",
+                                 "Relatorios_Pedidos_ClienteSelecionado_Normais",
+                                 "Relatorios_Pedidos_ClienteSelecionado_Avulsos"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

@@ -1,0 +1,271 @@
+// Times the lists, the agenda and the reports for one month of a large
+// generated shop (the customer list's filters, the order list and its unpaid
+// preset, the delivery agenda, the six order reports, birthdays, the three
+// charts, the payments report) against the same statements run as plain
+// prepared Qt SQL in the same run.
+//
+//   bench_listas [--scale 0.1] [--keep DIR] [--work DIR] [--runs N]
+#include "benchsupport.h"
+#include "core/data/dmzuv.h"
+#include "core/data/sql.h"
+#include "core/util/zuverror.h"
+#include "orders/agenda/consultaagenda.h"
+#include "orders/listapagamentos/consultapagamentos.h"
+#include "orders/listapedidos/consultapedidos.h"
+#include "platform/dataset/dataset.h"
+#include "printing/graficos/grafico.h"
+#include "printing/relatorios/relatoriolistaclientes.h"
+#include "printing/relatorios/relatoriopagamentos.h"
+#include "printing/relatorios/relatoriopedidos.h"
+#include "registers/listaclientes/filtroclientes.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+
+using namespace Bench;
+
+namespace {
+
+constexpr double kLimiteMs = 1000;
+
+// The statement with its ":NAME" parameters turned into '?' and their values in order.
+QPair<QString, QVariantList> posicional(const QString &sql, const QVariantMap &params)
+{
+    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString saida;
+    QVariantList valores;
+    qsizetype ultimo = 0;
+    auto it = nome.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        saida += sql.mid(ultimo, m.capturedStart() - ultimo) + QLatin1Char('?');
+        valores << params.value(m.captured(1));
+        ultimo = m.capturedEnd();
+    }
+    saida += sql.mid(ultimo);
+    return {saida, valores};
+}
+
+// Prepares, binds, runs and reads every value of every row.
+int plainRows(const QSqlDatabase &db, const ConsultaRelatorio &c)
+{
+    const auto [sql, valores] = posicional(c.sql, c.params);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    const int colunas = q.record().count();
+    int n = 0;
+    QVector<QVariant> linha(colunas);
+    while (q.next()) {
+        for (int i = 0; i < colunas; ++i)
+            linha[i] = q.value(i);
+        ++n;
+    }
+    q.finish();
+    return n;
+}
+
+// The statement through a data set, as the windows open it.
+int layerRows(DataSet &ds, const ConsultaRelatorio &c)
+{
+    AbrirConsulta(ds, c);
+    return ds.recordCount();
+}
+
+struct Options
+{
+    double scale = 0.1;
+    QString keep, work;
+    int runs = 3;
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Lists, agenda and reports for one month against plain Qt SQL on a large generated shop."));
+    p.addHelpOption();
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("0.1"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
+    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy."), QStringLiteral("folder"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side."), QStringLiteral("n"), QStringLiteral("3"));
+    p.addOptions({scale, keep, work, runs});
+    p.process(app);
+    Options o;
+    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
+    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
+    o.work = p.value(work);
+    o.runs = std::max(1, p.value(runs).toInt());
+    return o;
+}
+
+void progress(const QString &text)
+{
+    std::fprintf(stderr, "  %s\n", qPrintable(text));
+}
+
+int benchmark(const Options &o)
+{
+    QuietPrompt prompt;
+    const ShopSize size = ShopSize::atScale(o.scale);
+    std::printf("ZUV lists, agenda and reports benchmark, scale %g\n", o.scale);
+    std::fflush(stdout);
+    LargeShop shop(size, o.keep, o.work, progress);
+    std::printf("database: %s in %.1f s\n", shop.reused() ? "copied from the kept file" : "generated", shop.preparationSeconds());
+    std::printf("shop: %s\n", qPrintable(shop.counts().text()));
+    shop.writeNetworkSettings();
+    shop.connection(QStringLiteral("bench-keeper"));
+    const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+
+    TdmZUV dm;
+    dmZUV = &dm;
+    dm.DataModuleCreate();
+
+    // The busiest month of the shop.
+    const auto mes = Sql::records(plainDb, QStringLiteral(
+        "SELECT FIRST 1 EXTRACT(YEAR FROM DATAPEDIDO) AS ANO, EXTRACT(MONTH FROM DATAPEDIDO) AS MES, COUNT(*) AS N "
+        "FROM PEDIDOS WHERE DATAPEDIDO IS NOT NULL GROUP BY 1, 2 ORDER BY 3 DESC"));
+    if (mes.isEmpty())
+        throw ZuvError(QStringLiteral("the shop has no orders"));
+    const QDate inicio(mes[0].value("ANO").toInt(), mes[0].value("MES").toInt(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    std::printf("month: %s to %s (%d orders)\n", qPrintable(inicio.toString("dd/MM/yyyy")), qPrintable(fim.toString("dd/MM/yyyy")),
+                mes[0].value("N").toInt());
+    std::printf("%d timed runs per side, median shown; layer: the window's own statement through its data set "
+                "(and, for reports, the pages laid out); plain: the same statement prepared and read with plain Qt SQL\n\n",
+                o.runs);
+    printHeader();
+
+    bool todos = true;
+    const auto caso = [&](const QString &rotulo, DataSet &ds, const ConsultaRelatorio &c,
+                          const std::function<void(DataSet &)> &depois = {}) {
+        Timing layer, plain;
+        int nLayer = 0, nPlain = 0;
+        compare(o.runs, {{&layer, [&] { return timeMs([&] {
+                              nLayer = layerRows(ds, c);
+                              if (depois)
+                                  depois(ds);
+                          }); }},
+                         {&plain, [&] { return timeMs([&] { nPlain = plainRows(plainDb, c); }); }}});
+        ds.close();
+        if (nLayer != nPlain)
+            throw ZuvError(QStringLiteral("%1: the layer read %2 rows, the plain query %3").arg(rotulo).arg(nLayer).arg(nPlain));
+        printComparison(QStringLiteral("%1 (%2 rows)").arg(rotulo).arg(nLayer), layer, plain, 100);
+        const bool ok = layer.median() < kLimiteMs;
+        todos &= ok;
+        if (!ok)
+            std::printf("  ^ over %.0f ms\n", kLimiteMs);
+    };
+    const DadosEmpresa empresa = LerDadosEmpresa();
+    const auto relatorioPedidos = [&](int modo) {
+        return [&empresa, modo](DataSet &ds) {
+            Report::ReportLayout rep = TReportPedidos(empresa, OpcoesModoRelatorio(modo, QString(), "i", "f"));
+            rep.setRows(std::make_shared<Report::DataSetRows>(ds));
+            rep.build();
+        };
+    };
+
+    // Customers registered in the month, and a district prefix.
+    const QDate meio = inicio.addDays(14);
+    caso("customer list: registered in the month", *dm.qryCadastro, FiltroClientes::Montar("DATACADASTRO", "Mês", meio));
+    const QString bairro = Sql::scalar(plainDb, QStringLiteral("SELECT FIRST 1 BAIRRO FROM CADASTRO WHERE BAIRRO IS NOT NULL")).toString();
+    caso(QStringLiteral("customer list: district \"%1\"").arg(bairro.left(3)), *dm.qryCadastro,
+         FiltroClientes::Montar("BAIRRO", bairro.left(3), meio));
+    caso("customer report: registered in the month", *dm.qryCadastro, FiltroClientes::Montar("DATACADASTRO", "Mês", meio),
+         [&empresa](DataSet &ds) {
+             Report::ReportLayout rep = TReportClientes(empresa);
+             rep.setRows(std::make_shared<Report::DataSetRows>(ds));
+             rep.build();
+         });
+
+    ConsultaPedidos::Filtro f;
+    f.periodo = true;
+    f.inicio = inicio;
+    f.fim = fim;
+    caso("order list: every order of the month, summed", *dm.qryPedido, ConsultaPedidos::Montar(f),
+         [](DataSet &ds) { ConsultaPedidos::Somar(ds); });
+    f.recebido = false;
+    caso("order list: unpaid orders of the month, summed", *dm.qryPedido, ConsultaPedidos::Montar(f),
+         [](DataSet &ds) { ConsultaPedidos::Somar(ds); });
+    f.recebido.reset();
+    f.tipo = QStringLiteral("GRÁFICA");
+    f.status = QStringLiteral("Processando");
+    caso("order list: printing orders in process", *dm.qryPedido, ConsultaPedidos::Montar(f));
+
+    caso("delivery agenda: the month", *dm.qryCalendario, ConsultaAgenda::Montar(inicio, fim, std::nullopt),
+         [](DataSet &ds) { ConsultaAgenda::Itens(ds); });
+
+    const QString login = Sql::scalar(plainDb, QStringLiteral("SELECT FIRST 1 ATENDENTE FROM PEDIDOS WHERE ATENDENTE IS NOT NULL")).toString();
+    const QList<QPair<int, QString>> modos{{RelPedidosTodos, "order report: every order"},
+                                           {RelPedidosAReceber, "order report: to receive"},
+                                           {RelPedidosOrcamentos, "order report: quotes"},
+                                           {RelPedidosAvulsos, "order report: counter sales"},
+                                           {RelPedidosEmProcessamento, "order report: in process"},
+                                           {RelPedidosPorAtendente, "order report: by attendant"}};
+    for (const auto &[modo, rotulo] : modos)
+        caso(rotulo + " (laid out)", *dm.qryPedido, MontarConsultaRelatorioPedidos(modo, inicio, fim, login), relatorioPedidos(modo));
+
+    caso("birthdays of the month (laid out)", *dm.qrySQL, MontarConsultaAniversariantes(inicio, false), [&empresa](DataSet &ds) {
+        OpcoesReportClientes oc;
+        oc.campoData = QStringLiteral("DATANASCIMENTO");
+        Report::ReportLayout rep = TReportClientes(empresa, oc);
+        rep.setRows(std::make_shared<Report::DataSetRows>(ds));
+        rep.build();
+    });
+
+    for (const auto &[tipo, rotulo] : QList<QPair<Graficos::Tipo, QString>>{
+             {Graficos::Tipo::PedidosPorCliente, "chart: orders per customer (top 15)"},
+             {Graficos::Tipo::MaioresPedidos, "chart: customer totals (top 20)"},
+             {Graficos::Tipo::ItensMaisVendidos, "chart: items sold (top 25)"}}) {
+        DataSet qryGrafico(QStringLiteral("qryGrafico"));
+        qryGrafico.setConnectionName(QLatin1String(TdmZUV::ConnectionName));
+        caso(rotulo, qryGrafico, Graficos::Montar(tipo, inicio, fim));
+    }
+
+    ConsultaPagamentos::Filtro fp;
+    fp.inicio = inicio;
+    fp.fim = fim;
+    const auto cp = ConsultaPagamentos::MontarConsulta(fp);
+    ConsultaRelatorio pagamentos;
+    pagamentos.sql = cp.sql;
+    for (const auto &[nome, valor] : cp.params)
+        pagamentos.params.insert(nome, valor);
+    caso("payments report: due in the month (laid out)", *dm.qryPagto, pagamentos, [&empresa](DataSet &ds) {
+        Report::ReportLayout rep = TReportPagDev(empresa, "TODOS", "i - f");
+        rep.setRows(std::make_shared<Report::DataSetRows>(ds));
+        rep.build();
+    });
+
+    std::printf("\n%s (limit %.0f ms each)\n", todos ? "every list and report within the limit" : "some missed the limit", kLimiteMs);
+    if (prompt.shown)
+        std::printf("%d message boxes were answered\n", prompt.shown);
+    dmZUV = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Options o = parseOptions(app);
+    try {
+        return benchmark(o);
+    } catch (const ZuvError &e) {
+        std::fprintf(stderr, "bench_listas: %s\n", qPrintable(e.message()));
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
+            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
+        return 2;
+    }
+}

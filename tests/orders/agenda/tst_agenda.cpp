@@ -1,0 +1,255 @@
+#include "core/data/dmzuv.h"
+#include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
+#include "orders/agenda/consultaagenda.h"
+#include "orders/agenda/planejador.h"
+#include "orders/agenda/telaagenda.h"
+#include "orders/agenda/telaperiodograde.h"
+#include "support/dmfixture.h"
+#include "support/lojapequena.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ConsultaAgenda;
+
+// The delivery agenda over the small shop: the period and courier filter, the
+// planner's geometry and colours, the settings, the HTML and the window.
+class TestAgenda : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Ambiente> m_amb;
+
+    QList<Item> carregar(const QDate &i, const QDate &f, const std::optional<QString> &entregador)
+    {
+        const ConsultaRelatorio c = Montar(i, f, entregador);
+        DataSet *q = dmZUV->qryCalendario;
+        AbrirConsulta(*q, c);
+        return Itens(*q);
+    }
+    static QList<int> pedidos(const QList<Item> &itens)
+    {
+        QList<int> l;
+        for (const Item &i : itens)
+            l << i.idPedido;
+        return l;
+    }
+    static void guardarMarco()
+    {
+        GravarIni("zuv", "Agenda", "DataInicial", "01/03/2025");
+        GravarIni("zuv", "Agenda", "DataFinal", "31/03/2025");
+        GravarIni("zuv", "Agenda", "ExibeDias", "7");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_amb = std::make_unique<Ambiente>();
+        dmZUV = &m_amb->dm;
+        CriarLojaPequena(m_amb->dm.zcFirebird());
+    }
+    void cleanupTestCase()
+    {
+        dmZUV = nullptr;
+        m_amb.reset();
+    }
+    void init() { m_amb->prompt.shown.clear(); }
+
+    void filtro_data()
+    {
+        QTest::addColumn<QString>("entregador");
+        QTest::addColumn<QList<int>>("ids");
+        // Counter sales have no customer: never on the agenda.
+        QTest::newRow("todos") << "TODOS" << QList<int>{10, 11, 12, 15};
+        QTest::newRow("correios") << "Correios" << QList<int>{10};
+        QTest::newRow("apelido") << "Zé" << QList<int>{12, 15};
+        QTest::newRow("texto com aspas") << "Zé') OR ('1'='1" << QList<int>{};
+    }
+    void filtro()
+    {
+        QFETCH(QString, entregador);
+        QFETCH(QList<int>, ids);
+        const std::optional<QString> e = entregador == "TODOS" ? std::nullopt : std::optional<QString>(entregador);
+        QCOMPARE(pedidos(carregar(QDate(2025, 3, 1), QDate(2025, 3, 31), e)), ids);
+    }
+
+    void entregadores()
+    {
+        QCOMPARE(Entregadores(m_amb->dm.zcFirebird()), (QStringList{"TODOS", "Zé", "Correios", "Transportadora"}));
+    }
+
+    // An order due at 10:00 takes 10:00 to 10:15 in its day's column.
+    void itemNaColuna()
+    {
+        const QList<Item> itens = carregar(QDate(2025, 3, 1), QDate(2025, 3, 31), std::nullopt);
+        const Item &i = itens.first();
+        QCOMPARE(i.idPedido, 10);
+        QCOMPARE(i.inicio, QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        QCOMPARE(i.fim, QDateTime(QDate(2025, 3, 5), QTime(10, 15)));
+        QCOMPARE(i.notas, QString("ANA SOUZA\rNº: 10\rNORMAL"));
+        Planejador::Geometria g;
+        g.area = QRectF(0, 0, 48 + 5 * 100, 22 + 22 + 24 * 4 * 10);
+        g.primeiro = QDate(2025, 3, 3);
+        g.dias = 5;
+        const QRectF r = g.retangulo(i);
+        QCOMPARE(r, QRectF(48 + 2 * 100, 44 + 40 * 10, 100, 10));
+        // Outside the visible days: nowhere.
+        g.primeiro = QDate(2025, 3, 6);
+        QVERIFY(g.retangulo(i).isEmpty());
+    }
+
+    void faixas()
+    {
+        Item a, b, c;
+        a.inicio = QDateTime(QDate(2025, 3, 5), QTime(10, 0));
+        a.fim = a.inicio.addSecs(900);
+        b = a;
+        c.inicio = a.fim;
+        c.fim = c.inicio.addSecs(900);
+        QCOMPARE(Planejador::Faixas({a, b, c}), (QList<QPair<int, int>>{{0, 2}, {1, 2}, {0, 1}}));
+    }
+
+    void cores_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QColor>("cor");
+        QTest::newRow("pendente") << "Pendente" << QColor(0xFF, 0xFF, 0xA8);
+        QTest::newRow("caixa alta") << "PENDENTE" << QColor(0xFF, 0xFF, 0xA8);
+        QTest::newRow("processando") << "processando" << QColor(0xCC, 0xE3, 0xCC);
+        QTest::newRow("entregue") << "Entregue" << QColor(0xBB, 0xE8, 0xFF);
+        QTest::newRow("cancelado") << "Cancelado" << QColor(0xFF, 0xC6, 0xE2);
+        QTest::newRow("finalizado") << "Finalizado" << QColor(0xD2, 0xD2, 0xD2);
+        QTest::newRow("registrado") << "Registrado" << QColor();
+    }
+    void cores()
+    {
+        QFETCH(QString, status);
+        QFETCH(QColor, cor);
+        QCOMPARE(CorStatus(status).value_or(QColor()), cor);
+    }
+
+    void configuracoes()
+    {
+        GravarIni("zuv", "Agenda", "DataInicial", "");
+        GravarIni("zuv", "Agenda", "DataFinal", "31/03/2025");
+        const PeriodoAgenda p = PeriodoGuardado(QDate(2025, 6, 15));
+        QCOMPARE(p.inicio, QDate(2025, 6, 8));
+        QCOMPARE(p.fim, QDate(2025, 6, 29));
+        GravarIni("zuv", "Agenda", "ExibeDias", "abc");
+        QCOMPARE(DiasGuardados(), 5);
+        QCOMPARE(DiasValidos("4"), 5);
+        QCOMPARE(DiasValidos("7"), 7);
+    }
+
+    // Customer text reaches the page escaped.
+    void html()
+    {
+        const QList<Item> itens = carregar(QDate(2025, 3, 1), QDate(2025, 3, 31), std::nullopt);
+        const QString h = Html(QDate(2025, 3, 19), 5, itens, "AGENDA DE ENTREGAS");
+        QVERIFY(h.contains("CARLA &amp; &lt;DIAS&gt;"));
+        QVERIFY(!h.contains("<DIAS>"));
+        QVERIFY(h.contains("16:00 - 16:15"));
+        QVERIFY(!h.contains("ANA SOUZA"));   // not in the visible days
+        QVERIFY(h.contains("<meta charset=\"utf-8\">"));
+    }
+
+    void filtroDoPeriodo()
+    {
+        TTelaPeriodoGrade f(nullptr, 30);
+        QCOMPARE(f.cbxSelecao->count(), 4);
+        f.campoDataInicio->setDate(QDate(2025, 2, 1));
+        f.campoDataFim->setDate(QDate(2025, 2, 28));
+        f.botaoProximoClick();
+        QCOMPARE(f.periodo(), (Periodo{QDate(2025, 3, 1), QDate(2025, 3, 31)}));
+        f.campoDataFim->setDate(QDate(2025, 2, 1));
+        f.botaoVisualizarClick();
+        QCOMPARE(m_amb->prompt.texts(), QStringList{"Data inválida"});
+        QCOMPARE(f.result(), 0);
+        f.campoDataFim->setDate(QDate(2025, 3, 31));
+        f.cbxSelecao->setCurrentText("Correios");
+        f.botaoVisualizarClick();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(f.entregador(), std::optional<QString>("Correios"));
+        QCOMPARE(NomeEntregador, QString("Correios"));
+        f.cbxSelecao->setCurrentText("TODOS");
+        QVERIFY(!f.entregador().has_value());
+    }
+
+    // The window on a stored period: a week of the shop, then a courier, then the HTML file.
+    void janela()
+    {
+        guardarMarco();
+        TTelaAgenda tela;
+        QCOMPARE(tela.diasExibidos(), 7);
+        QCOMPARE(tela.lbPeriodo->text(), QString("01.03.2025  -  31.03.2025"));
+        QCOMPARE(tela.lbQtdPedidos->text(), QString("4"));
+        tela.irParaDia(QDate(2025, 3, 2));
+        tela.resize(1300, 800);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.itemSelecionado(0);
+        QCOMPARE(tela.lbCliente->text(), QString("Ana Souza"));
+        tela.grab().save(QDir::temp().filePath("zuv_agenda.png"));
+
+        int aberto = 0;
+        const auto antes = TTelaAgenda::AbrirPedido;
+        TTelaAgenda::AbrirPedido = [&](QWidget *, int, int id) { aberto = id; };
+        const Planejador::Geometria g = tela.DBPlanner->geometria();
+        const QRectF r = g.retangulo(tela.DBPlanner->itens().first());
+        QTest::mouseDClick(tela.DBPlanner, Qt::LeftButton, {}, r.center().toPoint());
+        QCOMPARE(aberto, 10);
+        TTelaAgenda::AbrirPedido = antes;
+
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath("agenda");
+        TTelaAgenda::EscolherImpressao = [](QWidget *) { return 602; };
+        TTelaAgenda::EscolherArquivoHtml = [&](QWidget *, const QString &sugestao) {
+            [&] { QVERIFY(sugestao.endsWith(".html")); }();
+            return arquivo;
+        };
+        tela.bbImprimirClick();
+        QFile f(arquivo + ".html");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QVERIFY(html.contains("ANA SOUZA"));
+        QVERIFY(html.contains("Dom 02/03"));
+
+        tela.aplicarFiltro(QDate(2025, 3, 1), QDate(2025, 3, 31), QString("Zé"), "Zé");
+        QCOMPARE(tela.lbQtdPedidos->text(), QString("2"));
+        QCOMPARE(tela.lbEntregador->text(), QString("Zé"));
+        tela.aplicarFiltro(QDate(2025, 1, 1), QDate(2025, 1, 31), std::nullopt, "TODOS");
+        QCOMPARE(m_amb->prompt.lastText(), QString("Não existem registros de pedidos para o período selecionado!"));
+        QVERIFY(!tela.bbImprimir->isEnabled());
+        tela.close();
+        QCOMPARE(LerIni("zuv", "Agenda", "DataInicial"), QString("01/01/2025"));
+    }
+
+    // The printout draws the visible days on the page.
+    void impressao()
+    {
+        guardarMarco();
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, 2));
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("agenda.pdf"));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        tela.imprimir(printer);
+        QVERIFY(QFileInfo(dir.filePath("agenda.pdf")).size() > 1000);
+        QCOMPARE(Planejador::HorasImpressao(QDate(2025, 3, 2), 7, tela.DBPlanner->itens()), (QPair<int, int>{7, 19}));
+    }
+};
+
+QTEST_MAIN(TestAgenda)
+#include "tst_agenda.moc"
