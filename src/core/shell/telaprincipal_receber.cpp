@@ -3,6 +3,8 @@
 #include "core/shell/painelpendencias.h"
 #include "core/shell/sharedparams.h"
 #include "core/shell/telaprincipal.h"
+#include "orders/listapedidos/telalistapedidos.h"
+#include "registers/listaclientes/telalistaclientes.h"
 #include "orders/listapagamentos/telalistapagamentos.h"
 #include "orders/localizarpedido/telalocalizarpedido.h"
 #include "orders/pedido/telapedido.h"
@@ -28,6 +30,19 @@ void TTelaPrincipal::RegistrarAberturasRecebimento()
 
     painelPendencias->setAcaoReceber([this](const QString &numero) { ComandosReceber::AbrirLerNumero(this, numero); });
     TTelaLocalizarPedido::AbrirVendaDireta = [](QWidget *pai) { TTelaVendaDireta::Executar(pai); };
+    TTelaListaPedidos::AbrirVendaDireta = [](QWidget *pai, int idPedido) { TTelaVendaDireta::AbrirVenda(pai, idPedido); };
+    // The buyer of a counter sale is picked from the customer list.
+    TTelaVendaDireta::SelecionarCliente = [](QWidget *pai) {
+        const auto comprador = TTelaListaClientes::EscolherComprador(pai);
+        DataSet *v = dmZUV->tbPedidoAvulso;
+        if (!comprador || !v->active())
+            return;
+        if (!v->isEditing())
+            v->edit();
+        v->fieldByName(QStringLiteral("DESTINATARIO"))->setValue(comprador->nome);
+        v->fieldByName(QStringLiteral("CPF_CNPJ"))->setValue(comprador->cpfCnpj);
+        v->fieldByName(QStringLiteral("IDONLINE"))->setValue(QString::number(comprador->idCadastro));
+    };
     TTelaVendaDireta::AbrirLocalizarPedido = [](QWidget *pai) {
         ModoTela = 3;
         TTelaLocalizarPedido::Executar(pai);
