@@ -130,7 +130,8 @@ private slots:
         QCOMPARE(tela.windowTitle(), QString("ZUV - Gráfica Central"));
         QCOMPARE(tela.StatusBarPro1->textoPainel(0), QString("Central Impressos Ltda"));
         QCOMPARE(tela.StatusBarPro1->textoPainel(1), VersaoPrograma());
-        QCOMPARE(tela.StatusBarPro1->textoPainel(2), ":" + m_db->path().toLower());
+        // A local database: the path alone, no stray colon.
+        QCOMPARE(tela.StatusBarPro1->textoPainel(2), m_db->path().toLower());
         QCOMPARE(tela.StatusBarPro1->textoPainel(3), QString());
         QCOMPARE(tela.frameGeometry(), tela.screen()->availableGeometry());
         // The version reached the settings row, not only the screen.
@@ -143,6 +144,29 @@ private slots:
         QVERIFY(tela.SegurancaConhecida());
         QVERIFY(tela.acao("Arquivo_AtualizarBaseDeDados")->isEnabled());
         QCOMPARE(NivelAcesso, 5);
+    }
+
+    void painelDoBanco_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("local") << "" << "/Dados/ZUV.FDB" << "/dados/zuv.fdb";
+        QTest::newRow("servidor") << "srv01" << "C:\\Dados\\ZUV.FDB" << "srv01:c:\\dados\\zuv.fdb";
+    }
+    void painelDoBanco()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, banco);
+        QFETCH(QString, texto);
+        const QString antesHost = LerIni("rede", "Config", "Hostname");
+        const QString antesBanco = LerIni("rede", "Config", "Database");
+        GravarIni("rede", "Config", "Hostname", host);
+        GravarIni("rede", "Config", "Database", banco);
+        const QString obtido = TextoPainelBanco();
+        GravarIni("rede", "Config", "Hostname", antesHost);
+        GravarIni("rede", "Config", "Database", antesBanco);
+        QCOMPARE(obtido, texto);
     }
 
     // A read-only user starting a new version is not refused anything.
