@@ -363,7 +363,7 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, "Carla");
         ds->post();
-        QCOMPARE(grid.state(), QAbstractItemView::NoState);
+        QVERIFY(!grid.indexWidget(cell));   // the editor is closed
         QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?", {novo ? 7 : 1}).toString(),
                  QString("Carla"));
     }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -249,6 +250,39 @@ private slots:
             tela.close();
         }
         QVERIFY(!ArquivoIdioma);
+        QFile::remove(m_db->folder() + "eng.ini");
+    }
+
+    // Every caption on the window is reachable by a language file key.
+    void legendasAlcancaveis()
+    {
+        QFile f(m_db->folder() + "eng.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[TelaPrincipal]\nTelaPrincipal.lbCampoPesquisa.Caption=Search in:\n"
+                "TelaPrincipal.comboTipoPesquisa.EditLabel.Caption=Search type:\n"
+                "TelaPrincipal.lbRegistrosLocalizados.Caption=Records found:\n"
+                "TelaPrincipal.dbtEndereco.EditLabel.Caption=Address\n"
+                "TelaPrincipal.lbSituacao.Caption=Status\n");
+        f.close();
+        config("IDIOMA", "ENG");
+        {
+            TTelaPrincipal tela;
+            tela.show();
+            QStringList soltas;
+            QStringList textos;
+            for (QLabel *l : tela.findChildren<QLabel *>()) {
+                if (l->text().isEmpty() || qobject_cast<QWidget *>(l->parent()) == nullptr)
+                    continue;
+                textos << l->text();
+                const bool alcancavel = !l->objectName().isEmpty() || (l->buddy() && !l->buddy()->objectName().isEmpty());
+                if (!alcancavel && !l->objectName().startsWith("qt_"))
+                    soltas << l->text();
+            }
+            QVERIFY2(soltas.isEmpty(), qPrintable(soltas.join(" | ")));
+            for (const char *t : {"Search in:", "Search type:", "Records found:", "Address", "Status"})
+                QVERIFY2(textos.contains(t), t);
+            tela.close();
+        }
         QFile::remove(m_db->folder() + "eng.ini");
     }
 
