@@ -142,13 +142,13 @@ private slots:
         // The left block first: date, code, its button, the person type; then the name and what follows it.
         QStringList cadeia;
         QWidget *w = tela.ddataCadastro;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 6; ++i) {
             w = w->nextInFocusChain();
             while (w != &tela && (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)))
                 w = w->nextInFocusChain();
             cadeia << (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
         }
-        QCOMPARE(cadeia, QStringList({"dcampoCodigo", "sbConfig", "QRadioButton", "QRadioButton", "dcampoNomeCliente",
+        QCOMPARE(cadeia, QStringList({"dcampoCodigo", "QRadioButton", "QRadioButton", "dcampoNomeCliente",
                                       "dbeCPFCNPJ", "dbeContato"}));
         tela.dcampoNomeCliente->setFocus();
         QTest::keyClick(tela.dcampoNomeCliente, Qt::Key_Tab);

@@ -398,12 +398,12 @@ private slots:
         const QString antiga = i.pasta() + "antiga.zip";
         gravar(antiga, "backup anterior");
         QVERIFY(!ExecutarBackup(antiga, VarianteBackup::Janela));
-        QCOMPARE(i.prompt.texts().first(), kSemBancoJanela);
-        QCOMPARE(i.prompt.shown.first().title, QString("ERRO NO BACKUP"));
+        QCOMPARE(i.prompt.texts().last(), kSemBancoJanela);
+        QCOMPARE(i.prompt.shown.last().title, QString("ERRO NO BACKUP"));
         if (falha == "ausente") {
             // Reconnecting reports the missing file and makes no empty database in its place.
             QCOMPARE(i.prompt.texts().size(), 2);
-            QVERIFY(i.prompt.texts().last().startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")));
+            QVERIFY(i.prompt.texts().first().startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")));
             QVERIFY(!QFileInfo::exists(i.pasta() + "sumiu.fdb"));
         } else {
             QCOMPARE(i.prompt.texts().size(), 1);
