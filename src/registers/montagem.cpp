@@ -45,4 +45,14 @@ QLabel *rotuloAcima(QGridLayout *grade, QWidget *controle, const char *nomeRotul
     return r;
 }
 
+void ordemTabulacao(std::initializer_list<QWidget *> controles)
+{
+    QWidget *anterior = nullptr;
+    for (QWidget *w : controles) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    }
+}
+
 } // namespace Montagem

@@ -3,6 +3,7 @@
 // object name the language files and tests find it by.
 
 #include <QString>
+#include <initializer_list>
 
 class DataSource;
 class DbEdit;
@@ -21,5 +22,9 @@ DbEdit *edit(QWidget *pai, const char *nome, DataSource *fonte, const char *camp
 // labelled edit.
 QLabel *rotuloAcima(QGridLayout *grade, QWidget *controle, const char *nomeRotulo, const QString &texto,
                     int linha, int coluna, int colunas = 1);
+
+// Chains these controls for Tab in the order given, as the eye reads the window;
+// controls not named keep their places after the last one they followed.
+void ordemTabulacao(std::initializer_list<QWidget *> controles);
 
 } // namespace Montagem

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,6 +331,41 @@ private slots:
         QCOMPARE(ds->state(), DataSetState::Edit);
         ds->first();   // leaving the row posts it
         QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 2").toString(), QString("Bia Lima"));
+    }
+
+    // A button that takes no focus posts while the cell editor is still open.
+    void openCellEditorIsCommittedBeforeAPost_data()
+    {
+        QTest::addColumn<bool>("novo");
+        QTest::newRow("new record") << true;
+        QTest::newRow("edited record") << false;
+    }
+    void openCellEditorIsCommittedBeforeAPost()
+    {
+        QFETCH(bool, novo);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        ds->onNewRecord = [](DataSet &d) { d.fieldByName("IDCADASTRO")->setValue(7); };
+        DataSource src("dsCadastro", ds.get());
+        DbGrid grid(&src, customerColumns());
+        grid.setReadOnly(false);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (novo)
+            ds->append();
+        else
+            ds->edit();
+        const QModelIndex cell = grid.gridModel()->index(ds->recNo() - 1, 0);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Carla");
+        ds->post();
+        QVERIFY(!grid.indexWidget(cell));   // the editor is closed
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?", {novo ? 7 : 1}).toString(),
+                 QString("Carla"));
     }
 };
 

@@ -507,6 +507,42 @@ private slots:
         QCOMPARE(stored("OPERADORATELEFONIA").toString(), afterDown);
     }
 
+    // Entries added after binding, as a window fills its list when shown.
+    void comboShowsTheFieldsValue_data()
+    {
+        QTest::addColumn<bool>("editavel");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("editable, listed") << true << "DEZEMBRO/2026";
+        QTest::newRow("editable, not listed") << true << "MARÇO/2025";
+        QTest::newRow("drop-down, listed") << false << "DEZEMBRO/2026";
+        QTest::newRow("drop-down, not listed") << false << "MARÇO/2025";
+    }
+    void comboShowsTheFieldsValue()
+    {
+        QFETCH(bool, editavel);
+        QFETCH(QString, valor);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET DIVULGACAO = ?", {valor});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "DIVULGACAO"));
+        combo->setEditable(editavel);
+        QVERIFY(form.showActive());
+        for (const char *m : {"NOVEMBRO/2026", "DEZEMBRO/2026", "JANEIRO/2027"})
+            combo->addItem(m, m);
+        const auto mostrado = [combo] { return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText()
+                                                                                                 : combo->currentText(); };
+        QCOMPARE(mostrado(), valor);
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        ds->edit();
+        ds->fieldByName("DIVULGACAO")->setValue("ABRIL/2025");
+        ds->post();
+        QCOMPARE(mostrado(), QString("ABRIL/2025"));
+        ds->refresh();
+        QCOMPARE(mostrado(), QString("ABRIL/2025"));
+    }
+
     void comboStoresValuesNotCaptions()
     {
         addCustomer(1, "Ana");

@@ -237,6 +237,23 @@ private slots:
     }
 
     // ---- categories -------------------------------------------------------------------
+    // The confirm button takes no focus: the open cell editor is saved all the same.
+    void categoriaConfirmadaSemEnter()
+    {
+        Sql::exec(env->db, "DELETE FROM CATEGORIA");
+        dm().tbCategoria->close();
+        TTelaCategoria tela;
+        QVERIFY(ativar(tela));
+        tela.bbInserirClick();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "Offset");
+        QTest::mouseClick(tela.DBNavigator1->botao(DbNavigator::Post), Qt::LeftButton);
+        QCOMPARE(dm().tbCategoria->state(), DataSetState::Browse);
+        QCOMPARE(valor("SELECT CATEGORIA FROM CATEGORIA").toString(), QString("Offset"));
+        tela.botaoFecharClick();
+    }
+
     void categoriaDigitadaNaGrade()
     {
         Sql::exec(env->db, "DELETE FROM CATEGORIA");
@@ -298,6 +315,8 @@ private slots:
         tela.dbeSite->setFocus();   // leaves the document edit
         QTest::qWait(0);
         QTEST(tela.dbeCPFCNPJ->text(), "mostrado");
+        // Shown whole, not scrolled out of a narrow field.
+        QVERIFY(tela.dbeCPFCNPJ->fontMetrics().horizontalAdvance(tela.dbeCPFCNPJ->text()) < tela.dbeCPFCNPJ->width() - 6);
         QTEST(env->prompt.texts(), "mensagens");
         if (!env->prompt.shown.isEmpty()) {
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tela.dbeCPFCNPJ));

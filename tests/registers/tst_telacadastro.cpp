@@ -18,6 +18,8 @@
 #include "support/modalscript.h"
 
 #include <QAction>
+#include <QApplication>
+#include "platform/dbwidgets/dbdateedit.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +128,33 @@ private slots:
         sql("UPDATE CONFIG SET NUMERACAOCOD = 50");
         tela.NovoCliente1Click();
         QCOMPARE(campo("CODIGO"), QString("51"));
+        prompt().answers << Prompt::Yes;
+        tela.CancelarAlteracoes1Click();
+    }
+
+    // Tab from the name goes on to the document: typed digits are not lost on the radio group.
+    void tabulacaoSegueATela()
+    {
+        TTelaCadastro tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.NovoCliente1Click();
+        // The left block first: date, code, its button, the person type; then the name and what follows it.
+        QStringList cadeia;
+        QWidget *w = tela.ddataCadastro;
+        for (int i = 0; i < 6; ++i) {
+            w = w->nextInFocusChain();
+            while (w != &tela && (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)))
+                w = w->nextInFocusChain();
+            cadeia << (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
+        }
+        QCOMPARE(cadeia, QStringList({"dcampoCodigo", "QRadioButton", "QRadioButton", "dcampoNomeCliente",
+                                      "dbeCPFCNPJ", "dbeContato"}));
+        tela.dcampoNomeCliente->setFocus();
+        QTest::keyClick(tela.dcampoNomeCliente, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tela.dbeCPFCNPJ));
+        QTest::keyClicks(QApplication::focusWidget(), "123");
+        QCOMPARE(tela.dbeCPFCNPJ->text(), QString("123"));
         prompt().answers << Prompt::Yes;
         tela.CancelarAlteracoes1Click();
     }

@@ -108,6 +108,39 @@ bool TdmAux::conectado() const
     return QSqlDatabase::contains(connectionName()) && zcSQLite().isOpen();
 }
 
+QString TdmAux::ProblemaArquivo(const QString &path)
+{
+    static const char *const tabelas[] = {"catcaixa", "formapagto", "divulga", "servicos", "statuspedido", "materiais",
+                                          "formatos", "cores", "unidades", "acabamentos", "horario"};
+    static int serial = 0;
+    const QString nome = QStringLiteral("zuv-verificacao-auxiliar-%1").arg(++serial);
+    QString problema;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+        try {
+            if (!db.open())
+                throw DbError(Sql::errorText(db.lastError()));
+            const QString integridade = Sql::scalar(db, QStringLiteral("PRAGMA quick_check")).toString();
+            if (integridade != QLatin1String("ok"))
+                throw ZuvError(integridade);
+            QStringList faltando;
+            for (const char *t : tabelas)
+                if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"),
+                                {QString::fromLatin1(t)}).toInt() == 0)
+                    faltando << QString::fromLatin1(t);
+            if (!faltando.isEmpty())
+                problema = QStringLiteral("faltam as tabelas %1").arg(faltando.join(QStringLiteral(", ")));
+        } catch (const ZuvError &e) {
+            problema = QStringLiteral("não é um arquivo de tabelas auxiliares válido (%1)").arg(e.message());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return problema;
+}
+
 QString TdmAux::CaminhoArquivo()
 {
     const QString folder = PastaPrograma();

@@ -32,6 +32,9 @@ public:
 
     // The program folder + auxiliar.db (a copy named in other capitals is accepted).
     static QString CaminhoArquivo();
+    // Why a file cannot serve as the lookup file (not SQLite, damaged, a list missing);
+    // empty when it can. The file is only read.
+    static QString ProblemaArquivo(const QString &path);
 
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;

@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 TdmZUV *dmZUV = nullptr;
@@ -293,9 +294,15 @@ void TdmZUV::Conectar()
     c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
     if (c.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
-    // A single machine without its database yet gets a new one from the shipped schema.
-    if (c.embedded() && !QFileInfo::exists(c.database))
+    if (c.embedded() && !QFileInfo::exists(c.database)) {
+        // A moved file or an unmounted disk must not get a new empty database in its place.
+        if (!CriarBancoSeFaltar)
+            throw DbError(QStringLiteral("Banco de dados não encontrado:\r%1\r\r"
+                                         "Verifique se o arquivo foi movido ou se o disco está acessível, "
+                                         "ou corrija a configuração da rede.")
+                              .arg(QDir::toNativeSeparators(c.database)));
         CriarBancoNovo(c);
+    }
     AbrirConexaoFirebird(QString::fromLatin1(ConnectionName), c);
     emit conexaoAlterada();
 }

@@ -22,6 +22,9 @@ public:
     void DataModuleCreate();
     void DataModuleDestroy();
 
+    // Only the first start, which has just written the default network settings,
+    // may create a missing single-machine database; otherwise it is reported.
+    bool CriarBancoSeFaltar = false;
     void Conectar();
     void AbrirBaseDados();
     void FecharArquivos();

@@ -46,15 +46,15 @@ constexpr Gerador kGeradores[] = {
 
 void TdmZUV::LigarRegras()
 {
-    // One access policy for every data set of business data, also the read queries
-    // (the security tables are written only by the security dialogs, the work
-    // queries only run plain SQL).
+    // One access policy for every data set of business data, also the read queries,
+    // and for the security tables (the work queries only run plain SQL).
     const QList<DataSet *> negocio{
         tbCadastro, qryCadastro, tbPedido, tbItem, tbPagto, tbPedidoAvulso, tbItemAvulso,
         qryPedido, qryItem, qryRecibo, qryPedidosPendentes, qryCalendario, qryPagto, qryCaixa,
         tbHistoricoCaixa, tbConfig, tbEmpresa, tbBanco, tbFornecedor, tbFuncionario, tbFolhaPagto,
         tbEstoque, tbItemEstoque, tbMateriaPrima, tbCategoria, tbContrato, tbClausula,
-        tbCompra, tbItemCompra, tbCaixaDiario, tbContato};
+        tbCompra, tbItemCompra, tbCaixaDiario, tbContato,
+        dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions};
     for (DataSet *ds : negocio) {
         ds->beforeInsert = [](DataSet &) { GuardaLeitura(); };
         ds->beforePost = [](DataSet &) { GuardaLeitura(); };

@@ -1,4 +1,4 @@
-// Rules of the security tables, which only the security dialogs write.
+// Rules of the security tables.
 #include "core/data/dmzuv.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
@@ -6,7 +6,10 @@
 void TdmZUV::LigarRegrasSeguranca()
 {
     dbUsers->onNewRecord = [this](DataSet &d) { dbUsersNewRecord(d); };
-    dbUsers->beforePost = [this](DataSet &d) { dbUsersBeforePost(d); };
+    dbUsers->beforePost = [this](DataSet &d) {
+        GuardaLeitura();
+        dbUsersBeforePost(d);
+    };
 }
 
 void TdmZUV::dbUsersNewRecord(DataSet &ds)

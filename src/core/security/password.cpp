@@ -2,6 +2,8 @@
 #include "core/settings/inifile.h"
 #include "core/util/zuverror.h"
 
+#include <QRandomGenerator>
+
 #include <sodium.h>
 
 namespace Senhas {
@@ -72,11 +74,30 @@ bool EhHash(const QString &armazenado)
     return armazenado.startsWith(QLatin1String("$argon2"));
 }
 
+const QString &HashFicticio()
+{
+    static const QString hash = [] {
+        QByteArray aleatorio(24, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(aleatorio.data()), aleatorio.size() / 4);
+        return GerarHash(QString::fromLatin1(aleatorio.toHex()));
+    }();
+    return hash;
+}
+
 Verificacao Verificar(const QString &armazenado, const QString &digitada)
 {
-    if (armazenado.isEmpty())
+    // A usable Argon2 string costs its own check; an empty, old-form or malformed
+    // value costs the same check against a hash of nobody's password, so a
+    // refusal's timing does not tell which accounts are the weakest.
+    const QByteArray bytes = armazenado.toLatin1();
+    const bool hashValido = EhHash(armazenado)
+        && crypto_pwhash_str_needs_rehash(bytes.constData(), kOps, kMem) != -1;
+    if (hashValido)
+        return verificarHash(armazenado, digitada);
+    verificarHash(HashFicticio(), digitada);
+    if (armazenado.isEmpty() || EhHash(armazenado))
         return Verificacao::Recusada;
-    return EhHash(armazenado) ? verificarHash(armazenado, digitada) : verificarAntiga(armazenado, digitada);
+    return verificarAntiga(armazenado, digitada);
 }
 
 QString Encrypt(const QString &s, const QString &chave)

@@ -20,8 +20,13 @@ enum class Verificacao {
 };
 
 // Checks a typed password against a stored value of either form.
-// An empty stored value never matches.
+// An empty stored value never matches. Every check costs one Argon2id
+// verification, whatever the stored value.
 Verificacao Verificar(const QString &armazenado, const QString &digitada);
+
+// An Argon2id string of nobody's password (made once per run), checked in place
+// of a missing or unusable stored value.
+const QString &HashFicticio();
 
 // The old scrambling transform, kept only to recognise old stored values.
 QString Encrypt(const QString &s, const QString &chave);

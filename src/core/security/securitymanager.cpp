@@ -5,21 +5,8 @@
 #include "core/util/zuverror.h"
 
 #include <QMetaObject>
-#include <QRandomGenerator>
 
 namespace {
-
-// A hash of nobody's password: an unknown user costs the same check as a known
-// one, so the answer's timing does not tell which names exist.
-const QString &hashFicticio()
-{
-    static const QString hash = [] {
-        QByteArray aleatorio(24, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(aleatorio.data()), aleatorio.size() / 4);
-        return Senhas::GerarHash(QString::fromLatin1(aleatorio.toHex()));
-    }();
-    return hash;
-}
 
 int nivelNumerico(const QString &nivel)
 {
@@ -64,7 +51,7 @@ bool TSegSecurityManager::Login(const QString &userName, const QString &password
         // A database error in the lookup counts as an unknown user.
     }
     if (candidatos.isEmpty()) {
-        Senhas::Verificar(hashFicticio(), password);
+        Senhas::Verificar(Senhas::HashFicticio(), password);
         FireFailedLogin(userName);
         return false;
     }

@@ -23,6 +23,17 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Control bytes other than tabs, line ends and form feeds mean the file is not text.
+bool pareceBinario(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString IniFile::decodeText(const QByteArray &bytes)
@@ -43,7 +54,20 @@ IniFile::IniFile(const QString &path) : m_path(path)
     if (!f.open(QIODevice::ReadOnly))
         return;
     m_existed = true;
+    const QString nome = QDir::toNativeSeparators(path);
+    if (f.size() > TamanhoMaximoIni) {
+        m_recusa = QStringLiteral("O arquivo de configuração %1 é grande demais (%2 bytes) e não será usado nem alterado.\r"
+                                  "Verifique o arquivo ou apague-o para que o programa grave um novo.")
+                       .arg(nome).arg(f.size());
+        return;
+    }
     const QByteArray raw = f.readAll();
+    if (pareceBinario(raw)) {
+        m_recusa = QStringLiteral("O arquivo de configuração %1 está danificado (não é texto) e não será usado nem alterado.\r"
+                                  "Verifique o arquivo ou apague-o para que o programa grave um novo.")
+                       .arg(nome);
+        return;
+    }
     if (raw.contains("\r\n"))
         m_eol = QStringLiteral("\r\n");
     const QString text = decodeText(raw);
@@ -178,6 +202,8 @@ void IniFile::eraseSection(const QString &section)
 
 void IniFile::save()
 {
+    if (!m_recusa.isEmpty())
+        throw ZuvError(m_recusa);
     QString out;
     for (const auto &s : m_sections) {
         if (!s.header.isNull())
@@ -225,6 +251,11 @@ void GravarIni(const QString &base, const QString &section, const QString &key, 
     // The network settings may hold the database password.
     if (sameName(base, QStringLiteral("rede")))
         QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString ProblemaIni(const QString &base)
+{
+    return IniFile(CaminhoIni(base)).recusa();
 }
 
 QString LerIni(const QString &base, const QString &section, const QString &key)

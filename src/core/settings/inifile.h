@@ -14,6 +14,9 @@ public:
 
     const QString &path() const { return m_path; }
     bool existed() const { return m_existed; }
+    // Why the file on disk is not used (too large, not text); empty when it is fine.
+    // Such a file reads as empty and is never written over.
+    const QString &recusa() const { return m_recusa; }
 
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
@@ -50,8 +53,15 @@ private:
     QString m_path;
     QString m_eol = QStringLiteral("\n");
     bool m_existed = false;
+    QString m_recusa;
     QList<Section> m_sections;
 };
+
+// Settings files are a few kilobytes; anything this large is not one.
+constexpr qint64 TamanhoMaximoIni = 1024 * 1024;
+
+// Why the settings file with this base name is not used; empty when it is fine or missing.
+QString ProblemaIni(const QString &base);
 
 // The folder of the program's files, with a trailing '/': ZUV_HOME when set,
 // else the executable's folder.

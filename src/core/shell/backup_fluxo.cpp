@@ -42,8 +42,12 @@ QString papel(const QString &tipoConfig)
 
 DadosDesconectados::DadosDesconectados()
 {
-    if (dmZUV)
+    if (dmZUV) {
+        for (DataSet *ds : dmZUV->dataSets())
+            if (ds->active())
+                m_abertos.append({ds, ds->sql(), ds->recNo()});
         dmZUV->FecharArquivos();
+    }
     if (dmAux)
         dmAux->FecharArquivos();
 }
@@ -76,6 +80,25 @@ bool DadosDesconectados::reabrir()
     };
     abrir(dmZUV);
     abrir(dmAux);
+    if (dmZUV && dmZUV->conectado()) {
+        // The searches, the agenda and the open records come back as they were;
+        // masters come first in the list, so details follow them.
+        for (const Aberto &a : std::as_const(m_abertos)) {
+            if (!a.dataSet || (a.dataSet->active() && a.dataSet->sql() == a.sql))
+                continue;
+            try {
+                a.dataSet->close();
+                a.dataSet->setSQL(a.sql);
+                a.dataSet->open();
+                if (a.registro > 0 && a.registro <= a.dataSet->recordCount())
+                    a.dataSet->setRecNo(a.registro);
+            } catch (const ZuvError &e) {
+                ok = false;
+                Prompt::error(e.message());
+            }
+        }
+    }
+    m_abertos.clear();
     return ok;
 }
 

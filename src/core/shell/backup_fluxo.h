@@ -1,8 +1,11 @@
 #pragma once
 #include "core/shell/backup.h"
 #include "core/shell/backup_restauracao.h"
+#include "platform/dataset/dataset.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 // The conversations around a backup or restore: the questions each machine
@@ -23,6 +26,14 @@ public:
     bool reabrir();
 
 private:
+    // What the main data module's sets showed, to show it again afterwards.
+    struct Aberto
+    {
+        QPointer<DataSet> dataSet;
+        QString sql;
+        int registro = 0;
+    };
+    QList<Aberto> m_abertos;
     bool m_reaberto = false;
 };
 

@@ -1,4 +1,5 @@
 #include "core/shell/backup_restauracao.h"
+#include "core/data/dmaux.h"
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
 #include "core/settings/translation.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -94,7 +96,9 @@ private:
         if (m_progresso)
             m_progresso(m_total > 0 ? qBound(0, int(100.0 * double(m_feito) / double(m_total)), 100) : -1, etapa);
     }
-    void extrair(const Escolhido &x, const QString &arquivoNovo);
+    void extrair(const Escolhido &x, const QString &arquivoNovo, qint64 limite);
+    qint64 limiteBanco(const QString &pasta) const;
+    QString prepararArquivo(const Escolhido &x, const QString &pastaPrivada);
     void restaurarBanco(const Escolhido &x);
     void restaurarBancoLocal(const Escolhido &x);
     void restaurarBancoServidor(const Escolhido &x);
@@ -109,15 +113,33 @@ private:
     qint64 m_feito = 0;
 };
 
-void Restauracao::extrair(const Escolhido &x, const QString &arquivoNovo)
+// The declared size is checked first, then what really comes out: a header may lie.
+void Restauracao::extrair(const Escolhido &x, const QString &arquivoNovo, qint64 limite)
 {
+    const auto grandeDemais = [&] {
+        return ZuvError(QStringLiteral("%1 é grande demais para um arquivo deste tipo (mais de %2 bytes); "
+                                       "nada foi restaurado.")
+                            .arg(x.entrada.nomeCompleto)
+                            .arg(limite));
+    };
+    if (x.entrada.tamanho > limite)
+        throw grandeDemais();
     const qint64 antes = m_feito;
     const QString etapa = QStringLiteral("Restaurando %1...").arg(x.entrada.nomeCompleto);
     informar(etapa);
     m_zip.extrair(x.entrada.indice, arquivoNovo, [&](qint64 lidos) {
+        if (lidos > limite)
+            throw grandeDemais();
         m_feito = antes + lidos;
         informar(etapa);
     });
+}
+
+qint64 Restauracao::limiteBanco(const QString &pasta) const
+{
+    QStorageInfo disco(pasta);
+    disco.refresh();
+    return qMax<qint64>(0, disco.bytesAvailable() - FolgaDiscoBanco);
 }
 
 void Restauracao::restaurarBanco(const Escolhido &x)
@@ -147,10 +169,11 @@ void Restauracao::restaurarBancoLocal(const Escolhido &x)
     ConexaoFirebird novo = m_conexao;
     novo.database = privada.path() + QLatin1Char('/') + atual.fileName();
     if (x.item.tipo == TipoItemBackup::BancoArquivo) {
-        extrair(x, novo.database);
+        extrair(x, novo.database, limiteBanco(privada.path()));
     } else {
         const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
-        extrair(x, fbk);
+        // The restored database takes more room again: half the space for the backup file.
+        extrair(x, fbk, limiteBanco(privada.path()) / 2);
         GbakRestaurar(fbk, novo, false, [&](const QString &linha) {
             if (m_progresso)
                 m_progresso(-1, linha);
@@ -174,7 +197,7 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
     if (!privada.isValid())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
     const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
-    extrair(x, fbk);
+    extrair(x, fbk, limiteBanco(privada.path()));
     auto andamento = [&](const QString &linha) {
         if (m_progresso)
             m_progresso(-1, linha);
@@ -219,11 +242,41 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
     descartarProva();
 }
 
+// Extracts one file beside its target and checks it; nothing is replaced yet.
+QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPrivada)
+{
+    const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
+    const auto recusar = [&](const QString &motivo) {
+        QFile::remove(novo);
+        return ZuvError(QStringLiteral("%1 %2; nada foi restaurado.").arg(x.entrada.nomeCompleto, motivo));
+    };
+    switch (x.item.tipo) {
+    case TipoItemBackup::Configuracao:
+    case TipoItemBackup::Rede:
+    case TipoItemBackup::Idioma:
+        extrair(x, novo, TamanhoMaximoIni);
+        if (!IniFile(novo).recusa().isEmpty())
+            throw recusar(QStringLiteral("não é um arquivo de configuração em texto"));
+        break;
+    case TipoItemBackup::Auxiliar: {
+        extrair(x, novo, TamanhoMaximoAuxiliar);
+        const QString problema = TdmAux::ProblemaArquivo(novo);
+        if (!problema.isEmpty())
+            throw recusar(problema);
+        break;
+    }
+    default:
+        // A database written as a plain file into another folder.
+        extrair(x, novo, limiteBanco(pastaPrivada));
+        break;
+    }
+    return novo;
+}
+
 void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivada)
 {
     const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
     const QString alvo = QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino);
-    extrair(x, novo);
     QFileDevice::Permissions permissoes = permissoesPara(alvo, kLeitura);
     if (x.item.tipo == TipoItemBackup::Rede) {
         permissoes = kSoDono;
@@ -280,19 +333,23 @@ ResultadoRestauracao Restauracao::executar()
 
     if (!arquivos.isEmpty() || banco)
         informar(QStringLiteral("Restaurando..."));
-    // The database first: when it fails, nothing else has changed.
+    // Every file is extracted and checked first, then the database is rebuilt and
+    // checked: when any of them fails, nothing has changed.
+    std::optional<QTemporaryDir> privada;
+    if (!arquivos.isEmpty()) {
+        privada.emplace(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
+        if (!privada->isValid())
+            throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+        for (const Escolhido &x : std::as_const(arquivos))
+            prepararArquivo(x, privada->path());
+    }
     if (banco) {
         restaurarBanco(*banco);
         m_resultado.restauradas << banco->entrada.nomeCompleto;
     }
-    if (!arquivos.isEmpty()) {
-        QTemporaryDir privada(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
-        if (!privada.isValid())
-            throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
-        for (const Escolhido &x : std::as_const(arquivos)) {
-            escreverArquivo(x, privada.path());
-            m_resultado.restauradas << x.entrada.nomeCompleto;
-        }
+    for (const Escolhido &x : std::as_const(arquivos)) {
+        escreverArquivo(x, privada->path());
+        m_resultado.restauradas << x.entrada.nomeCompleto;
     }
     if (m_progresso)
         m_progresso(100, QStringLiteral("Concluído."));

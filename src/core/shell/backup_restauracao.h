@@ -30,6 +30,13 @@ struct ItemBackup
 // database (also accepted for the database besides "zuv.fdb").
 ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoBanco);
 
+// Sizes an archive entry may expand to: settings and language files as any
+// settings file (TamanhoMaximoIni), the lookup file well under this; the database
+// is bounded by the free space where it is rebuilt.
+constexpr qint64 TamanhoMaximoAuxiliar = 64 * 1024 * 1024;
+// Left free on the disk after the database is rebuilt.
+constexpr qint64 FolgaDiscoBanco = 64 * 1024 * 1024;
+
 // Administrators with an access level of at least 3 ("EXCLUSÃO") only. No message.
 bool RestauracaoPermitida();
 
@@ -53,6 +60,7 @@ struct ResultadoRestauracao
 // Restores the chosen entries. The program's own connections must be closed
 // (the caller's job); another attachment to the database refuses the restore.
 // A database is first rebuilt under a temporary name and checked; the live one
-// is replaced only then. Throws ZuvError; when the database fails nothing else
-// is written.
+// is replaced only then. Every other entry is extracted within its size limit and
+// checked (settings as text, the lookup file as SQLite with its lists) before
+// anything is replaced. Throws ZuvError; when an entry fails nothing is written.
 ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});

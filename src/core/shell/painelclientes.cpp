@@ -51,9 +51,13 @@ protected:
     }
 };
 
-QLabel *rotulo(const QString &texto, QWidget *parent)
+// A caption beside a control: named after it ("lb" + the control's name without its
+// prefix) and its buddy, so a language file reaches it either way.
+QLabel *rotulo(const QString &texto, QWidget *parent, QWidget *controle, const QString &nome)
 {
     auto *l = new QLabel(texto, parent);
+    l->setObjectName(nome);
+    l->setBuddy(controle);
     l->setStyleSheet(QStringLiteral("color: #555;"));
     return l;
 }
@@ -117,9 +121,9 @@ void PainelClientes::montarTela()
     nav->addWidget(navUltimo);
     rodape->addWidget(navClientes);
     rodape->addStretch(1);
-    rodape->addWidget(rotulo(QStringLiteral("Registros localizados:"), this));
     dbslClientes = new QLabel(QStringLiteral("0"), this);
     dbslClientes->setObjectName(QStringLiteral("dbslClientes"));
+    rodape->addWidget(rotulo(QStringLiteral("Registros localizados:"), this, dbslClientes, QStringLiteral("lbRegistrosLocalizados")));
     dbslClientes->setToolTip(QStringLiteral("Quantidade de registros encontrados"));
     dbslClientes->setMinimumWidth(50);
     dbslClientes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -191,11 +195,11 @@ QWidget *PainelClientes::montarPesquisa()
     sbHistoricoBusca->setText(QStringLiteral("Histórico"));
     sbHistoricoBusca->setToolTip(QStringLiteral("Histórico de buscas"));
 
-    g->addWidget(rotulo(QStringLiteral("Pesquisar em:"), box), 0, 0);
-    g->addWidget(rotulo(QStringLiteral("Tipo de busca:"), box), 0, 1, 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Pesquisar em:"), box, comboCampoPesquisa, QStringLiteral("lbCampoPesquisa")), 0, 0);
+    g->addWidget(rotulo(QStringLiteral("Tipo de busca:"), box, comboTipoPesquisa, QStringLiteral("lbTipoPesquisa")), 0, 1, 1, 3);
     g->addWidget(comboCampoPesquisa, 1, 0);
     g->addWidget(comboTipoPesquisa, 1, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Pesquisa por:"), box), 2, 0, 1, 4);
+    g->addWidget(rotulo(QStringLiteral("Pesquisa por:"), box, campoPesquisa, QStringLiteral("lbPesquisa")), 2, 0, 1, 4);
     g->addWidget(campoPesquisa, 3, 0, 1, 2);
     g->addWidget(botaoPesquisar, 3, 2);
     g->addWidget(sbHistoricoBusca, 3, 3);
@@ -244,9 +248,10 @@ QWidget *PainelClientes::montarDadosCliente()
         {"SITUACAO", "dbtSituacao", "Situação", 5, 2, 1},
     };
     for (const Dado &d : dados) {
-        auto *l = rotulo(QString::fromUtf8(d.rotulo), painelDadosCliente);
         auto *v = new DbLabel(ds, QString::fromLatin1(d.campo), painelDadosCliente);
         v->setObjectName(QString::fromLatin1(d.nome));
+        auto *l = rotulo(QString::fromUtf8(d.rotulo), painelDadosCliente, v,
+                         QStringLiteral("lb") + QString::fromLatin1(d.nome + 3));
         v->setTextFormat(Qt::PlainText);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (qstrcmp(d.campo, "TELEFONETRABALHO") == 0)

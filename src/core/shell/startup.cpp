@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -36,6 +39,61 @@ bool PrepararPrimeiraExecucao()
     return true;
 }
 
+void NomearAplicacao()
+{
+    // No display name: the platform would append it to every window caption.
+    QApplication::setApplicationName(QStringLiteral("ZUV"));
+}
+
+bool CarregarTraducoesQt()
+{
+    static QTranslator *traducao = nullptr;
+    if (traducao)
+        return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traducao = t;
+    return true;
+}
+
+void AvisarArquivosIniRecusados()
+{
+    for (const char *base : {"rede", "zuv"}) {
+        const QString problema = ProblemaIni(QString::fromLatin1(base));
+        if (!problema.isEmpty())
+            Prompt::warning(problema);
+    }
+}
+
+void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)
+{
+    dm.CriarBancoSeFaltar = primeiraExecucao;
+    const QString banco = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"));
+    const bool criar = primeiraExecucao && !banco.trimmed().isEmpty() && !QFileInfo::exists(banco)
+                       && LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed().isEmpty();
+    std::unique_ptr<QLabel> aviso;
+    if (criar) {
+        aviso = std::make_unique<QLabel>(QStringLiteral("Criando o banco de dados do ZUV...\nAguarde, isto pode levar alguns segundos."));
+        aviso->setObjectName(QStringLiteral("AvisoCriacaoBanco"));
+        aviso->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        aviso->setAlignment(Qt::AlignCenter);
+        aviso->setMargin(24);
+        aviso->setFrameShape(QFrame::Box);
+        aviso->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
+    dm.DataModuleCreate();
+    dm.CriarBancoSeFaltar = false;
+    if (criar)
+        QApplication::restoreOverrideCursor();
+}
+
 int OpcaoEstilo()
 {
     bool ok = false;
@@ -48,18 +106,20 @@ int runProgram(int argc, char *argv[])
     // Money and dates follow the Brazilian forms whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TAplicacaoZuv app(argc, argv);
+    CarregarTraducoesQt();
+    AvisarArquivosIniRecusados();
+    bool primeiraExecucao = false;
     try {
-        PrepararPrimeiraExecucao();
+        primeiraExecucao = PrepararPrimeiraExecucao();
     } catch (const ZuvError &e) {
         Prompt::error(e.message());
         return 1;
     }
     AplicarEstilo(OpcaoEstilo());
-    QApplication::setApplicationName(QStringLiteral("ZUV"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZUV"));
+    NomearAplicacao();
 
     dmZUV = new TdmZUV(&app);
-    dmZUV->DataModuleCreate();
+    AbrirBancoDeDados(*dmZUV, primeiraExecucao);
     dmAux = new TdmAux(&app);
     dmAux->DataModuleCreate();
     TelaPrincipal = new TTelaPrincipal;

@@ -11,5 +11,19 @@ QString TextoPrimeiraInstalacao();
 // defaults. Answers whether it did.
 bool PrepararPrimeiraExecucao();
 
+// Names the application "ZUV" and nothing more: window captions stay exactly as set.
+void NomearAplicacao();
+
+// Loads Qt's own Brazilian Portuguese texts (standard dialogs and buttons); false when missing.
+bool CarregarTraducoesQt();
+
+// Reports each settings file the program will not use (too large, not text).
+void AvisarArquivosIniRecusados();
+
+// Creates the main data module's connection: on the first start a missing database
+// is created, under a busy cursor and a notice of what is going on.
+class TdmZUV;
+void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao);
+
 // rede.ini [Estilo] Opcao as a number; empty or not a number counts as 0.
 int OpcaoEstilo();

@@ -55,6 +55,8 @@ QString TStatusBarPro::textoPainel(int indice) const
 
 QString TextoPainelBanco()
 {
-    return LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname")) + QLatin1Char(':')
-           + LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database")).toLower();
+    const QString host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"));
+    const QString banco = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database")).toLower();
+    // A local database has no host to separate from its path.
+    return host.isEmpty() ? banco : host + QLatin1Char(':') + banco;
 }

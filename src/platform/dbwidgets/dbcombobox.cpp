@@ -18,6 +18,14 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldDat
             f->setValue(valueForText());
     };
     connect(this, &QComboBox::activated, this, &DbComboBox::userChose);
+    // Items added or removed directly (addItem, clear) must not change what is shown.
+    const auto reload = [this] {
+        if (!m_loading)
+            load();
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, reload);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, reload);
+    connect(model(), &QAbstractItemModel::modelReset, this, reload);
     load();
 }
 
@@ -88,8 +96,12 @@ void DbComboBox::load()
     }
     const int index = f ? indexOfValue(f->value()) : -1;
     setCurrentIndex(index);
+    // A value among no entries is still shown: as the text, or in place of a selection.
+    const QString texto = f && index < 0 ? f->asString() : QString();
     if (isEditable() && index < 0)
-        setEditText(f ? f->asString() : QString());
+        setEditText(texto);
+    else if (!isEditable())
+        setPlaceholderText(texto);
     m_loading = false;
 }
 

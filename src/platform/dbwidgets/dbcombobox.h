@@ -9,7 +9,7 @@
 // without changing what is stored. A drop-down list writes the chosen item's
 // value at once; an editable combo also takes free text, written like a line
 // edit's (Enter, leaving, or before the record posts). A value that matches no
-// item shows no selection (a drop-down list) or its text (an editable combo).
+// item is shown all the same (in place of a selection, or as the edit text).
 class DbComboBox : public QComboBox
 {
     Q_OBJECT

@@ -68,7 +68,39 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DbGridModel(th
 DbGrid::DbGrid(DataSource *source, const QList<DbGridColumn> &columns, QWidget *parent) : DbGrid(parent)
 {
     m_model->setColumns(columns);
+    setDataSource(source);
+}
+
+void DbGrid::setDataSource(DataSource *source)
+{
+    if (DataSource *old = m_model->dataSource())
+        disconnect(old, &DataSource::dataSetChanged, this, &DbGrid::followEditedDataSet);
     m_model->setDataSource(source);
+    if (source)
+        connect(source, &DataSource::dataSetChanged, this, &DbGrid::followEditedDataSet);
+    followEditedDataSet();
+}
+
+void DbGrid::followEditedDataSet()
+{
+    DataSet *ds = m_model->dataSet();
+    if (ds == m_editedDataSet)
+        return;
+    if (m_editedDataSet)
+        m_editedDataSet->removeUpdateRecordHandlers(this);
+    m_editedDataSet = ds;
+    if (ds)
+        ds->addUpdateRecordHandler(this, [this] { commitOpenEditor(); });
+}
+
+void DbGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void DbGrid::setReadOnly(bool on)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dbwidgets/dbgridmodel.h"
 
+#include <QPointer>
 #include <QTableView>
 
 // A grid over a data source: whole-row selection that follows the data set's
@@ -16,7 +17,7 @@ public:
     DbGrid(DataSource *source, const QList<DbGridColumn> &columns, QWidget *parent = nullptr);
 
     DbGridModel *gridModel() const { return m_model; }
-    void setDataSource(DataSource *source) { m_model->setDataSource(source); }
+    void setDataSource(DataSource *source);
     DataSource *dataSource() const { return m_model->dataSource(); }
     void setColumns(const QList<DbGridColumn> &columns) { m_model->setColumns(columns); }
     void setCellStyler(DbCellStyler styler) { m_model->setCellStyler(std::move(styler)); }
@@ -28,9 +29,14 @@ protected:
 
 private:
     void followDataSet(int row);
+    // A cell editor still open when its data set posts (a button that takes no
+    // focus was clicked) hands its text over first.
+    void followEditedDataSet();
+    void commitOpenEditor();
     void applyColumns();
 
     DbGridModel *m_model;
+    QPointer<DataSet> m_editedDataSet;
     bool m_syncing = false;
     bool m_applying = false;
 };

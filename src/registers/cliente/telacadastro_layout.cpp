@@ -6,6 +6,7 @@
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "registers/cliente/telacadastro.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -198,4 +200,9 @@ void TTelaCadastro::montarTela()
     bbDemonstrativo = botao("bbDemonstrativo", QStringLiteral("Demonstrativo"));
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     raiz->addWidget(barra);
+
+    // The person type sits under the code, in the left block: the name goes on to its document.
+    const auto tipos = mdbrgSituacao->findChildren<QRadioButton *>();
+    Montagem::ordemTabulacao({ddataCadastro, dcampoCodigo, sbConfig, tipos.value(0), tipos.value(1), dcampoNomeCliente,
+                              dbeCPFCNPJ, dbeContato, dcampoTelefone});
 }

@@ -43,6 +43,8 @@ void TTelaFornecedor::montarTela()
     dbeFax = edit(p, "dbeFax", dsCadastro, "FAX");
     dbeCelular = edit(p, "dbeCelular", dsCadastro, "CELULAR");
     dbeCPFCNPJ = edit(p, "dbeCPFCNPJ", dsCadastro, "CNPJ");
+    // Wide enough for a formatted CNPJ shown whole.
+    dbeCPFCNPJ->setMinimumWidth(dbeCPFCNPJ->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
     rotuloAcima(g, dbeTelefone, "lbTelefone", QStringLiteral("Telefone"), 4, 0);
     rotuloAcima(g, dbeFax, "lbFax", QStringLiteral("Fax / 0800"), 4, 1);
     rotuloAcima(g, dbeCelular, "lbCelular", QStringLiteral("Celular"), 4, 2);

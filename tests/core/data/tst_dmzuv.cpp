@@ -143,6 +143,7 @@ private slots:
         GravarIni("rede", "Config", "Hostname", "");
         FakePrompt prompt;
         TdmZUV dm;
+        dm.CriarBancoSeFaltar = true;   // the first start, which wrote these settings
         dm.DataModuleCreate();
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
         QVERIFY(QFile::exists(path));

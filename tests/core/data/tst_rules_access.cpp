@@ -37,6 +37,10 @@ const Conjunto kConjuntos[] = {
     {"tbBanco", "BANCOS", "IDBANCO", "BANCOS_IDBANCO_GEN", "CODIGOBANCO, AGENCIACODIGO", "'001', '1234'", "NOMEBANCO"},
     {"tbEmpresa", "EMPRESA", "IDEMPRESA", "EMPRESA_IDEMPRESA_GEN", "NOMEFANTASIA", "'Gráfica'", "RAZAOSOCIAL"},
     {"tbFuncionario", "FUNCIONARIOS", "IDFUNCIONARIO", "FUNCIONARIOS_IDFUNCIONARIO_GEN", "NOMEFUNCIONARIO", "'Beto'", "APELIDO"},
+    // The security tables: an administrator row must not go through a read-only session.
+    {"dbUsers", "USERS", "USERID", "GEN_USERID", "LOGINNAME, FULLNAME", "'PEDRO', 'Pedro'", "PWD"},
+    {"dbUserAccess", "USERACCESS", "ID", "GEN_USERACCESSID", "USERNAME", "'PEDRO'", "PERMISSION"},
+    {"dbGroups", "GROUPS", "GROUPID", "GEN_GROUPID", "GROUPNAME", "'Caixas'", "DESCRIPTION"},
 };
 
 const Conjunto *conjunto(const QString &nome)

@@ -305,8 +305,15 @@ private slots:
         QCOMPARE(u->fieldByName("NIVEL")->asString(), QString("2"));   // the typed values are gone
         QVERIFY(!u->fieldByName(coluna)->isNull());
         QCOMPARE(Sql::scalar(env->db, "SELECT NIVEL FROM USERS WHERE USERID = ?", {id}).toString(), QString("2"));
-        // A complete record posts, whatever the access level: only the security dialogs write users.
+        // The access levels hold here as for the business data: read only below 2.
+        env->prompt.shown.clear();
         NivelAcesso = 1;
+        u->edit();
+        u->fieldByName("NIVEL")->setValue("3");
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, u->post());
+        QCOMPARE(env->prompt.texts(), QStringList{"Permissão somente para LEITURA!"});
+        u->cancel();
+        NivelAcesso = 2;
         u->edit();
         u->fieldByName("NIVEL")->setValue("3");
         u->post();

@@ -8,7 +8,10 @@
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 // Stands in for a form policy: counts how often the manager applies it.
@@ -112,6 +115,29 @@ private slots:
         QVERIFY(!m_sm->Login("JOSE", "errada"));
         QVERIFY(m_sm->Login("JOSE", typed));
         QCOMPARE(storedPwd(id), now);
+    }
+
+    // Empty, old-form, malformed, unknown and hashed accounts all refuse in the same time.
+    void everyRefusalCostsTheSame()
+    {
+        addUser("VAZIO", "");
+        addUser("ANTIGO", Senhas::Encrypt("Segredo1", Senhas::ChaveAntiga()));
+        addUser("QUEBRADO", "$argon2id$v=19$lixo");
+        addUser("NOVO", Senhas::GerarHash("Segredo1"));
+        const QStringList usuarios{"VAZIO", "ANTIGO", "QUEBRADO", "NINGUEM", "NOVO"};
+        QMap<QString, qint64> custo;
+        // The least of a few tries, so a busy machine does not decide the result.
+        for (int tentativa = 0; tentativa < 4; ++tentativa)
+            for (const QString &u : usuarios) {
+                QElapsedTimer t;
+                t.start();
+                QVERIFY(!m_sm->Login(u, "errada"));
+                const qint64 ns = t.nsecsElapsed();
+                custo[u] = tentativa == 0 ? ns : qMin(custo[u], ns);
+            }
+        const qint64 menor = *std::min_element(custo.cbegin(), custo.cend());
+        const qint64 maior = *std::max_element(custo.cbegin(), custo.cend());
+        QVERIFY2(maior < 2 * menor, qPrintable(QString("mais rápido %1 ms, mais lento %2 ms").arg(menor / 1e6).arg(maior / 1e6)));
     }
 
     void refusedAttemptsLeaveTheSession_data()

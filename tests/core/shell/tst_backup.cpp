@@ -8,11 +8,13 @@
 #include "core/shell/backup_restauracao.h"
 #include "core/shell/backup_zip.h"
 #include "core/shell/sharedparams.h"
+#include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +46,40 @@ void gravar(const QString &arquivo, const QByteArray &dados)
     QFile f(arquivo);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(dados);
+}
+
+const char *const kListas[] = {"catcaixa", "formapagto", "divulga", "servicos", "statuspedido", "materiais",
+                               "formatos", "cores", "unidades", "acabamentos", "horario"};
+
+// A lookup file with every list (or only the first ones), marked so two can be told apart.
+void auxiliar(const QString &arquivo, const QString &marca, int listas = 11)
+{
+    QFile::remove(arquivo);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
+        db.setDatabaseName(arquivo);
+        QVERIFY(db.open());
+        for (int i = 0; i < listas; ++i)
+            Sql::exec(db, QString("CREATE TABLE %1 (nome TEXT)").arg(kListas[i]));
+        Sql::exec(db, listas > 0 ? "INSERT INTO catcaixa VALUES (?)" : "CREATE TABLE outra (nome TEXT)",
+                  listas > 0 ? QVariantList{marca} : QVariantList{});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tst-auxiliar");
+}
+
+QString marcaAuxiliar(const QString &arquivo)
+{
+    QString marca;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
+        db.setDatabaseName(arquivo);
+        if (db.open())
+            marca = Sql::scalar(db, "SELECT nome FROM catcaixa").toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tst-auxiliar");
+    return marca;
 }
 
 QByteArray entrada(const QString &zipPath, const QString &nome)
@@ -106,7 +142,7 @@ struct Instalacao
     {
         banco.writeNetworkSettings();
         GravarIni("rede", "ServerEngine", "TipoConfig", tipoConfig);
-        gravar(pasta() + "auxiliar.db", "listas v1");
+        auxiliar(pasta() + "auxiliar.db", "v1");
         gravar(pasta() + "zuv.ini", "[Config]\r\nTipoPedido=NORMAL\r\n");
         // The fixture's own attachment would count as another workstation.
         banco.connection("fixture-setup").close();
@@ -259,7 +295,7 @@ private slots:
 
         // Work goes on after the backup...
         i.cliente(2, "Depois do backup");
-        gravar(i.pasta() + "auxiliar.db", "listas v2");
+        auxiliar(i.pasta() + "auxiliar.db", "v2");
         GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
 
         // ...and the restore brings back the state of the archive.
@@ -271,10 +307,34 @@ private slots:
         QVERIFY(ExecutarRestauracao(o));
         QVERIFY(i.dm->conectado());
         QCOMPARE(i.clientes(), QStringList({QString::fromUtf8("Gráfica Ávila")}));
-        QCOMPARE(ler(i.pasta() + "auxiliar.db"), QByteArray("listas v1"));
+        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
         QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
         QCOMPARE(i.prompt.texts(), QStringList({"Restauração concluída:\rzuv.fdb\rauxiliar.db\rrede.ini\rzuv.ini"}));
         QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // The search result, the agenda and the open customer are back after a backup.
+    void backupKeepsWhatTheWindowsShowed()
+    {
+        Instalacao i;
+        i.cliente(1, "Ana");
+        i.cliente(2, "Bia");
+        Sql::exec(i.db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, STATUS) VALUES (10, 2, 'Registrado')");
+        i.dm->qryCadastro->setSQL("SELECT * FROM cadastro ORDER BY nome");
+        i.dm->qryCadastro->open();
+        i.dm->qryCadastro->setRecNo(2);
+        i.dm->qryPedidosPendentes->setSQL("SELECT * FROM pedidos WHERE STATUS = 'Registrado'");
+        i.dm->qryPedidosPendentes->open();
+        i.dm->tbCadastro->setSQL("SELECT * FROM cadastro WHERE IDCADASTRO = 2");
+        i.dm->tbCadastro->open();
+        QVERIFY(ExecutarBackup(i.pasta() + "copia.zip", VarianteBackup::Janela));
+        QVERIFY2(i.prompt.shown.isEmpty(), qPrintable(i.prompt.lastText()));
+        QVERIFY(i.dm->qryCadastro->active());
+        QCOMPARE(i.dm->qryCadastro->recordCount(), 2);
+        QCOMPARE(i.dm->qryCadastro->fieldByName("NOME")->asString(), QString("Bia"));
+        QVERIFY(i.dm->qryPedidosPendentes->active());
+        QCOMPARE(i.dm->qryPedidosPendentes->recordCount(), 1);
+        QCOMPARE(i.dm->tbCadastro->fieldByName("NOME")->asString(), QString("Bia"));
     }
 
     void restoreToAnotherFolderOnlyWritesFiles()
@@ -338,8 +398,16 @@ private slots:
         const QString antiga = i.pasta() + "antiga.zip";
         gravar(antiga, "backup anterior");
         QVERIFY(!ExecutarBackup(antiga, VarianteBackup::Janela));
-        QCOMPARE(i.prompt.texts(), QStringList({kSemBancoJanela}));
-        QCOMPARE(i.prompt.shown.first().title, QString("ERRO NO BACKUP"));
+        QCOMPARE(i.prompt.texts().last(), kSemBancoJanela);
+        QCOMPARE(i.prompt.shown.last().title, QString("ERRO NO BACKUP"));
+        if (falha == "ausente") {
+            // Reconnecting reports the missing file and makes no empty database in its place.
+            QCOMPARE(i.prompt.texts().size(), 2);
+            QVERIFY(i.prompt.texts().first().startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")));
+            QVERIFY(!QFileInfo::exists(i.pasta() + "sumiu.fdb"));
+        } else {
+            QCOMPARE(i.prompt.texts().size(), 1);
+        }
         QCOMPARE(ler(antiga), QByteArray("backup anterior"));
         QCOMPARE(QDir(i.pasta()).entryList({"*.zip"}), QStringList({"antiga.zip"}));
         QVERIFY(temporarios(i.pasta()).isEmpty());
@@ -403,6 +471,51 @@ private slots:
         QCOMPARE(ler(p + "zuv.ini"), QByteArray("atual"));
         QVERIFY(temporarios(p).isEmpty());
         qunsetenv("ZUV_HOME");
+    }
+
+    // A bad entry is found before anything is replaced, the good ones included.
+    void badEntriesReplaceNothing_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<QString>("motivo");
+        QByteArray aleatorio;
+        for (int i = 0; i < 64 * 1024; ++i)
+            aleatorio.append(char((i * 7919 + (i >> 3) * 31) % 251));
+        QTemporaryDir d;
+        auxiliar(d.path() + "/sem-listas.db", "x", 0);
+        QTest::newRow("lookup file of random bytes") << "auxiliar.db" << aleatorio << "não é um arquivo de tabelas auxiliares";
+        QTest::newRow("lookup file without its lists") << "auxiliar.db" << ler(d.path() + "/sem-listas.db") << "faltam as tabelas";
+        QTest::newRow("lookup file of zeros") << "auxiliar.db" << QByteArray(TamanhoMaximoAuxiliar + 4096, '\0') << "grande demais";
+        QTest::newRow("settings of random bytes") << "rede.ini" << aleatorio << "não é um arquivo de configuração";
+        QTest::newRow("settings too large") << "eng.ini" << QByteArray(TamanhoMaximoIni + 1, ' ') << "grande demais";
+    }
+    void badEntriesReplaceNothing()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, dados);
+        QFETCH(QString, motivo);
+        Instalacao i;
+        const QByteArray rede = ler(i.pasta() + "rede.ini");
+        const QString zip = i.pasta() + "ruim.zip";
+        zipCru(zip, {{"zuv.ini", "[Config]\nTipoPedido=OUTROS\n"}, {nome.toUtf8(), dados}});
+        QVERIFY(QFileInfo(zip).size() < dados.size() / 2 || dados.size() < 100000);
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = nomes(zip);
+        o.destino = i.pasta();
+        try {
+            RestaurarArquivoBackup(o);
+            QFAIL("restored");
+        } catch (const ZuvError &e) {
+            QVERIFY2(e.message().contains(motivo), qPrintable(e.message()));
+            QVERIFY(e.message().contains(nome));
+        }
+        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
+        QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
+        QCOMPARE(ler(i.pasta() + "rede.ini"), rede);
+        QVERIFY(!QFileInfo::exists(i.pasta() + "eng.ini"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
     }
 
     void restoreRefusedWhileAnotherConnectionIsOpen()

@@ -1,13 +1,21 @@
+#include "core/data/dmzuv.h"
 #include "core/settings/inifile.h"
 #include "core/shell/startup.h"
 #include "core/shell/styles.h"
+#include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
+#include "support/testdb.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
+#include <QWidget>
 
 class TestStartup : public QObject
 {
@@ -65,6 +73,130 @@ private slots:
             GravarIni("rede", "Estilo", "Opcao", value);
         QCOMPARE(OpcaoEstilo(), option);
         QCOMPARE(QString::fromLatin1(NomeEstilo(option)), name);
+    }
+
+    // The platform appends a display name to captions; none may be set.
+    void applicationNameOnly()
+    {
+        NomearAplicacao();
+        QCOMPARE(QCoreApplication::applicationName(), QString("ZUV"));
+        QCoreApplication::setApplicationName("outro");
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("outro"));
+        NomearAplicacao();
+    }
+
+    void qtDialogsSpeakPortuguese_data()
+    {
+        QTest::addColumn<QString>("contexto");
+        QTest::addColumn<QString>("ingles");
+        QTest::addColumn<QString>("portugues");
+        QTest::newRow("cancel") << "QPlatformTheme" << "Cancel" << "Cancelar";
+        QTest::newRow("save") << "QPlatformTheme" << "Save" << "Salvar";
+        QTest::newRow("look in") << "QFileDialog" << "Look in:" << "";
+        QTest::newRow("file name") << "QFileDialog" << "File &name:" << "";
+    }
+    void qtDialogsSpeakPortuguese()
+    {
+        QFETCH(QString, contexto);
+        QFETCH(QString, ingles);
+        QFETCH(QString, portugues);
+        QVERIFY(CarregarTraducoesQt());
+        const QString texto = QCoreApplication::translate(qPrintable(contexto), qPrintable(ingles));
+        QVERIFY2(texto != ingles, qPrintable(texto));
+        if (!portugues.isEmpty())
+            QCOMPARE(texto, portugues);
+    }
+
+    void unusableSettingsFilesAreReportedAndKept_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QByteArray>("conteudo");
+        QByteArray grande(TamanhoMaximoIni + 1, ' ');
+        grande.replace(0, 20, "[Config]\nDatabase=x\n");
+        QByteArray lixo;
+        for (int i = 0; i < 4096; ++i)
+            lixo.append(char((i * 37 + 11) % 256));
+        QTest::newRow("rede grande") << "rede" << grande;
+        QTest::newRow("zuv lixo") << "zuv" << lixo;
+        QTest::newRow("rede lixo") << "rede" << lixo;
+    }
+    void unusableSettingsFilesAreReportedAndKept()
+    {
+        QFETCH(QString, base);
+        QFETCH(QByteArray, conteudo);
+        const QString caminho = CaminhoIni(base);
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+
+        QElapsedTimer tempo;
+        tempo.start();
+        QCOMPARE(LerIni(base, "Config", "Database"), QString());
+        QVERIFY(tempo.elapsed() < 1000);
+        QVERIFY_THROWS_EXCEPTION(ZuvError, GravarIni(base, "Config", "CampoPesquisa", "1"));
+        FakePrompt prompt;
+        if (base == "rede")
+            QVERIFY(!PrepararPrimeiraExecucao());   // an unusable file is not a missing one
+        AvisarArquivosIniRecusados();
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+        QVERIFY(prompt.lastText().contains(QDir::toNativeSeparators(caminho)));
+
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), conteudo);
+        f.close();
+        QFile::remove(caminho);
+    }
+
+    // The first start creates its database under a busy cursor and a notice.
+    void firstRunCreatesTheDatabaseWithANotice()
+    {
+        TestDatabase t(TestDatabase::Schema::Empty);
+        FakePrompt prompt;
+        QFile::remove(CaminhoIni("rede"));
+        QVERIFY(PrepararPrimeiraExecucao());
+        const QString banco = t.folder() + "zuv2.fdb";
+        GravarIni("rede", "Config", "Database", banco);
+        TdmZUV dm;
+        bool cursor = false;
+        QString aviso;
+        connect(&dm, &TdmZUV::conexaoAlterada, this, [&] {
+            cursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "AvisoCriacaoBanco" && w->isVisible())
+                    aviso = static_cast<QLabel *>(w)->text();
+        });
+        AbrirBancoDeDados(dm, true);
+        QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
+        QVERIFY(QFileInfo::exists(banco));
+        QVERIFY(cursor);
+        QVERIFY(aviso.contains("Criando o banco de dados"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!dm.CriarBancoSeFaltar);
+        dm.FecharArquivos();
+    }
+
+    // Later starts report a missing database and create nothing.
+    void missingDatabaseIsReportedNotCreated()
+    {
+        TestDatabase t(TestDatabase::Schema::Empty);
+        FakePrompt prompt;
+        const QString banco = t.folder() + "movido/zuv.fdb";
+        QDir().mkpath(t.folder() + "movido");
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", banco);
+        GravarIni("rede", "Config", "Hostname", "");
+        TdmZUV dm;
+        AbrirBancoDeDados(dm, false);
+        QVERIFY(!dm.conectado());
+        QVERIFY(!QFileInfo::exists(banco));
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Error);
+        QVERIFY(prompt.lastText().contains(QDir::toNativeSeparators(banco)));
+        // The network set-up's reconnect does not create it either.
+        QVERIFY_THROWS_EXCEPTION(ZuvError, dm.Conectar());
+        QVERIFY(!QFileInfo::exists(banco));
     }
 
     void styleChangesThePalette()

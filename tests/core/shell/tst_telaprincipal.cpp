@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -130,7 +131,8 @@ private slots:
         QCOMPARE(tela.windowTitle(), QString("ZUV - Gráfica Central"));
         QCOMPARE(tela.StatusBarPro1->textoPainel(0), QString("Central Impressos Ltda"));
         QCOMPARE(tela.StatusBarPro1->textoPainel(1), VersaoPrograma());
-        QCOMPARE(tela.StatusBarPro1->textoPainel(2), ":" + m_db->path().toLower());
+        // A local database: the path alone, no stray colon.
+        QCOMPARE(tela.StatusBarPro1->textoPainel(2), m_db->path().toLower());
         QCOMPARE(tela.StatusBarPro1->textoPainel(3), QString());
         QCOMPARE(tela.frameGeometry(), tela.screen()->availableGeometry());
         // The version reached the settings row, not only the screen.
@@ -143,6 +145,29 @@ private slots:
         QVERIFY(tela.SegurancaConhecida());
         QVERIFY(tela.acao("Arquivo_AtualizarBaseDeDados")->isEnabled());
         QCOMPARE(NivelAcesso, 5);
+    }
+
+    void painelDoBanco_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("local") << "" << "/Dados/ZUV.FDB" << "/dados/zuv.fdb";
+        QTest::newRow("servidor") << "srv01" << "C:\\Dados\\ZUV.FDB" << "srv01:c:\\dados\\zuv.fdb";
+    }
+    void painelDoBanco()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, banco);
+        QFETCH(QString, texto);
+        const QString antesHost = LerIni("rede", "Config", "Hostname");
+        const QString antesBanco = LerIni("rede", "Config", "Database");
+        GravarIni("rede", "Config", "Hostname", host);
+        GravarIni("rede", "Config", "Database", banco);
+        const QString obtido = TextoPainelBanco();
+        GravarIni("rede", "Config", "Hostname", antesHost);
+        GravarIni("rede", "Config", "Database", antesBanco);
+        QCOMPARE(obtido, texto);
     }
 
     // A read-only user starting a new version is not refused anything.
@@ -225,6 +250,39 @@ private slots:
             tela.close();
         }
         QVERIFY(!ArquivoIdioma);
+        QFile::remove(m_db->folder() + "eng.ini");
+    }
+
+    // Every caption on the window is reachable by a language file key.
+    void legendasAlcancaveis()
+    {
+        QFile f(m_db->folder() + "eng.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[TelaPrincipal]\nTelaPrincipal.lbCampoPesquisa.Caption=Search in:\n"
+                "TelaPrincipal.comboTipoPesquisa.EditLabel.Caption=Search type:\n"
+                "TelaPrincipal.lbRegistrosLocalizados.Caption=Records found:\n"
+                "TelaPrincipal.dbtEndereco.EditLabel.Caption=Address\n"
+                "TelaPrincipal.lbSituacao.Caption=Status\n");
+        f.close();
+        config("IDIOMA", "ENG");
+        {
+            TTelaPrincipal tela;
+            tela.show();
+            QStringList soltas;
+            QStringList textos;
+            for (QLabel *l : tela.findChildren<QLabel *>()) {
+                if (l->text().isEmpty() || qobject_cast<QWidget *>(l->parent()) == nullptr)
+                    continue;
+                textos << l->text();
+                const bool alcancavel = !l->objectName().isEmpty() || (l->buddy() && !l->buddy()->objectName().isEmpty());
+                if (!alcancavel && !l->objectName().startsWith("qt_"))
+                    soltas << l->text();
+            }
+            QVERIFY2(soltas.isEmpty(), qPrintable(soltas.join(" | ")));
+            for (const char *t : {"Search in:", "Search type:", "Records found:", "Address", "Status"})
+                QVERIFY2(textos.contains(t), t);
+            tela.close();
+        }
         QFile::remove(m_db->folder() + "eng.ini");
     }
 

@@ -5,6 +5,7 @@
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
 #include "pedidofixture.h"
+#include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbgrid.h"
@@ -77,10 +78,14 @@ private slots:
         TTelaPedido t;
         t.show();
         QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+        // The description combo shows the order's month, not its first entry.
+        const QString mes = RegrasPedido::DescricaoDoMes(QDate::currentDate());
+        QCOMPARE(t.dcbxDescricao->currentText(), mes);
         QTest::keyClicks(t.campoCodigo, "10");
         QTest::keyClick(t.campoCodigo, Qt::Key_Return);
         QCOMPARE(t.campoCodigo->text(), QString());
         QCOMPARE(t.dslItens->text(), QString("1"));
+        QCOMPARE(t.dcbxDescricao->currentText(), mes);
         QCOMPARE(estoque(prod), 2.0);
         QVERIFY(t.bbExcluirItem->isEnabled());
         // The new subtotal leaves the order in edit: confirm and cancel only now.
