@@ -221,10 +221,7 @@ ReportLayout TReportFichaCliente(const EmpresaCliente &empresa, const DataSet &c
 
     const QString id = texto(c, "IDCADASTRO");
     Element &barras = t.addCustom(QStringLiteral("ZuvDbBarCode1"), QString(), {0, y, 60, 15},
-                                  [](QPainter &p, const QRectF &r, const QString &s) {
-                                      if (!s.isEmpty())
-                                          DesenharCodigoBarras(p, r, btCode128B, s, GeometriaBarras{});
-                                  });
+                                  PinturaCodigoBarras(btCode128A, true));
     barras.expression = [id](const Context &) { return id; };
     t.addExpression(
         QStringLiteral("qrlLocalData"),
