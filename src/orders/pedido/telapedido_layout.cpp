@@ -345,7 +345,7 @@ void TTelaPedido::montarMenu()
     acaoMenu(QStringLiteral("ProximoPedido1"), QStringLiteral("Próximo Pedido"), QKeySequence(Qt::Key_F2),
              [this] { ProximoPedido1Click(); });
     PopupMenu1->addSeparator();
-    // Printing comes with the report layer.
+    // Printing is wired by ImpressaoPedido::Conectar.
     acaoMenu(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir"), QKeySequence(Qt::Key_F7), {});
     acaoMenu(QStringLiteral("ImprimirCupom1"), QStringLiteral("Imprimir Cupom"), QKeySequence(Qt::Key_F9), {});
     acaoMenu(QStringLiteral("ImprimirCupomMod21"), QStringLiteral("Imprimir Cupom Mod.2"), {}, {});

@@ -3,6 +3,7 @@
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
 #include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
 #include "platform/prompt.h"
 #include "printing/textmode/txtprint_codes.h"
 #include "printing/textmode/txtprint_device.h"
@@ -343,7 +344,7 @@ class Modelo2
 public:
     Modelo2(TTxtPrinter &tp, int w) : m_tp(tp), m_w(w) {}
 
-    int linha = 1;
+    int &linha = LinhaTxtPrint;   // the main window's current line
 
     void avancar()
     {
@@ -653,6 +654,33 @@ void acImprimirCupomTicket(int idPedido, QWidget *parent)
         return;
     const ConfigCupom cfg = LerConfigCupom(d.config);
     ImprimirCupomBobina(MontarCupomTicket(d, cfg, QDateTime::currentDateTime()), cfg, false, parent);
+}
+
+TTxtPrinter *TxtPrint = nullptr;
+
+namespace {
+
+template<typename F>
+void comTxtPrint(F &&f)
+{
+    if (TxtPrint) {
+        f(*TxtPrint);
+        return;
+    }
+    std::unique_ptr<TTxtPrinter> proprio(CriarTxtPrint(nullptr));
+    f(*proprio);
+}
+
+} // namespace
+
+void acImprimirCupomModelo2Pedido(int idPedido)
+{
+    comTxtPrint([idPedido](TTxtPrinter &tp) { acImprimirCupomModelo2Pedido(tp, idPedido); });
+}
+
+void acImprimirCupomModelo2Avulso(int idPedido, Money valorLancamento, Money valorRecebido)
+{
+    comTxtPrint([=](TTxtPrinter &tp) { acImprimirCupomModelo2Avulso(tp, idPedido, valorLancamento, valorRecebido); });
 }
 
 void acImprimirCupomModelo2Pedido(TTxtPrinter &tp, int idPedido)

@@ -58,5 +58,11 @@ void MontarCupomModelo2Avulso(TTxtPrinter &tp, const DadosPedido &d, const Confi
 void acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
 void acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
 void acImprimirCupomTicket(int idPedido, QWidget *parent = nullptr);
+// The page coupons go through the main window's text-mode printer `TxtPrint`
+// (one of their own when there is none).
+void acImprimirCupomModelo2Pedido(int idPedido);
+void acImprimirCupomModelo2Avulso(int idPedido, Money valorLancamento, Money valorRecebido);
+extern TTxtPrinter *TxtPrint;
+// The same on a given printer, printed (or previewed) and ended.
 void acImprimirCupomModelo2Pedido(TTxtPrinter &tp, int idPedido);
 void acImprimirCupomModelo2Avulso(TTxtPrinter &tp, int idPedido, Money valorLancamento, Money valorRecebido);
