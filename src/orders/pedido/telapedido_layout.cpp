@@ -1,5 +1,6 @@
 #include "core/data/dmzuv.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/pedido/painelentrega.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
@@ -192,6 +193,7 @@ QWidget *TTelaPedido::montarConteudo()
     botaoCEP = botao(pagina, "botaoCEP", QStringLiteral("CEP"));
     botaoCEP->setEnabled(false);
     lado->addWidget(botaoCEP);
+    lado->addWidget(PainelEntrega::Montar(*this, pagina));
 
     auto *anexo = new QFormLayout;
     rdbxArquivo = edit(pagina, dsItem, "ARQUIVO", "rdbxArquivo");

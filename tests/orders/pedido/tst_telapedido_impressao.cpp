@@ -60,6 +60,29 @@ private slots:
         t.hide();
     }
 
+    // A new order delivers to the customer's address ("O Mesmo"), reference point excepted.
+    void enderecoDoCliente()
+    {
+        const int id = novoCliente("Ana Gráfica");
+        Sql::exec(db(), "UPDATE CADASTRO SET ENDERECO = 'Av. Norte', ENDNUMERO = '100', BAIRRO = 'Espinheiro', "
+                        "CIDADE = 'Recife', UF = 'PE', CEP = '50000-000', TELEFONE = '3222-1111', "
+                        "PONTOREFERENCIA = 'Praça' WHERE IDCADASTRO = ?",
+                  {id});
+        abrirCliente(id);
+        TTelaPedido t;
+        t.show();
+        QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+        const QVariantMap p = pedido(pedidoAtual());
+        QCOMPARE(p["DESTINATARIO"].toString(), QString("Ana Gráfica"));
+        QCOMPARE(p["ENTREGAENDERECO"].toString(), QString("Av. Norte"));
+        QCOMPARE(p["ENTREGAENDNUMERO"].toString(), QString("100"));
+        QCOMPARE(p["ENTREGACEP"].toString(), QString("50000-000"));
+        QCOMPARE(p["TELEFONECONTATO"].toString(), QString("3222-1111"));
+        QVERIFY(p["ENTREGAPONTOREFERENCIA"].isNull());
+        QVERIFY(t.findChild<QWidget *>("sbHoraFinal"));
+        t.hide();
+    }
+
     void formatoRecibo_data()
     {
         QTest::addColumn<QString>("formato");
