@@ -10,6 +10,11 @@
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
+#include "core/util/documentos.h"
+#include "registers/cep/buscacep.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -67,6 +72,8 @@ QGroupBox *Montar(TTelaPedido &t, QWidget *pai)
     QWidget *janela = &t;
     QObject::connect(sbHoraFinal, &QToolButton::clicked, caixa,
                      [janela] { FieldDataLink::guarded([janela] { ImpressaoPedido::EscolherHoraEntrega(janela); }); });
+    QObject::connect(t.botaoCEP, &QPushButton::clicked, caixa,
+                     [&t] { FieldDataLink::guarded([&t] { BotaoCEPClick(t); }); });
     for (QRadioButton *b : t.dgrupoEnderecoTipo->buttons())
         QObject::connect(b, &QRadioButton::clicked, caixa,
                          [&t] { FieldDataLink::guarded([&t] { EnderecoTipoClick(t); }); });
@@ -104,6 +111,48 @@ void EnderecoTipoClick(TTelaPedido &t)
             p->edit();
         t.botaoCEP->setEnabled(true);
     }
+}
+
+std::function<QString(QWidget *)> PedirCep = [](QWidget *pai) {
+    bool ok = false;
+    const QString cep = QInputDialog::getText(pai, QStringLiteral("Consulta CEP"),
+                                              QStringLiteral("Informe o CEP (formato: 00000-000):"), QLineEdit::Normal,
+                                              QStringLiteral("00000-000"), &ok);
+    return ok ? cep : QString();
+};
+
+void BotaoCEPClick(TTelaPedido &t)
+{
+    if (!t.haPedido()) {
+        Prompt::error(QStringLiteral("Insira no novo pedido antes de consultar o endereço!"));
+        return;
+    }
+    const QString digitado = PedirCep(&t).trimmed();
+    if (digitado.isEmpty())
+        return;
+    struct Foco
+    {
+        TTelaPedido &t;
+        ~Foco()
+        {
+            if (QWidget *w = t.findChild<QWidget *>(QStringLiteral("dbeDestinatario")))
+                w->setFocus();
+        }
+    } foco{t};
+    const Validador validador(TipoDocumento::docCEP);
+    const QString cep = validador.Formatar(digitado);
+    if (!validador.Validar(cep)) {
+        Prompt::error(validador.MensagemErro());
+        return;
+    }
+    DataSet *p = dmZUV->tbPedido;
+    if (!p->isEditing())
+        p->edit();
+    const int servico = BuscaCEP::BuscarCEPOnLine();
+    if (servico)
+        BuscaCEP::BuscarCEPServico(servico, cep, p,
+                                   {QStringLiteral("ENTREGAENDERECO"), QStringLiteral("ENTREGABAIRRO"),
+                                    QStringLiteral("ENTREGACIDADE"), QStringLiteral("ENTREGAUF")});
 }
 
 } // namespace PainelEntrega

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class DataSet;
 class QGroupBox;
 class QWidget;
@@ -18,5 +21,10 @@ void CopiarEnderecoCliente(DataSet &pedido, const DataSet &cliente);
 
 // "O Mesmo" copies the customer's address; "Outro Destinatário" frees the CEP lookup.
 void EnderecoTipoClick(TTelaPedido &tela);
+
+// "CEP": asks for the postal code and fills the delivery address from the
+// on-line service of the settings. `pedirCep` asks (tests replace it).
+void BotaoCEPClick(TTelaPedido &tela);
+extern std::function<QString(QWidget *)> PedirCep;
 
 } // namespace PainelEntrega
