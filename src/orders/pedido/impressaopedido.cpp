@@ -6,6 +6,7 @@
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
+#include "core/util/shellroutines.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/pedido/telaqrcode.h"
@@ -22,13 +23,11 @@
 #include "printing/telaimprimir.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStyle>
 #include <QTime>
-#include <QUrl>
 
 namespace ImpressaoPedido {
 
@@ -383,7 +382,7 @@ QString MotivoNaoAbrir(const QString &caminho)
     const QFileInfo fi(caminho);
     if (!fi.exists())
         return QStringLiteral("O arquivo não existe:\r") + caminho;
-    if (!fi.isFile() || fi.isSymLink() || fi.isExecutable())
+    if (!fi.isFile() || fi.isSymLink() || fi.isExecutable() || ArquivoExecutavel(caminho))
         return QStringLiteral("Este arquivo não pode ser aberto pelo programa:\r") + caminho;
     return QString();
 }
@@ -401,7 +400,7 @@ void AbrirArquivo(QWidget *parent)
     }
     if (!Prompt::question(QStringLiteral("Abrir o arquivo:\r") + QFileInfo(caminho).absoluteFilePath() + QLatin1Char('?')))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath()));
+    ExecutarPrograma(QFileInfo(caminho).absoluteFilePath());
 }
 
 // ---- wiring -----------------------------------------------------------------

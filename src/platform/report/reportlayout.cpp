@@ -15,7 +15,11 @@ namespace Report {
 
 QString RowSource::text(int row, const QString &field) const
 {
-    const QVariant v = value(row, field);
+    return TextoValor(value(row, field));
+}
+
+QString TextoValor(const QVariant &v)
+{
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {

@@ -234,6 +234,9 @@ private:
     std::deque<SubDetail> m_subDetails;
 };
 
+// What a value prints with no mask: dates dd/MM/yyyy, times hh:mm, date-times
+// dd/MM/yyyy hh:mm, fractional numbers pt-BR with two decimals; empty for null.
+QString TextoValor(const QVariant &value);
 // The text of a value through a mask: numbers via Money::format, dates and times
 // via Qt's date formats; empty mask or other values: `fallback`.
 QString FormatarValor(const QVariant &value, const QString &mask, const QString &fallback);

@@ -51,22 +51,7 @@ DadosPedido CarregarDadosPedido(int idPedido, int idPagto)
 
 QString TextoCampo(const QVariantMap &linha, const QString &campo)
 {
-    const QVariant v = linha.value(campo);
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Money::fromDouble(v.toDouble()).toString(2);
-    default:
-        return v.toString();
-    }
+    return Report::TextoValor(linha.value(campo));
 }
 
 Money ValorCampo(const QVariantMap &linha, const QString &campo)

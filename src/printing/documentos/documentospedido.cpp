@@ -12,11 +12,11 @@
 #include "printing/relatorios/cabecalhorelatorio.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/telaperiodo.h"
+#include "core/util/shellroutines.h"
 #include "core/util/zuverror.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -41,8 +41,8 @@ Report::ReportPreview::Resultado mostrar(const Report::ReportLayout &rep, QWidge
 
 } // namespace
 
-std::function<QString(QWidget *, const QString &)> EscolherPastaPdf = [](QWidget *parent, const QString &inicial) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Gravar o orçamento em"), inicial);
+std::function<QString(QWidget *, const QString &)> EscolherPastaPdf = [](QWidget *, const QString &inicial) {
+    return SelecionarPasta(QStringLiteral("Gravar o orçamento em"), inicial, true);
 };
 
 ConfigContrato LerConfigContrato()

@@ -28,21 +28,6 @@ QString moeda(const QVariantMap &m, const char *campo)
     return ValorCampo(m, QLatin1String(campo)).format(kMoeda);
 }
 
-QString juntar(const QStringList &partes, const QString &sep = QStringLiteral(" "))
-{
-    QStringList cheias;
-    for (const QString &p : partes)
-        if (!p.trimmed().isEmpty())
-            cheias << p.trimmed();
-    return cheias.join(sep);
-}
-
-void a4(ReportLayout &rep)
-{
-    rep.page.paperSize = QSizeF(210, 297);
-    rep.page.margins = QMarginsF(10, 10, 10, 10);
-}
-
 // A caption with its value on its right.
 Element &rv(Band &b, const QString &nomeRotulo, const QString &rotulo, const QString &nomeValor, const QString &valor,
             double x, double y, double larguraRotulo, double larguraValor, const Font &fonte = kValor,
@@ -100,7 +85,7 @@ void viaRecibo(Band &b, const DadosPedido &d, bool avulso, int n)
     rv(b, nome("qrlCNPJ"), cnpj.isEmpty() ? QString(" ") : QStringLiteral("CNPJ:"), nome("qdtCNPJ"), cnpj, 28, 10.5, 12,
        60, kNegrito);
     texto(b, nome("qdtTelefoneEmpresa"),
-          juntar({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 28, 15, 60);
+          JuntarTextos({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 28, 15, 60);
     texto(b, nome("qdtHomePage"), t(e, "HOMEPAGE"), 90, 15, 100, kNegrito);
     b.addLine(nome("qrsLinhaEmpresa"), {0, 21}, {kLargura, 21});
 
@@ -110,9 +95,9 @@ void viaRecibo(Band &b, const DadosPedido &d, bool avulso, int n)
     texto(b, nome("qdtNome"), avulso ? t(p, "DESTINATARIO") : t(c, "NOME"), 0, 28, 130,
           avulso ? Font{10, true} : kNegrito);
     texto(b, nome("qdtEndereco"),
-          juntar({t(c, "ENDERECO"), t(c, "ENDNUMERO"), t(c, "ENDCOMPLEMENTO"), t(c, "PONTOREFERENCIA")}), 0, 33, 130);
+          JuntarTextos({t(c, "ENDERECO"), t(c, "ENDNUMERO"), t(c, "ENDCOMPLEMENTO"), t(c, "PONTOREFERENCIA")}), 0, 33, 130);
     texto(b, nome("qdtEnderecoCobranca"), t(c, "ENDERECOCOBRANCA"), 0, 38, 130);
-    texto(b, nome("qdtTelefone"), juntar({t(c, "TELEFONE"), t(c, "CELULAR")}, QStringLiteral(" / ")), 0, 43, 130);
+    texto(b, nome("qdtTelefone"), JuntarTextos({t(c, "TELEFONE"), t(c, "CELULAR")}, QStringLiteral(" / ")), 0, 43, 130);
 
     // The right-hand column: the instalment's values (the sale's for a counter sale).
     const QVariantMap &fonte = avulso ? p : g;
@@ -133,13 +118,13 @@ void viaRecibo(Band &b, const DadosPedido &d, bool avulso, int n)
     rv(b, nome("qrlAlterado"), QStringLiteral("Alterado em:"), nome("qdtAlterado"), t(p, "DATAALTERACAO"), 40, 50, 20,
        25);
     rv(b, nome("qrlEntregaEm"), QStringLiteral("Entrega em:"), nome("qdtEntregaEm"),
-       juntar({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 87, 50, 18, 30);
+       JuntarTextos({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 87, 50, 18, 30);
     b.addLine(nome("qrsLinhaPedido"), {0, 56}, {kLargura, 56});
 
     texto(b, nome("qrlDadosEntrega"), QStringLiteral("Dados da Entrega"), 0, 58, 60, kNegrito);
     texto(b, nome("qdtDestinatario"), t(p, "DESTINATARIO"), 0, 63, 130, kNegrito);
-    texto(b, nome("qdtEntregaEndereco"), juntar({t(p, "ENTREGAENDERECO"), t(p, "ENTREGAENDNUMERO")}, ", "), 0, 68, 130);
-    texto(b, nome("qdtEntregaBairro"), juntar({t(p, "ENTREGABAIRRO"), t(p, "ENTREGACIDADE")}, " - "), 0, 73, 130);
+    texto(b, nome("qdtEntregaEndereco"), JuntarTextos({t(p, "ENTREGAENDERECO"), t(p, "ENTREGAENDNUMERO")}, ", "), 0, 68, 130);
+    texto(b, nome("qdtEntregaBairro"), JuntarTextos({t(p, "ENTREGABAIRRO"), t(p, "ENTREGACIDADE")}, " - "), 0, 73, 130);
     rv(b, nome("qrlEntregador"), QStringLiteral("Entregador:"), nome("qdtEntregador"), t(p, "ENTREGADOR"), 0, 78, 18, 45);
     rv(b, nome("qrlAtendente"), QStringLiteral("Atendente:"), nome("qdtAtendente"), t(p, "ATENDENTE"), 65, 78, 17, 45);
 
@@ -182,7 +167,7 @@ void desativar(ReportLayout &rep, const QStringList &nomes)
 ReportLayout TReportRecibo2Vias(const DadosPedido &d, bool avulso)
 {
     ReportLayout rep(QStringLiteral("Recibo"));
-    a4(rep);
+    PaginaA4(rep);
     rep.page.firstPageHeader = true;
     rep.page.lastPageFooter = true;
     viaRecibo(rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 97), d, avulso, 1);
@@ -212,7 +197,7 @@ ReportLayout TReportRecibo(const QVariantMap &e, const QImage &logo, const QVari
                            const QList<QVariantMap> &recibos)
 {
     ReportLayout rep(QStringLiteral("Recibo"));
-    a4(rep);
+    PaginaA4(rep);
     rep.setRows(std::make_shared<ListRows>(recibos));
     Band &b = rep.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), 68);
     const auto campo = [&b](const QString &nome, const QString &f, double x, double y, double w,
@@ -270,13 +255,13 @@ ReportLayout TReportRecibo(const QVariantMap &e, const QImage &logo, const QVari
     b.addExpression(
         QStringLiteral("qdtEnderecoCobranca"),
         [](const Context &c) {
-            return juntar({c.text("ENDERECOCOBRANCA"), c.text("ENDNUMEROCOBRANCA"), c.text("ENDCOMPLEMENTOCOBRANCA")});
+            return JuntarTextos({c.text("ENDERECOCOBRANCA"), c.text("ENDNUMEROCOBRANCA"), c.text("ENDCOMPLEMENTOCOBRANCA")});
         },
         {49, 49, 96, 4.5}, kValor);
     b.addExpression(
         QStringLiteral("qdtCidadeCobranca"),
         [](const Context &c) {
-            return juntar({c.text("BAIRROCOBRANCA"), c.text("CIDADECOBRANCA"), c.text("UFCOBRANCA"),
+            return JuntarTextos({c.text("BAIRROCOBRANCA"), c.text("CIDADECOBRANCA"), c.text("UFCOBRANCA"),
                            c.text("PONTOREFERENCIACOBRANCA")},
                           QStringLiteral(" - "));
         },
@@ -313,10 +298,10 @@ void cabecalhoOrcamento(Band &b, const DadosPedido &d, bool regraCnpj)
     const QVariantMap &e = d.empresa;
     logotipo(b, QStringLiteral("QRImageLogo"), d.logotipo, {0, 0, 30, 18});
     texto(b, QStringLiteral("qdtNomeFantasia"), t(e, "NOMEFANTASIA"), 33, 0, 110, Font{12, true});
-    texto(b, QStringLiteral("qdtCidade"), juntar({t(e, "CIDADE"), t(e, "UF")}, QStringLiteral(" - ")), 33, 6, 110);
+    texto(b, QStringLiteral("qdtCidade"), JuntarTextos({t(e, "CIDADE"), t(e, "UF")}, QStringLiteral(" - ")), 33, 6, 110);
     texto(b, QStringLiteral("qdtCNPJ"), regraCnpj ? CnpjImpresso(e) : t(e, "CNPJ"), 33, 10.5, 110);
     texto(b, QStringLiteral("qdtTelefoneEmpresa"),
-          juntar({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 33, 15, 110);
+          JuntarTextos({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 33, 15, 110);
     texto(b, QStringLiteral("qdtHomePage"), t(e, "HOMEPAGE"), 33, 19.5, 110, kNegrito);
     texto(b, QStringLiteral("qrlPedido"), QStringLiteral("Pedido"), 145, 0, 45, kNegrito, Align::Right);
     texto(b, QStringLiteral("qrlOrcamento"), QStringLiteral("Orçamento"), 145, 4.5, 45, kNegrito, Align::Right);
@@ -343,11 +328,11 @@ void clienteOrcamento(Band &b, const DadosPedido &d)
     sobre(b, QStringLiteral("qrlCodigo"), QStringLiteral("Código"), QStringLiteral("qdtIDCadastro"), t(c, "IDCADASTRO"),
           164, 0, 26, kNegrito);
     rv(b, QStringLiteral("qrlEndereco"), QStringLiteral("Endereço:"), QStringLiteral("qdtEndereco"),
-       t(c, "ENDERECO") + QStringLiteral(" - ") + juntar({t(c, "ENDNUMERO"), t(c, "ENDCOMPLEMENTO")}), 0, 9, 16, 174);
+       t(c, "ENDERECO") + QStringLiteral(" - ") + JuntarTextos({t(c, "ENDNUMERO"), t(c, "ENDCOMPLEMENTO")}), 0, 9, 16, 174);
     texto(b, QStringLiteral("qdtBairro"),
-          juntar({t(c, "BAIRRO"), t(c, "CIDADE"), t(c, "UF"), t(c, "CEP")}, QStringLiteral(" - ")), 16, 13.5, 174);
+          JuntarTextos({t(c, "BAIRRO"), t(c, "CIDADE"), t(c, "UF"), t(c, "CEP")}, QStringLiteral(" - ")), 16, 13.5, 174);
     rv(b, QStringLiteral("qrlTelefones"), QStringLiteral("Telefone(s):"), QStringLiteral("qdtTelefones"),
-       juntar({t(c, "TELEFONE"), t(c, "CELULAR"), t(c, "TELEFONETRABALHO")}, QStringLiteral(" / ")), 0, 18, 20, 80,
+       JuntarTextos({t(c, "TELEFONE"), t(c, "CELULAR"), t(c, "TELEFONETRABALHO")}, QStringLiteral(" / ")), 0, 18, 20, 80,
        kNegrito);
     rv(b, QStringLiteral("qrlEmail"), QStringLiteral("E-mail:"), QStringLiteral("qdtEmail"), t(c, "EMAIL"), 102, 18, 12,
        76, kNegrito);
@@ -392,7 +377,7 @@ Element &check(Band &b, const QString &nome, const QString &campo, double x, dou
 ReportLayout TReportOrcamento(const DadosPedido &d, bool regraCnpj)
 {
     ReportLayout rep(QStringLiteral("Pedido / Orçamento"));
-    a4(rep);
+    PaginaA4(rep);
     cabecalhoOrcamento(rep.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 27), d, regraCnpj);
     clienteOrcamento(rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 53), d);
 
@@ -421,7 +406,7 @@ ReportLayout TReportOrcamento(const DadosPedido &d, bool regraCnpj)
     it.addField(QStringLiteral("qdtUnidade"), QStringLiteral("UNIDADE"), {0, 4.5, 15, 4.5});
     it.addExpression(
         QStringLiteral("qdtAcabamento"),
-        [](const Context &c) { return juntar({c.text("TIPOACABAMENTO"), c.text("MATERIAL")}, QStringLiteral(" - ")); },
+        [](const Context &c) { return JuntarTextos({c.text("TIPOACABAMENTO"), c.text("MATERIAL")}, QStringLiteral(" - ")); },
         {39, 4.5, 117, 4.5});
     it.addField(QStringLiteral("qdtValorTotalItem"), QStringLiteral("VALORTOTAL"), {167, 4.5, 23, 4.5}, kNegrito,
                 Align::Right, kMoeda);
@@ -472,7 +457,7 @@ ReportLayout TReportOrcamento(const DadosPedido &d, bool regraCnpj)
 ReportLayout TReportOrdemServico(const DadosPedido &d)
 {
     ReportLayout rep(QStringLiteral("Ordem de Serviço"));
-    a4(rep);
+    PaginaA4(rep);
     const QVariantMap &e = d.empresa, &c = d.cliente, &p = d.pedido;
     Band &cab = rep.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 40);
     impressoEm(cab, QStringLiteral("qrsImpresso"), 0, 0, 60);
@@ -487,12 +472,12 @@ ReportLayout TReportOrdemServico(const DadosPedido &d)
     texto(cab, QStringLiteral("qdtFaxEmpresa"), t(e, "FAXEMPRESA"), 0, 25, 50);
     texto(cab, QStringLiteral("qrlCliente"), QStringLiteral("CLIENTE"), 97, 8, 30, kRotulo);
     texto(cab, QStringLiteral("qdtNome"), t(c, "NOME"), 97, 11.5, 93, kNegrito);
-    texto(cab, QStringLiteral("qdtCPFCNPJ"), juntar({t(c, "CPF_CNPJ"), t(c, "IDCADASTRO")}, QStringLiteral("  -  ")), 97,
+    texto(cab, QStringLiteral("qdtCPFCNPJ"), JuntarTextos({t(c, "CPF_CNPJ"), t(c, "IDCADASTRO")}, QStringLiteral("  -  ")), 97,
           16, 93);
     rv(cab, QStringLiteral("qrlEmail"), QStringLiteral("E-mail:"), QStringLiteral("qdtEmail"), t(c, "EMAIL"), 97, 20.5,
        12, 81);
     rv(cab, QStringLiteral("qrlTel"), QStringLiteral("Tel.:"), QStringLiteral("qdtTelefones"),
-       juntar({t(c, "TELEFONE"), t(c, "CELULAR"), t(c, "TELEFONETRABALHO")}, QStringLiteral(" / ")), 97, 25, 10, 83,
+       JuntarTextos({t(c, "TELEFONE"), t(c, "CELULAR"), t(c, "TELEFONETRABALHO")}, QStringLiteral(" / ")), 97, 25, 10, 83,
        kNegrito);
     cab.addLine(QStringLiteral("qrsLinhaCabecalho"), {0, 31}, {kLargura, 31});
 
@@ -507,7 +492,7 @@ ReportLayout TReportOrdemServico(const DadosPedido &d)
     rv(tit, QStringLiteral("qrlData"), QStringLiteral("Data:"), QStringLiteral("qdtDataPedido"), t(p, "DATAPEDIDO"), 0,
        10, 10, 30);
     rv(tit, QStringLiteral("qrlDataEntrega"), QStringLiteral("Data Entrega:"), QStringLiteral("qdtDataEntrega"),
-       juntar({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 47, 10, 22, 40, kNegrito);
+       JuntarTextos({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 47, 10, 22, 40, kNegrito);
     rv(tit, QStringLiteral("qrlAlterado"), QStringLiteral("Alterado em:"), QStringLiteral("qdtAlterado"),
        t(p, "DATAALTERACAO"), 130, 10, 20, 40);
     Element &obs = rv(tit, QStringLiteral("qrlObs"), QStringLiteral("Obs.:"), QStringLiteral("qdtObservacoes"),
@@ -564,10 +549,10 @@ void cabecalhoProtocolo(Band &b, const DadosPedido &d, const QString &sufixo, co
     texto(b, n("qdtNomeFantasia"), t(e, "NOMEFANTASIA"), 30, 0, 100, Font{11, true});
     texto(b, n("qrlTitulo"), QStringLiteral("PROTOCOLO DE ENTREGA"), 130, 0, 60, Font{11, true}, Align::Right);
     texto(b, n("qdtHomePage"), t(e, "HOMEPAGE"), 30, 5.5, 100, kNegrito);
-    texto(b, n("qdtTelefoneEmpresa"), juntar({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 30,
+    texto(b, n("qdtTelefoneEmpresa"), JuntarTextos({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 30,
           10, 100, kNegrito);
     texto(b, n("qdtEnderecoEmpresa"),
-          juntar({t(e, "ENDERECO"), t(e, "ENDNUMERO")}) + QStringLiteral(" - ") + juntar({t(e, "CIDADE"), t(e, "UF")}),
+          JuntarTextos({t(e, "ENDERECO"), t(e, "ENDNUMERO")}) + QStringLiteral(" - ") + JuntarTextos({t(e, "CIDADE"), t(e, "UF")}),
           30, 14.5, 160);
     b.addLine(n("qrsLinhaEmpresa"), {0, 20}, {kLargura, 20});
     texto(b, n("qrlDadosEntrega"), QStringLiteral("DADOS PARA ENTREGA"), 0, 21, 60, kRotulo);
@@ -575,9 +560,9 @@ void cabecalhoProtocolo(Band &b, const DadosPedido &d, const QString &sufixo, co
     rv(b, n("qrlTelContato"), QStringLiteral("Tel.:"), n("qdtTelefoneContato"), t(p, "TELEFONECONTATO"), 92, 25, 9, 35,
        kNegrito);
     rv(b, n("qrlDataHora"), QStringLiteral("Data/Hora:"), n("qdtDataHoraEntrega"),
-       juntar({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 138, 25, 17, 35, kNegrito);
+       JuntarTextos({t(p, "DATAENTREGA"), t(p, "HORAENTREGA")}), 138, 25, 17, 35, kNegrito);
     rv(b, n("qrlLocal"), QStringLiteral("Local:"), n("qdtLocal"),
-       juntar({t(p, "ENTREGAENDERECO"), t(p, "ENTREGAENDNUMERO"), t(p, "ENTREGABAIRRO"), t(p, "ENTREGACIDADE"),
+       JuntarTextos({t(p, "ENTREGAENDERECO"), t(p, "ENTREGAENDNUMERO"), t(p, "ENTREGABAIRRO"), t(p, "ENTREGACIDADE"),
                t(p, "ENTREGAUF"), t(p, "ENTREGAPONTOREFERENCIA")},
               QStringLiteral(", ")),
        0, 30, 11, 179);
@@ -609,7 +594,7 @@ void recebiProtocolo(Band &b, const QString &nome, const QString &texto_)
 ReportLayout TReportProtocolo(const DadosPedido &d, bool comCanhoto)
 {
     ReportLayout rep(QStringLiteral("Ordem de Serviço"));
-    a4(rep);
+    PaginaA4(rep);
     cabecalhoProtocolo(rep.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 37), d, QString(),
                        QStringLiteral("QRImageLogo"));
     Band &tit = rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 11);
@@ -654,7 +639,7 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
                          const ConfigContrato &cfg)
 {
     ReportLayout rep(QStringLiteral("Contrato"));
-    a4(rep);
+    PaginaA4(rep);
     rep.setRows(std::make_shared<ListRows>(clausulas));
     const QVariantMap &e = d.empresa, &c = d.cliente, &p = d.pedido;
     Band &tit = rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 100);
@@ -663,9 +648,9 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
           t(e, "RAZAOSOCIAL"), 33, 0, 100, kNegrito);
     sobre(tit, QStringLiteral("qrlCNPJ"), QStringLiteral("CNPJ"), QStringLiteral("qdtCNPJ"), t(e, "CNPJ"), 135, 0, 55);
     sobre(tit, QStringLiteral("qrlEndereco"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEnderecoEmpresa"),
-          juntar({t(e, "ENDERECO"), t(e, "ENDNUMERO")}), 33, 8, 100);
+          JuntarTextos({t(e, "ENDERECO"), t(e, "ENDNUMERO")}), 33, 8, 100);
     sobre(tit, QStringLiteral("qrlSede"), QStringLiteral("SEDE DA EMPRESA E FORO"), QStringLiteral("qdtSede"),
-          juntar({t(e, "CIDADE"), t(e, "UF")}, QStringLiteral(" - ")), 135, 8, 55);
+          JuntarTextos({t(e, "CIDADE"), t(e, "UF")}, QStringLiteral(" - ")), 135, 8, 55);
     sobre(tit, QStringLiteral("qrlSite"), QStringLiteral("E-MAIL / SITE"), QStringLiteral("qdtHomePage"),
           t(e, "HOMEPAGE"), 33, 16, 100);
     sobre(tit, QStringLiteral("qrlTelefoneEmpresa"), QStringLiteral("TELEFONE"), QStringLiteral("qdtTelefoneEmpresa"),
@@ -681,7 +666,7 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
           132, 42, 28);
     sobre(tit, QStringLiteral("qrlCEP"), QStringLiteral("CEP"), QStringLiteral("qdtCEP"), t(c, "CEP"), 162, 42, 28);
     sobre(tit, QStringLiteral("qrlEnderecoCliente"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEndereco"),
-          juntar({t(c, "ENDERECO"), t(c, "ENDNUMERO")}), 0, 50, 80);
+          JuntarTextos({t(c, "ENDERECO"), t(c, "ENDNUMERO")}), 0, 50, 80);
     sobre(tit, QStringLiteral("qrlBairro"), QStringLiteral("BAIRRO"), QStringLiteral("qdtBairro"), t(c, "BAIRRO"), 82, 50,
           40);
     sobre(tit, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), t(c, "CIDADE"), 124,

@@ -88,3 +88,18 @@ void TraduzirLayout(Report::ReportLayout &rep, const QString &formulario)
         }
 }
 
+
+QString JuntarTextos(const QStringList &partes, const QString &separador)
+{
+    QStringList cheias;
+    for (const QString &p : partes)
+        if (!p.trimmed().isEmpty())
+            cheias << p.trimmed();
+    return cheias.join(separador);
+}
+
+void PaginaA4(Report::ReportLayout &rep)
+{
+    rep.page.paperSize = QSizeF(210, 297);
+    rep.page.margins = QMarginsF(10, 10, 10, 10);
+}

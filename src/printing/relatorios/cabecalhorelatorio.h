@@ -39,3 +39,8 @@ Report::PaintFunction PinturaCodigoBarras(TBarCodeTipo tipo, bool legenda);
 // The loaded language file's captions for the layout's title and labels
 // ("<form>.<element>.Caption"); nothing without a language file.
 void TraduzirLayout(Report::ReportLayout &rep, const QString &formulario);
+
+// The filled ones of `partes`, trimmed, joined by `separador`.
+QString JuntarTextos(const QStringList &partes, const QString &separador = QStringLiteral(" "));
+// A4 portrait with 10 mm margins, as the page layouts print.
+void PaginaA4(Report::ReportLayout &rep);
