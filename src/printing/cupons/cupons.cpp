@@ -46,6 +46,13 @@ QString bairroCidade(const QVariantMap &m, const char *bairro, const char *cidad
     return t(m, bairro).left(18) + QStringLiteral(" - ") + t(m, cidade).left(20);
 }
 
+// The stub's cut line, made for 48 columns or for 40.
+QString linhaCorte(int w)
+{
+    return w == 48 ? QStringLiteral("------------------CORTE AQUI--------------------")
+                   : QStringLiteral("--------------CORTE AQUI----------------");
+}
+
 QString agoraTexto(const QDateTime &agora)
 {
     return agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -235,8 +242,7 @@ CupomTexto MontarCupomAvulso(const DadosPedido &d, const ConfigCupom &cfg, Money
         fechar(c, cfg, cc);
         return c;
     }
-    c.imp(cc, 1, w == 48 ? QStringLiteral("------------------CORTE AQUI--------------------")
-                         : QStringLiteral("--------------CORTE AQUI----------------"));
+    c.imp(cc, 1, linhaCorte(w));
     c.imp(cc + 2, 1, t(d.pedido, "DESTINATARIO").left(w));
     c.imp(cc + 3, 1, t(d.pedido, "CPF_CNPJ"));
     c.impD(cc + 3, w, QStringLiteral("Pedido: ") + t(d.pedido, "IDPEDIDO"));
@@ -363,6 +369,12 @@ public:
             linha = 1;
         }
     }
+    // On line `l` (the current line from there on).
+    void escreverEm(int l, int col, const QString &texto, bool negrito = false)
+    {
+        linha = l;
+        escrever(col, texto, negrito);
+    }
     void escrever(int col, const QString &texto, bool negrito = false)
     {
         if (negrito)
@@ -412,24 +424,16 @@ void prepararModelo2(TTxtPrinter &tp, const ConfigCupom &cfg)
 void cabecalhoModelo2(Modelo2 &e, const DadosPedido &d, int w, bool negrito)
 {
     const QString s = Repetir(QStringLiteral("-"), w);
-    e.linha = 2;
-    e.escrever(1, t(d.empresa, "NOMEFANTASIA").left(w), negrito);
-    e.linha = 3;
-    e.escrever(1, t(d.empresa, "TELEFONEEMPRESA"));
-    e.linha = 4;
-    e.escrever(1, t(d.empresa, "CIDADE") + QStringLiteral(" - ") + t(d.empresa, "UF"));
-    e.linha = 5;
-    e.escrever(1, t(d.empresa, "HOMEPAGE").left(w));
-    e.linha = 6;
-    e.escrever(1, s);
-    e.linha = 7;
-    e.escrever(w / 2 - 8, QStringLiteral("CONTROLE DE VENDA"));
-    e.linha = 8;
-    e.escrever(1, t(d.pedido, "DATAPEDIDO"));
+    e.escreverEm(2, 1, t(d.empresa, "NOMEFANTASIA").left(w), negrito);
+    e.escreverEm(3, 1, t(d.empresa, "TELEFONEEMPRESA"));
+    e.escreverEm(4, 1, t(d.empresa, "CIDADE") + QStringLiteral(" - ") + t(d.empresa, "UF"));
+    e.escreverEm(5, 1, t(d.empresa, "HOMEPAGE").left(w));
+    e.escreverEm(6, 1, s);
+    e.escreverEm(7, w / 2 - 8, QStringLiteral("CONTROLE DE VENDA"));
+    e.escreverEm(8, 1, t(d.pedido, "DATAPEDIDO"));
     const QString pedido = QStringLiteral("Pedido: ") + t(d.pedido, "IDPEDIDO");
     e.escrever(w - int(pedido.size()), pedido);
-    e.linha = 9;
-    e.escrever(1, s);
+    e.escreverEm(9, 1, s);
 }
 
 void totaisModelo2(Modelo2 &e, const DadosPedido &d, const ConfigCupom &cfg, int w)
@@ -456,8 +460,7 @@ void totaisModelo2(Modelo2 &e, const DadosPedido &d, const ConfigCupom &cfg, int
 
 void corteModelo2(Modelo2 &e, int w)
 {
-    e.escrever(1, w == 48 ? QStringLiteral("------------------CORTE AQUI--------------------")
-                          : QStringLiteral("--------------CORTE AQUI----------------"));
+    e.escrever(1, linhaCorte(w));
     e.avancar();
     e.avancar();
 }
@@ -489,17 +492,12 @@ void MontarCupomModelo2Pedido(TTxtPrinter &tp, const DadosPedido &d, const Confi
     Modelo2 e(tp, w);
     cabecalhoModelo2(e, d, w, false);
     const QString s = Repetir(QStringLiteral("-"), w);
-    e.linha = 10;
-    e.escrever(1, t(d.cliente, "NOME").left(w - 15) + QStringLiteral(" - ") + t(d.cliente, "CODIGO"));
-    e.linha = 11;
-    e.escrever(1, QStringLiteral("Telefone(s): ") + telefones(d.cliente).left(w - 14));
-    e.linha = 12;
-    e.escrever(1, s);
-    e.linha = 13;
-    e.escrever(1, QStringLiteral("Codigo  Descrição  Qtd  Vl.Item"));
+    e.escreverEm(10, 1, t(d.cliente, "NOME").left(w - 15) + QStringLiteral(" - ") + t(d.cliente, "CODIGO"));
+    e.escreverEm(11, 1, QStringLiteral("Telefone(s): ") + telefones(d.cliente).left(w - 14));
+    e.escreverEm(12, 1, s);
+    e.escreverEm(13, 1, QStringLiteral("Codigo  Descrição  Qtd  Vl.Item"));
     e.escrever(w - 5, QStringLiteral("Total"));
-    e.linha = 14;
-    e.escrever(1, s);
+    e.escreverEm(14, 1, s);
     e.linha = 15;
     for (const QVariantMap &i : d.itens) {
         // Both lines of an item on one page, so the amount is never lost past its end.
@@ -566,15 +564,11 @@ void MontarCupomModelo2Avulso(TTxtPrinter &tp, const DadosPedido &d, const Confi
     Modelo2 e(tp, w);
     cabecalhoModelo2(e, d, w, true);
     const QString s = Repetir(QStringLiteral("-"), w);
-    e.linha = 10;
-    e.escrever(1, t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25) + QStringLiteral(" - ") + t(d.pedido, "CPF_CNPJ"));
-    e.linha = 11;
-    e.escrever(1, s);
-    e.linha = 12;
-    e.escrever(1, QStringLiteral("Qtd.  Descrição"));
+    e.escreverEm(10, 1, t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25) + QStringLiteral(" - ") + t(d.pedido, "CPF_CNPJ"));
+    e.escreverEm(11, 1, s);
+    e.escreverEm(12, 1, QStringLiteral("Qtd.  Descrição"));
     e.escrever(w - 6, QStringLiteral("Vl.Item"));
-    e.linha = 13;
-    e.escrever(1, s);
+    e.escreverEm(13, 1, s);
     e.linha = 14;
     for (const QVariantMap &i : d.itens) {
         e.reservar(1);
