@@ -82,8 +82,10 @@ void viaRecibo(Band &b, const DadosPedido &d, bool avulso, int n)
     texto(b, nome("qrlRecibo"), QStringLiteral("Recibo"), 140, 0, 50, Font{14, true, true}, Align::Right);
     texto(b, nome("qdtRazaoSocial"), t(e, "RAZAOSOCIAL"), 28, 6, 110);
     const QString cnpj = CnpjImpresso(e);
+    // No CNPJ (empty or "0"): the label blank and the cell unbound.
     rv(b, nome("qrlCNPJ"), cnpj.isEmpty() ? QString(" ") : QStringLiteral("CNPJ:"), nome("qdtCNPJ"), cnpj, 28, 10.5, 12,
-       60, kNegrito);
+       60, kNegrito)
+        .enabled = !cnpj.isEmpty();
     texto(b, nome("qdtTelefoneEmpresa"),
           JuntarTextos({t(e, "TELEFONEEMPRESA"), t(e, "FAXEMPRESA")}, QStringLiteral(" / ")), 28, 15, 60);
     texto(b, nome("qdtHomePage"), t(e, "HOMEPAGE"), 90, 15, 100, kNegrito);
@@ -234,7 +236,8 @@ ReportLayout TReportRecibo(const QVariantMap &e, const QImage &logo, const QVari
     texto(b, QStringLiteral("qdtHomePage"), t(e, "HOMEPAGE"), 70, 9, 75, kNegrito);
     const QString cnpj = CnpjImpresso(e);
     rv(b, QStringLiteral("qrlCNPJ"), cnpj.isEmpty() ? QString(" ") : QStringLiteral("CNPJ:"), QStringLiteral("qdtCNPJ"),
-       cnpj, 70, 13.5, 10, 65);
+       cnpj, 70, 13.5, 10, 65)
+        .enabled = !cnpj.isEmpty();
     texto(b, QStringLiteral("qrlPedidoNumero"), QStringLiteral("PEDIDO Nº:"), 49, 19, 18, kRotulo);
     campo(QStringLiteral("qdtPedido"), QStringLiteral("IDPEDIDO"), 67, 19, 25, kNegrito);
     Element &lIdOnline = texto(b, QStringLiteral("qrlIdOnline"), QStringLiteral("ID ONLINE:"), 95, 19, 18, kRotulo);
@@ -747,7 +750,7 @@ ReportLayout TQRTermoResp()
     rep.page.paperSize = QSizeF(215.9, 279.4);
     rep.page.margins = QMarginsF(15, 15, 15, 15);
     const double w = 215.9 - 30;
-    Band &b = rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 240);
+    Band &b = rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 22);
     b.addLabel(QStringLiteral("qrlTitulo"), QStringLiteral("TERMO  DE  RESPONSABILIDADE"), {0, 0, w, 7}, Font{13, true},
                Align::Center);
     b.addLabel(QStringLiteral("qrlSubtitulo"), QStringLiteral("Usuário do Sistema"), {0, 7, w, 6}, Font{11, true},
@@ -764,24 +767,26 @@ ReportLayout TQRTermoResp()
         QStringLiteral("7 - Acompanhar a impressão e recolher as listagens, relatórios e impressos cuja emissão tenha solicitado;"),
         QStringLiteral("8 - Não utilizar usuário e senha atribuídos a outra pessoa, ainda que de boa fé e para fins lícitos;"),
         QStringLiteral("9 - Responder, em todas as instâncias devidas, pelas conseqüências decorrentes das ações ou omissões de minha parte que possam pôr em risco ou comprometer a exclusividade de conhecimento de minha senha ou das transações em que esteja habilitado, podendo estar sujeito as penalidades previstas em lei.")};
-    Element &memo = b.addLabel(QStringLiteral("QRMemo1"), paragrafos.join(QStringLiteral("\n\n")), {0, 18, w, 120},
-                               Font{10});
-    memo.wordWrap = true;
+    Element &memo = b.addLabel(QStringLiteral("QRMemo1"), paragrafos.join(QStringLiteral("\n\n")), {0, 18, w, 5},
+                               Font{9});
+    memo.wordWrap = memo.stretch = true;
+    b.height = 22;
+    Band &s = rep.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), 80);
     const Font f{10}, fb{10, true};
-    b.addLabel(QStringLiteral("qrlIdentificacao"), QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"), {0, 145, w, 5}, fb);
-    b.addLabel(QStringLiteral("qrlNome"), QStringLiteral("NOME:"), {0, 153, w, 5}, f);
-    b.addLabel(QStringLiteral("qrlTelefone"), QStringLiteral("TELEFONE:"), {0, 161, 90, 5}, f);
-    b.addLabel(QStringLiteral("qrlRG"), QStringLiteral("RG:"), {95, 161, 90, 5}, f);
-    b.addLabel(QStringLiteral("qrlLocalData"), QStringLiteral("LOCAL E DATA"), {0, 175, w, 5}, fb);
-    b.addLabel(QStringLiteral("qrlLocalDataLinha"),
+    s.addLabel(QStringLiteral("qrlIdentificacao"), QStringLiteral("IDENTIFICAÇÃO DO USUÁRIO"), {0, 5, w, 5}, fb);
+    s.addLabel(QStringLiteral("qrlNome"), QStringLiteral("NOME:"), {0, 13, w, 5}, f);
+    s.addLabel(QStringLiteral("qrlTelefone"), QStringLiteral("TELEFONE:"), {0, 21, 90, 5}, f);
+    s.addLabel(QStringLiteral("qrlRG"), QStringLiteral("RG:"), {95, 21, 90, 5}, f);
+    s.addLabel(QStringLiteral("qrlLocalData"), QStringLiteral("LOCAL E DATA"), {0, 32, w, 5}, fb);
+    s.addLabel(QStringLiteral("qrlLocalDataLinha"),
                QStringLiteral("__________________________________________,  ______ de ________________________ de __________"),
-               {0, 183, w, 5}, f);
-    b.addLabel(QStringLiteral("qrlAssinaturas"), QStringLiteral("ASSINATURAS"), {0, 197, w, 5}, fb);
-    b.addLine(QStringLiteral("qrsDeclarante"), {0, 220}, {85, 220});
-    b.addLine(QStringLiteral("qrsResponsavel"), {w - 85, 220}, {w, 220});
-    b.addLabel(QStringLiteral("qrlDeclarante"), QStringLiteral("Assinatura do Declarante"), {0, 221, 85, 5}, f,
+               {0, 40, w, 5}, f);
+    s.addLabel(QStringLiteral("qrlAssinaturas"), QStringLiteral("ASSINATURAS"), {0, 52, w, 5}, fb);
+    s.addLine(QStringLiteral("qrsDeclarante"), {0, 72}, {85, 72});
+    s.addLine(QStringLiteral("qrsResponsavel"), {w - 85, 72}, {w, 72});
+    s.addLabel(QStringLiteral("qrlDeclarante"), QStringLiteral("Assinatura do Declarante"), {0, 73, 85, 5}, f,
                Align::Center);
-    b.addLabel(QStringLiteral("qrlResponsavel"), QStringLiteral("Assinatura do Responsável pela Empresa"),
-               {w - 85, 221, 85, 5}, f, Align::Center);
+    s.addLabel(QStringLiteral("qrlResponsavel"), QStringLiteral("Assinatura do Responsável pela Empresa"),
+               {w - 85, 73, 85, 5}, f, Align::Center);
     return rep;
 }
