@@ -19,6 +19,7 @@
 #include "platform/prompt.h"
 #include "printing/cupons/cupons.h"
 #include "printing/documentos/documentospedido.h"
+#include "printing/formatorecibo.h"
 #include "printing/relatorios/relatoriocliente.h"
 #include "printing/telaimprimir.h"
 
@@ -124,15 +125,6 @@ bool HaPedido()
     return dmZUV && temLinha(pedido());
 }
 
-Recibo ReciboPorFormato(const QString &formato)
-{
-    if (formato == QLatin1String("Cupom/Bobina"))
-        return Recibo::CupomBobina;
-    if (formato == QLatin1String("Cupom Mod.2"))
-        return Recibo::CupomModelo2;
-    return Recibo::DuasVias;
-}
-
 void Imprimir1Click(QWidget *parent)
 {
     if (!HaPedido())
@@ -145,14 +137,14 @@ void Imprimir1Click(QWidget *parent)
         parent);
     switch (escolha) {
     case 501:
-        switch (ReciboPorFormato(LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("FormatoRecibo")))) {
-        case Recibo::CupomBobina:
+        switch (FormatoConfigurado()) {
+        case FormatoRecibo::CupomBobina:
             ImprimirCupomClick(false, parent);
             break;
-        case Recibo::CupomModelo2:
+        case FormatoRecibo::CupomModelo2:
             ImprimirCupomClick(true, parent);
             break;
-        case Recibo::DuasVias:
+        case FormatoRecibo::DuasVias:
             ImprimirReciboClick(parent);
             break;
         }

@@ -19,9 +19,6 @@ bool HaPedido();
 // Print chooser: "Pedido" with its seven options, then the chosen printout;
 // 501 follows zuv.ini [Config] FormatoRecibo.
 void Imprimir1Click(QWidget *parent);
-// What 501 prints for a FormatoRecibo value.
-enum class Recibo { CupomBobina, CupomModelo2, DuasVias };
-Recibo ReciboPorFormato(const QString &formato);
 // Roll or page coupon of the order, after the reprint question.
 void ImprimirCupomClick(bool modelo2, QWidget *parent);
 // Two-copy receipt of the current instalment, after the reprint question.

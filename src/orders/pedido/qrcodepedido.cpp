@@ -8,6 +8,7 @@
 #include "platform/dataset/field.h"
 #include "platform/prompt.h"
 #include "platform/report/reportlayout.h"
+#include "orders/pedido/telaqrcode.h"
 
 #include <QDate>
 #include <QTime>
@@ -191,4 +192,16 @@ QImage MatrizQrcode(const QString &texto, int codificacao, int margem)
                 img.setPixel(x + margem, y + margem, qRgb(0, 0, 0));
     QRcode_free(qr);
     return img;
+}
+
+void MostrarQrcodePagamento(int idPagto, QWidget *parent)
+{
+    const QString linha = GerarRegistroQRCode(idPagto);
+    if (linha.isEmpty())
+        return;
+    MemoCSV = linha;
+    TituloQrcode = linha.section(QLatin1Char(';'), 1, 1).toUpper();
+    // One line, no list to step through.
+    ModoTela = 0;
+    acQrCodeExecute(parent);
 }

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 class DataSet;
+class QWidget;
 
 // The lines a companion application reads from the QR code shown on screen:
 // fields each followed by ";". Texts lose ";" and line breaks, so a field never
@@ -26,6 +27,10 @@ bool GerarQrcodePedido(int idPedido);
 // The payment line of instalment `idPagto`; an instalment without GID gets one first.
 // Empty, after the message, when there is no such instalment.
 QString GerarRegistroQRCode(int idPagto);
+
+// The payment line of instalment `idPagto` in the viewer, captioned with the
+// customer's name (the receiving window's "QR Code").
+void MostrarQrcodePagamento(int idPagto, QWidget *parent = nullptr);
 
 // The line last built for the viewer (the main window's hidden memo).
 extern QString MemoCSV;

@@ -6,6 +6,7 @@
 #include "pedidofixture.h"
 #include "platform/pickdialog.h"
 #include "platform/report/reportpreview.h"
+#include "printing/formatorecibo.h"
 #include "printing/telaimprimir.h"
 #include "support/modalscript.h"
 
@@ -87,16 +88,16 @@ private slots:
     {
         QTest::addColumn<QString>("formato");
         QTest::addColumn<int>("recibo");
-        QTest::newRow("bobina") << "Cupom/Bobina" << int(ImpressaoPedido::Recibo::CupomBobina);
-        QTest::newRow("mod2") << "Cupom Mod.2" << int(ImpressaoPedido::Recibo::CupomModelo2);
-        QTest::newRow("avulso") << "Recibo Avulso" << int(ImpressaoPedido::Recibo::DuasVias);
-        QTest::newRow("vazio") << "" << int(ImpressaoPedido::Recibo::DuasVias);
-        QTest::newRow("caixa") << "cupom/bobina" << int(ImpressaoPedido::Recibo::DuasVias);
+        QTest::newRow("bobina") << "Cupom/Bobina" << int(FormatoRecibo::CupomBobina);
+        QTest::newRow("mod2") << "Cupom Mod.2" << int(FormatoRecibo::CupomModelo2);
+        QTest::newRow("avulso") << "Recibo Avulso" << int(FormatoRecibo::DuasVias);
+        QTest::newRow("vazio") << "" << int(FormatoRecibo::DuasVias);
+        QTest::newRow("caixa") << "cupom/bobina" << int(FormatoRecibo::DuasVias);
     }
     void formatoRecibo()
     {
         QFETCH(QString, formato);
-        QTEST(int(ImpressaoPedido::ReciboPorFormato(formato)), "recibo");
+        QTEST(int(FormatoPorTexto(formato)), "recibo");
     }
 
     // "Imprimir" → "Orçamento": the quote of this order in the preview.
