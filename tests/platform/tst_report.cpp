@@ -229,7 +229,7 @@ private slots:
     void bandaDivididaEntrePaginas()
     {
         QStringList palavras;
-        for (int i = 1; i <= 160; ++i)
+        for (int i = 1; i <= 200; ++i)
             palavras << QStringLiteral("p%1").arg(i);
         const QString clausula = palavras.join(' ');
         QVERIFY(clausula.size() > 700);

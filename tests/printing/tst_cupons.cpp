@@ -365,10 +365,14 @@ private slots:
                                          "", "1");
         QVERIFY(ImprimirCupomBobina(MontarCupomPedido(venda(), cfg, Money(), Money(), kAgora), cfg, true, nullptr, sink));
         QVERIFY(ImprimirCupomBobina(MontarCupomAvulso(venda(), cfg, Money(), Money(), kAgora), cfg, false, nullptr, sink));
-        QCOMPARE(sink->jobs.size(), 2);
-        QCOMPARE(sink->jobs[0].printer, QString("bobina"));
-        QCOMPARE(sink->jobs[0].data.count("CONTROLE DE VENDA"), 2);
-        QCOMPARE(sink->jobs[1].data.count("CONTROLE DE VENDA"), 1);
+        // Two copies of the order coupon, then one of the counter sale.
+        QCOMPARE(sink->jobs.size(), 3);
+        for (const RawJob &j : sink->jobs) {
+            QCOMPARE(j.printer, QString("bobina"));
+            QCOMPARE(j.data.count("CONTROLE DE VENDA"), 1);
+        }
+        QVERIFY(sink->jobs[0].data.contains("Ana Gr"));
+        QVERIFY(!sink->jobs[2].data.contains("Ana Gr"));
     }
 };
 

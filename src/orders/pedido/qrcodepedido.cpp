@@ -12,7 +12,6 @@
 
 #include <QDate>
 #include <QTime>
-#include <qrencode.h>
 
 QString MemoCSV;
 
@@ -164,34 +163,6 @@ QString GerarRegistroQRCode(int idPagto)
         db, QStringLiteral("SELECT c.* FROM CADASTRO c JOIN PEDIDOS p ON p.IDCADASTRO = c.IDCADASTRO WHERE p.IDPEDIDO = ?"),
         {idPedido});
     return LinhaQrcodePagamento(g.first(), c.isEmpty() ? QVariantMap() : c.first(), parcelas);
-}
-
-QImage MatrizQrcode(const QString &texto, int codificacao, int margem)
-{
-    if (texto.isEmpty())
-        return QImage();
-    QRcode *qr = nullptr;
-    if (codificacao == 1 || codificacao == 2) {
-        const QByteArray a = texto.toLatin1();
-        qr = QRcode_encodeString(a.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
-    } else {
-        QByteArray dados = codificacao == 3 ? texto.toLatin1() : texto.toUtf8();
-        if (codificacao == 5)
-            dados.prepend("\xEF\xBB\xBF");
-        qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char *>(dados.constData()), 0,
-                               QR_ECLEVEL_M);
-    }
-    if (!qr)
-        return QImage();
-    const int n = qr->width, lado = n + 2 * margem;
-    QImage img(lado, lado, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (qr->data[y * n + x] & 1)
-                img.setPixel(x + margem, y + margem, qRgb(0, 0, 0));
-    QRcode_free(qr);
-    return img;
 }
 
 void MostrarQrcodePagamento(int idPagto, QWidget *parent)

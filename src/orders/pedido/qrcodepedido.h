@@ -34,8 +34,3 @@ void MostrarQrcodePagamento(int idPagto, QWidget *parent = nullptr);
 
 // The line last built for the viewer (the main window's hidden memo).
 extern QString MemoCSV;
-
-// The code's modules, one pixel each, with a quiet zone of `margem` modules;
-// `codificacao` as the viewer's list: 0 automatic, 1 numeric, 2 alphanumeric,
-// 3 ISO-8859-1, 4 UTF-8, 5 UTF-8 with byte-order mark. Null when it cannot encode.
-QImage MatrizQrcode(const QString &texto, int codificacao, int margem);

@@ -3,6 +3,7 @@
 #include "core/shell/sharedparams.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "platform/dataset/dataset.h"
+#include "platform/report/reportrender.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ void TTelaQrcode::UpdateQrcode()
     int margem = edtQuietZone->text().toInt(&ok);
     if (!ok)
         margem = 4;
-    m_bitmap = MatrizQrcode(MemoCSV2->toPlainText(), cmbEncoding->currentIndex(), margem);
+    m_bitmap = Report::MatrizQrCode(MemoCSV2->toPlainText(), cmbEncoding->currentIndex(), margem);
     pbQrcode->update();
 }
 

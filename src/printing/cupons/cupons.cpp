@@ -5,7 +5,6 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/prompt.h"
-#include "printing/textmode/txtprint_codes.h"
 #include "printing/textmode/txtprint_device.h"
 #include "printing/textmode/txtprint_printers.h"
 #include "printing/textmode/txtprinter.h"
@@ -326,19 +325,16 @@ bool ImprimirCupomBobina(const CupomTexto &cupom, const ConfigCupom &cfg, bool c
 
 TPrinterModel ModeloPorPosicao(const QString &posicao)
 {
-    static const QStringList nomes = {
-        QStringLiteral("Cannon_F60"),    QStringLiteral("Cannon_Laser"),    QStringLiteral("Epson_FX"),
-        QStringLiteral("Epson_LX"),      QStringLiteral("Epson_Stylus"),    QStringLiteral("HP_Deskjet"),
-        QStringLiteral("HP_Laserjet"),   QStringLiteral("HP_Thinkjet"),     QStringLiteral("IBM_Color_Jet"),
-        QStringLiteral("IBM_PC_Graphics"), QStringLiteral("IBM_Proprinter"), QStringLiteral("Mp20Mi"),
-        QStringLiteral("NEC_3500"),      QStringLiteral("NEC_Pinwriter")};
+    // The coupon settings' list, in its order, each entry naming its model: the
+    // model list has Mp20Mi elsewhere, so a position is never cast to a model.
+    using M = TPrinterModel;
+    static const M lista[] = {M::Cannon_F60,    M::Cannon_Laser,    M::Epson_FX,       M::Epson_LX,
+                              M::Epson_Stylus,  M::HP_Deskjet,      M::HP_Laserjet,    M::HP_Thinkjet,
+                              M::IBM_Color_Jet, M::IBM_PC_Graphics, M::IBM_Proprinter, M::Mp20Mi,
+                              M::NEC_3500,      M::NEC_Pinwriter};
     bool ok = false;
     const int i = posicao.trimmed().toInt(&ok);
-    TPrinterModel m = TPrinterModel::Epson_LX;
-    // By name: the settings list and the model list are not in the same order.
-    if (ok && i >= 0 && i < nomes.size() && ModeloPeloNome(nomes[i], m))
-        return m;
-    return TPrinterModel::Epson_LX;
+    return ok && i >= 0 && i < int(std::size(lista)) ? lista[i] : M::Epson_LX;
 }
 
 namespace {

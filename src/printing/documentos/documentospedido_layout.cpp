@@ -697,7 +697,8 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
 
     Band &cl = rep.addBand(BandKind::Detail, QStringLiteral("QRBandClausulas"), 12);
     cl.addField(QStringLiteral("qdtTituloItem"), QStringLiteral("TITULOITEM"), {0, 1.5, kLargura, 4.5}, kNegrito);
-    Element &clausula = cl.addField(QStringLiteral("qdtClausula"), QStringLiteral("TEXTO"), {0, 6.5, kLargura, 4.5});
+    Element &clausula =
+        cl.addField(QStringLiteral("qdtClausula"), QStringLiteral("TEXTO"), {0, 6.5, kLargura, 4.5}, kValor);
     clausula.wordWrap = clausula.stretch = true;
 
     Band &fim = rep.addBand(BandKind::Summary, QStringLiteral("QRBandFinal"), px(200));

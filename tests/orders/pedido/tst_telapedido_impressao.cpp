@@ -133,7 +133,7 @@ private slots:
     void reimpressao()
     {
         config("USARLOG", "True");
-        nivel(1);
+        nivel(5);
         abrirCliente(novoCliente());
         TTelaPedido t;
         t.show();
@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(script.shown, 0);
         }
         QCOMPARE(env->prompt.lastText(), QString("Este recibo já foi impresso!\rDeseja imprimir novamente?"));
-        const QString logs = "SELECT COUNT(*) FROM LOGS WHERE ACAO = 'reimprimir' AND TABELA = 'Pedido' AND ID = ?";
+        const QString logs = "SELECT COUNT(*) FROM LOGS WHERE ACAO = 'reimprimir' AND TABELA = 'pedido' AND ID = ?";
         QCOMPARE(Sql::scalar(db(), logs, {id}).toInt(), 0);
         env->prompt.answers << Prompt::Yes;
         {
@@ -197,7 +197,7 @@ private slots:
         }
         QCOMPARE(dm().tbPedido->fieldByName("CONDICOESPAGAMENTO")->asString(), QString("Entrada + 30 + 60"));
         dm().tbPedido->post();
-        nivel(1);
+        nivel(5);   // logged in, not an administrator
         ImpressaoPedido::EscolherAtendente(&t);
         QCOMPARE(env->prompt.lastText(), QString("Somente um usuário ADMINISTRADOR pode acessar esta opção!"));
         t.hide();
