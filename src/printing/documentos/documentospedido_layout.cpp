@@ -15,7 +15,7 @@ const Font kValor{8};
 const Font kNegrito{8, true};
 const QString kMoeda = QStringLiteral("R$ ##,##0.00");
 
-// QuickReport heights were given in screen pixels.
+// Some band sizes of these layouts are screen pixels at 96 dpi.
 constexpr double px(double pixels) { return pixels * 25.4 / 96.0; }
 
 QString t(const QVariantMap &m, const char *campo)
