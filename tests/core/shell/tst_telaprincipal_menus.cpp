@@ -348,7 +348,14 @@ private slots:
                                  "Atendimento_LocalizarPedidoAvulso", "acListaPagamentos",
                                  "Financeiro_ListagemdePagamentos", "acImprimirDemonstrativo",
                                  "acImprimirFichaCliente", "Relatorios_Clientes_Demonstrativo",
-                                 "Impressos_FichaCadastralDoCliente"};
+                                 "Impressos_FichaCadastralDoCliente",
+                                 // printouts handed to customers
+                                 "acImprimirCupomPedido", "acImprimirCupomAvulso", "acImprimirCupomTicket",
+                                 "acImprimirCupomModelo2Pedido", "acImprimirCupomModelo2Avulso",
+                                 "acImprimirRecibo2Vias", "acImprimirRecibo2ViasAvulso", "acImprimirOrcamento1Via",
+                                 "acImprimirOS", "acImprimirProtocolo", "acImprimirProtocoloComCanhoto",
+                                 "acImprimirContrato", "acQrCode", "Impressos_ReciboSimplificado",
+                                 "Acesso_TermoDeResponsabilidade"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());
