@@ -614,36 +614,44 @@ struct CursorOcupado
 
 } // namespace
 
-void acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
+namespace {
+
+// A roll coupon of the order: composed from its rows and settings, printed, and
+// the order marked printed when asked.
+void cupomBobina(int idPedido, bool copiasDoPedido, bool marcar, QWidget *parent,
+                 const std::function<CupomTexto(const DadosPedido &, const ConfigCupom &)> &montar)
 {
     const DadosPedido d = CarregarDadosPedido(idPedido);
     if (!d.valido())
         return;
     const ConfigCupom cfg = LerConfigCupom(d.config);
-    ImprimirCupomBobina(MontarCupomPedido(d, cfg, valorLancamento, valorRecebido, QDateTime::currentDateTime()), cfg,
-                        true, parent);
+    ImprimirCupomBobina(montar(d, cfg), cfg, copiasDoPedido, parent);
     // Marked whether printed from the preview or closed there, as the shop expects.
-    marcarImpresso(idPedido);
+    if (marcar)
+        marcarImpresso(idPedido);
+}
+
+} // namespace
+
+void acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
+{
+    cupomBobina(idPedido, true, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
+        return MontarCupomPedido(d, c, valorLancamento, valorRecebido, QDateTime::currentDateTime());
+    });
 }
 
 void acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
 {
-    const DadosPedido d = CarregarDadosPedido(idPedido);
-    if (!d.valido())
-        return;
-    const ConfigCupom cfg = LerConfigCupom(d.config);
-    ImprimirCupomBobina(MontarCupomAvulso(d, cfg, valorLancamento, valorRecebido, QDateTime::currentDateTime()), cfg,
-                        false, parent);
-    marcarImpresso(idPedido);
+    cupomBobina(idPedido, false, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
+        return MontarCupomAvulso(d, c, valorLancamento, valorRecebido, QDateTime::currentDateTime());
+    });
 }
 
 void acImprimirCupomTicket(int idPedido, QWidget *parent)
 {
-    const DadosPedido d = CarregarDadosPedido(idPedido);
-    if (!d.valido())
-        return;
-    const ConfigCupom cfg = LerConfigCupom(d.config);
-    ImprimirCupomBobina(MontarCupomTicket(d, cfg, QDateTime::currentDateTime()), cfg, false, parent);
+    cupomBobina(idPedido, false, false, parent, [](const DadosPedido &d, const ConfigCupom &c) {
+        return MontarCupomTicket(d, c, QDateTime::currentDateTime());
+    });
 }
 
 TTxtPrinter *TxtPrint = nullptr;
