@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +192,71 @@ private slots:
         QCOMPARE(segundo.text, QString("curto"));
         QVERIFY(segundo.rect.top() >= primeiro->rect.bottom() - 1e-6);
         QCOMPARE(doc.texts("ausente"), (QStringList{"", ""}));
+    }
+
+    // An order's items and instalments under it: each sub-detail sums its own
+    // rows, prints its heading and zero sums without rows, and a stub chained
+    // under the summary follows it.
+    void subDetalhesEFilhas()
+    {
+        ReportLayout rep(QStringLiteral("Orçamento"));
+        rep.addBand(BandKind::Title, "tit", 10).addLabel("pedido", "Pedido 7", {0, 0, 50, 5});
+        rep.band(BandKind::Title)->addChild("titFilha", 6).addLabel("cabItens", "ITENS", {0, 0, 50, 5});
+        const QList<QVariantMap> itens = {{{"DESCRICAO", "Cartão"}, {"VALOR", 10.5}},
+                                          {{"DESCRICAO", "Folder"}, {"VALOR", 0.25}}};
+        SubDetail &si = rep.addSubDetail("itens", std::make_shared<ListRows>(itens));
+        si.detail.height = 5;
+        si.detail.addField("descricao", "DESCRICAO", {0, 0, 50, 5});
+        si.footer.height = 5;
+        si.footer.addSum("somaItens", "VALOR", {0, 0, 50, 5}, "R$ ##,##0.00");
+        SubDetail &sp = rep.addSubDetail("parcelas", std::make_shared<ListRows>(QList<QVariantMap>{}));
+        sp.header.height = 5;
+        sp.header.addLabel("cabParcelas", "PARCELAS", {0, 0, 50, 5});
+        sp.footer.height = 5;
+        sp.footer.addSum("somaParcelas", "VALOR", {0, 0, 50, 5}, "R$ ##,##0.00");
+        Band &sum = rep.addBand(BandKind::Summary, "sum", 5);
+        sum.addLabel("autorizo", "Autorizo", {0, 0, 50, 5});
+        sum.addChild("ChildBand1", 5).addLabel("canhoto", "Recebi", {0, 0, 50, 5});
+        const Document doc = rep.build();
+        QCOMPARE(doc.pageTexts(0), (QStringList{"Pedido 7", "ITENS", "Cartão", "Folder", "R$ 10,75", "PARCELAS",
+                                                "R$ 0,00", "Autorizo", "Recebi"}));
+        rep.findBand("ChildBand1")->enabled = false;
+        QVERIFY(!rep.build().pageTexts(0).contains("Recebi"));
+    }
+
+    // A clause of a thousand characters that does not fit where it stands goes
+    // on over the next page, every word printed once and nothing below the footer.
+    void bandaDivididaEntrePaginas()
+    {
+        QStringList palavras;
+        for (int i = 1; i <= 200; ++i)
+            palavras << QStringLiteral("p%1").arg(i);
+        const QString clausula = palavras.join(' ');
+        QVERIFY(clausula.size() > 700);
+        ReportLayout rep(QStringLiteral("Contrato"));
+        rep.page.paperSize = QSizeF(100, 100);
+        rep.page.margins = QMarginsF(10, 10, 10, 10);
+        rep.addBand(BandKind::Title, "tit", 40).addLabel("titulo", "CONTRATO", {0, 0, 80, 5});
+        rep.setRows(std::make_shared<ListRows>(QList<QVariantMap>{{{"TITULOITEM", "Cláusula 1"}, {"TEXTO", clausula}}}));
+        Band &det = rep.addBand(BandKind::Detail, "QRBandClausulas", 12);
+        det.addField("qdtTituloItem", "TITULOITEM", {0, 0, 80, 5});
+        Element &memo = det.addField("qdtClausula", "TEXTO", {0, 6, 80, 5});
+        memo.wordWrap = memo.stretch = true;
+        rep.addBand(BandKind::PageFooter, "rod", 8).addSystemData("pagina", SystemData::PageNumber, {0, 0, 20, 5});
+        const Document doc = rep.build();
+        QVERIFY(doc.pageCount() >= 2);
+        QStringList lidas;
+        for (const QString &t : doc.texts("qdtClausula"))
+            lidas << t.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        QCOMPARE(lidas, palavras);
+        // The clause starts on page 1 under the title, right after it.
+        QVERIFY(doc.find("qdtClausula", 0));
+        QCOMPARE(doc.texts("qdtTituloItem").size(), 1);
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const Item &i : doc.pages[p].items)
+                if (i.name == "qdtClausula")
+                    QVERIFY2(i.rect.top() + AlturaTexto(i.text, i.font, i.rect.width(), true) <= 100 - 10 - 8 + 0.05,
+                             qPrintable(QString::number(p)));
     }
 
     void semDadosOuVazio()

@@ -65,6 +65,7 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
     montarAcoes();
     montarMenus();
     RegistrarAberturas();
+    RegistrarImpressos();
 
     // Policies are applied at each login, not at loading.
     segSecurityManager1->setActive(false);

@@ -148,6 +148,8 @@ public:
     std::function<bool(const QString &)> AbrirDocumento;
     // The quick backup after its question; true when the archive was written.
     std::function<bool()> ExecutarBackupRapido;
+    // The text-mode printer of the page coupons.
+    class TTxtPrinter *TxtPrint = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -165,6 +167,8 @@ private:
     // The receive, post and reverse commands and the counter sale (telaprincipal_receber.cpp).
     void RegistrarAberturasRecebimento();
     void RegistrarAberturasListas();
+    // The printouts handed to customers and their commands.
+    void RegistrarImpressos();
     // Caption and status panels 0 to 2.
     void AtualizarStatus();
     // Enabled state of every command from its opener and the security state.

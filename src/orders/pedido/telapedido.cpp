@@ -1,4 +1,5 @@
 #include "orders/pedido/telapedido.h"
+#include "orders/pedido/impressaopedido.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
@@ -99,10 +100,6 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     if (AbrirHistorico)
         connect(btnHistorico, &QPushButton::clicked, this, [this] { executar([this] { AbrirHistorico(this); }); });
 
-    // Commands of windows still to come stay off: printing, the QR code, the
-    // attachment, the customer link.
-    for (QWidget *w : std::initializer_list<QWidget *>{btnImprimir, bbQrcode, bbAbrirArquivo})
-        w->setEnabled(false);
     ligarFinanceiro();
     btnHistorico->setEnabled(bool(AbrirHistorico));
     bbCopiar->setEnabled(bool(EscolherPedidoParaCopiar));
@@ -118,6 +115,7 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
         e->installEventFilter(this);
     dsPedidoDataChange();
     dsItemDataChange();
+    ImpressaoPedido::Conectar(*this);
 }
 
 TTelaPedido::~TTelaPedido() = default;
@@ -212,12 +210,10 @@ void TTelaPedido::dsPedidoDataChange()
         for (QWidget *w : std::initializer_list<QWidget *>{btnExcluir, bbIncluirItem, campoCodigo})
             w->setEnabled(true);
     } else {
-        for (QWidget *w : std::initializer_list<QWidget *>{btnImprimir, btnExcluir, bbExcluirItem, bbIncluirItem,
+        for (QWidget *w : std::initializer_list<QWidget *>{btnExcluir, bbExcluirItem, bbIncluirItem,
                                                            bbAlterarItem, campoCodigo})
             w->setEnabled(false);
     }
-    // Printing comes with the report layer.
-    btnImprimir->setEnabled(false);
     dslPedidos1->setText(QString::number(p->active() ? p->recordCount() : 0));
 
     const bool editando = p->isEditing();

@@ -8,6 +8,7 @@
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/parcelas/parcelas.h"
+#include "orders/pedido/painelentrega.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/prompt.h"
@@ -50,8 +51,8 @@ void TTelaPedido::Incluirpedido1Click()
         pedido->fieldByName(QStringLiteral("ENDERECOTIPO"))->setValue(endereco);
         botaoCEP->setEnabled(true);
     } else if (endereco.isEmpty() || endereco == QLatin1String("mesmo")) {
-        // Copying the customer's address into the delivery fields comes with the delivery panel.
         pedido->fieldByName(QStringLiteral("ENDERECOTIPO"))->setValue(QStringLiteral("mesmo"));
+        PainelEntrega::CopiarEnderecoCliente(*pedido, *dmZUV->tbCadastro);
         botaoCEP->setEnabled(false);
     }
     pedido->fieldByName(QStringLiteral("DESCRICAOPEDIDO"))->setValue(RegrasPedido::DescricaoDoMes(QDate::currentDate()));

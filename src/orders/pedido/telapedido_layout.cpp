@@ -1,5 +1,6 @@
 #include "core/data/dmzuv.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/pedido/painelentrega.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
@@ -192,6 +193,7 @@ QWidget *TTelaPedido::montarConteudo()
     botaoCEP = botao(pagina, "botaoCEP", QStringLiteral("CEP"));
     botaoCEP->setEnabled(false);
     lado->addWidget(botaoCEP);
+    lado->addWidget(PainelEntrega::Montar(*this, pagina));
 
     auto *anexo = new QFormLayout;
     rdbxArquivo = edit(pagina, dsItem, "ARQUIVO", "rdbxArquivo");
@@ -321,7 +323,7 @@ void TTelaPedido::montarMenu()
     acaoMenu(QStringLiteral("ProximoPedido1"), QStringLiteral("Próximo Pedido"), QKeySequence(Qt::Key_F2),
              [this] { ProximoPedido1Click(); });
     PopupMenu1->addSeparator();
-    // Printing comes with the report layer.
+    // Printing is wired by ImpressaoPedido::Conectar.
     acaoMenu(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir"), QKeySequence(Qt::Key_F7), {});
     acaoMenu(QStringLiteral("ImprimirCupom1"), QStringLiteral("Imprimir Cupom"), QKeySequence(Qt::Key_F9), {});
     acaoMenu(QStringLiteral("ImprimirCupomMod21"), QStringLiteral("Imprimir Cupom Mod.2"), {}, {});

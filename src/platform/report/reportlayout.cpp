@@ -15,7 +15,11 @@ namespace Report {
 
 QString RowSource::text(int row, const QString &field) const
 {
-    const QVariant v = value(row, field);
+    return TextoValor(value(row, field));
+}
+
+QString TextoValor(const QVariant &v)
+{
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {
@@ -240,7 +244,41 @@ Element *Band::element(const QString &name)
     return nullptr;
 }
 
+Band &Band::addChild(const QString &name, double height)
+{
+    Band *ultimo = this;
+    while (ultimo->child)
+        ultimo = ultimo->child.get();
+    ultimo->child = std::make_shared<Band>();
+    ultimo->child->kind = kind;
+    ultimo->child->name = name;
+    ultimo->child->height = height;
+    return *ultimo->child;
+}
+
 ReportLayout::ReportLayout(const QString &t) : title(t) {}
+
+SubDetail &ReportLayout::addSubDetail(const QString &name, std::shared_ptr<const RowSource> rows)
+{
+    SubDetail sd;
+    sd.name = name;
+    sd.rows = std::move(rows);
+    sd.header.name = name + QStringLiteral("Header");
+    sd.header.height = 0;
+    sd.detail.name = name;
+    sd.footer.name = name + QStringLiteral("Footer");
+    sd.footer.height = 0;
+    m_subDetails.push_back(std::move(sd));
+    return m_subDetails.back();
+}
+
+SubDetail *ReportLayout::subDetail(const QString &name)
+{
+    for (SubDetail &sd : m_subDetails)
+        if (sd.name == name)
+            return &sd;
+    return nullptr;
+}
 
 Band &ReportLayout::addBand(BandKind kind, const QString &name, double height)
 {
@@ -285,31 +323,45 @@ Group &ReportLayout::addGroup(const QString &name, const QString &field)
     return addGroup(name, [field](const Context &c) { return c.value(field); });
 }
 
+namespace {
+
+// Every band of the layout with its chained children.
+QList<Band *> todasBandas(std::deque<Band> &bands, std::deque<Group> &groups, std::deque<SubDetail> &subs)
+{
+    QList<Band *> out;
+    const auto com = [&out](Band &b) {
+        for (Band *x = &b; x; x = x->child.get())
+            out << x;
+    };
+    for (Band &b : bands)
+        com(b);
+    for (Group &g : groups) {
+        com(g.header);
+        com(g.footer);
+    }
+    for (SubDetail &sd : subs) {
+        com(sd.header);
+        com(sd.detail);
+        com(sd.footer);
+    }
+    return out;
+}
+
+} // namespace
+
 Band *ReportLayout::findBand(const QString &name)
 {
-    for (Band &b : m_bands)
-        if (b.name == name)
-            return &b;
-    for (Group &g : m_groups) {
-        if (g.header.name == name)
-            return &g.header;
-        if (g.footer.name == name)
-            return &g.footer;
-    }
+    for (Band *b : todasBandas(m_bands, m_groups, m_subDetails))
+        if (b->name == name)
+            return b;
     return nullptr;
 }
 
 Element *ReportLayout::element(const QString &name)
 {
-    for (Band &b : m_bands)
-        if (Element *e = b.element(name))
+    for (Band *b : todasBandas(m_bands, m_groups, m_subDetails))
+        if (Element *e = b->element(name))
             return e;
-    for (Group &g : m_groups) {
-        if (Element *e = g.header.element(name))
-            return e;
-        if (Element *e = g.footer.element(name))
-            return e;
-    }
     return nullptr;
 }
 
@@ -425,6 +477,7 @@ private:
         m_column = 0;
         m_lineHeight = 0;
         m_pageFresh = true;
+        m_semQuebra = true;
         if (const Band *f = usable(BandKind::PageFooter))
             for (const Element &e : f->elements)
                 m_acc.remove(&e);
@@ -435,6 +488,7 @@ private:
                 put(*t, m_left, m_width);
         if (const Band *c = usable(BandKind::ColumnHeader))
             put(*c, m_left, m_width);
+        m_semQuebra = false;
         m_pageFresh = true;
     }
 
@@ -444,7 +498,9 @@ private:
         const Band *f = usable(BandKind::PageFooter);
         if (f && (!last || m_rep.page.lastPageFooter)) {
             m_y = m_bottom - f->height;
+            m_semQuebra = true;
             put(*f, m_left, m_width);
+            m_semQuebra = false;
         }
     }
 
@@ -477,10 +533,13 @@ private:
         for (const Group &g : m_rep.groups())
             accumulate(g.footer);
         m_lastRow = r;
-        if (!d)
+        if (!d) {
+            subDetails();
             return;
+        }
         if (m_columns == 1) {
             place(*d);
+            subDetails();
             return;
         }
         const double x = m_left + m_column * (m_columnWidth + m_rep.page.columnGap);
@@ -491,6 +550,35 @@ private:
         m_pageFresh = false;
         if (++m_column == m_columns)
             endColumns();
+    }
+
+    // The sub-details of the current master row, each over its own rows.
+    void subDetails()
+    {
+        for (const SubDetail &sd : m_rep.subDetails()) {
+            if (!sd.enabled)
+                continue;
+            const RowSource *antes = m_ctx.rows;
+            const int linhaAntes = m_ctx.row;
+            m_ctx.rows = sd.rows.get();
+            const int n = sd.rows ? sd.rows->count() : 0;
+            m_ctx.row = n > 0 ? 0 : -1;
+            for (const Band *b = &sd.footer; b; b = b->child.get())
+                for (const Element &e : b->elements)
+                    m_acc.remove(&e);
+            place(sd.header);
+            for (int r = 0; r < n; ++r) {
+                m_ctx.row = r;
+                if (sd.detail.printIf && !sd.detail.printIf(m_ctx))
+                    continue;
+                accumulate(sd.footer);
+                place(sd.detail);
+            }
+            m_ctx.row = n > 0 ? n - 1 : -1;
+            place(sd.footer);
+            m_ctx.rows = antes;
+            m_ctx.row = linhaAntes;
+        }
     }
 
     void accumulate(const Band &b)
@@ -509,16 +597,85 @@ private:
     // Places a band in the flow, starting a page when it does not fit.
     void place(const Band &b)
     {
-        if (!b.enabled || (b.height <= 0 && b.elements.empty()))
+        if (!b.enabled)
             return;
+        if (b.height <= 0 && b.elements.empty()) {
+            placeChild(b);
+            return;
+        }
         endColumns();
         const double h = heightOf(b);
-        if (!m_pageFresh && m_y + h > m_bottom - footerHeight()) {
-            finishPage(false);
-            startPage();
+        const Element *memo = divisivel(b);
+        if (m_y + h > limite()) {
+            // A memo band splits where it stands when some of its lines fit;
+            // otherwise it starts a page, and splits there when still too tall.
+            if (memo && partir(b, *memo))
+                return;
+            if (!m_pageFresh) {
+                finishPage(false);
+                startPage();
+                if (memo && m_y + h > limite() && partir(b, *memo))
+                    return;
+            }
         }
         put(b, m_left, m_width);
         m_pageFresh = false;
+        placeChild(b);
+    }
+
+    void placeChild(const Band &b)
+    {
+        if (b.child)
+            place(*b.child);
+    }
+
+    double limite() const { return m_bottom - footerHeight(); }
+
+    const Element *divisivel(const Band &b) const
+    {
+        for (const Element &e : b.elements)
+            if (e.enabled && e.stretch && e.wordWrap && e.kind != Element::Kind::Custom)
+                return &e;
+        return nullptr;
+    }
+
+    // The memo's lines that fit go with the band here, the rest on the pages
+    // after, alone. False (nothing placed) when not even one line fits here.
+    bool partir(const Band &b, const Element &memo)
+    {
+        const QStringList linhas = LinhasTexto(textOf(memo), memo.font, memo.rect.width());
+        const auto cabem = [&](int de, double espaco) {
+            int n = 0;
+            while (de + n < linhas.size()
+                   && AlturaTexto(linhas.mid(de, n + 1).join(QLatin1Char('\n')), memo.font, memo.rect.width(), true)
+                          <= espaco + 0.01)
+                ++n;
+            return n;
+        };
+        int n = cabem(0, limite() - m_y - memo.rect.top());
+        if (n < 1)
+            return false;
+        m_trecho = &memo;
+        m_textoTrecho = linhas.mid(0, n).join(QLatin1Char('\n'));
+        put(b, m_left, m_width);
+        m_pageFresh = false;
+        Band resto;
+        Element copia = memo;
+        copia.rect.moveTop(0);
+        resto.elements.push_back(copia);
+        resto.height = 0;
+        for (int feitas = n; feitas < linhas.size(); feitas += n) {
+            finishPage(false);
+            startPage();
+            n = std::max(1, cabem(feitas, limite() - m_y));
+            m_trecho = &resto.elements.front();
+            m_textoTrecho = linhas.mid(feitas, n).join(QLatin1Char('\n'));
+            put(resto, m_left, m_width);
+            m_pageFresh = false;
+        }
+        m_trecho = nullptr;
+        placeChild(b);
+        return true;
     }
 
     double heightOf(const Band &b) const
@@ -532,6 +689,8 @@ private:
 
     QString textOf(const Element &e) const
     {
+        if (&e == m_trecho)
+            return m_textoTrecho;
         QString v;
         switch (e.kind) {
         case Element::Kind::Label:
@@ -630,8 +789,9 @@ private:
             }
             page.items.append(std::move(it));
         }
-        Q_UNUSED(width);
         m_y += h;
+        if (m_semQuebra && b.child && b.child->enabled)
+            put(*b.child, x, width);
     }
 
     const ReportLayout &m_rep;
@@ -647,8 +807,11 @@ private:
     int m_column = 0;
     double m_lineHeight = 0;
     bool m_pageFresh = true;
+    bool m_semQuebra = false;   // page header, title, footer: their children follow without a page test
     int m_lastRow = -1;
     QHash<const Element *, Acumulado> m_acc;
+    const Element *m_trecho = nullptr;   // the memo being split, and its part here
+    QString m_textoTrecho;
 };
 
 } // namespace

@@ -29,6 +29,10 @@ class DataSet;
 //   rep.addBand(Report::BandKind::Summary, "SummaryBand1", 6).addSum("qrxTotal", "VALORTOTAL", {140, 1, 40, 5}, "R$ #,##0.00");
 //   Report::Preview(rep.build(), parent);
 //
+// A band taller than what is left of the page is split when it holds a
+// stretching memo: the memo's lines that fit stay on this page, the rest goes on
+// the next ones (a long contract clause).
+//
 // Positions and sizes are millimetres: an element's rect is relative to its
 // band's top-left corner, a band spans the page between the margins (a detail
 // band of a layout with several columns spans one column). Every element and
@@ -124,6 +128,8 @@ struct Band
     bool enabled = true;
     std::function<bool(const Context &)> printIf;   // a detail that answers false is skipped (not summed)
     std::deque<Element> elements;   // references stay valid while elements are added
+    // Printed right under this band whenever it prints (a stub under a summary).
+    std::shared_ptr<Band> child;
 
     Element &addLabel(const QString &name, const QString &text, const QRectF &rect, const Font &font = {},
                       Align align = Align::Left);
@@ -147,6 +153,22 @@ struct Band
     Element &addCustom(const QString &name, const QString &field, const QRectF &rect, PaintFunction paint);
 
     Element *element(const QString &name);
+    // Chains a band under this one (or under its last child) and answers it.
+    Band &addChild(const QString &name, double height);
+};
+
+// Rows of their own printed under each master detail, or once after the title
+// in a layout without master rows (an order's items, its instalments): the
+// header first (also with no rows), one detail per row, then the footer with
+// the sums over these rows. Their bands see these rows, not the master's.
+struct SubDetail
+{
+    QString name;
+    bool enabled = true;
+    std::shared_ptr<const RowSource> rows;
+    Band header;
+    Band detail;
+    Band footer;
 };
 
 // Rows with the same key form a group: its header prints before the first of
@@ -191,6 +213,10 @@ public:
     // A group on one field's value.
     Group &addGroup(const QString &name, const QString &field);
 
+    // Printed in the order added.
+    SubDetail &addSubDetail(const QString &name, std::shared_ptr<const RowSource> rows);
+    SubDetail *subDetail(const QString &name);
+
     Band *findBand(const QString &name);
     Element *element(const QString &name);   // in any band; nullptr when missing
 
@@ -199,13 +225,18 @@ public:
 
     const std::deque<Band> &bands() const { return m_bands; }
     const std::deque<Group> &groups() const { return m_groups; }
+    const std::deque<SubDetail> &subDetails() const { return m_subDetails; }
 
 private:
     std::shared_ptr<const RowSource> m_rows;
     std::deque<Band> m_bands;     // deques: references handed out stay valid
     std::deque<Group> m_groups;
+    std::deque<SubDetail> m_subDetails;
 };
 
+// What a value prints with no mask: dates dd/MM/yyyy, times hh:mm, date-times
+// dd/MM/yyyy hh:mm, fractional numbers pt-BR with two decimals; empty for null.
+QString TextoValor(const QVariant &value);
 // The text of a value through a mask: numbers via Money::format, dates and times
 // via Qt's date formats; empty mask or other values: `fallback`.
 QString FormatarValor(const QVariant &value, const QString &mask, const QString &fallback);

@@ -1,6 +1,7 @@
 #include "platform/report/reportmodel.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +70,29 @@ double AlturaTexto(const QString &text, const Font &font, double largura, bool w
     const QRectF r = fm.boundingRect(QRectF(0, 0, largura * UnidadesPorMm, 1e9),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     return std::max(r.height(), fm.lineSpacing()) / UnidadesPorMm;
+}
+
+QStringList LinhasTexto(const QString &text, const Font &font, double largura)
+{
+    QStringList out;
+    const QFont f = FonteQt(font);
+    for (const QString &paragrafo : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragrafo, f);
+        QTextOption op;
+        op.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(op);
+        layout.beginLayout();
+        bool algum = false;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura * UnidadesPorMm);
+            out << paragrafo.mid(l.textStart(), l.textLength()).trimmed();
+            algum = true;
+        }
+        layout.endLayout();
+        if (!algum)
+            out << QString();
+    }
+    return out;
 }
 
 } // namespace Report

@@ -76,5 +76,7 @@ constexpr double UnidadesPorMm = 100.0;
 QFont FonteQt(const Font &font);
 // Height in mm that the text takes in a box `largura` mm wide.
 double AlturaTexto(const QString &text, const Font &font, double largura, bool wordWrap);
+// The lines a word-wrapped text takes in a box `largura` mm wide, as drawn.
+QStringList LinhasTexto(const QString &text, const Font &font, double largura);
 
 } // namespace Report

@@ -259,25 +259,59 @@ void SalvarHtml(const Document &doc, const QString &path)
     gravar(path, [&bytes](QIODevice &dev) { dev.write(bytes); });
 }
 
-void PintarQrCode(QPainter &p, const QRectF &rect, const QString &text)
+QImage MatrizQrCode(const QString &text, int codificacao, int margem)
 {
     if (text.isEmpty())
-        return;
-    const QByteArray dados = text.toUtf8();
-    QRcode *qr = QRcode_encodeData(int(dados.size()), reinterpret_cast<const unsigned char *>(dados.constData()), 0,
-                                   QR_ECLEVEL_M);
+        return QImage();
+    QRcode *qr = nullptr;
+    if (codificacao == 1 || codificacao == 2) {
+        const QByteArray a = text.toLatin1();
+        qr = QRcode_encodeString(a.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    } else if (codificacao == 3) {
+        const QByteArray a = text.toLatin1();
+        qr = QRcode_encodeData(int(a.size()), reinterpret_cast<const unsigned char *>(a.constData()), 0, QR_ECLEVEL_M);
+    } else {
+        QByteArray dados = text.toUtf8();
+        if (codificacao == 5)
+            dados.prepend("\xEF\xBB\xBF");
+        const bool ascii = dados.size() == text.size();
+        QRinput *entrada = QRinput_new2(0, QR_ECLEVEL_M);
+        if (entrada) {
+            if ((ascii || QRinput_appendECIheader(entrada, 26) == 0)
+                && QRinput_append(entrada, QR_MODE_8, int(dados.size()),
+                                  reinterpret_cast<const unsigned char *>(dados.constData()))
+                       == 0)
+                qr = QRcode_encodeInput(entrada);
+            QRinput_free(entrada);
+        }
+    }
     if (!qr)
+        return QImage();
+    const int n = qr->width, lado = n + 2 * margem;
+    QImage img(lado, lado, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (qr->data[y * n + x] & 1)
+                img.setPixel(x + margem, y + margem, qRgb(0, 0, 0));
+    QRcode_free(qr);
+    return img;
+}
+
+void PintarQrCode(QPainter &p, const QRectF &rect, const QString &text)
+{
+    const QImage m = MatrizQrCode(text);
+    if (m.isNull())
         return;
-    const int n = qr->width;
+    const int n = m.width();
     const double lado = std::min(rect.width(), rect.height()) / n;
     const QPointF origem(rect.center().x() - lado * n / 2, rect.center().y() - lado * n / 2);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            if (qr->data[y * n + x] & 1)
+            if (qGray(m.pixel(x, y)) < 128)
                 p.drawRect(QRectF(origem.x() + x * lado, origem.y() + y * lado, lado, lado));
-    QRcode_free(qr);
 }
 
 } // namespace Report

@@ -37,4 +37,11 @@ void SalvarHtml(const Document &doc, const QString &path);
 // empty text or one too long to encode.
 void PintarQrCode(QPainter &painter, const QRectF &rect, const QString &text);
 
+// The QR code's modules, one pixel each, with a quiet zone of `margem` modules.
+// `codificacao`: 0 automatic, 1 numeric, 2 alphanumeric, 3 ISO-8859-1, 4 UTF-8,
+// 5 UTF-8 with byte-order mark. UTF-8 text beyond ASCII carries the UTF-8 ECI
+// marker, so readers do not take it for another character set. Null for an
+// empty text or one too long to encode.
+QImage MatrizQrCode(const QString &text, int codificacao = 0, int margem = 0);
+
 } // namespace Report

@@ -1,7 +1,10 @@
 #include "printing/relatorios/cabecalhorelatorio.h"
 
+#include "printing/barcode/barcodepainter.h"
+
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
+#include "core/settings/translation.h"
 
 #include <QVariantMap>
 
@@ -52,4 +55,51 @@ double AdicionarCabecalhoLista(Report::Band &band, double largura, const QString
                        Align::Right);
     band.addLine(QStringLiteral("qrsLinhaCabecalho"), {0, 17.5}, {largura, 17.5});
     return 18.5;
+}
+
+Report::PaintFunction PinturaCodigoBarras(TBarCodeTipo tipo, bool legenda)
+{
+    return [tipo, legenda](QPainter &p, const QRectF &r, const QString &s) {
+        if (s.isEmpty())
+            return;
+        GeometriaBarras g;
+        g.legenda = legenda;
+        DesenharCodigoBarras(p, r, tipo, s, g);
+    };
+}
+
+// The language file's captions for the layout's labels: "<form>.<element>.Caption".
+void TraduzirLayout(Report::ReportLayout &rep, const QString &formulario)
+{
+    const LanguageFile *arquivo = ArquivoIdioma.get();
+    if (!arquivo)
+        return;
+    const QString titulo = arquivo->value(formulario, formulario + QStringLiteral(".Caption"));
+    if (!titulo.isEmpty())
+        rep.title = titulo;
+    for (const Report::Band &banda : rep.bands())
+        for (const Report::Element &e : banda.elements) {
+            if (e.kind != Report::Element::Kind::Label)
+                continue;
+            const QString texto =
+                arquivo->value(formulario, formulario + QLatin1Char('.') + e.name + QStringLiteral(".Caption"));
+            if (!texto.isEmpty())
+                rep.element(e.name)->caption = texto;
+        }
+}
+
+
+QString JuntarTextos(const QStringList &partes, const QString &separador)
+{
+    QStringList cheias;
+    for (const QString &p : partes)
+        if (!p.trimmed().isEmpty())
+            cheias << p.trimmed();
+    return cheias.join(separador);
+}
+
+void PaginaA4(Report::ReportLayout &rep)
+{
+    rep.page.paperSize = QSizeF(210, 297);
+    rep.page.margins = QMarginsF(10, 10, 10, 10);
 }

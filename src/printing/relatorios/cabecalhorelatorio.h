@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/reportlayout.h"
+#include "printing/barcode/barcode.h"
 
 #include <QImage>
 #include <QString>
@@ -30,3 +31,16 @@ void AdicionarRodapeZUV(Report::Band &band, double largura, const QString &razao
 // "PÁGINA" with the page number. Answers the height used (mm).
 double AdicionarCabecalhoLista(Report::Band &band, double largura, const QString &nomeTitulo,
                                const QString &titulo, const QString &nomeFantasia);
+
+// Paints the element's text as a barcode of `tipo`, with its legend under the
+// bars when asked; nothing for an empty text.
+Report::PaintFunction PinturaCodigoBarras(TBarCodeTipo tipo, bool legenda);
+
+// The loaded language file's captions for the layout's title and labels
+// ("<form>.<element>.Caption"); nothing without a language file.
+void TraduzirLayout(Report::ReportLayout &rep, const QString &formulario);
+
+// The filled ones of `partes`, trimmed, joined by `separador`.
+QString JuntarTextos(const QStringList &partes, const QString &separador = QStringLiteral(" "));
+// A4 portrait with 10 mm margins, as the page layouts print.
+void PaginaA4(Report::ReportLayout &rep);

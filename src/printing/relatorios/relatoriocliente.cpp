@@ -37,26 +37,6 @@ bool mesmoCliente(const DataSet *a, const DataSet *b)
     return !x.isNull() && !y.isNull() && x.toLongLong() == y.toLongLong();
 }
 
-// The language file's captions for the layout's labels: "<form>.<element>.Caption".
-void traduzir(Report::ReportLayout &rep, const QString &formulario)
-{
-    const LanguageFile *arquivo = ArquivoIdioma.get();
-    if (!arquivo)
-        return;
-    const QString titulo = arquivo->value(formulario, formulario + QStringLiteral(".Caption"));
-    if (!titulo.isEmpty())
-        rep.title = titulo;
-    for (const Report::Band &banda : rep.bands())
-        for (const Report::Element &e : banda.elements) {
-            if (e.kind != Report::Element::Kind::Label)
-                continue;
-            const QString texto =
-                arquivo->value(formulario, formulario + QLatin1Char('.') + e.name + QStringLiteral(".Caption"));
-            if (!texto.isEmpty())
-                rep.element(e.name)->caption = texto;
-        }
-}
-
 } // namespace
 
 EmpresaCliente LerEmpresaCliente()
@@ -124,7 +104,7 @@ void ImprimirDemonstrativo(QWidget *parent)
     }
     Report::ReportLayout rep =
         TReportDemonstrativo(LerEmpresaCliente(), *cliente, PeriodoInicio + QStringLiteral(" - ") + PeriodoFim);
-    traduzir(rep, QStringLiteral("ReportDemonstrativo"));
+    TraduzirLayout(rep, QStringLiteral("ReportDemonstrativo"));
     rep.setRows(std::make_shared<Report::DataSetRows>(qrySQL));
     Report::Preview(rep.build(), parent);
 }
@@ -141,7 +121,7 @@ void acImprimirFichaClienteExecute(QWidget *parent)
     if (!temRegistro(dmZUV->tbCadastro))
         return;
     Report::ReportLayout rep = TReportFichaCliente(LerEmpresaCliente(), *dmZUV->tbCadastro);
-    traduzir(rep, QStringLiteral("ReportFichaCliente"));
+    TraduzirLayout(rep, QStringLiteral("ReportFichaCliente"));
     Report::Preview(rep.build(), parent);
 }
 

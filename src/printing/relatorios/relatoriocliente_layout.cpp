@@ -15,25 +15,10 @@ const Font kRotulo{7};
 const Font kValor{9};
 const Font kNegrito{9, true};
 
-void margensA4(ReportLayout &rep)
-{
-    rep.page.paperSize = QSizeF(210, 297);
-    rep.page.margins = QMarginsF(10, 10, 10, 10);
-}
-
 QString texto(const DataSet &ds, const char *campo)
 {
     const Field *f = ds.findField(QLatin1String(campo));
     return f ? f->displayText() : QString();
-}
-
-QString juntar(const QStringList &partes)
-{
-    QStringList cheias;
-    for (const QString &p : partes)
-        if (!p.trimmed().isEmpty())
-            cheias << p.trimmed();
-    return cheias.join(QLatin1Char(' '));
 }
 
 // A caption over its value.
@@ -58,7 +43,7 @@ void cnpj(Band &b, const DadosEmpresa &e, double x, double y, double largura)
 ReportLayout TReportDemonstrativo(const EmpresaCliente &empresa, const DataSet &c, const QString &periodo)
 {
     ReportLayout rep(QStringLiteral("Demonstrativo do cliente"));
-    margensA4(rep);
+    PaginaA4(rep);
     Band &cab = rep.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), 62);
     cab.addLabel(QStringLiteral("qrlTitulo"), QStringLiteral("DEMONSTRATIVO DO CLIENTE"), {0, 0, kLargura, 7},
                  Font{12, true}, Align::Center);
@@ -79,7 +64,7 @@ ReportLayout TReportDemonstrativo(const EmpresaCliente &empresa, const DataSet &
     par(cab, QStringLiteral("qrlSituacao"), QStringLiteral("SITUAÇÃO"), QStringLiteral("qdtSituacao"),
         texto(c, "SITUACAO"), 147, 19, 43);
     par(cab, QStringLiteral("qrlEndereco"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEndereco"),
-        juntar({texto(c, "ENDERECO"), texto(c, "ENDNUMERO"), texto(c, "ENDCOMPLEMENTO")}), 0, 28, 120);
+        JuntarTextos({texto(c, "ENDERECO"), texto(c, "ENDNUMERO"), texto(c, "ENDCOMPLEMENTO")}), 0, 28, 120);
     par(cab, QStringLiteral("qrlBairro"), QStringLiteral("BAIRRO"), QStringLiteral("qdtBairro"), texto(c, "BAIRRO"), 122,
         28, 68);
     par(cab, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), texto(c, "CIDADE"), 0,
@@ -87,7 +72,7 @@ ReportLayout TReportDemonstrativo(const EmpresaCliente &empresa, const DataSet &
     par(cab, QStringLiteral("qrlUF"), QStringLiteral("UF"), QStringLiteral("qdtUF"), texto(c, "UF"), 60, 37, 10);
     par(cab, QStringLiteral("qrlCEP"), QStringLiteral("CEP"), QStringLiteral("qdtCEP"), texto(c, "CEP"), 72, 37, 22);
     par(cab, QStringLiteral("qrlEnderecoCobranca"), QStringLiteral("ENDERECO COBRANÇA"),
-        QStringLiteral("qdtEnderecoCobranca"), juntar({texto(c, "ENDERECOCOBRANCA"), texto(c, "ENDNUMEROCOBRANCA")}), 96,
+        QStringLiteral("qdtEnderecoCobranca"), JuntarTextos({texto(c, "ENDERECOCOBRANCA"), texto(c, "ENDNUMEROCOBRANCA")}), 96,
         37, 94);
     par(cab, QStringLiteral("qrlCPFCNPJ"), QStringLiteral("CPF/CNPJ"), QStringLiteral("qdtCPFCNPJ"),
         texto(c, "CPF_CNPJ"), 0, 46, 43);
@@ -151,7 +136,7 @@ ReportLayout TReportDemonstrativo(const EmpresaCliente &empresa, const DataSet &
 ReportLayout TReportFichaCliente(const EmpresaCliente &empresa, const DataSet &c)
 {
     ReportLayout rep(QStringLiteral("Ficha do Cliente"));
-    margensA4(rep);
+    PaginaA4(rep);
     Band &t = rep.addBand(BandKind::Title, QStringLiteral("TitleBand1"), 200);
     t.addLabel(QStringLiteral("qrlTitulo"), QStringLiteral("FICHA CADASTRAL DO CLIENTE"), {0, 0, 130, 7},
                Font{12, true});
@@ -159,7 +144,7 @@ ReportLayout TReportFichaCliente(const EmpresaCliente &empresa, const DataSet &c
     par(t, QStringLiteral("qrlEmpresa"), QStringLiteral("EMPRESA"), QStringLiteral("qdtNomeFantasia"),
         empresa.dados.nomeFantasia, 0, 8, 130, kNegrito);
     par(t, QStringLiteral("qrlEnderecoEmpresa"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEnderecoEmpresa"),
-        juntar({empresa.endereco, empresa.numero}), 0, 17, 80);
+        JuntarTextos({empresa.endereco, empresa.numero}), 0, 17, 80);
     par(t, QStringLiteral("qrlCidadeEmpresa"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidadeEmpresa"),
         empresa.cidade, 82, 17, 36);
     par(t, QStringLiteral("qrlUFEmpresa"), QStringLiteral("UF"), QStringLiteral("qdtUFEmpresa"), empresa.uf, 120, 17, 10);
@@ -221,10 +206,7 @@ ReportLayout TReportFichaCliente(const EmpresaCliente &empresa, const DataSet &c
 
     const QString id = texto(c, "IDCADASTRO");
     Element &barras = t.addCustom(QStringLiteral("ZuvDbBarCode1"), QString(), {0, y, 60, 15},
-                                  [](QPainter &p, const QRectF &r, const QString &s) {
-                                      if (!s.isEmpty())
-                                          DesenharCodigoBarras(p, r, btCode128B, s, GeometriaBarras{});
-                                  });
+                                  PinturaCodigoBarras(btCode128A, true));
     barras.expression = [id](const Context &) { return id; };
     t.addExpression(
         QStringLiteral("qrlLocalData"),

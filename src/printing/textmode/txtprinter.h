@@ -63,6 +63,9 @@ public:
     int Lines() const { return FDocument.LinesPerPage; }
     void setLines(int v) { FDocument.LinesPerPage = v; }
     QString WinPrinter() const { return FWinPrinter; }
+    // Fast-mode jobs go to this queue even when the system lists no such
+    // printer (a raw CUPS queue that is not shared).
+    void setFilaRaw(const QString &fila) { FWinPrinter = fila; }
     int PageNo() const { return FDocument.CurrentPageNumber(); }
     double PageHeightInches() const; // of the printer, or of the paper size without one
     double PageWidthInches() const;

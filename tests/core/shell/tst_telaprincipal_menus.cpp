@@ -362,7 +362,14 @@ private slots:
                                  "Relatorios_Pedidos_Orcamentos", "Relatorios_Pedidos_Avulsos",
                                  "Relatorios_Pedidos_EmProcessamento", "Relatorios_Pedidos_PorAtendenteVendedor",
                                  "Relatorios_Pedidos_ClienteSelecionado_Normais",
-                                 "Relatorios_Pedidos_ClienteSelecionado_Avulsos"};
+                                 "Relatorios_Pedidos_ClienteSelecionado_Avulsos",
+                                 // printouts handed to customers
+                                 "acImprimirCupomPedido", "acImprimirCupomAvulso", "acImprimirCupomTicket",
+                                 "acImprimirCupomModelo2Pedido", "acImprimirCupomModelo2Avulso",
+                                 "acImprimirRecibo2Vias", "acImprimirRecibo2ViasAvulso", "acImprimirOrcamento1Via",
+                                 "acImprimirOS", "acImprimirProtocolo", "acImprimirProtocoloComCanhoto",
+                                 "acImprimirContrato", "acQrCode", "Impressos_ReciboSimplificado",
+                                 "Acesso_TermoDeResponsabilidade"};
         esperadas.sort();
         QCOMPARE(usaveis, esperadas);
         QVERIFY(tela.sbCadastros->isEnabled());

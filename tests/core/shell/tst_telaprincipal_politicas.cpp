@@ -120,6 +120,7 @@ private slots:
         ModalScript roteiro;
         roteiro.steps = {entrar("MARIA")};
         TTelaPrincipal tela;
+        tela.RegistrarAbertura("acQrCode", {});   // a command without its window
         QVERIFY(tela.segSecurityManager1->HasPermission("QRCode"));
         QVERIFY(!tela.acQrCode->isEnabled());
         tela.RegistrarAbertura("acQrCode", [] {});
@@ -139,6 +140,7 @@ private slots:
         ModalScript roteiro;
         roteiro.steps = {entrar("PEDRO")};
         TTelaPrincipal tela;
+        tela.RegistrarAbertura("acQrCode", {});   // a command without its window
         QVERIFY(!tela.acao("Relatorios_Auditoria")->isEnabled());
         roteiro.steps = {entrar("MARIA")};
         tela.Acesso_AlterarUsuarioClick();
@@ -152,6 +154,7 @@ private slots:
         ModalScript roteiro;
         roteiro.steps = {entrar("PEDRO")};
         TTelaPrincipal tela;
+        tela.RegistrarAbertura("acQrCode", {});   // a command without its window
         QVERIFY(!tela.acao("Relatorios_Auditoria")->isEnabled());
         sql("UPDATE CONFIG SET USARSENHAS = 'False'");
         m_amb->dm.tbConfig->refresh();
