@@ -1,6 +1,10 @@
 #include "core/data/dmzuv.h"
 #include "core/shell/sharedparams.h"
 #include "core/shell/telaprincipal.h"
+#include "orders/agenda/telaagenda.h"
+#include <QScopeGuard>
+#include "orders/listapedidos/telalistapedidos.h"
+#include "orders/pedido/qrcodepedido.h"
 #include "orders/pedido/telaqrcode.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/fielddatalink.h"
@@ -28,6 +32,22 @@ void TTelaPrincipal::RegistrarImpressos()
     const auto registrar = [this](const char *comando, std::function<void()> f) {
         RegistrarAbertura(QLatin1String(comando), [f] { FieldDataLink::guarded(f); });
     };
+    // The order list and the agenda show the QR code of their rows, stepping through them.
+    const auto qrDaLista = [](QWidget *pai, DataSet *ds) {
+        FieldDataLink::guarded([pai, ds] {
+            const int modo = ModoTela;
+            ModoTela = 1;
+            DataSetQrcode = ds;
+            const auto voltar = qScopeGuard([modo] {
+                ModoTela = modo;
+                DataSetQrcode = nullptr;
+            });
+            if (GerarQrcode(ds))
+                acQrCodeExecute(pai);
+        });
+    };
+    TTelaListaPedidos::GerarQrCode = qrDaLista;
+    TTelaAgenda::GerarQrCode = qrDaLista;
     registrar("acImprimirCupomPedido",
               [this] { ::acImprimirCupomPedido(atual(dmZUV->tbPedido), ValorLancamento, ValorRecebido, this); });
     registrar("acImprimirCupomAvulso",

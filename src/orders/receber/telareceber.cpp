@@ -74,6 +74,7 @@ TTelaReceber::TTelaReceber(Modo modo, QWidget *parent, const QVariantMap &pedido
     for (QWidget *w : std::initializer_list<QWidget *>{edtNumero, EditNumeroCheque, ceValorPago, dtpDataRecebimento, dtpChequePre,
                                                        cbxFormaPagto, comboNomeBanco})
         w->installEventFilter(this);
+    LigarImpressao();
     FormShow();
 }
 

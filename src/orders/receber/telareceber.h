@@ -63,6 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The receipt and QR-code commands (telareceber_impressao.cpp).
+    void LigarImpressao();
+    void ImprimirRecibo1Click();
+    void GerarQRCode1Click();
     void montarTela();
     void FormCreate();
     void FormShow();

@@ -63,6 +63,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
             FieldDataLink::guarded([ds] { ds->open(); });
     setHaVenda(temLinha(dmZUV->tbPedidoAvulso));
     TipoPedidoAtual = 0;
+    LigarImpressao();
 
     connect(btnInserir, &QPushButton::clicked, this, [this] { executar([this] { AbrirPedidoClick(); }); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { executar([this] { Confirmarpedido1Click(); }); });

@@ -84,6 +84,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The receipt, coupon and ticket commands (telavendadireta_impressao.cpp).
+    void LigarImpressao();
+    void imprimir(int comando);
     void montarTela();
     QAction *acao(const char *nome, const QString &legenda, const QKeySequence &tecla, const std::function<void()> &fazer);
     void executar(const std::function<void()> &f);
