@@ -320,6 +320,8 @@ void TdmZUV::AbrirBaseDados()
 {
     if (!conectado())
         Conectar();
+    // The opening's reads share one read transaction.
+    const Sql::Leitura leitura(zcFirebird());
     AtualizadorEsquema atualizador(zcFirebird());
     atualizador.ExecutarPassos();
 
