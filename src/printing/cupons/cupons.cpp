@@ -130,6 +130,27 @@ ConfigCupom LerConfigCupom(const QVariantMap &config)
                           LerIni(ini, secao, QStringLiteral("ModeloImpressora")));
 }
 
+// The item lines from line `l` (values ending at `colunaItem`), then the order's
+// value, discount and addition ending at `x`; answers the line of the rule under the items.
+static int itensETotais(CupomTexto &c, const DadosPedido &d, int l, int w, int colunaItem, int x, const QString &s)
+{
+    for (const QVariantMap &i : d.itens) {
+        c.imp(l, 1, NumeroSimples(i.value(QStringLiteral("QUANTIDADE")).toDouble()));
+        c.imp(l, 7, t(i, "DESCRICAO").left(w - 15));
+        c.impVal(l, colunaItem, kMascaraItem, v(i, "VALORTOTAL"));
+        ++l;
+    }
+    c.imp(l, 1, s);
+    c.imp(l + 1, 1, QStringLiteral("VALOR DO PEDIDO :"));
+    c.impVal(l + 1, x, kMascaraTotal, v(d.pedido, "VALORPEDIDO"));
+    c.imp(l + 2, 1, QStringLiteral("DESCONTO (-) :"));
+    c.impVal(l + 2, x, kMascaraTotal, v(d.pedido, "VALORDESCONTO"));
+    c.imp(l + 3, 1, QStringLiteral("ACRÉSCIMO (+) :"));
+    c.impVal(l + 3, x, kMascaraTotal, v(d.pedido, "VALORACRESCIMO"));
+    c.imp(l + 4, x, QStringLiteral("============="));
+    return l;
+}
+
 CupomTexto MontarCupomPedido(const DadosPedido &d, const ConfigCupom &cfg, Money valorLancamento,
                              Money valorRecebido, const QDateTime &agora)
 {
@@ -143,22 +164,8 @@ CupomTexto MontarCupomPedido(const DadosPedido &d, const ConfigCupom &cfg, Money
     c.imp(13, 1, QStringLiteral("Qtd.  Descrição"));
     c.impD(13, w, QStringLiteral("Vl.Item"));
     c.imp(14, 1, s);
-    int l = 15;
-    for (const QVariantMap &i : d.itens) {
-        c.imp(l, 1, NumeroSimples(i.value(QStringLiteral("QUANTIDADE")).toDouble()));
-        c.imp(l, 7, t(i, "DESCRICAO").left(w - 15));
-        c.impVal(l, w - 8, kMascaraItem, v(i, "VALORTOTAL"));
-        ++l;
-    }
     const int x = w - 12;
-    c.imp(l, 1, s);
-    c.imp(l + 1, 1, QStringLiteral("VALOR DO PEDIDO :"));
-    c.impVal(l + 1, x, kMascaraTotal, v(d.pedido, "VALORPEDIDO"));
-    c.imp(l + 2, 1, QStringLiteral("DESCONTO (-) :"));
-    c.impVal(l + 2, x, kMascaraTotal, v(d.pedido, "VALORDESCONTO"));
-    c.imp(l + 3, 1, QStringLiteral("ACRÉSCIMO (+) :"));
-    c.impVal(l + 3, x, kMascaraTotal, v(d.pedido, "VALORACRESCIMO"));
-    c.imp(l + 4, x, QStringLiteral("============="));
+    const int l = itensETotais(c, d, 15, w, w - 8, x, s);
     c.imp(l + 5, 1, QStringLiteral("VALOR TOTAL :"));
     c.impVal(l + 5, x, kMascaraTotal, valorLancamento);
     c.imp(l + 7, 1, QStringLiteral("VALOR PAGO"), Estilo::Negrito);
@@ -214,21 +221,7 @@ CupomTexto MontarCupomAvulso(const DadosPedido &d, const ConfigCupom &cfg, Money
     c.imp(12, 1, QStringLiteral("Qtd.  Descrição"));
     c.impD(12, w, QStringLiteral("Vl.Item"));
     c.imp(13, 1, s);
-    int l = 14;
-    for (const QVariantMap &i : d.itens) {
-        c.imp(l, 1, NumeroSimples(i.value(QStringLiteral("QUANTIDADE")).toDouble()));
-        c.imp(l, 7, t(i, "DESCRICAO").left(w - 15));
-        c.impVal(l, x + 4, kMascaraItem, v(i, "VALORTOTAL"));
-        ++l;
-    }
-    c.imp(l, 1, s);
-    c.imp(l + 1, 1, QStringLiteral("VALOR DO PEDIDO :"));
-    c.impVal(l + 1, x, kMascaraTotal, v(d.pedido, "VALORPEDIDO"));
-    c.imp(l + 2, 1, QStringLiteral("DESCONTO (-) :"));
-    c.impVal(l + 2, x, kMascaraTotal, v(d.pedido, "VALORDESCONTO"));
-    c.imp(l + 3, 1, QStringLiteral("ACRÉSCIMO (+) :"));
-    c.impVal(l + 3, x, kMascaraTotal, v(d.pedido, "VALORACRESCIMO"));
-    c.imp(l + 4, x, QStringLiteral("============="));
+    const int l = itensETotais(c, d, 14, w, x + 4, x, s);
     c.imp(l + 5, 1, QStringLiteral("VALOR TOTAL :"));
     c.impVal(l + 5, x, kMascaraTotal, v(d.pedido, "VALORTOTAL"));
     c.imp(l + 7, 1, QStringLiteral("VALOR PAGO : "), Estilo::Negrito);
