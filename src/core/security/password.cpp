@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <sodium.h>
 
 namespace Senhas {
@@ -20,9 +22,12 @@ void iniciarSodium()
 constexpr unsigned long long kOps = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
 constexpr size_t kMem = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
 
+std::atomic<quint64> g_verificacoes{0};
+
 Verificacao verificarHash(const QString &armazenado, const QString &digitada)
 {
     iniciarSodium();
+    ++g_verificacoes;
     const QByteArray hash = armazenado.toLatin1();
     QByteArray senha = digitada.toUtf8();
     const bool ok = crypto_pwhash_str_verify(hash.constData(), senha.constData(),
@@ -67,6 +72,11 @@ QString GerarHash(const QString &senha)
     if (r != 0)
         throw ZuvError(QStringLiteral("Não foi possível proteger a senha (memória insuficiente)."));
     return QString::fromLatin1(saida);
+}
+
+quint64 VerificacoesFeitas()
+{
+    return g_verificacoes.load();
 }
 
 bool EhHash(const QString &armazenado)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // Stored passwords. New ones are Argon2id strings; a value in the old scrambled
 // form is still accepted, by the old rule, so that its user can log in once and
@@ -23,6 +24,10 @@ enum class Verificacao {
 // An empty stored value never matches. Every check costs one Argon2id
 // verification, whatever the stored value.
 Verificacao Verificar(const QString &armazenado, const QString &digitada);
+
+// How many Argon2id verifications this process has run: what a refusal costs
+// is told by this count rather than by a clock.
+quint64 VerificacoesFeitas();
 
 // An Argon2id string of nobody's password (made once per run), checked in place
 // of a missing or unusable stored value.

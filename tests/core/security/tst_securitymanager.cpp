@@ -8,7 +8,6 @@
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QTest>
 #include <algorithm>
@@ -117,27 +116,22 @@ private slots:
         QCOMPARE(storedPwd(id), now);
     }
 
-    // Empty, old-form, malformed, unknown and hashed accounts all refuse in the same time.
+    // Empty, old-form, malformed, unknown and hashed accounts all refuse at the
+    // cost of exactly one Argon2id verification, so their timing does not tell them apart.
     void everyRefusalCostsTheSame()
     {
         addUser("VAZIO", "");
         addUser("ANTIGO", Senhas::Encrypt("Segredo1", Senhas::ChaveAntiga()));
         addUser("QUEBRADO", "$argon2id$v=19$lixo");
+        addUser("ANTIGOHASH", "$argon2i$v=19$m=4096,t=3,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA");
         addUser("NOVO", Senhas::GerarHash("Segredo1"));
-        const QStringList usuarios{"VAZIO", "ANTIGO", "QUEBRADO", "NINGUEM", "NOVO"};
-        QMap<QString, qint64> custo;
-        // The least of a few tries, so a busy machine does not decide the result.
-        for (int tentativa = 0; tentativa < 4; ++tentativa)
-            for (const QString &u : usuarios) {
-                QElapsedTimer t;
-                t.start();
-                QVERIFY(!m_sm->Login(u, "errada"));
-                const qint64 ns = t.nsecsElapsed();
-                custo[u] = tentativa == 0 ? ns : qMin(custo[u], ns);
-            }
-        const qint64 menor = *std::min_element(custo.cbegin(), custo.cend());
-        const qint64 maior = *std::max_element(custo.cbegin(), custo.cend());
-        QVERIFY2(maior < 2 * menor, qPrintable(QString("mais rápido %1 ms, mais lento %2 ms").arg(menor / 1e6).arg(maior / 1e6)));
+        Senhas::HashFicticio(); // made once per run, not part of any refusal
+        for (const QString &u : {"VAZIO", "ANTIGO", "QUEBRADO", "ANTIGOHASH", "NINGUEM", "NOVO"}) {
+            const quint64 antes = Senhas::VerificacoesFeitas();
+            QVERIFY2(!m_sm->Login(u, "errada"), qPrintable(u));
+            QVERIFY2(Senhas::VerificacoesFeitas() - antes == 1,
+                     qPrintable(QString("%1: %2 verificações").arg(u).arg(Senhas::VerificacoesFeitas() - antes)));
+        }
     }
 
     void refusedAttemptsLeaveTheSession_data()
