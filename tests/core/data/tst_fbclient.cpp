@@ -175,7 +175,9 @@ private slots:
         const int antes = Fb::espera(db.connectionName());
         Fb::definirEspera(db.connectionName(), 1);
         const ConexaoFirebird c = t->conexao();
-        QSemaphore travou;
+        // The holder lets go only once this side has given up (30 s at most), so a
+        // wait without limit ends in a written row, not in the refusal.
+        QSemaphore travou, solta;
         QThread *outra = QThread::create([&] {
             {
                 QSqlDatabase o = AbrirConexaoFirebird("trava", c);
@@ -183,7 +185,7 @@ private slots:
                     Sql::transacao(o, [&] {
                         Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = 50");
                         travou.release();
-                        QThread::msleep(2500);
+                        solta.tryAcquire(1, 30000);
                         throw ZuvError("desfeito");
                     });
                 } catch (const ZuvError &) {
@@ -202,11 +204,12 @@ private slots:
             emUso = true;
         }
         const qint64 levou = relogio.elapsed();
+        solta.release();
         outra->wait();
         delete outra;
         Fb::definirEspera(db.connectionName(), antes);
         QVERIFY(emUso);
-        QVERIFY2(levou >= 900 && levou < 2400, qPrintable(QString::number(levou)));
+        QVERIFY2(levou >= 900, qPrintable(QString::number(levou)));
         QCOMPARE(Sql::scalar(db, "SELECT PEQUENO FROM VALORES WHERE ID = 50").toInt(), 0);
         Sql::exec(db, "DELETE FROM VALORES");
     }

@@ -5,7 +5,6 @@
 #include "orders/pedido/regraspedido.h"
 #include "pedidofixture.h"
 
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -26,8 +25,8 @@ class TestPedidoBloqueio : public QObject, PedidoFixture
         return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
     }
     // Another workstation changes the product and keeps its transaction open for
-    // `segura` ms; it commits, or rolls back when `desfaz`.
-    QThread *outraEstacao(int idProduto, int segura, bool desfaz, QSemaphore &travou)
+    // `segura` ms, or until `solta` is released; it commits, or rolls back when `desfaz`.
+    QThread *outraEstacao(int idProduto, int segura, bool desfaz, QSemaphore &travou, QSemaphore *solta = nullptr)
     {
         const ConexaoFirebird c = env->t.conexao();
         QThread *t = QThread::create([=, &travou] {
@@ -38,7 +37,10 @@ class TestPedidoBloqueio : public QObject, PedidoFixture
                     Sql::transacao(outra, [&] {
                         Sql::exec(outra, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {idProduto});
                         travou.release();
-                        QThread::msleep(segura);
+                        if (solta)
+                            solta->tryAcquire(1, segura);
+                        else
+                            QThread::msleep(segura);
                         if (desfaz)
                             throw ZuvError("desfeito");
                     });
@@ -78,18 +80,17 @@ private slots:
         Fb::definirEspera(conexao, 1);
         const int id = pedidoNovo();
         const int prod = novoProduto("100", true, 10);
-        QSemaphore travou;
-        QThread *t = outraEstacao(prod, 4000, true, travou);
+        // The other workstation holds on until this one has given up (30 s at most),
+        // so a wait without limit would end in a saved item, not in a refusal.
+        QSemaphore travou, solta;
+        QThread *t = outraEstacao(prod, 30000, true, travou, &solta);
         travou.acquire();
-        QElapsedTimer relogio;
-        relogio.start();
         const bool incluiu = ItensPedido::IncluirPorCodigo(dm(), true, "100");
-        const qint64 levou = relogio.elapsed();
+        solta.release();
         t->wait();
         delete t;
         Fb::definirEspera(conexao, espera);
         QVERIFY(!incluiu);
-        QVERIFY2(levou < 3500, qPrintable(QString::number(levou)));
         QCOMPARE(env->prompt.texts(),
                  QStringList{"O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente."});
         QCOMPARE(dm().tbItem->state(), DataSetState::Browse);
