@@ -16,6 +16,7 @@
 #include "support/dmfixture.h"
 #include "support/fakecepserver.h"
 #include "support/modalscript.h"
+#include "support/telas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,14 +141,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
         tela.NovoCliente1Click();
         // The left block first: date, code, its button, the person type; then the name and what follows it.
-        QStringList cadeia;
-        QWidget *w = tela.ddataCadastro;
-        for (int i = 0; i < 6; ++i) {
-            w = w->nextInFocusChain();
-            while (w != &tela && (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)))
-                w = w->nextInFocusChain();
-            cadeia << (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
-        }
+        const QStringList cadeia = Telas::CadeiaTab(tela.ddataCadastro, 6);
         QCOMPARE(cadeia, QStringList({"dcampoCodigo", "QRadioButton", "QRadioButton", "dcampoNomeCliente",
                                       "dbeCPFCNPJ", "dbeContato"}));
         tela.dcampoNomeCliente->setFocus();

@@ -15,6 +15,7 @@
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
 #include "support/testdb.h"
+#include "support/telas.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -268,17 +269,11 @@ private slots:
         {
             TTelaPrincipal tela;
             tela.show();
-            QStringList soltas;
-            QStringList textos;
-            for (QLabel *l : tela.findChildren<QLabel *>()) {
-                if (l->text().isEmpty() || qobject_cast<QWidget *>(l->parent()) == nullptr)
-                    continue;
-                textos << l->text();
-                const bool alcancavel = !l->objectName().isEmpty() || (l->buddy() && !l->buddy()->objectName().isEmpty());
-                if (!alcancavel && !l->objectName().startsWith("qt_"))
-                    soltas << l->text();
-            }
+            const QStringList soltas = Telas::LegendasInalcancaveis(&tela);
             QVERIFY2(soltas.isEmpty(), qPrintable(soltas.join(" | ")));
+            QStringList textos;
+            for (QLabel *l : tela.findChildren<QLabel *>())
+                textos << l->text();
             for (const char *t : {"Search in:", "Search type:", "Records found:", "Address", "Status"})
                 QVERIFY2(textos.contains(t), t);
             tela.close();
