@@ -276,11 +276,8 @@ double postPlain(FbPlain &fb, const QSqlDatabase &db, int posts)
 
 // --- driver ------------------------------------------------------------------------------
 
-struct Options
+struct Options : ShopOptions
 {
-    double scale = 1.0;
-    QString keep, work;
-    int runs = 5;
     int customers = 1000;
     int posts = 10000;
     bool forcedWrites = false;
@@ -292,31 +289,20 @@ Options parseOptions(const QCoreApplication &app)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Data-set layer against plain Qt SQL on a large generated shop."));
     p.addHelpOption();
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("1"));
-    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database for later runs (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
-    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy (default: the temporary folder)."), QStringLiteral("folder"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side (median reported)."), QStringLiteral("n"), QStringLiteral("5"));
+    const ShopOptionSet shop(p, QStringLiteral("1"), 5);
     const QCommandLineOption customers(QStringLiteral("customers"), QStringLiteral("Customers walked (default 1000)."), QStringLiteral("n"));
     const QCommandLineOption posts(QStringLiteral("posts"), QStringLiteral("Records posted (default 10000 at scale 1)."), QStringLiteral("n"));
     const QCommandLineOption forced(QStringLiteral("forced-writes"), QStringLiteral("Synchronous writes: every commit waits for the disk."));
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Figures to time, e.g. \"b\" (default abc)."), QStringLiteral("letters"), QStringLiteral("abc"));
-    p.addOptions({scale, keep, work, runs, customers, posts, forced, only});
+    p.addOptions({customers, posts, forced, only});
     p.process(app);
     Options o;
-    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
-    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
-    o.work = p.value(work);
-    o.runs = std::max(1, p.value(runs).toInt());
+    static_cast<ShopOptions &>(o) = shop.read(p);
     o.posts = p.isSet(posts) ? p.value(posts).toInt() : std::max(500, int(10000 * std::min(o.scale, 1.0)));
     o.customers = p.isSet(customers) ? p.value(customers).toInt() : 1000;
     o.forcedWrites = p.isSet(forced);
     o.only = p.value(only).toLower();
     return o;
-}
-
-void progress(const QString &text)
-{
-    std::fprintf(stderr, "  %s\n", qPrintable(text));
 }
 
 int benchmark(const Options &o)
@@ -325,7 +311,7 @@ int benchmark(const Options &o)
     const ShopSize size = ShopSize::atScale(o.scale);
     std::printf("ZUV data-layer benchmark, scale %g\n", o.scale);
     std::fflush(stdout);
-    LargeShop shop(size, o.keep, o.work, progress);
+    LargeShop shop(size, o.keep, o.work, printProgress);
     shop.setForcedWrites(o.forcedWrites);
     std::printf("database: %s in %.1f s%s\n", shop.reused() ? "copied from the kept file" : "generated",
                 shop.preparationSeconds(), o.keep.isEmpty() ? "" : qPrintable(QStringLiteral(" (kept in %1)").arg(o.keep)));

@@ -82,35 +82,16 @@ int layerRows(DataSet &ds, const ConsultaRelatorio &c)
     return ds.recordCount();
 }
 
-struct Options
-{
-    double scale = 0.1;
-    QString keep, work;
-    int runs = 3;
-};
+using Options = ShopOptions;
 
 Options parseOptions(const QCoreApplication &app)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Lists, agenda and reports for one month against plain Qt SQL on a large generated shop."));
     p.addHelpOption();
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("0.1"));
-    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
-    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy."), QStringLiteral("folder"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side."), QStringLiteral("n"), QStringLiteral("3"));
-    p.addOptions({scale, keep, work, runs});
+    const ShopOptionSet shop(p, QStringLiteral("0.1"), 3);
     p.process(app);
-    Options o;
-    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
-    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
-    o.work = p.value(work);
-    o.runs = std::max(1, p.value(runs).toInt());
-    return o;
-}
-
-void progress(const QString &text)
-{
-    std::fprintf(stderr, "  %s\n", qPrintable(text));
+    return shop.read(p);
 }
 
 int benchmark(const Options &o)
@@ -119,7 +100,7 @@ int benchmark(const Options &o)
     const ShopSize size = ShopSize::atScale(o.scale);
     std::printf("ZUV lists, agenda and reports benchmark, scale %g\n", o.scale);
     std::fflush(stdout);
-    LargeShop shop(size, o.keep, o.work, progress);
+    LargeShop shop(size, o.keep, o.work, printProgress);
     std::printf("database: %s in %.1f s\n", shop.reused() ? "copied from the kept file" : "generated", shop.preparationSeconds());
     std::printf("shop: %s\n", qPrintable(shop.counts().text()));
     shop.writeNetworkSettings();

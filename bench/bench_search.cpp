@@ -247,35 +247,16 @@ Inicio startToWindow(const QuietPrompt &prompt)
 
 // --- driver -------------------------------------------------------------------------------
 
-struct Options
-{
-    double scale = 1.0;
-    QString keep, work;
-    int runs = 5;
-};
+using Options = ShopOptions;
 
 Options parseOptions(const QCoreApplication &app)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."));
     p.addHelpOption();
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), QStringLiteral("1"));
-    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database for later runs (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"));
-    const QCommandLineOption work(QStringLiteral("work"), QStringLiteral("Folder for the work copy (default: the temporary folder)."), QStringLiteral("folder"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side (median reported)."), QStringLiteral("n"), QStringLiteral("5"));
-    p.addOptions({scale, keep, work, runs});
+    const ShopOptionSet shop(p, QStringLiteral("1"), 5);
     p.process(app);
-    Options o;
-    o.scale = std::clamp(p.value(scale).toDouble(), 0.0001, 10.0);
-    o.keep = p.isSet(keep) ? p.value(keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
-    o.work = p.value(work);
-    o.runs = std::max(1, p.value(runs).toInt());
-    return o;
-}
-
-void progress(const QString &text)
-{
-    std::fprintf(stderr, "  %s\n", qPrintable(text));
+    return shop.read(p);
 }
 
 int benchmark(const Options &o, double appMs)
@@ -284,7 +265,7 @@ int benchmark(const Options &o, double appMs)
     const ShopSize size = ShopSize::atScale(o.scale);
     std::printf("ZUV customer-search and pending-orders benchmark, scale %g\n", o.scale);
     std::fflush(stdout);
-    LargeShop shop(size, o.keep, o.work, progress);
+    LargeShop shop(size, o.keep, o.work, printProgress);
     std::printf("database: %s in %.1f s\n", shop.reused() ? "copied from the kept file" : "generated", shop.preparationSeconds());
     std::printf("shop: %s\n", qPrintable(shop.counts().text()));
     std::printf("%d timed runs per side, median (and best) shown\n\n", o.runs);

@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "core/util/zuverror.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -787,6 +788,30 @@ void compare(int runs, const std::vector<std::pair<Timing *, std::function<doubl
     for (int i = 0; i < runs; ++i)
         for (const auto &side : sides)
             side.first->add(side.second());
+}
+
+ShopOptionSet::ShopOptionSet(QCommandLineParser &parser, const QString &defaultScale, int defaultRuns)
+    : m_scale(QStringLiteral("scale"), QStringLiteral("Size of the shop (1 = 100,000 customers)."), QStringLiteral("factor"), defaultScale)
+    , m_keep(QStringLiteral("keep"), QStringLiteral("Folder that keeps the generated database for later runs (default: $ZUV_BENCH_DATA)."), QStringLiteral("folder"))
+    , m_work(QStringLiteral("work"), QStringLiteral("Folder for the work copy (default: the temporary folder)."), QStringLiteral("folder"))
+    , m_runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each side (median reported)."), QStringLiteral("n"), QString::number(defaultRuns))
+{
+    parser.addOptions({m_scale, m_keep, m_work, m_runs});
+}
+
+ShopOptions ShopOptionSet::read(const QCommandLineParser &parser) const
+{
+    ShopOptions o;
+    o.scale = std::clamp(parser.value(m_scale).toDouble(), 0.0001, 10.0);
+    o.keep = parser.isSet(m_keep) ? parser.value(m_keep) : qEnvironmentVariable("ZUV_BENCH_DATA");
+    o.work = parser.value(m_work);
+    o.runs = std::max(1, parser.value(m_runs).toInt());
+    return o;
+}
+
+void printProgress(const QString &text)
+{
+    std::fprintf(stderr, "  %s\n", qPrintable(text));
 }
 
 } // namespace Bench

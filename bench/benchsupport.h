@@ -2,7 +2,10 @@
 #include "core/data/firebird.h"
 #include "platform/prompt.h"
 
+#include <QCommandLineOption>
 #include <QElapsedTimer>
+
+class QCommandLineParser;
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -75,6 +78,30 @@ private:
     bool m_reused = false;
     double m_preparationSeconds = 0;
 };
+
+// The options every benchmark takes: the shop's size, where its generated
+// database is kept and worked on, and how many timed runs each side gets.
+struct ShopOptions
+{
+    double scale = 1.0;
+    QString keep, work;
+    int runs = 5;
+};
+
+// Declares --scale, --keep, --work and --runs on a parser with the given
+// defaults; read() gives their values once the parser has processed the line.
+class ShopOptionSet
+{
+public:
+    ShopOptionSet(QCommandLineParser &parser, const QString &defaultScale, int defaultRuns);
+    ShopOptions read(const QCommandLineParser &parser) const;
+
+private:
+    QCommandLineOption m_scale, m_keep, m_work, m_runs;
+};
+
+// Progress lines of shop generation, on stderr so the table stays clean.
+void printProgress(const QString &text);
 
 // Fills an empty database made from the shipped schema with a shop of the given
 // size: customers, orders (some of them counter sales without a customer), their
