@@ -51,28 +51,11 @@ QPair<QString, QVariantList> posicional(const QString &sql, const QVariantMap &p
     return {saida, valores};
 }
 
-// Prepares, binds, runs and reads every value of every row.
+// The report's statement with its named values bound in order.
 int plainRows(const QSqlDatabase &db, const ConsultaRelatorio &c)
 {
     const auto [sql, valores] = posicional(c.sql, c.params);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(Sql::errorText(q.lastError()), sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    if (!q.exec())
-        throw DbError(Sql::errorText(q.lastError()), sql);
-    const int colunas = q.record().count();
-    int n = 0;
-    QVector<QVariant> linha(colunas);
-    while (q.next()) {
-        for (int i = 0; i < colunas; ++i)
-            linha[i] = q.value(i);
-        ++n;
-    }
-    q.finish();
-    return n;
+    return Bench::plainRows(db, sql, valores);
 }
 
 // The statement through a data set, as the windows open it.

@@ -41,33 +41,6 @@ const QString kColunasPesquisa = QStringLiteral(
     "ENDNUMERO, ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, "
     "PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, DATACADASTRO");
 
-using Row = QVector<QVariant>;
-
-// Prepares, binds, runs and reads every row as the data sets keep them.
-int plainRows(const QSqlDatabase &db, const QString &sql, const QVariantList &params, std::vector<Row> *out = nullptr)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(Sql::errorText(q.lastError()), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec())
-        throw DbError(Sql::errorText(q.lastError()), sql);
-    const int columns = q.record().count();
-    int n = 0;
-    while (q.next()) {
-        Row r(columns);
-        for (int c = 0; c < columns; ++c)
-            r[c] = q.value(c);
-        if (out)
-            out->push_back(std::move(r));
-        ++n;
-    }
-    q.finish();
-    return n;
-}
-
 // --- the customer search -------------------------------------------------------------
 
 struct Caso

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QSqlQuery>
+#include <QSqlError>
 #include <algorithm>
 #include <cstdio>
 #include <ibase.h>
@@ -812,6 +815,30 @@ ShopOptions ShopOptionSet::read(const QCommandLineParser &parser) const
 void printProgress(const QString &text)
 {
     std::fprintf(stderr, "  %s\n", qPrintable(text));
+}
+
+int plainRows(const QSqlDatabase &db, const QString &sql, const QVariantList &params, std::vector<Row> *out)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        throw DbError(Sql::errorText(q.lastError()), sql);
+    const int columns = q.record().count();
+    int n = 0;
+    while (q.next()) {
+        Row r(columns);
+        for (int c = 0; c < columns; ++c)
+            r[c] = q.value(c);
+        if (out)
+            out->push_back(std::move(r));
+        ++n;
+    }
+    q.finish();
+    return n;
 }
 
 } // namespace Bench

@@ -10,6 +10,8 @@ class QCommandLineParser;
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -121,6 +123,14 @@ public:
 private:
     Prompt *m_previous;
 };
+
+// A plain query's rows as the data sets keep them.
+using Row = QVector<QVariant>;
+
+// Prepares, binds, runs and reads every value of every row through Qt's
+// driver alone, the figure the layer is measured against; the rows go to
+// `out` when given.
+int plainRows(const QSqlDatabase &db, const QString &sql, const QVariantList &params, std::vector<Row> *out = nullptr);
 
 // Wall-clock figures of repeated runs.
 struct Timing
