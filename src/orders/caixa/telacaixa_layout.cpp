@@ -9,6 +9,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/nomear.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -30,16 +31,9 @@
 
 namespace {
 
-template <typename T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica = QString())
 {
-    auto *b = nomeado(new QPushButton(texto, pai), nome);
+    auto *b = nomear(new QPushButton(texto, pai), nome);
     b->setToolTip(dica);
     b->setAutoDefault(false);
     return b;
@@ -47,7 +41,7 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, const Q
 
 QLineEdit *caixaValor(QWidget *pai, const char *nome)
 {
-    auto *e = nomeado(new QLineEdit(pai), nome);
+    auto *e = nomear(new QLineEdit(pai), nome);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -55,7 +49,7 @@ QLineEdit *caixaValor(QWidget *pai, const char *nome)
 
 QDateEdit *campoData(QWidget *pai, const char *nome)
 {
-    auto *d = nomeado(new QDateEdit(pai), nome);
+    auto *d = nomear(new QDateEdit(pai), nome);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
@@ -74,16 +68,16 @@ void TTelaCaixa::montarTela()
     auto *raiz = new QVBoxLayout(this);
     montarMenus();
     raiz->setMenuBar(MainMenu1);
-    LabelTitulo = nomeado(new QLabel(QStringLiteral("Listagem de Lançamentos"), this), "LabelTitulo");
+    LabelTitulo = nomear(new QLabel(QStringLiteral("Listagem de Lançamentos"), this), "LabelTitulo");
     QFont f = LabelTitulo->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     LabelTitulo->setFont(f);
     raiz->addWidget(LabelTitulo);
 
-    pcCaixa = nomeado(new QTabWidget(this), "pcCaixa");
-    tsLista = nomeado(new QWidget(pcCaixa), "tsLista");
-    tsFicha = nomeado(new QWidget(pcCaixa), "tsFicha");
+    pcCaixa = nomear(new QTabWidget(this), "pcCaixa");
+    tsLista = nomear(new QWidget(pcCaixa), "tsLista");
+    tsFicha = nomear(new QWidget(pcCaixa), "tsFicha");
     pcCaixa->addTab(tsLista, QStringLiteral(" Lista "));
     pcCaixa->addTab(tsFicha, QStringLiteral(" Ficha "));
     montarLista(tsLista);
@@ -91,7 +85,7 @@ void TTelaCaixa::montarTela()
     raiz->addWidget(pcCaixa, 1);
 
     auto *rodape = new QHBoxLayout;
-    pnlBotoes = nomeado(new QWidget(this), "pnlBotoes");
+    pnlBotoes = nomear(new QWidget(this), "pnlBotoes");
     auto *lb = new QHBoxLayout(pnlBotoes);
     lb->setContentsMargins(0, 0, 0, 0);
     botaoNovaReceita = botao(pnlBotoes, "botaoNovaReceita", QStringLiteral("Nova Receita"), QStringLiteral("Inserir nova receita"));
@@ -116,7 +110,7 @@ void TTelaCaixa::montarTela()
 
 void TTelaCaixa::montarMenus()
 {
-    MainMenu1 = nomeado(new QMenuBar(this), "MainMenu1");
+    MainMenu1 = nomear(new QMenuBar(this), "MainMenu1");
     auto acao = [this](QMenu *menu, const char *nome, const QString &texto) {
         QAction *a = menu->addAction(texto);
         a->setObjectName(QString::fromLatin1(nome));
@@ -142,7 +136,7 @@ void TTelaCaixa::montarMenus()
 void TTelaCaixa::montarLista(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
-    auto *filtros = nomeado(new QGroupBox(QStringLiteral("Selecione o período dos lançamentos"), pagina), "pnlFiltros");
+    auto *filtros = nomear(new QGroupBox(QStringLiteral("Selecione o período dos lançamentos"), pagina), "pnlFiltros");
     auto *g = new QGridLayout(filtros);
     dteInicio = campoData(filtros, "dteInicio");
     dteFim = campoData(filtros, "dteFim");
@@ -152,32 +146,32 @@ void TTelaCaixa::montarLista(QWidget *pagina)
     periodo->addWidget(dteFim);
     g->addLayout(periodo, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("Atalho"), filtros), 0, 1);
-    cbxAtalho = nomeado(new QComboBox(filtros), "cbxAtalho");
+    cbxAtalho = nomear(new QComboBox(filtros), "cbxAtalho");
     cbxAtalho->setToolTip(QStringLiteral("Clique aqui para seleção rápida do período"));
     cbxAtalho->addItems(AtalhosCaixa());
     g->addWidget(cbxAtalho, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Situação"), filtros), 0, 2);
-    comboSituacao = nomeado(new QComboBox(filtros), "comboSituacao");
+    comboSituacao = nomear(new QComboBox(filtros), "comboSituacao");
     comboSituacao->addItems(SituacoesCaixa());
     g->addWidget(comboSituacao, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Categoria / Conta"), filtros), 0, 3);
-    comboCategoriaCaixa = nomeado(new QComboBox(filtros), "comboCategoriaCaixa");
+    comboCategoriaCaixa = nomear(new QComboBox(filtros), "comboCategoriaCaixa");
     g->addWidget(comboCategoriaCaixa, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Forma de Pagamento"), filtros), 0, 4);
-    cbFormaPagamento1 = nomeado(new QComboBox(filtros), "cbFormaPagamento1");
+    cbFormaPagamento1 = nomear(new QComboBox(filtros), "cbFormaPagamento1");
     g->addWidget(cbFormaPagamento1, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("Operador"), filtros), 0, 5);
-    cbOperador = nomeado(new QComboBox(filtros), "cbOperador");
+    cbOperador = nomear(new QComboBox(filtros), "cbOperador");
     g->addWidget(cbOperador, 1, 5);
 
     auto *ordem = new QHBoxLayout;
     ordem->addWidget(new QLabel(QStringLiteral("Ordenar por:"), filtros));
     auto *grupoData = new QButtonGroup(filtros);
     auto *grupoDirecao = new QButtonGroup(filtros);
-    rbDataLancto = nomeado(new QRadioButton(QStringLiteral("Dt.Lançamento"), filtros), "rbDataLancto");
-    rbDataVencto = nomeado(new QRadioButton(QStringLiteral("Dt.Vencimento"), filtros), "rbDataVencto");
-    rbASC = nomeado(new QRadioButton(QStringLiteral("Ascendente"), filtros), "rbASC");
-    rbDESC = nomeado(new QRadioButton(QStringLiteral("Descendente"), filtros), "rbDESC");
+    rbDataLancto = nomear(new QRadioButton(QStringLiteral("Dt.Lançamento"), filtros), "rbDataLancto");
+    rbDataVencto = nomear(new QRadioButton(QStringLiteral("Dt.Vencimento"), filtros), "rbDataVencto");
+    rbASC = nomear(new QRadioButton(QStringLiteral("Ascendente"), filtros), "rbASC");
+    rbDESC = nomear(new QRadioButton(QStringLiteral("Descendente"), filtros), "rbDESC");
     grupoData->addButton(rbDataLancto);
     grupoData->addButton(rbDataVencto);
     grupoDirecao->addButton(rbASC);
@@ -190,14 +184,14 @@ void TTelaCaixa::montarLista(QWidget *pagina)
     g->addWidget(botaoFiltrar, 2, 5);
     v->addWidget(filtros);
 
-    rdgCaixa = nomeado(new DbGrid(pagina), "rdgCaixa");
+    rdgCaixa = nomear(new DbGrid(pagina), "rdgCaixa");
     v->addWidget(rdgCaixa, 1);
 
     auto *base = new QHBoxLayout;
-    navPrimeiro = nomeado(new QToolButton(pagina), "navPrimeiro");
-    navAnterior = nomeado(new QToolButton(pagina), "navAnterior");
-    navProximo = nomeado(new QToolButton(pagina), "navProximo");
-    navUltimo = nomeado(new QToolButton(pagina), "navUltimo");
+    navPrimeiro = nomear(new QToolButton(pagina), "navPrimeiro");
+    navAnterior = nomear(new QToolButton(pagina), "navAnterior");
+    navProximo = nomear(new QToolButton(pagina), "navProximo");
+    navUltimo = nomear(new QToolButton(pagina), "navUltimo");
     const QList<QPair<QToolButton *, QPair<QString, QString>>> nav{
         {navPrimeiro, {QStringLiteral("|<"), QStringLiteral("Primeiro registro")}},
         {navAnterior, {QStringLiteral("<"), QStringLiteral("Registro anterior")}},
@@ -208,7 +202,7 @@ void TTelaCaixa::montarLista(QWidget *pagina)
         b->setToolTip(t.second);
         base->addWidget(b);
     }
-    lbRegistro = nomeado(new QLabel(pagina), "lbRegistro");
+    lbRegistro = nomear(new QLabel(pagina), "lbRegistro");
     base->addWidget(lbRegistro);
     base->addStretch();
     EditCredito = caixaValor(pagina, "EditCredito");
@@ -224,7 +218,7 @@ void TTelaCaixa::montarLista(QWidget *pagina)
     base->addWidget(new QLabel(QStringLiteral("="), pagina));
     base->addWidget(new QLabel(QStringLiteral("Total"), pagina));
     base->addWidget(EditTotal);
-    lbSaldo = nomeado(new QLabel(QStringLiteral("Saldo Atual"), pagina), "lbSaldo");
+    lbSaldo = nomear(new QLabel(QStringLiteral("Saldo Atual"), pagina), "lbSaldo");
     base->addWidget(lbSaldo);
     base->addWidget(EditSaldo);
     botaoGravar = botao(pagina, "botaoGravar", QStringLiteral("Atualizar"), QStringLiteral("Gravar dados localmente"));
@@ -236,7 +230,7 @@ void TTelaCaixa::montarFicha(QWidget *pagina)
 {
     DataSource *ds = dsCaixa;
     auto *v = new QVBoxLayout(pagina);
-    lbTipo = nomeado(new QLabel(QStringLiteral("Dados da Receita"), pagina), "lbTipo");
+    lbTipo = nomear(new QLabel(QStringLiteral("Dados da Receita"), pagina), "lbTipo");
     QFont f = lbTipo->font();
     f.setBold(true);
     lbTipo->setFont(f);
@@ -256,24 +250,24 @@ void TTelaCaixa::montarFicha(QWidget *pagina)
         g->addLayout(h, linha, coluna * 2 + 1);
         return lbl;
     };
-    ddeVencimento = nomeado(new DbDateEdit(ds, QStringLiteral("DATAVENCIMENTO"), pagina), "ddeVencimento");
-    ddeLancamento = nomeado(new DbDateEdit(ds, QStringLiteral("DATALANCAMENTO"), pagina), "ddeLancamento");
+    ddeVencimento = nomear(new DbDateEdit(ds, QStringLiteral("DATAVENCIMENTO"), pagina), "ddeVencimento");
+    ddeLancamento = nomear(new DbDateEdit(ds, QStringLiteral("DATALANCAMENTO"), pagina), "ddeLancamento");
     campo(QStringLiteral("Data Vencimento"), ddeVencimento, 0);
     campo(QStringLiteral("Data Lançamento"), ddeLancamento, 1);
     ++linha;
-    dbeValorCredito = nomeado(new DbEdit(ds, QStringLiteral("VALORCREDITO"), pagina), "dbeValorCredito");
-    dbeValorDebito = nomeado(new DbEdit(ds, QStringLiteral("VALORDEBITO"), pagina), "dbeValorDebito");
+    dbeValorCredito = nomear(new DbEdit(ds, QStringLiteral("VALORCREDITO"), pagina), "dbeValorCredito");
+    dbeValorDebito = nomear(new DbEdit(ds, QStringLiteral("VALORDEBITO"), pagina), "dbeValorDebito");
     campo(QStringLiteral("Valor do Crédito"), dbeValorCredito, 0);
     campo(QStringLiteral("Valor do Débito"), dbeValorDebito, 1);
     ++linha;
-    DBEditDC = nomeado(new DbComboBox(ds, QStringLiteral("TIPOLANCAMENTO"), pagina), "DBEditDC");
+    DBEditDC = nomear(new DbComboBox(ds, QStringLiteral("TIPOLANCAMENTO"), pagina), "DBEditDC");
     DBEditDC->setItems({QStringLiteral("D"), QStringLiteral("C")});
     DBEditDC->setEnabled(false);
     campo(QStringLiteral("D / C"), DBEditDC, 0);
-    mdbrgPagto = nomeado(new DbRadioGroup(QString(), ds, QStringLiteral("SITUACAO"), pagina), "mdbrgPagto");
+    mdbrgPagto = nomear(new DbRadioGroup(QString(), ds, QStringLiteral("SITUACAO"), pagina), "mdbrgPagto");
     mdbrgPagto->setItems({QStringLiteral("Pago"), QStringLiteral("A Pagar")});
     mdbrgPagto->setColumns(2);
-    mdbrgRecbto = nomeado(new DbRadioGroup(QString(), ds, QStringLiteral("SITUACAO"), pagina), "mdbrgRecbto");
+    mdbrgRecbto = nomear(new DbRadioGroup(QString(), ds, QStringLiteral("SITUACAO"), pagina), "mdbrgRecbto");
     mdbrgRecbto->setItems({QStringLiteral("Recebido"), QStringLiteral("A Receber")});
     mdbrgRecbto->setColumns(2);
     auto *situacoes = new QHBoxLayout;
@@ -281,52 +275,52 @@ void TTelaCaixa::montarFicha(QWidget *pagina)
     situacoes->addWidget(mdbrgRecbto);
     g->addLayout(situacoes, linha, 2, 1, 2);
     ++linha;
-    campoHistorico = nomeado(new DbEdit(ds, QStringLiteral("HISTORICO"), pagina), "campoHistorico");
+    campoHistorico = nomear(new DbEdit(ds, QStringLiteral("HISTORICO"), pagina), "campoHistorico");
     botaoHistoricoCaixa = botao(pagina, "botaoHistoricoCaixa", QStringLiteral("..."));
     botaoTabelasCaixa = botao(pagina, "botaoTabelasCaixa", QStringLiteral("Config."));
     campo(QStringLiteral("Histórico"), campoHistorico, 0, botaoHistoricoCaixa, botaoTabelasCaixa);
-    campoCategoria = nomeado(new DbEdit(ds, QStringLiteral("CATEGORIA"), pagina), "campoCategoria");
+    campoCategoria = nomear(new DbEdit(ds, QStringLiteral("CATEGORIA"), pagina), "campoCategoria");
     botaoSelecionaCategoria = botao(pagina, "botaoSelecionaCategoria", QStringLiteral("..."));
     campo(QStringLiteral("Categoria / Conta"), campoCategoria, 1, botaoSelecionaCategoria);
     ++linha;
-    dbeParcela = nomeado(new DbEdit(ds, QStringLiteral("NUMPARCELA"), pagina), "dbeParcela");
-    cbFormaPagamento2 = nomeado(new DbComboBox(ds, QStringLiteral("TIPODOCTO"), pagina), "cbFormaPagamento2");
+    dbeParcela = nomear(new DbEdit(ds, QStringLiteral("NUMPARCELA"), pagina), "dbeParcela");
+    cbFormaPagamento2 = nomear(new DbComboBox(ds, QStringLiteral("TIPODOCTO"), pagina), "cbFormaPagamento2");
     cbFormaPagamento2->setEditable(true);
     campo(QStringLiteral("Parcela"), dbeParcela, 0);
     campo(QStringLiteral("Forma de Pagamento"), cbFormaPagamento2, 1);
     ++linha;
-    dbeNumDocto = nomeado(new DbEdit(ds, QStringLiteral("NUMDOCTO"), pagina), "dbeNumDocto");
-    dbeNumLancto = nomeado(new DbEdit(ds, QStringLiteral("IDCAIXA"), pagina), "dbeNumLancto");
+    dbeNumDocto = nomear(new DbEdit(ds, QStringLiteral("NUMDOCTO"), pagina), "dbeNumDocto");
+    dbeNumLancto = nomear(new DbEdit(ds, QStringLiteral("IDCAIXA"), pagina), "dbeNumLancto");
     dbeNumLancto->setReadOnly(true);
     campo(QStringLiteral("Nº Docto."), dbeNumDocto, 0);
     campo(QStringLiteral("Nº Lancto."), dbeNumLancto, 1);
     ++linha;
-    dbeClienteFornecedor = nomeado(new DbEdit(ds, QStringLiteral("CLIENTEFORNECEDOR"), pagina), "dbeClienteFornecedor");
+    dbeClienteFornecedor = nomear(new DbEdit(ds, QStringLiteral("CLIENTEFORNECEDOR"), pagina), "dbeClienteFornecedor");
     lbRecPag = campo(QStringLiteral("Recebido de"), dbeClienteFornecedor, 0);
     lbRecPag->setObjectName(QStringLiteral("lbRecPag"));
-    dbeObservacoes = nomeado(new DbEdit(ds, QStringLiteral("OBSERVACAO"), pagina), "dbeObservacoes");
+    dbeObservacoes = nomear(new DbEdit(ds, QStringLiteral("OBSERVACAO"), pagina), "dbeObservacoes");
     campo(QStringLiteral("Observações"), dbeObservacoes, 1);
     ++linha;
     // A drop-down list: a bank is only chosen, never typed.
-    dbcBanco = nomeado(new DbComboBox(ds, QStringLiteral("NOMEBANCO"), pagina), "dbcBanco");
+    dbcBanco = nomear(new DbComboBox(ds, QStringLiteral("NOMEBANCO"), pagina), "dbcBanco");
     dbcBanco->setToolTip(QStringLiteral("Banco vinculado a entrada ou saída de valores do caixa"));
     campo(QStringLiteral("Banco Vinculado"), dbcBanco, 0);
-    dbeOperador = nomeado(new DbEdit(ds, QStringLiteral("OPERADOR"), pagina), "dbeOperador");
+    dbeOperador = nomear(new DbEdit(ds, QStringLiteral("OPERADOR"), pagina), "dbeOperador");
     campo(QStringLiteral("Operador"), dbeOperador, 1);
     ++linha;
-    dbtDataAlteracao = nomeado(new DbLabel(ds, QStringLiteral("DATAHORALANCAMENTO"), pagina), "dbtDataAlteracao");
+    dbtDataAlteracao = nomear(new DbLabel(ds, QStringLiteral("DATAHORALANCAMENTO"), pagina), "dbtDataAlteracao");
     dbtDataAlteracao->setToolTip(QStringLiteral("data/hora da última inclusão ou alteração"));
     campo(QStringLiteral("Alterado em"), dbtDataAlteracao, 0);
     v->addLayout(g);
 
-    auto *repeticao = nomeado(new QGroupBox(pagina), "gbRepeticao");
+    auto *repeticao = nomear(new QGroupBox(pagina), "gbRepeticao");
     auto *h = new QHBoxLayout(repeticao);
-    rbUnico = nomeado(new QRadioButton(QStringLiteral("Inserir este valor apenas uma vez"), repeticao), "rbUnico");
-    rbRepetir = nomeado(new QRadioButton(QStringLiteral("Repetir este valor"), repeticao), "rbRepetir");
-    seParcelas = nomeado(new QSpinBox(repeticao), "seParcelas");
+    rbUnico = nomear(new QRadioButton(QStringLiteral("Inserir este valor apenas uma vez"), repeticao), "rbUnico");
+    rbRepetir = nomear(new QRadioButton(QStringLiteral("Repetir este valor"), repeticao), "rbRepetir");
+    seParcelas = nomear(new QSpinBox(repeticao), "seParcelas");
     seParcelas->setRange(1, 100);
     seParcelas->setToolTip(QStringLiteral("Número de parcelas para repetir"));
-    cbPeriodo = nomeado(new QComboBox(repeticao), "cbPeriodo");
+    cbPeriodo = nomear(new QComboBox(repeticao), "cbPeriodo");
     cbPeriodo->setEditable(true);
     cbPeriodo->setInsertPolicy(QComboBox::NoInsert);
     cbPeriodo->addItems(PeriodosRepeticao());

@@ -1,6 +1,7 @@
 #include "orders/listapagamentos/telalistapagamentos.h"
 
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/nomear.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -15,16 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
 QDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
 {
-    auto *d = nomeado(new QDateEdit(pai), nome);
+    auto *d = nomear(new QDateEdit(pai), nome);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setToolTip(dica);
@@ -49,50 +43,50 @@ void TTelaListaPagamentos::montarTela()
 
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Status"), this));
-    comboStatus = nomeado(new QComboBox(this), "comboStatus");
+    comboStatus = nomear(new QComboBox(this), "comboStatus");
     filtros->addWidget(comboStatus);
-    cbPeriodo = nomeado(new QCheckBox(QStringLiteral(" Período para consultar"), this), "cbPeriodo");
+    cbPeriodo = nomear(new QCheckBox(QStringLiteral(" Período para consultar"), this), "cbPeriodo");
     filtros->addWidget(cbPeriodo);
     dteInicio = dataEdit(this, "dteInicio", QStringLiteral("Data Inicial"));
     dteFim = dataEdit(this, "dteFim", QStringLiteral("Data Final"));
     filtros->addWidget(dteInicio);
     filtros->addWidget(new QLabel(QStringLiteral(" a "), this));
     filtros->addWidget(dteFim);
-    cbxSelecao = nomeado(new QComboBox(this), "cbxSelecao");
+    cbxSelecao = nomear(new QComboBox(this), "cbxSelecao");
     cbxSelecao->setToolTip(QStringLiteral("Clique aqui para seleção rápida do período"));
     filtros->addWidget(cbxSelecao);
     filtros->addWidget(new QLabel(QStringLiteral("Ordem"), this));
-    cbxOrdem = nomeado(new QComboBox(this), "cbxOrdem");
+    cbxOrdem = nomear(new QComboBox(this), "cbxOrdem");
     filtros->addWidget(cbxOrdem);
-    botaoFiltrar = nomeado(new QPushButton(QStringLiteral("Exibir"), this), "botaoFiltrar");
+    botaoFiltrar = nomear(new QPushButton(QStringLiteral("Exibir"), this), "botaoFiltrar");
     filtros->addWidget(botaoFiltrar);
     filtros->addStretch();
     raiz->addLayout(filtros);
 
-    rdbgPagtos = nomeado(new DbGrid(this), "rdbgPagtos");
+    rdbgPagtos = nomear(new DbGrid(this), "rdbgPagtos");
     rdbgPagtos->setReadOnly(true);
     rdbgPagtos->setSelectionBehavior(QAbstractItemView::SelectRows);
     raiz->addWidget(rdbgPagtos, 1);
 
     auto *rodape = new QHBoxLayout;
-    lbTotalValor = nomeado(new QLabel(QStringLiteral("R$ 0,00"), this), "lbTotalValor");
+    lbTotalValor = nomear(new QLabel(QStringLiteral("R$ 0,00"), this), "lbTotalValor");
     lbTotalValor->setToolTip(QStringLiteral("Total das parcelas selecionadas"));
-    lbTotalPago = nomeado(new QLabel(QStringLiteral("R$ 0,00"), this), "lbTotalPago");
+    lbTotalPago = nomear(new QLabel(QStringLiteral("R$ 0,00"), this), "lbTotalPago");
     lbTotalPago->setToolTip(QStringLiteral("Total dos valores pagos"));
-    dbslPagamentos = nomeado(new QLabel(QStringLiteral("0"), this), "dbslPagamentos");
+    dbslPagamentos = nomear(new QLabel(QStringLiteral("0"), this), "dbslPagamentos");
     dbslPagamentos->setToolTip(QStringLiteral("Quantidade de pagamentos selecionados"));
     rodape->addWidget(dbslPagamentos);
     rodape->addWidget(lbTotalValor);
     rodape->addWidget(lbTotalPago);
     auto botao = [this, rodape](const char *nome, const QString &texto, const QString &dica) {
-        auto *b = nomeado(new QPushButton(texto, this), nome);
+        auto *b = nomear(new QPushButton(texto, this), nome);
         b->setToolTip(dica);
         b->setAutoDefault(false);
         rodape->addWidget(b);
         return b;
     };
     auto nav = [this, rodape](const char *nome, QStyle::StandardPixmap icone) {
-        auto *b = nomeado(new QToolButton(this), nome);
+        auto *b = nomear(new QToolButton(this), nome);
         b->setIcon(style()->standardIcon(icone));
         rodape->addWidget(b);
         return b;

@@ -1,4 +1,5 @@
 #include "printing/relatorios/telaselecionavendas.h"
+#include "platform/nomear.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,23 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
-} // namespace
-
 void TTelaSelecionaVendas::montarTela()
 {
     setObjectName(QStringLiteral("TelaSelecionaVendas"));
     setWindowTitle(QStringLiteral("Vendas"));
     auto *raiz = new QVBoxLayout(this);
-    lbTitulo = nomeado(new QLabel(QStringLiteral("Relatório de Vendas"), this), "lbTitulo");
+    lbTitulo = nomear(new QLabel(QStringLiteral("Relatório de Vendas"), this), "lbTitulo");
     QFont negrito = lbTitulo->font();
     negrito.setBold(true);
     negrito.setPointSize(negrito.pointSize() + 2);
@@ -37,10 +27,10 @@ void TTelaSelecionaVendas::montarTela()
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Período:"), this));
     periodo->addWidget(new QLabel(QStringLiteral("De"), this));
-    deInicio = nomeado(new QDateEdit(QDate::currentDate(), this), "deInicio");
+    deInicio = nomear(new QDateEdit(QDate::currentDate(), this), "deInicio");
     periodo->addWidget(deInicio);
     periodo->addWidget(new QLabel(QStringLiteral("até"), this));
-    deFim = nomeado(new QDateEdit(QDate::currentDate(), this), "deFim");
+    deFim = nomear(new QDateEdit(QDate::currentDate(), this), "deFim");
     periodo->addWidget(deFim);
     for (QDateEdit *d : {deInicio, deFim}) {
         d->setCalendarPopup(true);
@@ -50,16 +40,16 @@ void TTelaSelecionaVendas::montarTela()
     deFim->setToolTip(QStringLiteral("Selecione a data final"));
     raiz->addLayout(periodo);
 
-    PanelData = nomeado(new QWidget(this), "PanelData");
+    PanelData = nomear(new QWidget(this), "PanelData");
     auto *tipos = new QHBoxLayout(PanelData);
     tipos->setContentsMargins(0, 0, 0, 0);
-    sbAnterior = nomeado(new QToolButton(PanelData), "sbAnterior");
+    sbAnterior = nomear(new QToolButton(PanelData), "sbAnterior");
     sbAnterior->setArrowType(Qt::LeftArrow);
-    rbDia = nomeado(new QRadioButton(QStringLiteral("Dia"), PanelData), "rbDia");
-    rbSemana = nomeado(new QRadioButton(QStringLiteral("Semana"), PanelData), "rbSemana");
-    rbMes = nomeado(new QRadioButton(QStringLiteral("Mês"), PanelData), "rbMes");
-    rbAno = nomeado(new QRadioButton(QStringLiteral("Ano"), PanelData), "rbAno");
-    sbProximo = nomeado(new QToolButton(PanelData), "sbProximo");
+    rbDia = nomear(new QRadioButton(QStringLiteral("Dia"), PanelData), "rbDia");
+    rbSemana = nomear(new QRadioButton(QStringLiteral("Semana"), PanelData), "rbSemana");
+    rbMes = nomear(new QRadioButton(QStringLiteral("Mês"), PanelData), "rbMes");
+    rbAno = nomear(new QRadioButton(QStringLiteral("Ano"), PanelData), "rbAno");
+    sbProximo = nomear(new QToolButton(PanelData), "sbProximo");
     sbProximo->setArrowType(Qt::RightArrow);
     tipos->addWidget(sbAnterior);
     for (QRadioButton *r : {rbDia, rbSemana, rbMes, rbAno})
@@ -69,26 +59,26 @@ void TTelaSelecionaVendas::montarTela()
     raiz->addWidget(PanelData);
 
     auto *form = new QFormLayout;
-    cbxTipoVenda = nomeado(new QComboBox(this), "cbxTipoVenda");
+    cbxTipoVenda = nomear(new QComboBox(this), "cbxTipoVenda");
     cbxTipoVenda->addItems({QStringLiteral("TODAS"), QStringLiteral("GRÁFICA"), QStringLiteral("COPIADORA (AVULSA)")});
     form->addRow(QStringLiteral("Tipo de Venda / Pedido"), cbxTipoVenda);
-    cbxVendedor = nomeado(new QComboBox(this), "cbxVendedor");
+    cbxVendedor = nomear(new QComboBox(this), "cbxVendedor");
     form->addRow(QStringLiteral("Atendente / Vendedor"), cbxVendedor);
-    cbxTipoData = nomeado(new QComboBox(this), "cbxTipoData");
+    cbxTipoData = nomear(new QComboBox(this), "cbxTipoData");
     cbxTipoData->addItems({QStringLiteral("Data do Pedido"), QStringLiteral("Data para Cobrança"),
                            QStringLiteral("Data de Recebimento")});
     form->addRow(QStringLiteral("Filtro das Vendas"), cbxTipoData);
     raiz->addLayout(form);
 
-    cbOrcamento = nomeado(new QCheckBox(QStringLiteral(" Exceto Orçamentos"), this), "cbOrcamento");
+    cbOrcamento = nomear(new QCheckBox(QStringLiteral(" Exceto Orçamentos"), this), "cbOrcamento");
     cbOrcamento->setToolTip(QStringLiteral("Não seleciona pedidos do tipo ORÇAMENTO"));
     cbOrcamento->setChecked(true);
     raiz->addWidget(cbOrcamento);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
-    bbVisualizar = nomeado(new QPushButton(QStringLiteral("Visualizar"), this), "bbVisualizar");
-    bbCancelar = nomeado(new QPushButton(QStringLiteral("Cancelar"), this), "bbCancelar");
+    bbVisualizar = nomear(new QPushButton(QStringLiteral("Visualizar"), this), "bbVisualizar");
+    bbCancelar = nomear(new QPushButton(QStringLiteral("Cancelar"), this), "bbCancelar");
     bbVisualizar->setAutoDefault(false);
     bbCancelar->setAutoDefault(false);
     botoes->addWidget(bbVisualizar);
