@@ -5,6 +5,9 @@
 #include "core/settings/inifile.h"
 #include "support/dmfixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 // A database with customers, products and raw materials for the order tests.
@@ -129,6 +132,17 @@ struct PedidoFixture
         i->fieldByName("VALORUNITARIO")->setValue(unitario);
         i->post();
         return i->fieldByName("IDITEM")->asInteger();
+    }
+    // Tabs once from `de` and types `texto` where the focus went: the line edit
+    // reached, null when Tab reached anything else.
+    static QLineEdit *tabEDigitar(QWidget *de, const QString &texto)
+    {
+        de->setFocus();
+        QTest::keyClick(de, Qt::Key_Tab);
+        auto *foco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (foco)
+            QTest::keyClicks(foco, texto);
+        return foco;
     }
     void nivel(int n)
     {
