@@ -3,9 +3,12 @@
 #include "core/data/sql.h"
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
+#include "core/settings/translation.h"
 #include "support/dmfixture.h"
+#include "support/telas.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -133,16 +136,39 @@ struct PedidoFixture
         i->post();
         return i->fieldByName("IDITEM")->asInteger();
     }
-    // Tabs once from `de` and types `texto` where the focus went: the line edit
-    // reached, null when Tab reached anything else.
-    static QLineEdit *tabEDigitar(QWidget *de, const QString &texto)
+    // The next names Tab reaches from the control `de` of the window (empty: from
+    // the window itself); with `digitado`, one Tab from there and typing must land
+    // in the first of them, a line edit then reading `texto`.
+    static void conferirTab(QWidget *tela, const QString &de, const QStringList &proximos, const QString &digitado,
+                            const QString &texto)
     {
-        de->setFocus();
-        QTest::keyClick(de, Qt::Key_Tab);
+        QWidget *inicio = de.isEmpty() ? tela : tela->findChild<QWidget *>(de);
+        QVERIFY2(inicio, qPrintable(de));
+        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
+        if (digitado.isEmpty())
+            return;
+        inicio->setFocus();
+        QTest::keyClick(inicio, Qt::Key_Tab);
         auto *foco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (foco)
-            QTest::keyClicks(foco, texto);
-        return foco;
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), proximos.first());
+        QTest::keyClicks(foco, digitado);
+        QCOMPARE(foco->text(), texto);
+    }
+    // An English language file with these lines, loaded as the program's.
+    static bool carregarIdioma(const QByteArray &linhas)
+    {
+        QFile f(ProgramFolder() + QStringLiteral("eng.ini"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(linhas) != linhas.size())
+            return false;
+        f.close();
+        ArquivoIdioma = AbrirArquivoIdioma(QStringLiteral("eng.ini"));
+        return ArquivoIdioma != nullptr;
+    }
+    static void descarregarIdioma()
+    {
+        ArquivoIdioma.reset();
+        QFile::remove(ProgramFolder() + QStringLiteral("eng.ini"));
     }
     void nivel(int n)
     {

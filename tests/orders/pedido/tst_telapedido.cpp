@@ -13,9 +13,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "support/modalscript.h"
-#include "support/telas.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -304,15 +302,7 @@ private slots:
             e->show();
         }
         QVERIFY(QTest::qWaitForWindowActive(tela.get()));
-        QWidget *inicio = de.isEmpty() ? tela.get() : tela->findChild<QWidget *>(de);
-        QVERIFY2(inicio, qPrintable(de));
-        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
-        if (!digitado.isEmpty()) {
-            QLineEdit *foco = tabEDigitar(inicio, digitado);
-            QVERIFY(foco);
-            QCOMPARE(foco->objectName(), proximos.first());
-            QCOMPARE(foco->text(), texto);
-        }
+        conferirTab(tela.get(), de, proximos, digitado, texto);
         for (DataSet *ds : {dm().tbPedido, dm().tbItem})
             if (ds->isEditing())
                 ds->cancel();
@@ -350,30 +340,21 @@ private slots:
     // Captions that had no name now take the language file's text.
     void legendasTraduzidas()
     {
-        QFile f(ProgramFolder() + "eng.ini");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[TelaPedido]\nTelaPedido.lbNumeroPedido.Caption=Order no.\n"
-                "TelaPedido.lbDias.Caption=days\n"
-                "TelaPedido.dbeCidade.EditLabel.Caption=City / State\n"
-                "TelaPedido.rdceValorDesconto.EditLabel.Caption=Discount\n"
-                "TelaPedido.dbeAcrescimo.EditLabel.Caption=Surcharge:\n");
-        f.close();
-        ArquivoIdioma = AbrirArquivoIdioma("eng.ini");
-        QVERIFY(ArquivoIdioma);
+        QVERIFY(carregarIdioma("[TelaPedido]\nTelaPedido.lbNumeroPedido.Caption=Order no.\n"
+                               "TelaPedido.lbDias.Caption=days\n"
+                               "TelaPedido.dbeCidade.EditLabel.Caption=City / State\n"
+                               "TelaPedido.rdceValorDesconto.EditLabel.Caption=Discount\n"
+                               "TelaPedido.dbeAcrescimo.EditLabel.Caption=Surcharge:\n"));
         abrirCliente(novoCliente());
-        {
-            TTelaPedido t;
-            t.show();
-            QStringList textos;
-            for (QLabel *l : t.findChildren<QLabel *>())
-                textos << l->text();
-            ArquivoIdioma.reset();
-            for (const char *texto : {"Order no.", "days", "City / State", "Discount", "Surcharge:"})
-                QVERIFY2(textos.contains(texto), texto);
-            t.hide();
-        }
-        ArquivoIdioma.reset();
-        QFile::remove(ProgramFolder() + "eng.ini");
+        TTelaPedido t;
+        t.show();
+        descarregarIdioma();
+        QStringList textos;
+        for (QLabel *l : t.findChildren<QLabel *>())
+            textos << l->text();
+        for (const char *texto : {"Order no.", "days", "City / State", "Discount", "Surcharge:"})
+            QVERIFY2(textos.contains(texto), texto);
+        t.hide();
     }
 
     void editorDoItem()

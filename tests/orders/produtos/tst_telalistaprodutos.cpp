@@ -8,7 +8,6 @@
 #include "orders/produtos/telacalculadoram2.h"
 #include "orders/produtos/telalistaprodutos.h"
 #include "support/modalscript.h"
-#include "support/telas.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -220,15 +219,7 @@ private slots:
         t.show();
         t.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&t));
-        QWidget *inicio = de.isEmpty() ? &t : t.findChild<QWidget *>(de);
-        QVERIFY2(inicio, qPrintable(de));
-        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
-        if (!digitado.isEmpty()) {
-            QLineEdit *foco = tabEDigitar(inicio, digitado);
-            QVERIFY(foco);
-            QCOMPARE(foco->objectName(), proximos.first());
-            QCOMPARE(foco->text(), texto);
-        }
+        conferirTab(&t, de, proximos, digitado, texto);
         env->prompt.answers = {Prompt::Yes};
         t.close();
     }

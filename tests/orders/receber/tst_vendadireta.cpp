@@ -1,17 +1,13 @@
 // The counter sale: items with their stock, totals, receipt in modes 32 and 33,
 // the cash rows and the reversal.
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
-#include "support/telas.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,15 +210,7 @@ private slots:
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         tela.AbrirPedidoClick();
-        QWidget *inicio = de.isEmpty() ? &tela : tela.findChild<QWidget *>(de);
-        QVERIFY2(inicio, qPrintable(de));
-        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
-        if (!digitado.isEmpty()) {
-            QLineEdit *foco = tabEDigitar(inicio, digitado);
-            QVERIFY(foco);
-            QCOMPARE(foco->objectName(), proximos.first());
-            QCOMPARE(foco->text(), texto);
-        }
+        conferirTab(&tela, de, proximos, digitado, texto);
         if (dm().tbPedidoAvulso->isEditing())
             dm().tbPedidoAvulso->cancel();
         tela.hide();
@@ -231,21 +219,15 @@ private slots:
     // The counter translates itself when shown, captions without names of their own included.
     void traduzidaAoMostrar()
     {
-        QFile f(ProgramFolder() + "eng.ini");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[TelaVendaDireta]\nTelaVendaDireta.Caption=Counter sale\n"
-                "TelaVendaDireta.lbTitulo.Caption=Counter\n"
-                "TelaVendaDireta.campoCodigo.EditLabel.Caption=Code or barcode\n"
-                "TelaVendaDireta.dbtValorPago.EditLabel.Caption=Paid\n"
-                "TelaVendaDireta.bbReceber.Caption=Receive\n");
-        f.close();
-        ArquivoIdioma = AbrirArquivoIdioma("eng.ini");
-        QVERIFY(ArquivoIdioma);
+        QVERIFY(carregarIdioma("[TelaVendaDireta]\nTelaVendaDireta.Caption=Counter sale\n"
+                               "TelaVendaDireta.lbTitulo.Caption=Counter\n"
+                               "TelaVendaDireta.campoCodigo.EditLabel.Caption=Code or barcode\n"
+                               "TelaVendaDireta.dbtValorPago.EditLabel.Caption=Paid\n"
+                               "TelaVendaDireta.bbReceber.Caption=Receive\n"));
         TTelaVendaDireta tela;
         QCOMPARE(tela.windowTitle(), QString("Cadastro de Pedido Avulso"));
         tela.show();
-        ArquivoIdioma.reset();
-        QFile::remove(ProgramFolder() + "eng.ini");
+        descarregarIdioma();
         QCOMPARE(tela.windowTitle(), QString("Counter sale"));
         QStringList textos;
         for (QLabel *l : tela.findChildren<QLabel *>())
