@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -45,16 +46,24 @@ QGroupBox *Montar(TTelaPedido &t, QWidget *pai)
     f->addRow(QStringLiteral("Destinatário"), campo(caixa, ds, "DESTINATARIO", "dbeDestinatario"));
     f->addRow(QStringLiteral("Telefone p/ Contato"), campo(caixa, ds, "TELEFONECONTATO", "dbeTelefone"));
     f->addRow(QStringLiteral("Endereço p/ Entrega"), campo(caixa, ds, "ENTREGAENDERECO", "dbeEndereco"));
+    // A row of two fields is captioned by its first one.
+    const auto rotulo = [caixa](const QString &texto, QWidget *primeiro) {
+        auto *r = new QLabel(texto, caixa);
+        r->setBuddy(primeiro);
+        return r;
+    };
     auto *numeroBairro = new QHBoxLayout;
-    numeroBairro->addWidget(campo(caixa, ds, "ENTREGAENDNUMERO", "dbeNumeroEnd"), 1);
+    DbEdit *numero = campo(caixa, ds, "ENTREGAENDNUMERO", "dbeNumeroEnd");
+    numeroBairro->addWidget(numero, 1);
     numeroBairro->addWidget(campo(caixa, ds, "ENTREGABAIRRO", "dbeBairro"), 3);
-    f->addRow(QStringLiteral("Nº / Bairro"), numeroBairro);
+    f->addRow(rotulo(QStringLiteral("Nº / Bairro"), numero), numeroBairro);
     auto *cidadeUf = new QHBoxLayout;
-    cidadeUf->addWidget(campo(caixa, ds, "ENTREGACIDADE", "dbeCidade"), 4);
+    DbEdit *cidade = campo(caixa, ds, "ENTREGACIDADE", "dbeCidade");
+    cidadeUf->addWidget(cidade, 4);
     DbEdit *uf = campo(caixa, ds, "ENTREGAUF", "dbeUF");
     uf->setCharCase(DbEdit::CharCase::Upper);
     cidadeUf->addWidget(uf, 1);
-    f->addRow(QStringLiteral("Cidade / UF"), cidadeUf);
+    f->addRow(rotulo(QStringLiteral("Cidade / UF"), cidade), cidadeUf);
     f->addRow(QStringLiteral("Referência"), campo(caixa, ds, "ENTREGAPONTOREFERENCIA", "dbeReferencia"));
     auto *dataEntrega = new DbDateEdit(ds, QStringLiteral("DATAENTREGA"), caixa);
     dataEntrega->setObjectName(QStringLiteral("ddataEntrega"));
@@ -68,7 +77,7 @@ QGroupBox *Montar(TTelaPedido &t, QWidget *pai)
     sbHoraFinal->setText(QStringLiteral("..."));
     sbHoraFinal->setToolTip(QStringLiteral("Horários"));
     hora->addWidget(sbHoraFinal);
-    f->addRow(QStringLiteral("Hora da Entrega"), hora);
+    f->addRow(rotulo(QStringLiteral("Hora da Entrega"), horaMarcada), hora);
     QWidget *janela = &t;
     QObject::connect(sbHoraFinal, &QToolButton::clicked, caixa,
                      [janela] { FieldDataLink::guarded([janela] { ImpressaoPedido::EscolherHoraEntrega(janela); }); });

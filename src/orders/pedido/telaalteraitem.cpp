@@ -13,6 +13,7 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
+#include "registers/montagem.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -85,6 +86,12 @@ void TTelaAlteraItem::montarTela()
         c->setMaxVisibleItems(20);
         return c;
     };
+    // A row of an edit and its button is captioned by the edit.
+    const auto rotulo = [this](const QString &texto, QWidget *campo) {
+        auto *r = new QLabel(texto, this);
+        r->setBuddy(campo);
+        return r;
+    };
     dbeCodigo = edit("CODIGOPRODUTO", "dbeCodigo");
     dbeCodigo->setReadOnly(true);
     f->addRow(QStringLiteral("Código"), dbeCodigo);
@@ -110,7 +117,7 @@ void TTelaAlteraItem::montarTela()
     botaoAcabamento->setText(QStringLiteral("..."));
     acabamento->addWidget(rdceAcabamento);
     acabamento->addWidget(botaoAcabamento);
-    f->addRow(QStringLiteral("Acabamento"), acabamento);
+    f->addRow(rotulo(QStringLiteral("Acabamento"), rdceAcabamento), acabamento);
     dbcFormato = combo("FORMATO", "dbcFormato", true);
     f->addRow(QStringLiteral("Formato"), dbcFormato);
     auto *lados = new QHBoxLayout;
@@ -125,7 +132,7 @@ void TTelaAlteraItem::montarTela()
     botaoArquivo->setText(QStringLiteral("..."));
     arquivo->addWidget(dcomboArquivo);
     arquivo->addWidget(botaoArquivo);
-    f->addRow(QStringLiteral("Anexo"), arquivo);
+    f->addRow(rotulo(QStringLiteral("Anexo"), dcomboArquivo), arquivo);
     dbcbTipoUnidade = combo("UNIDADE", "dbcbTipoUnidade", false);
     dbcbTipoUnidade->setItems({QStringLiteral("Unidade"), QStringLiteral("Tubo")}, {QStringLiteral("UN"), QStringLiteral("TB")});
     f->addRow(QStringLiteral("Tipo de Unidade"), dbcbTipoUnidade);
@@ -160,6 +167,11 @@ void TTelaAlteraItem::montarTela()
     connect(botaoArquivo, &QToolButton::clicked, this, guardado([this] { dcomboArquivoButtonClick(); }));
     connect(navAnterior, &QToolButton::clicked, this, guardado([this] { dsItem->dataSet()->prior(); }));
     connect(navProximo, &QToolButton::clicked, this, guardado([this] { dsItem->dataSet()->next(); }));
+
+    Montagem::ordemTabulacao({dbeCodigo, dbeDescricao, dbeQuantidade, RxDBCalcVlrUnit, dbcMaterial, dbeVias, dbcCores,
+                              rdceAcabamento, botaoAcabamento, dbcFormato, EvDBCheckBox1, EvDBCheckBox2, dcomboArquivo,
+                              botaoArquivo, dbcbTipoUnidade, dbeObservacoes, navAnterior, navProximo, bbConfirmar,
+                              bbCancelar, bbExcluir, bbFechar});
 }
 
 void TTelaAlteraItem::setItens(DataSet *itens)

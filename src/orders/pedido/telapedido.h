@@ -141,6 +141,7 @@ private:
     QWidget *montarStatus();
     QWidget *montarFinanceiro();
     void montarMenu();
+    void ordenarTabulacao();
     void ligarFinanceiro();
     void FormCreate();
     void FormShow();

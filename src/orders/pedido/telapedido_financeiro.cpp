@@ -55,8 +55,10 @@ QWidget *TTelaPedido::montarFinanceiro()
     auto *topo = new QHBoxLayout;
     dbtCliente3 = nomear(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente3");
     topo->addWidget(dbtCliente3, 1);
-    topo->addWidget(new QLabel(QStringLiteral("Valor do Pedido"), pagina));
+    auto *rotuloValor = new QLabel(QStringLiteral("Valor do Pedido"), pagina);
+    topo->addWidget(rotuloValor);
     dbtValorPedido2 = nomear(new DbLabel(dsPedido, QStringLiteral("VALORTOTAL"), pagina), "dbtValorPedido2");
+    rotuloValor->setBuddy(dbtValorPedido2);
     topo->addWidget(dbtValorPedido2);
     l->addLayout(topo);
 
@@ -99,7 +101,9 @@ QWidget *TTelaPedido::montarFinanceiro()
     rdcbInfoPagto = edit(pagina, dsPagto, "INFOPAGTOS", "rdcbInfoPagto");
     int c = 0;
     const auto coluna = [&](const QString &r, QWidget *w) {
-        editores->addWidget(new QLabel(r, pagina), 0, c);
+        auto *rotulo = new QLabel(r, pagina);
+        rotulo->setBuddy(w);
+        editores->addWidget(rotulo, 0, c);
         editores->addWidget(w, 1, c++);
     };
     coluna(QStringLiteral("Parcela"), rdcbParcela);
@@ -110,7 +114,9 @@ QWidget *TTelaPedido::montarFinanceiro()
     coluna(QStringLiteral("Valor Total"), rdceValorTotal);
     editores->addWidget(bbTotalizar, 1, c++);
     coluna(QStringLiteral("Atendente"), rdceAtendentePagto);
-    editores->addWidget(new QLabel(QStringLiteral("Informações Adicionais"), pagina), 2, 0, 1, 2);
+    auto *rotuloInfo = new QLabel(QStringLiteral("Informações Adicionais"), pagina);
+    rotuloInfo->setBuddy(rdcbInfoPagto);
+    editores->addWidget(rotuloInfo, 2, 0, 1, 2);
     editores->addWidget(rdcbInfoPagto, 3, 0, 1, c);
     l->addLayout(editores);
 

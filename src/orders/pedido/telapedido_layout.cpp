@@ -98,6 +98,7 @@ void TTelaPedido::montarTela()
         b->setAutoDefault(false);
 
     montarMenu();
+    ordenarTabulacao();
 }
 
 QWidget *TTelaPedido::montarConteudo()
@@ -107,7 +108,7 @@ QWidget *TTelaPedido::montarConteudo()
     auto *grade = new QGridLayout(pagina);
 
     auto *topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Pedido nº"), pagina));
+    topo->addWidget(nomeado(new QLabel(QStringLiteral("Pedido nº"), pagina), "lbNumeroPedido"));
     dbtIdPedido = nomeado(new DbLabel(dsPedido, QStringLiteral("IDPEDIDO"), pagina), "dbtIdPedido");
     topo->addWidget(dbtIdPedido);
     dslPedidos1 = nomeado(new QLabel(QStringLiteral("0"), pagina), "dslPedidos1");
@@ -284,7 +285,9 @@ QWidget *TTelaPedido::montarStatus()
     dasePrazoPagto = edit(pagina, dsPedido, "QUANTIDADEITENS", "dasePrazoPagto");
     int l = 0;
     const auto linha = [&](const QString &rotulo, QWidget *w, QWidget *extra = nullptr) {
-        totais->addWidget(new QLabel(rotulo, pagina), l, 0);
+        auto *r = new QLabel(rotulo, pagina);
+        r->setBuddy(w);
+        totais->addWidget(r, l, 0);
         totais->addWidget(w, l, 1);
         if (extra)
             totais->addWidget(extra, l, 2);
@@ -297,7 +300,7 @@ QWidget *TTelaPedido::montarStatus()
     linha(QStringLiteral("Entregue em"), ddeDataEntregaFinal);
     linha(QStringLiteral("Data do pedido:"), ddeDataPedido);
     linha(QStringLiteral("Parcelas:"), dbaspParcelas, bbGerarParcelas);
-    linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, new QLabel(QStringLiteral("dias"), pagina));
+    linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, nomeado(new QLabel(QStringLiteral("dias"), pagina), "lbDias"));
     grade->addLayout(totais, 2, 0, 1, 2);
     return pagina;
 }

@@ -5,6 +5,7 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/keyfilters.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,6 +54,12 @@ void TTelaListaProdutos::montarTela()
 
     auto *direita = new QVBoxLayout;
     auto *detalhes = new QFormLayout;
+    // A row of several controls is captioned by its first one.
+    const auto rotuloDe = [](const QString &texto, QWidget *primeiro) {
+        auto *r = new QLabel(texto);
+        r->setBuddy(primeiro);
+        return r;
+    };
     auto rotulo = [&](const char *nome, const char *coluna) {
         return nomear(new DbLabel(ds, QLatin1String(coluna)), nome);
     };
@@ -77,10 +84,10 @@ void TTelaListaProdutos::montarTela()
     detalhes->addRow(QStringLiteral("Tiragem"), dbtTiragem);
     auto *estoque = new QHBoxLayout;
     estoque->addWidget(dbtQuantEstoque);
-    estoque->addWidget(new QLabel(QStringLiteral(" / ")));
+    estoque->addWidget(nomear(new QLabel(QStringLiteral(" / ")), "lbSeparadorEstoque"));
     estoque->addWidget(dbtEstoqueMaximo);
     estoque->addStretch();
-    detalhes->addRow(QStringLiteral("Estoque atual / máximo"), estoque);
+    detalhes->addRow(rotuloDe(QStringLiteral("Estoque atual / máximo"), dbtQuantEstoque), estoque);
     detalhes->addRow(QStringLiteral("Estoque mínimo"), dbtEstoqueMinimo);
     detalhes->addRow(QStringLiteral("Categoria"), dbtCategoria);
     auto *faces = new QHBoxLayout;
@@ -113,9 +120,10 @@ void TTelaListaProdutos::montarTela()
         linha->addWidget(botao);
         return linha;
     };
-    entrada->addRow(QStringLiteral("Formato"), caixaComBotao(ceFormato, btnFormato, "ceFormato", "btnFormato"));
-    entrada->addRow(QStringLiteral("Acabamento"),
-                    caixaComBotao(ceAcabamento, btnAcabamento, "ceAcabamento", "btnAcabamento"));
+    QHBoxLayout *formato = caixaComBotao(ceFormato, btnFormato, "ceFormato", "btnFormato");
+    entrada->addRow(rotuloDe(QStringLiteral("Formato"), ceFormato), formato);
+    QHBoxLayout *acabamento = caixaComBotao(ceAcabamento, btnAcabamento, "ceAcabamento", "btnAcabamento");
+    entrada->addRow(rotuloDe(QStringLiteral("Acabamento"), ceAcabamento), acabamento);
     JvseVias = nomear(new QSpinBox, "JvseVias");
     JvseVias->setRange(0, 999999);
     JvseVias->setValue(1);
@@ -161,6 +169,11 @@ void TTelaListaProdutos::montarTela()
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnFormato, &QToolButton::clicked, this, &TTelaListaProdutos::ceFormatoButtonClick);
     connect(btnAcabamento, &QToolButton::clicked, this, &TTelaListaProdutos::ceAcabamentoButtonClick);
+
+    // The list first, the product's sides beside it, then the entry and the commands.
+    Montagem::ordemTabulacao({rdbgProdutos, dcbFrente, dcbVerso, campoCodigo, campoQuantidade, campoValor, ceFormato,
+                              btnFormato, ceAcabamento, btnAcabamento, JvseVias, aocbAtacado, bbIncluir, bbLocalizar,
+                              botaoCalculadora, botaoM2, botaoFechar});
 
     const auto contar = [this] { lbQuantidadeProdutos->setText(QString::number(dmZUV->tbEstoque->recordCount())); };
     connect(dmZUV->dsEstoque, &DataSource::dataSetChanged, this, contar);

@@ -2,6 +2,7 @@
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
 #include "core/security/session.h"
+#include "core/settings/translation.h"
 #include "core/shell/sharedparams.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/telaalteraitem.h"
@@ -118,6 +119,12 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
 TTelaVendaDireta::~TTelaVendaDireta()
 {
     TipoPedidoAtual = 0;
+}
+
+void TTelaVendaDireta::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    TraduzirFormularios({this}, ArquivoIdioma.get());
 }
 
 void TTelaVendaDireta::executar(const std::function<void()> &f)

@@ -6,6 +6,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -57,7 +58,7 @@ void TTelaVendaDireta::montarTela()
     auto *raiz = new QVBoxLayout(this);
 
     auto *topo = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Atendimento (Balcão)"), this);
+    auto *titulo = nomear(new QLabel(QStringLiteral("Atendimento (Balcão)"), this), "lbTitulo");
     QFont ft = titulo->font();
     ft.setPointSize(ft.pointSize() + 4);
     ft.setBold(true);
@@ -75,18 +76,24 @@ void TTelaVendaDireta::montarTela()
     topo->addWidget(dslPedidos);
     raiz->addLayout(topo);
 
+    // Captions name the control they stand for, where a language file finds them.
+    const auto rotulo = [this](const QString &texto, QWidget *controle) {
+        auto *r = new QLabel(texto, this);
+        r->setBuddy(controle);
+        return r;
+    };
     auto *entrada = new QGridLayout;
-    entrada->addWidget(new QLabel(QStringLiteral("Informe o Código ou utilize o Código de Barras"), this), 0, 0);
     campoCodigo = nomear(new QLineEdit(this), "campoCodigo");
+    entrada->addWidget(rotulo(QStringLiteral("Informe o Código ou utilize o Código de Barras"), campoCodigo), 0, 0);
     entrada->addWidget(campoCodigo, 1, 0);
-    entrada->addWidget(new QLabel(QStringLiteral("Quantidade"), this), 0, 1);
     rseQuantidade = nomear(new QDoubleSpinBox(this), "rseQuantidade");
+    entrada->addWidget(rotulo(QStringLiteral("Quantidade"), rseQuantidade), 0, 1);
     rseQuantidade->setDecimals(4);
     rseQuantidade->setRange(0, 9999);
     rseQuantidade->setValue(1);
     entrada->addWidget(rseQuantidade, 1, 1);
-    entrada->addWidget(new QLabel(QStringLiteral("Valor"), this), 0, 2);
     ceValor = nomear(new QLineEdit(QStringLiteral("0,00"), this), "ceValor");
+    entrada->addWidget(rotulo(QStringLiteral("Valor"), ceValor), 0, 2);
     ceValor->setAlignment(Qt::AlignRight);
     entrada->addWidget(ceValor, 1, 2);
     bbIncluirItem = botao(this, "bbIncluirItem", QStringLiteral("Incluir"),
@@ -119,8 +126,8 @@ void TTelaVendaDireta::montarTela()
     for (QPushButton *b : {bbAlteraItem, bbExcluiItem, bbConfirmaItem, bbCancelaItem})
         itens->addWidget(b);
     itens->addStretch();
-    itens->addWidget(new QLabel(QStringLiteral("Quantidade de Itens:"), this));
     dslItem = nomear(new QLabel(QStringLiteral("0"), this), "dslItem");
+    itens->addWidget(rotulo(QStringLiteral("Quantidade de Itens:"), dslItem));
     dslItem->setToolTip(QStringLiteral("Quantidade de itens do pedido"));
     itens->addWidget(dslItem);
     raiz->addLayout(itens);
@@ -143,7 +150,7 @@ void TTelaVendaDireta::montarTela()
     dcheckRecebido->setReadOnly(true);
     int l = 0;
     const auto linha = [&](const QString &r, QWidget *w, QWidget *extra = nullptr) {
-        dados->addWidget(new QLabel(r, this), l, 0);
+        dados->addWidget(rotulo(r, w), l, 0);
         dados->addWidget(w, l, 1);
         if (extra)
             dados->addWidget(extra, l, 2);
@@ -173,17 +180,17 @@ void TTelaVendaDireta::montarTela()
     lbVlrFalta->setToolTip(QStringLiteral("Saldo restante para receber do pedido"));
     lbFalta->setVisible(false);
     lbVlrFalta->setVisible(false);
-    totais->addWidget(new QLabel(QStringLiteral("Subtotal"), this), 0, 0);
+    totais->addWidget(rotulo(QStringLiteral("Subtotal"), dbeValorVenda), 0, 0);
     totais->addWidget(dbeValorVenda, 0, 1);
     totais->addWidget(bbCalcularItens, 0, 2);
-    totais->addWidget(new QLabel(QStringLiteral("Acréscimo"), this), 1, 0);
+    totais->addWidget(rotulo(QStringLiteral("Acréscimo"), dbeAcrescimo), 1, 0);
     totais->addWidget(dbeAcrescimo, 1, 1);
-    totais->addWidget(new QLabel(QStringLiteral("Desconto"), this), 2, 0);
+    totais->addWidget(rotulo(QStringLiteral("Desconto"), dbeDesconto), 2, 0);
     totais->addWidget(dbeDesconto, 2, 1);
-    totais->addWidget(new QLabel(QStringLiteral("Valor Total"), this), 3, 0);
+    totais->addWidget(rotulo(QStringLiteral("Valor Total"), dbeValorTotal), 3, 0);
     totais->addWidget(dbeValorTotal, 3, 1);
     totais->addWidget(botaoTotalPedido, 3, 2);
-    totais->addWidget(new QLabel(QStringLiteral("Valor Pago"), this), 4, 0);
+    totais->addWidget(rotulo(QStringLiteral("Valor Pago"), dbtValorPago), 4, 0);
     totais->addWidget(dbtValorPago, 4, 1);
     totais->addWidget(lbFalta, 5, 0);
     totais->addWidget(lbVlrFalta, 5, 1);
@@ -245,4 +252,13 @@ void TTelaVendaDireta::montarTela()
     Imprimirrecibo1 = acao("Imprimirrecibo1", QStringLiteral("Imprimir Recibo"), QKeySequence(Qt::Key_F10), {});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PopupMenu1->popup(mapToGlobal(p)); });
+
+    // The item entry first, then the grid and its commands, the sale's data and
+    // its totals beside them, the sale commands and the bottom bar.
+    Montagem::ordemTabulacao({campoCodigo, rseQuantidade, ceValor, bbIncluirItem, rdbgItensPedido, bbAlteraItem,
+                              bbExcluiItem, bbConfirmaItem, bbCancelaItem, ddePedido, ddePagamento, dbeFormaPagamento,
+                              dbeCliente, bbCliente, dbeCPFCNPJ, rdcbxAtendente, bbAtendente, dcheckRecebido,
+                              dbeValorVenda, bbCalcularItens, dbeAcrescimo, dbeDesconto, dbeValorTotal, botaoTotalPedido,
+                              bbReceber, rbbImprimir, bbTicket, botaoEstornar, imgFind, btnInserir, btnConfirmar,
+                              btnCancelar, btnExcluir, navPrimeiro, navAnterior, navProximo, navUltimo, btnFechar});
 }

@@ -3,8 +3,14 @@
 #include "core/data/sql.h"
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
+#include "core/settings/translation.h"
 #include "support/dmfixture.h"
+#include "support/telas.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 // A database with customers, products and raw materials for the order tests.
@@ -129,6 +135,40 @@ struct PedidoFixture
         i->fieldByName("VALORUNITARIO")->setValue(unitario);
         i->post();
         return i->fieldByName("IDITEM")->asInteger();
+    }
+    // The next names Tab reaches from the control `de` of the window (empty: from
+    // the window itself); with `digitado`, one Tab from there and typing must land
+    // in the first of them, a line edit then reading `texto`.
+    static void conferirTab(QWidget *tela, const QString &de, const QStringList &proximos, const QString &digitado,
+                            const QString &texto)
+    {
+        QWidget *inicio = de.isEmpty() ? tela : tela->findChild<QWidget *>(de);
+        QVERIFY2(inicio, qPrintable(de));
+        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
+        if (digitado.isEmpty())
+            return;
+        inicio->setFocus();
+        QTest::keyClick(inicio, Qt::Key_Tab);
+        auto *foco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), proximos.first());
+        QTest::keyClicks(foco, digitado);
+        QCOMPARE(foco->text(), texto);
+    }
+    // An English language file with these lines, loaded as the program's.
+    static bool carregarIdioma(const QByteArray &linhas)
+    {
+        QFile f(ProgramFolder() + QStringLiteral("eng.ini"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(linhas) != linhas.size())
+            return false;
+        f.close();
+        ArquivoIdioma = AbrirArquivoIdioma(QStringLiteral("eng.ini"));
+        return ArquivoIdioma != nullptr;
+    }
+    static void descarregarIdioma()
+    {
+        ArquivoIdioma.reset();
+        QFile::remove(ProgramFolder() + QStringLiteral("eng.ini"));
     }
     void nivel(int n)
     {

@@ -4,6 +4,8 @@
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/produtos/telalistaprodutos.h"
+#include "orders/vendadireta/telavendadireta.h"
 #include "pedidofixture.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
@@ -209,6 +211,150 @@ private slots:
         QCOMPARE(dm().tbPedido->state(), DataSetState::Browse);
         QCOMPARE(env->prompt.lastText(),
                  QString("Cancelando a inclusão do registro a numeração\rautomática não retornará para o número anterior.\r\rConfirma o cancelamento?"));
+    }
+
+    // ---- Tab order and captions -------------------------------------------------
+
+    // Tab follows the screen of the order window and of the item editor; what is
+    // typed after a Tab lands in the field it reached.
+    void tabulacao_data()
+    {
+        QTest::addColumn<QString>("janela");       // "pedido" or "item"
+        QTest::addColumn<int>("pagina");           // page of the order window
+        QTest::addColumn<QString>("de");           // empty: from the window itself
+        QTest::addColumn<QStringList>("proximos");
+        QTest::addColumn<QString>("digitado");     // typed after one Tab; empty: none
+        QTest::addColumn<QString>("texto");        // the text of the field reached
+        QTest::newRow("pedido: the type, then the code box")
+            << "pedido" << 0 << ""
+            << QStringList{"pcPedido", "qt_tabwidget_tabbar", "QRadioButton", "QRadioButton", "QRadioButton", "campoCodigo", "bbIncluirItem"}
+            << "" << "";
+        QTest::newRow("pedido: item commands into the grid")
+            << "pedido" << 0 << "campoCodigo"
+            << QStringList{"bbIncluirItem", "bbExcluirItem", "bbAlterarItem", "navItemAnterior", "navItemProximo", "rdbgItensPedido"}
+            << "" << "";
+        QTest::newRow("pedido: from the grid to the side column")
+            << "pedido" << 0 << "rdbgItensPedido"
+            << QStringList{"edbcbFaturado", "dcbxDescricao", "QLineEdit", "QRadioButton", "QRadioButton", "dbeDestinatario", "dbeTelefone"}
+            << "" << "";
+        QTest::newRow("pedido: the delivery panel in full")
+            << "pedido" << 0 << "dbeEndereco"
+            << QStringList{"dbeNumeroEnd", "dbeBairro", "dbeCidade", "dbeUF", "dbeReferencia", "ddataEntrega", "edbtHoraMarcada",
+                           "sbHoraFinal", "rdbxArquivo", "dbeObsItem", "bbAbrirArquivo", "btnNovo"}
+            << "" << "";
+        QTest::newRow("pedido: city, then state")
+            << "pedido" << 0 << "dbeCidade" << QStringList{"dbeUF", "dbeReferencia"} << "sp" << "SP";
+        QTest::newRow("pedido: recipient, then phone")
+            << "pedido" << 0 << "dbeDestinatario" << QStringList{"dbeTelefone", "dbeEndereco"} << "3333-0000" << "3333-0000";
+        QTest::newRow("status: the data beside the stage, then the totals")
+            << "pedido" << 1 << "dbeRemessa"
+            << QStringList{"rdceEntregador", "dcampoComissao", "dcheckFaturado", "edcbRetirada", "dbeCondicoes", "dbeValorPedido",
+                           "botaoSomaItens", "dbeAcrescimo", "dbeDesconto"}
+            << "" << "";
+        QTest::newRow("status: invoice number, then its code")
+            << "pedido" << 1 << "dbeNfe" << QStringList{"dbeCodVer", "dbeRemessa"} << "AB12" << "AB12";
+        QTest::newRow("status: the totals to the bottom bar")
+            << "pedido" << 1 << "dbeTotalPedido"
+            << QStringList{"botaoTotalPedido", "ddeDataEntregaFinal", "ddeDataPedido", "dbaspParcelas", "bbGerarParcelas",
+                           "dasePrazoPagto", "btnNovo"}
+            << "" << "";
+        QTest::newRow("financeiro: the grid, then its editors")
+            << "pedido" << 2 << "rdgPagtos"
+            << QStringList{"rdcbParcela", "QLineEdit", "ddataVencimento", "rdceValor", "rdceValorDesconto", "rdceValorAcrescimo",
+                           "rdceValorTotal", "bbTotalizar", "rdceAtendentePagto", "rdcbInfoPagto", "ddeRecebimento", "dbeValorPago",
+                           "dbeFormaPagto", "dcheckRecebido", "bbNovoPagto", "DBAdvSpinEdit1", "bbGerarParcelas2", "btnNovo"}
+            << "" << "";
+        QTest::newRow("item: from the top")
+            << "item" << 0 << ""
+            << QStringList{"dbeCodigo", "dbeDescricao", "dbeQuantidade", "RxDBCalcVlrUnit", "dbcMaterial", "dbeVias", "dbcCores",
+                           "rdceAcabamento", "botaoAcabamento", "dbcFormato", "QLineEdit", "EvDBCheckBox1", "EvDBCheckBox2"}
+            << "" << "";
+        QTest::newRow("item: unit, then remarks")
+            << "item" << 0 << "dbcbTipoUnidade" << QStringList{"dbeObservacoes", "navAnterior"} << "Urgente" << "Urgente";
+        QTest::newRow("item: out of the finishing row")
+            << "item" << 0 << "botaoAcabamento" << QStringList{"dbcFormato", "QLineEdit", "EvDBCheckBox1"} << "" << "";
+        QTest::newRow("item: attachment to the buttons")
+            << "item" << 0 << "botaoArquivo"
+            << QStringList{"dbcbTipoUnidade", "dbeObservacoes", "navAnterior", "navProximo", "bbExcluir", "bbFechar", "dbeCodigo"}
+            << "" << "";
+    }
+    void tabulacao()
+    {
+        QFETCH(QString, janela);
+        QFETCH(int, pagina);
+        QFETCH(QString, de);
+        QFETCH(QStringList, proximos);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        novoItem("1", 1, 1);
+        std::unique_ptr<QDialog> tela;
+        if (janela == "pedido") {
+            auto *t = new TTelaPedido;
+            tela.reset(t);
+            t->show();
+            t->pcPedido->setCurrentIndex(pagina);
+        } else {
+            auto *e = new TTelaAlteraItem;
+            tela.reset(e);
+            e->setItens(dm().tbItem);
+            e->show();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+        conferirTab(tela.get(), de, proximos, digitado, texto);
+        for (DataSet *ds : {dm().tbPedido, dm().tbItem})
+            if (ds->isEditing())
+                ds->cancel();
+        tela->hide();
+    }
+
+    // Every caption of these windows is reached by a key of the language file.
+    void legendasAlcancaveis_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("pedido") << "pedido";
+        QTest::newRow("item") << "item";
+        QTest::newRow("venda direta") << "venda";
+        QTest::newRow("lista de produtos") << "produtos";
+    }
+    void legendasAlcancaveis()
+    {
+        QFETCH(QString, janela);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        std::unique_ptr<QDialog> tela;
+        if (janela == "pedido")
+            tela = std::make_unique<TTelaPedido>();
+        else if (janela == "item")
+            tela = std::make_unique<TTelaAlteraItem>();
+        else if (janela == "venda")
+            tela = std::make_unique<TTelaVendaDireta>();
+        else
+            tela = std::make_unique<TTelaListaProdutos>();
+        const QStringList soltas = Telas::LegendasInalcancaveis(tela.get());
+        QVERIFY2(soltas.isEmpty(), qPrintable(soltas.join(" | ")));
+        env->prompt.answers = {Prompt::Yes};   // the product picker asks when closed without items
+    }
+
+    // Captions that had no name now take the language file's text.
+    void legendasTraduzidas()
+    {
+        QVERIFY(carregarIdioma("[TelaPedido]\nTelaPedido.lbNumeroPedido.Caption=Order no.\n"
+                               "TelaPedido.lbDias.Caption=days\n"
+                               "TelaPedido.dbeCidade.EditLabel.Caption=City / State\n"
+                               "TelaPedido.rdceValorDesconto.EditLabel.Caption=Discount\n"
+                               "TelaPedido.dbeAcrescimo.EditLabel.Caption=Surcharge:\n"));
+        abrirCliente(novoCliente());
+        TTelaPedido t;
+        t.show();
+        descarregarIdioma();
+        QStringList textos;
+        for (QLabel *l : t.findChildren<QLabel *>())
+            textos << l->text();
+        for (const char *texto : {"Order no.", "days", "City / State", "Discount", "Surcharge:"})
+            QVERIFY2(textos.contains(texto), texto);
+        t.hide();
     }
 
     void editorDoItem()

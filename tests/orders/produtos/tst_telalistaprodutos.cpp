@@ -186,6 +186,44 @@ private slots:
         t.close();
     }
 
+    // Tab goes through the list, then the entry column top to bottom; what is
+    // typed after a Tab lands in the field it reached.
+    void tabulacao_data()
+    {
+        QTest::addColumn<QString>("de");           // empty: from the window itself
+        QTest::addColumn<QStringList>("proximos");
+        QTest::addColumn<QString>("digitado");     // typed after one Tab; empty: none
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("the list, then the entry")
+            << ""
+            << QStringList{"rdbgProdutos", "dcbFrente", "dcbVerso", "campoCodigo", "campoQuantidade", "qt_spinbox_lineedit", "campoValor"}
+            << "" << "";
+        QTest::newRow("the entry to the commands")
+            << "campoValor"
+            << QStringList{"ceFormato", "btnFormato", "ceAcabamento", "btnAcabamento", "JvseVias", "qt_spinbox_lineedit", "aocbAtacado", "bbIncluir",
+                           "bbLocalizar", "botaoCalculadora", "botaoM2", "botaoFechar", "rdbgProdutos"}
+            << "" << "";
+        QTest::newRow("price, then format") << "campoValor" << QStringList{"ceFormato", "btnFormato"} << "A4" << "A4";
+        QTest::newRow("past the format button into the finishing")
+            << "btnFormato" << QStringList{"ceAcabamento", "btnAcabamento"} << "Verniz" << "Verniz";
+    }
+    void tabulacao()
+    {
+        QFETCH(QString, de);
+        QFETCH(QStringList, proximos);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        pedidoNovo();
+        novoProduto("A", false, 1, 0, 5);
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        conferirTab(&t, de, proximos, digitado, texto);
+        env->prompt.answers = {Prompt::Yes};
+        t.close();
+    }
+
     void fecharSemItens()
     {
         pedidoNovo();

@@ -176,6 +176,68 @@ private slots:
         QCOMPARE(env->prompt.lastText(), QString("O valor do pedido está ZERADO!\rCorrija o valor para o recebimento."));
     }
 
+    // Tab follows the counter's screen; what is typed after a Tab lands in the
+    // field it reached.
+    void tabulacao_data()
+    {
+        QTest::addColumn<QString>("de");           // empty: from the window itself
+        QTest::addColumn<QStringList>("proximos");
+        QTest::addColumn<QString>("digitado");     // typed after one Tab; empty: none
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("the item entry first")
+            << "" << QStringList{"campoCodigo", "rseQuantidade", "qt_spinbox_lineedit", "ceValor", "bbIncluirItem", "rdbgItensPedido", "ddePedido"}
+            << "" << "";
+        QTest::newRow("the sale's data, then its totals")
+            << "dbeFormaPagamento"
+            << QStringList{"dbeCliente", "dbeCPFCNPJ", "rdcbxAtendente", "bbAtendente", "dcheckRecebido", "dbeValorVenda",
+                           "bbCalcularItens", "dbeAcrescimo", "dbeDesconto", "dbeValorTotal", "botaoTotalPedido", "bbReceber"}
+            << "" << "";
+        QTest::newRow("buyer, then document")
+            << "dbeCliente" << QStringList{"dbeCPFCNPJ"} << "123.456.789-09" << "123.456.789-09";
+        QTest::newRow("the sale commands, then the bottom bar")
+            << "bbReceber"
+            << QStringList{"rbbImprimir", "bbTicket", "botaoEstornar", "btnInserir", "btnExcluir", "navPrimeiro", "navAnterior",
+                           "navProximo", "navUltimo", "btnFechar", "campoCodigo"}
+            << "" << "";
+    }
+    void tabulacao()
+    {
+        QFETCH(QString, de);
+        QFETCH(QStringList, proximos);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.AbrirPedidoClick();
+        conferirTab(&tela, de, proximos, digitado, texto);
+        if (dm().tbPedidoAvulso->isEditing())
+            dm().tbPedidoAvulso->cancel();
+        tela.hide();
+    }
+
+    // The counter translates itself when shown, captions without names of their own included.
+    void traduzidaAoMostrar()
+    {
+        QVERIFY(carregarIdioma("[TelaVendaDireta]\nTelaVendaDireta.Caption=Counter sale\n"
+                               "TelaVendaDireta.lbTitulo.Caption=Counter\n"
+                               "TelaVendaDireta.campoCodigo.EditLabel.Caption=Code or barcode\n"
+                               "TelaVendaDireta.dbtValorPago.EditLabel.Caption=Paid\n"
+                               "TelaVendaDireta.bbReceber.Caption=Receive\n"));
+        TTelaVendaDireta tela;
+        QCOMPARE(tela.windowTitle(), QString("Cadastro de Pedido Avulso"));
+        tela.show();
+        descarregarIdioma();
+        QCOMPARE(tela.windowTitle(), QString("Counter sale"));
+        QStringList textos;
+        for (QLabel *l : tela.findChildren<QLabel *>())
+            textos << l->text();
+        for (const char *t : {"Counter", "Code or barcode", "Paid"})
+            QVERIFY2(textos.contains(t), t);
+        QCOMPARE(tela.bbReceber->text(), QString("Receive"));
+        tela.hide();
+    }
+
     void estoqueMinimo()
     {
         const int p = novoProduto("MIN", true, 5, 10, 1);
