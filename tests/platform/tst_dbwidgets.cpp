@@ -193,6 +193,46 @@ private slots:
         QCOMPARE(ds->fieldByName(field)->asString(), shown);
     }
 
+    // Entering an edit by the keyboard selects its value, so typing replaces it,
+    // formatted numbers included.
+    void keyboardEntrySelectsTheValue_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("text, Tab") << "NOME" << int(Qt::Key_Tab) << "Bia" << "Bia";
+        QTest::newRow("number, Tab") << "LIMITECREDITO" << int(Qt::Key_Tab) << "7" << "7";
+        QTest::newRow("text, Shift+Tab") << "NOME" << int(Qt::Key_Backtab) << "Bia" << "Bia";
+    }
+    void keyboardEntrySelectsTheValue()
+    {
+        QFETCH(QString, campo);
+        QFETCH(int, tecla);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET LIMITECREDITO = 1234.5");
+        auto ds = customers();
+        ds->setFieldDisplayFormat("LIMITECREDITO", "###,##0.00");
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *antes = form.add(new QLineEdit);
+        auto *edit = form.add(new DbEdit(&src, campo));
+        auto *depois = form.add(new QLineEdit);
+        QVERIFY(form.showActive());
+        QWidget *de = tecla == Qt::Key_Tab ? antes : depois;
+        de->setFocus();
+        QTRY_VERIFY(de->hasFocus());
+        QTest::keyClick(de, Qt::Key(tecla), tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, digitado);
+        QCOMPARE(edit->text(), digitado);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(stored(campo).toString(), gravado);
+    }
+
     void numbersShowTheirFormatUnlessBeingTyped()
     {
         addCustomer(1, "Ana");

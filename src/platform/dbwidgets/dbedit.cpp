@@ -124,8 +124,14 @@ void DbEdit::userEdited()
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (!m_link->modified() && !m_link->fieldReadOnly())
+    if (!m_link->modified() && !m_link->fieldReadOnly()) {
         load();
+        // Reloading dropped the selection a keyboard entry makes: typing after
+        // Tab replaces the value, as in any other edit.
+        const Qt::FocusReason r = event->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
+            selectAll();
+    }
 }
 
 void DbEdit::focusOutEvent(QFocusEvent *event)
