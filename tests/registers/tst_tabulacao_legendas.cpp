@@ -39,42 +39,30 @@ class TestTabulacaoLegendas : public QObject
                 ds->cancel();
     }
 
-    // The window as its user meets it: new record being typed where the window
-    // starts one, shown.
+    // The window as its user meets it, shown: a new record being typed where
+    // the window starts one ("... alterando": the company under change; "... por
+    // bairro": the list filtering by a typed district).
     std::unique_ptr<QDialog> abrir(const QString &janela)
     {
         std::unique_ptr<QDialog> tela;
-        if (janela == "banco") {
-            auto *t = new TTelaBanco;
-            tela.reset(t);
-            mostrar(*t);
-            t->bbInserirClick();
-        } else if (janela == "empresa") {
-            auto *t = new TTelaEmpresa;
-            tela.reset(t);
-            mostrar(*t);
-        } else if (janela == "empresa alterando") {
-            auto *t = new TTelaEmpresa;
-            tela.reset(t);
-            mostrar(*t);
-            t->botaoAlterarClick();
-        } else if (janela == "fornecedor") {
-            auto *t = new TTelaFornecedor;
-            tela.reset(t);
-            mostrar(*t);
-            t->bbInserirClick();
-        } else if (janela == "contrato") {
-            auto *t = new TTelaContrato;
-            tela.reset(t);
-            mostrar(*t);
-            t->bbInsereConClick();
-        } else if (janela == "categoria") {
-            tela.reset(new TTelaCategoria);
-            mostrar(*tela);
-        } else if (janela == "endereco") {
+        if (janela == "banco")
+            tela = std::make_unique<TTelaBanco>();
+        else if (janela.startsWith("empresa"))
+            tela = std::make_unique<TTelaEmpresa>();
+        else if (janela == "fornecedor")
+            tela = std::make_unique<TTelaFornecedor>();
+        else if (janela == "contrato")
+            tela = std::make_unique<TTelaContrato>();
+        else if (janela == "categoria")
+            tela = std::make_unique<TTelaCategoria>();
+        else if (janela == "endereco")
+            tela = std::make_unique<TTelaEndereco>();
+        else if (janela.startsWith("lista")) {
+            GravarIni("zuv", "Config", "CampoFiltroCliente", "0");   // the person type, chosen from a list
+            tela = std::make_unique<TTelaListaClientes>();
+        }
+        if (auto *t = qobject_cast<TTelaEndereco *>(tela.get())) {
             // Bound as a caller binds it, to the customer's own address.
-            auto *t = new TTelaEndereco;
-            tela.reset(t);
             t->dsCadastro->setDataSet(dm().tbCadastro);
             for (DbEdit *e : {t->dbeNome, t->dbeTelefone, t->dbeCompTelefone, t->dbeCelular})
                 e->setFieldName(QString());
@@ -84,15 +72,19 @@ class TestTabulacaoLegendas : public QObject
             t->dbeBairro->setFieldName("BAIRRO");
             t->dbeCidade->setFieldName("CIDADE");
             t->dbeUF->setFieldName("UF");
-            mostrar(*t);
-        } else if (janela == "lista") {
-            GravarIni("zuv", "Config", "CampoFiltroCliente", "0");   // the person type, chosen from a list
-            tela.reset(new TTelaListaClientes);
-            mostrar(*tela);
-        } else if (janela == "lista por bairro") {
-            auto *t = new TTelaListaClientes;
-            tela.reset(t);
-            mostrar(*t);
+        }
+        if (!tela)
+            return tela;
+        mostrar(*tela);
+        if (auto *t = qobject_cast<TTelaBanco *>(tela.get()))
+            t->bbInserirClick();
+        if (auto *t = qobject_cast<TTelaFornecedor *>(tela.get()))
+            t->bbInserirClick();
+        if (auto *t = qobject_cast<TTelaContrato *>(tela.get()))
+            t->bbInsereConClick();
+        if (auto *t = qobject_cast<TTelaEmpresa *>(tela.get()); t && janela.endsWith("alterando"))
+            t->botaoAlterarClick();
+        if (auto *t = qobject_cast<TTelaListaClientes *>(tela.get()); t && janela.endsWith("por bairro")) {
             t->comboCampo->setCurrentIndex(t->comboCampo->findText("BAIRRO"));
             t->comboCampoChange();
         }
