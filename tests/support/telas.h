@@ -83,14 +83,16 @@ inline QStringList LegendasInalcancaveis(QWidget *form)
 }
 
 // The names (class names for unnamed ones) of the next `n` controls Tab reaches
-// from `de`, skipping what is hidden, disabled or takes no Tab focus.
+// from `de`, skipping what is hidden, disabled or takes no Tab focus, and, as
+// Tab does, what hands its focus to a proxy (a tab widget, a combo's or spin
+// box's own line edit).
 inline QStringList CadeiaTab(QWidget *de, int n)
 {
     QStringList cadeia;
     QWidget *w = de;
     for (int i = 0; i < n; ++i) {
         w = w->nextInFocusChain();
-        while (w != de && (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)))
+        while (w != de && (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()))
             w = w->nextInFocusChain();
         if (w == de)
             break;

@@ -117,4 +117,9 @@ void TTelaBanco::montarTela()
 
     connect(bbInserir, &QPushButton::clicked, this, &TTelaBanco::bbInserirClick);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::close);
+
+    // The person type sits under the holder, left of the opening balance.
+    ordemTabulacao({dcomboBanco, dbeDigitoBanco, dbeNomeBanco, dbeNumeroAgencia, dbeDigitoAgencia, dbeConta,
+                    dbeDigitoConta, dbeTitular, dbeCPFCNPJ, grupoTipoPessoa, ddataSaldo, dbeSaldo, memoObservacoes,
+                    dbeCarteira, dbeInstrucao1, dbeInstrucao2, dbeNomeArquivo, DBNavigator1, bbInserir, bbFechar});
 }

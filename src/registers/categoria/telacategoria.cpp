@@ -56,6 +56,7 @@ void TTelaCategoria::montarTela()
 
     connect(bbInserir, &QPushButton::clicked, this, &TTelaCategoria::bbInserirClick);
     connect(botaoFechar, &QPushButton::clicked, this, &TTelaCategoria::botaoFecharClick);
+    Montagem::ordemTabulacao({dgradeRegistros, bbInserir, DBNavigator1, botaoFechar});
 }
 
 void TTelaCategoria::bbInserirClick()

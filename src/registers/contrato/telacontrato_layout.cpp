@@ -61,6 +61,8 @@ void TTelaContrato::montarTela()
     dbmTextoInicial = new DbMemo(dsContrato, QStringLiteral("TEXTOABERTURA"), gbContrato);
     dbmTextoInicial->setObjectName(QStringLiteral("dbmTextoInicial"));
     dbmTextoInicial->setMaximumHeight(80);
+    // Enter already moves on from the texts: Tab does too instead of typing a tab.
+    dbmTextoInicial->setTabChangesFocus(true);
     rotuloAcima(gc, dbmTextoInicial, "lbTextoInicial", QStringLiteral("Texto Inicial"), 5, 0, 2);
     rdcbTextoFinal = edit(gbContrato, "rdcbTextoFinal", dsContrato, "TEXTOFINAL");
     rotuloAcima(gc, rdcbTextoFinal, "lbTextoFinal", QStringLiteral("Texto Final"), 7, 0, 2);
@@ -99,6 +101,7 @@ void TTelaContrato::montarTela()
     gl->setColumnStretch(1, 1);
     dbmTextoClausula = new DbMemo(dsClausula, QStringLiteral("TEXTO"), gbClausula);
     dbmTextoClausula->setObjectName(QStringLiteral("dbmTextoClausula"));
+    dbmTextoClausula->setTabChangesFocus(true);
     rotuloAcima(gl, dbmTextoClausula, "lbTextoClausula", QStringLiteral("Texto"), 3, 0, 2);
     auto *botoesCla = new QHBoxLayout;
     bbInsereCla = botao(gbClausula, "bbInsereCla", QStringLiteral("Nova"));
@@ -161,4 +164,10 @@ void TTelaContrato::montarTela()
     connect(bbCancelaCla, &QPushButton::clicked, this, &TTelaContrato::bbCancelaClaClick);
     connect(bbExcluiCla, &QPushButton::clicked, this, &TTelaContrato::bbExcluiClaClick);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::close);
+
+    // Each block's fields, its buttons, then its navigator: the title is the first stop.
+    ordemTabulacao({dbeTitulo, rdcbObjeto, dbmTextoInicial, rdcbTextoFinal, bbInsereCon, bbConfirmaCon, bbCancelaCon,
+                    bbExcluiCon, navContrato, dbeNumeroClausula, dbeTituloClausula, dbmTextoClausula, bbInsereCla,
+                    bbConfirmaCla, bbCancelaCla, bbExcluiCla, navClausula, rbImpContratante, rbImpNome, cbTestemunha,
+                    seFonte, bbFechar});
 }

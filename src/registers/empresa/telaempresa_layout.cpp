@@ -135,4 +135,9 @@ void TTelaEmpresa::montarTela()
     connect(bbCEPOnLine, &QPushButton::clicked, this, &TTelaEmpresa::bbCEPOnLineClick);
     connect(botaoNovaImagem, &QPushButton::clicked, this, &TTelaEmpresa::botaoNovaImagemClick);
     connect(botaoExcluirImagem, &QPushButton::clicked, this, &TTelaEmpresa::botaoExcluirImagemClick);
+
+    ordemTabulacao({dbeNomeFantasia, dbeNomeEmpresa, dbeCNPJ, dbeIE, dbeInscMun, dcbxAtividade, dbeTelefone,
+                    dbeOutrosTelefones, dbeFuncResponsavel, dbeEMail, dbeSite, dbeCEP, bbCEPOnLine, dbeEndereco,
+                    dbeNumeroEnd, dbeBairro, dbeCidade, dcbxUF, LogotipoEmpresa, botaoNovaImagem, botaoExcluirImagem,
+                    botaoAlterar, botaoConfirmar, botaoCancelar, bbFechar});
 }

@@ -2,6 +2,7 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "registers/endereco/telaendereco.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -106,4 +107,9 @@ void TTelaEndereco::montarTela()
     botaoOk = nomear(new QPushButton(QStringLiteral("OK"), baixo), "botaoOk");
     lb->addWidget(botaoOk);
     raiz->addWidget(baixo);
+
+    // "Selecionar" sits beside the name.
+    Montagem::ordemTabulacao({dbeNome, botaoSelecionar, dbeTelefone, dbeCompTelefone, dbeCelular, dbeCEP, botaoBuscaCEP,
+                              dbeEndereco, dbeNumeroEnd, dbeComplemento, dbeBairro, dbeCidade, dbeUF,
+                              dbePontoReferencia, botaoOk});
 }

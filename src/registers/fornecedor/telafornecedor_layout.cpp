@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -141,4 +142,10 @@ void TTelaFornecedor::montarTela()
     connect(bbExcluir, &QPushButton::clicked, this, &TTelaFornecedor::bbExcluirClick);
     connect(botaoFechar, &QPushButton::clicked, this, &TTelaFornecedor::botaoFecharClick);
     connect(bbCEPOnLine, &QPushButton::clicked, this, &TTelaFornecedor::bbCEPOnLineClick);
+
+    // The page's fields come first; the page tabs close the round, just before them for Shift+Tab.
+    ordemTabulacao({dbeCodigo, dbeNomeFantasia, dbeRazaoSocial, dbeContato, dbeTelefone, dbeFax, dbeCelular,
+                    dbeCPFCNPJ, dbeSite, dbeEmail, dbeCEP, bbCEPOnLine, dbeEndereco, dbeNumeroEnd, dbeBairro,
+                    dbeCidade, dbeUF, dbmObservacao, dgradeRegistros, bbInserir, bbConfirmar, bbCancelar, bbExcluir,
+                    DBNavigator1, botaoFechar, PageControl1->tabBar()});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,10 +24,12 @@ void TTelaListaClientes::montarTela()
     auto *raiz = new QVBoxLayout(this);
 
     auto *filtro = new QHBoxLayout;
-    filtro->addWidget(new QLabel(QStringLiteral("Campo"), this));
+    auto *lbCampo = nomear(new QLabel(QStringLiteral("Campo"), this), "lbCampo");
+    filtro->addWidget(lbCampo);
     comboCampo = nomear(new QComboBox(this), "comboCampo");
+    lbCampo->setBuddy(comboCampo);
     filtro->addWidget(comboCampo);
-    filtro->addWidget(new QLabel(QStringLiteral(" = "), this));
+    filtro->addWidget(nomear(new QLabel(QStringLiteral(" = "), this), "lbIgual"));
     // Fixed values only: a typed one would match nothing the list offers.
     comboPesquisa = nomear(new QComboBox(this), "comboPesquisa");
     comboPesquisa->setMinimumWidth(160);
@@ -38,8 +41,10 @@ void TTelaListaClientes::montarTela()
     botaoFiltrar = nomear(new QPushButton(QStringLiteral("Filtrar"), this), "botaoFiltrar");
     filtro->addWidget(botaoFiltrar);
     filtro->addSpacing(20);
-    filtro->addWidget(new QLabel(QStringLiteral("Buscar"), this));
+    auto *lbLocalizar = nomear(new QLabel(QStringLiteral("Buscar"), this), "lbLocalizar");
+    filtro->addWidget(lbLocalizar);
     edtLocalizar = nomear(new QLineEdit(this), "edtLocalizar");
+    lbLocalizar->setBuddy(edtLocalizar);
     edtLocalizar->setToolTip(QStringLiteral("Localizar nome"));
     filtro->addWidget(edtLocalizar, 1);
     raiz->addLayout(filtro);
@@ -72,7 +77,7 @@ void TTelaListaClientes::montarTela()
     raiz->addWidget(rdgClientes, 1);
 
     auto *base = new QHBoxLayout;
-    base->addWidget(new QLabel(QStringLiteral("registros:"), this));
+    base->addWidget(nomear(new QLabel(QStringLiteral("registros:"), this), "lbTextoRegistros"));
     lbRegistros = nomear(new QLabel(QStringLiteral("0"), this), "lbRegistros");
     base->addWidget(lbRegistros);
     auto nav = [this, base](const char *nome, QStyle::StandardPixmap icone) {
@@ -97,4 +102,9 @@ void TTelaListaClientes::montarTela()
     bbEtiquetas = botao("bbEtiquetas", QStringLiteral("Etiquetas"));
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     raiz->addLayout(base);
+
+    // The letters between A and Z keep the order they were made in.
+    Montagem::ordemTabulacao({comboCampo, comboPesquisa, campoPesquisa, botaoFiltrar, edtLocalizar, btnLetras.first()});
+    Montagem::ordemTabulacao({btnLetras.last(), btnTodos, rdgClientes, navPrimeiro, navAnterior, navProximo, navUltimo,
+                              bbAbrir, bbExportar, bbRelatorio, bbEtiquetas, botaoFechar});
 }
