@@ -11,12 +11,12 @@
 #include "registers/estoque/telaestoque.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
+#include "support/digitacao.h"
 #include "support/telas.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -372,12 +372,9 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            inicio->setFocus();
-            QTest::keyClick(inicio, Qt::Key_Tab);
-            QWidget *foco = QApplication::focusWidget();
-            QCOMPARE(foco, tela.findChild<QWidget *>(seguintes.first()));
-            QTest::keyClicks(foco, digitado);
-            QCOMPARE(qobject_cast<QLineEdit *>(foco)->text(), digitado);
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
         }
         tb()->cancel();
         m_dm->tbMateriaPrima->cancel();

@@ -7,10 +7,10 @@
 #include "registers/folhapagamento/folhapagamento_regras.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "support/dmfixture.h"
+#include "support/digitacao.h"
 #include "support/telas.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -280,12 +280,9 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            inicio->setFocus();
-            QTest::keyClick(inicio, Qt::Key_Tab);
-            QWidget *foco = QApplication::focusWidget();
-            QCOMPARE(foco, tela.findChild<QWidget *>(seguintes.first()));
-            QTest::keyClicks(foco, digitado);
-            QCOMPARE(qobject_cast<QLineEdit *>(foco)->text(), digitado);
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
         }
         folhas()->cancel();
     }

@@ -10,11 +10,11 @@
 #include "registers/funcionario/telafuncionario.h"
 #include "support/dmfixture.h"
 #include "support/modalscript.h"
+#include "support/digitacao.h"
 #include "support/telas.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -383,12 +383,9 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            inicio->setFocus();
-            QTest::keyClick(inicio, Qt::Key_Tab);
-            QWidget *foco = QApplication::focusWidget();
-            QCOMPARE(foco, tela.findChild<QWidget *>(seguintes.first()));
-            QTest::keyClicks(foco, digitado);
-            QCOMPARE(qobject_cast<QLineEdit *>(foco)->text(), digitado);
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
         }
         funcionarios()->cancel();
     }

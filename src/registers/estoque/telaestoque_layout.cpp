@@ -49,7 +49,8 @@ DbEdit *campo(QWidget *pai, const char *nome, DataSource *ds, const char *campo)
 }
 
 // A caption over its control, in one cell of the form grid. The caption is the
-// label of `rotulado` (the control itself when not given): its edit's label key reaches it.
+// buddy label of `rotulado` (the control itself when not given), so a language
+// file reaches it through that control's label key.
 void celula(QGridLayout *g, int linha, int coluna, const QString &legenda, QWidget *controle, int colunas = 1,
             QWidget *rotulado = nullptr)
 {

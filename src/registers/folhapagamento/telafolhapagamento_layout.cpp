@@ -170,9 +170,10 @@ void TTelaFolhaPagamento::montarTela()
 
     // The employee's arrows at the top, then the payslip; the window opens on the
     // competence, the first thing typed.
-    Montagem::ordemTabulacao({navFuncAnterior, navFuncProximo, dbeCompetencia, ddataPagamento, dcomboTipoPagamento, dcheckLancado, dbeSalarioBase,
-                              dbeHoraExtra, dbeAdicional, dbeOutrosPagtos, dbeFaltas, dbeINSS, dbeIRRF, dbeOutrosDesc,
-                              DBEditFGTS, dbeMensagem, navAnterior, navProximo, navExcluir, botaoNovo, botaoConfirmar,
-                              botaoCancelar, botaoPagar, botaoImprimir, botaoFechar});
+    Montagem::ordemTabulacao({navFuncAnterior, navFuncProximo, dbeCompetencia, ddataPagamento, dcomboTipoPagamento,
+                              dcheckLancado, dbeSalarioBase, dbeHoraExtra, dbeAdicional, dbeOutrosPagtos, dbeFaltas,
+                              dbeINSS, dbeIRRF, dbeOutrosDesc, DBEditFGTS, dbeMensagem, navAnterior, navProximo,
+                              navExcluir, botaoNovo, botaoConfirmar, botaoCancelar, botaoPagar, botaoImprimir,
+                              botaoFechar});
     dbeCompetencia->setFocus();
 }
