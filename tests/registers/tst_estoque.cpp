@@ -11,6 +11,8 @@
 #include "registers/estoque/telaestoque.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
+#include "support/digitacao.h"
+#include "support/telas.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 // The stock window and its rules against a real database and lookup file.
@@ -321,6 +324,60 @@ private slots:
         tb()->cancel();
         QVERIFY(tela.close());
         QVERIFY(!m_dm->tbMateriaPrima->active());
+    }
+
+    // Tab goes as the eye reads the window; what is typed after a Tab lands in the
+    // field that follows on screen.
+    void tabulacao_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QStringList>("seguintes");
+        QTest::addColumn<QString>("digitado");   // typed after one real Tab; empty: nothing typed
+        QTest::newRow("busca, depois o item") << 0 << "campoLocalizarCodigo"
+            << QStringList{"botaoLocalizarCodigo", "campoLocalizarDescricao", "botaoLocalizarDescricao", "sbConfig",
+                           "pcEstoque", "qt_tabwidget_tabbar", "dbeCodigo"} << "";
+        QTest::newRow("código ao nome") << 0 << "dbeCodigo"
+            << QStringList{"dbeDescricao", "QRadioButton", "QRadioButton", "dcomboCategoria", "QLineEdit",
+                           "bbEditCategoria", "dcampoFornecedor", "rdceValorVenda"} << "Cartao";
+        QTest::newRow("valores em linha") << 0 << "rdceValorCusto"
+            << QStringList{"rdceVendaPrazo", "rdceVendaAtacado", "dbcbTipoUnidade", "dbeQuantEstoque"} << "12";
+        QTest::newRow("formato e acabamento com seus botões") << 0 << "dcomboCores"
+            << QStringList{"QLineEdit", "rdceFormato", "botaoFormato", "rdceAcabamento", "botaoAcabamento", "edcbFrente"}
+            << "";
+        QTest::newRow("composição ao lado, depois a barra") << 0 << "EvDBCheckBox1"
+            << QStringList{"dmemoDescricao", "rdgItensEstoque", "bbIncluirItem", "bbExcluirItem", "botaoFechar",
+                           "bbConfirmar"}
+            << "";
+        QTest::newRow("matéria-prima") << 2 << "dbeMateriaPrima"
+            << QStringList{"dbeQtdAtual", "dbeQtdTotal", "dbeQtdMinima", "bbNovaMateria", "navMateriaPrimeiro"} << "7";
+    }
+    void tabulacao()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, de);
+        QFETCH(QStringList, seguintes);
+        QFETCH(QString, digitado);
+        m_dm->tbMateriaPrima->open();
+        TTelaEstoque tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.pcEstoque->setCurrentIndex(pagina);
+        if (pagina == 0)
+            tela.bbInserirClick();
+        else
+            tela.bbNovaMateriaClick();
+        tela.bbEditCategoria->setEnabled(true);   // as when the main window offers categories
+        auto *inicio = tela.findChild<QWidget *>(de);
+        QVERIFY(inicio);
+        QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
+        if (!digitado.isEmpty()) {
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
+        }
+        tb()->cancel();
+        m_dm->tbMateriaPrima->cancel();
     }
 };
 

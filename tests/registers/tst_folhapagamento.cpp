@@ -7,7 +7,10 @@
 #include "registers/folhapagamento/folhapagamento_regras.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "support/dmfixture.h"
+#include "support/digitacao.h"
+#include "support/telas.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -241,6 +244,47 @@ private slots:
         QVERIFY(!tela.isVisible());
         QCOMPARE(folhas()->state(), DataSetState::Browse);
         QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM FOLHAPAG").toInt(), 1);
+    }
+
+    // The window opens on the competence; Tab goes as the eye reads the payslip, and
+    // what is typed after a Tab lands in the field that follows on screen.
+    void tabulacao_data()
+    {
+        QTest::addColumn<QString>("de");   // empty: the window itself
+        QTest::addColumn<QStringList>("seguintes");
+        QTest::addColumn<QString>("digitado");   // typed after one real Tab; empty: nothing typed
+        QTest::newRow("setas do funcionário, depois a folha") << ""
+            << QStringList{"navFuncAnterior", "navFuncProximo", "dbeCompetencia"} << "";
+        QTest::newRow("situação ao primeiro vencimento") << "dcheckLancado"
+            << QStringList{"dbeSalarioBase", "dbeHoraExtra"} << "1500";
+        QTest::newRow("vencimentos, depois descontos") << "dbeOutrosPagtos"
+            << QStringList{"dbeFaltas", "dbeINSS", "dbeIRRF", "dbeOutrosDesc", "DBEditFGTS", "dbeMensagem"} << "50";
+        QTest::newRow("mensagem à barra e de volta às setas") << "dbeMensagem"
+            << QStringList{"navAnterior", "navProximo", "navExcluir", "botaoConfirmar", "botaoCancelar", "botaoPagar",
+                           "botaoImprimir", "botaoFechar", "navFuncAnterior"}
+            << "";
+    }
+    void tabulacao()
+    {
+        QFETCH(QString, de);
+        QFETCH(QStringList, seguintes);
+        QFETCH(QString, digitado);
+        folha(1);
+        abrir();
+        TTelaFolhaPagamento tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tela.dbeCompetencia));
+        tela.botaoNovoClick();
+        QWidget *inicio = de.isEmpty() ? &tela : tela.findChild<QWidget *>(de);
+        QVERIFY(inicio);
+        QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
+        if (!digitado.isEmpty()) {
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
+        }
+        folhas()->cancel();
     }
 };
 

@@ -10,7 +10,10 @@
 #include "registers/funcionario/telafuncionario.h"
 #include "support/dmfixture.h"
 #include "support/modalscript.h"
+#include "support/digitacao.h"
+#include "support/telas.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTableView>
@@ -337,6 +340,54 @@ private slots:
         QVERIFY(!funcionarios()->active());
         QVERIFY(!m_amb->dm.tbFolhaPagto->active());
         QCOMPARE(Sql::scalar(db(), "SELECT NOMEFUNCIONARIO FROM FUNCIONARIOS").toString(), QStringLiteral("Ana Souza"));
+    }
+
+    // The window opens on the name; Tab goes as the eye reads each page (a block
+    // beside a row after that row), and what is typed after a Tab lands in the
+    // field that follows on screen.
+    void tabulacao_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("de");   // empty: the window itself
+        QTest::addColumn<QStringList>("seguintes");
+        QTest::addColumn<QString>("digitado");   // typed after one real Tab; empty: nothing typed
+        QTest::newRow("abas, depois o nome") << 0 << ""
+            << QStringList{"pcPaginas", "qt_tabwidget_tabbar", "dbeNomeFuncionario", "rdceApelido"} << "";
+        QTest::newRow("nome, situação ao lado, documentos") << 0 << "dbeNomeFuncionario"
+            << QStringList{"rdceApelido", "dbeCodigoMatricula", "QRadioButton", "QRadioButton", "QRadioButton", "dbeCPF",
+                           "dbeIdentidade"}
+            << "Jo";
+        QTest::newRow("endereço em linha") << 0 << "dbeCEP"
+            << QStringList{"dbeEndereco", "dbeEndNumero", "dbeBairro", "dbeCidade", "DBEditUF"} << "Rua A";
+        QTest::newRow("UF à foto, depois a barra") << 0 << "DBEditUF"
+            << QStringList{"sbInserirFoto", "sbApagarFoto", "navAnterior", "navProximo", "navExcluir", "bbConfirmar"} << "";
+        QTest::newRow("horários ao salário") << 1 << "edtmIntervaloFim"
+            << QStringList{"dbeSalario", "dcbTipoSalario", "dbeDependentes", "rdceBanco"} << "1800";
+        QTest::newRow("banco e conta, depois os pagamentos") << 1 << "dbeDependentes"
+            << QStringList{"rdceBanco", "dbeAgencia", "dbeContaSalario", "dbeDiaPagto", "rdceObservacoes", "dbgFolhaPagto"}
+            << "341";
+    }
+    void tabulacao()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, de);
+        QFETCH(QStringList, seguintes);
+        QFETCH(QString, digitado);
+        TTelaFuncionario tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tela.dbeNomeFuncionario));
+        tela.bbInserirClick();
+        tela.pcPaginas->setCurrentIndex(pagina);
+        QWidget *inicio = de.isEmpty() ? &tela : tela.findChild<QWidget *>(de);
+        QVERIFY(inicio);
+        QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
+        if (!digitado.isEmpty()) {
+            const Digitado d = DigitarAposTab(inicio, digitado);
+            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
+            QCOMPARE(d.texto, digitado);
+        }
+        funcionarios()->cancel();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "printing/barcode/zuvdbbarcode.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
@@ -46,13 +48,16 @@ DbEdit *campo(QWidget *pai, const char *nome, DataSource *ds, const char *campo)
     return nomear(new DbEdit(ds, QLatin1String(campo), pai), nome);
 }
 
-// A caption over its control, in one cell of the form grid.
-void celula(QGridLayout *g, int linha, int coluna, const QString &legenda, QWidget *controle, int colunas = 1)
+// A caption over its control, in one cell of the form grid. The caption is the
+// buddy label of `rotulado` (the control itself when not given), so a language
+// file reaches it through that control's label key.
+void celula(QGridLayout *g, int linha, int coluna, const QString &legenda, QWidget *controle, int colunas = 1,
+            QWidget *rotulado = nullptr)
 {
     auto *caixa = new QVBoxLayout;
     caixa->setSpacing(1);
     auto *rotulo = new QLabel(legenda);
-    rotulo->setBuddy(controle);
+    rotulo->setBuddy(rotulado ? rotulado : controle);
     caixa->addWidget(rotulo);
     caixa->addWidget(controle);
     g->addLayout(caixa, linha, coluna, 1, colunas);
@@ -75,10 +80,16 @@ void TTelaEstoque::montarTela()
     botaoLocalizarDescricao = botao(this, "botaoLocalizarDescricao", QStringLiteral("Localizar"));
     lbTotalItens = nomear(new QLabel(this), "lbTotalItens");
     sbConfig = ferramenta(this, "sbConfig", QStringLiteral("..."), QStringLiteral("Configurar numeração automática"));
-    busca->addWidget(new QLabel(QStringLiteral("Código")));
+    // Each caption labels its search edit.
+    const auto rotular = [](const QString &legenda, QWidget *campo) {
+        auto *l = new QLabel(legenda);
+        l->setBuddy(campo);
+        return l;
+    };
+    busca->addWidget(rotular(QStringLiteral("Código"), campoLocalizarCodigo));
     busca->addWidget(campoLocalizarCodigo);
     busca->addWidget(botaoLocalizarCodigo);
-    busca->addWidget(new QLabel(QStringLiteral("Nome")));
+    busca->addWidget(rotular(QStringLiteral("Nome"), campoLocalizarDescricao));
     busca->addWidget(campoLocalizarDescricao, 1);
     busca->addWidget(botaoLocalizarDescricao);
     busca->addWidget(lbTotalItens);
@@ -123,6 +134,23 @@ void TTelaEstoque::montarTela()
     bbImprimir->setAutoDefault(false);
     barra->addWidget(bbImprimir);
     raiz->addLayout(barra);
+
+    // The search and the page tabs come first as built; then each page as it reads
+    // (the composition beside the item after the item), then the bottom bar.
+    const auto tipos = drgTipo->findChildren<QRadioButton *>();
+    const auto passo = [this](const char *nome) { return navMateria->findChild<QWidget *>(QLatin1String(nome)); };
+    Montagem::ordemTabulacao(
+        {dbeCodigo, dbeDescricao, tipos.value(0), tipos.value(1), dcomboCategoria, bbEditCategoria, dcampoFornecedor,
+         rdceValorVenda, rdceValorCusto, rdceVendaPrazo, rdceVendaAtacado, dbcbTipoUnidade, dbeQuantEstoque,
+         dbeQuantidadeMax, dbeEstoqueMin, dbeTiragem, dbeUltimaVenda, dcomboMaterial, dcomboCores, rdceFormato,
+         botaoFormato, rdceAcabamento, botaoAcabamento, edcbFrente, edcbVerso, EvDBCheckBox1, dmemoDescricao,
+         rdgItensEstoque, bbIncluirItem, bbExcluirItem,
+         dgradeProdutos, botaoExportar,
+         dbeIdMateria, dbeMateriaPrima, dbeQtdAtual, dbeQtdTotal, dbeQtdMinima, bbNovaMateria,
+         passo("navMateriaPrimeiro"), passo("navMateriaUltimo"), passo("navMateriaExcluir"), passo("navMateriaEditar"),
+         passo("navMateriaGravar"), passo("navMateriaCancelar"), rdbgMateriaPrima,
+         botaoFechar, bbInserir, bbConfirmar, bbCancelar, bbExcluir, navPrimeiro, navAnterior, navProximo, navUltimo,
+         bbImprimir});
 }
 
 void TTelaEstoque::montarCadastro()
@@ -201,7 +229,7 @@ void TTelaEstoque::montarCadastro()
     celula(g, 0, 0, QStringLiteral("Código"), dbeCodigo);
     celula(g, 0, 1, QStringLiteral("Produto / Serviço"), dbeDescricao, 3);
     g->addWidget(drgTipo, 1, 0, 2, 1);
-    celula(g, 1, 1, QStringLiteral("Categoria / Máquina"), categoria);
+    celula(g, 1, 1, QStringLiteral("Categoria / Máquina"), categoria, 1, dcomboCategoria);
     celula(g, 1, 2, QStringLiteral("Fornecedor"), dcampoFornecedor, 2);
     celula(g, 3, 0, QStringLiteral("Valor de Venda"), rdceValorVenda);
     celula(g, 3, 1, QStringLiteral("Custo de Compra"), rdceValorCusto);
@@ -215,8 +243,8 @@ void TTelaEstoque::montarCadastro()
     celula(g, 5, 1, QStringLiteral("Localização"), dbeUltimaVenda);
     celula(g, 5, 2, QStringLiteral("Material / Papel"), dcomboMaterial);
     celula(g, 5, 3, QStringLiteral("Cores"), dcomboCores);
-    celula(g, 6, 0, QStringLiteral("Formato"), comBotao(rdceFormato, botaoFormato), 2);
-    celula(g, 6, 2, QStringLiteral("Acabamento"), comBotao(rdceAcabamento, botaoAcabamento), 2);
+    celula(g, 6, 0, QStringLiteral("Formato"), comBotao(rdceFormato, botaoFormato), 2, rdceFormato);
+    celula(g, 6, 2, QStringLiteral("Acabamento"), comBotao(rdceAcabamento, botaoAcabamento), 2, rdceAcabamento);
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(edcbFrente);
     marcas->addWidget(edcbVerso);
@@ -257,7 +285,7 @@ void TTelaEstoque::montarCadastro()
 void TTelaEstoque::montarListagem()
 {
     auto *v = new QVBoxLayout(tsListagem);
-    v->addWidget(new QLabel(QStringLiteral("Listagem de Itens do Estoque")));
+    v->addWidget(nomear(new QLabel(QStringLiteral("Listagem de Itens do Estoque"), tsListagem), "lbListagem"));
     DbGridColumn categoria(QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"));
     categoria.visible = false;
     dgradeProdutos = nomear(new DbGrid(dsEstoque,

@@ -6,6 +6,7 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,11 +48,13 @@ void TTelaFolhaPagamento::montarTela()
         l->setFrameShape(QFrame::StyledPanel);
         return l;
     };
-    const auto legenda = [gc, cab](const QString &t, int c) { gc->addWidget(new QLabel(t, cab), 0, c); };
-    legenda(QStringLiteral("Nome do funcionário"), 0);
-    legenda(QStringLiteral("Matrícula"), 1);
-    legenda(QStringLiteral("Cargo/Função"), 2);
-    legenda(QStringLiteral("Salário"), 3);
+    const auto legenda = [gc, cab](const char *nome, const QString &t, int c) {
+        gc->addWidget(nomear(new QLabel(t, cab), nome), 0, c);
+    };
+    legenda("lbNomeFuncionario", QStringLiteral("Nome do funcionário"), 0);
+    legenda("lbMatricula", QStringLiteral("Matrícula"), 1);
+    legenda("lbCargo", QStringLiteral("Cargo/Função"), 2);
+    legenda("lbSalario", QStringLiteral("Salário"), 3);
     dtextoNomeFuncionario = rotulo("dtextoNomeFuncionario", "NOMEFUNCIONARIO", dsFuncionario);
     dtextoMatricula = rotulo("dtextoMatricula", "CODIGOMATRICULA", dsFuncionario);
     dtextoCargo = rotulo("dtextoCargo", "CARGO", dsFuncionario);
@@ -164,4 +167,13 @@ void TTelaFolhaPagamento::montarTela()
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     botaoFechar->setShortcut(Qt::Key_Escape);
     raiz->addLayout(barra);
+
+    // The employee's arrows at the top, then the payslip; the window opens on the
+    // competence, the first thing typed.
+    Montagem::ordemTabulacao({navFuncAnterior, navFuncProximo, dbeCompetencia, ddataPagamento, dcomboTipoPagamento,
+                              dcheckLancado, dbeSalarioBase, dbeHoraExtra, dbeAdicional, dbeOutrosPagtos, dbeFaltas,
+                              dbeINSS, dbeIRRF, dbeOutrosDesc, DBEditFGTS, dbeMensagem, navAnterior, navProximo,
+                              navExcluir, botaoNovo, botaoConfirmar, botaoCancelar, botaoPagar, botaoImprimir,
+                              botaoFechar});
+    dbeCompetencia->setFocus();
 }

@@ -8,12 +8,14 @@
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -231,4 +233,18 @@ void TTelaFuncionario::montarTela()
     botaoFechar = botao("botaoFechar", QStringLiteral("Fechar"));
     botaoFechar->setShortcut(Qt::Key_Escape);
     raiz->addLayout(barra);
+
+    // Each page as it reads, a block beside a row after that row; the window opens
+    // on the name, the first thing typed.
+    const auto situacoes = mdbrgSituacao->findChildren<QRadioButton *>();
+    Montagem::ordemTabulacao(
+        {dbeNomeFuncionario, rdceApelido, dbeCodigoMatricula, situacoes.value(0), situacoes.value(1),
+         situacoes.value(2), dbeCPF, dbeIdentidade, dbePIS, dbeCTPS, dbeSerieCTPS, dbeHabilitacao, dbeCategoria,
+         ddeNascimento, dbeNaturalidade, dcbEstadoCivil, dcbNivelEscolar, dbeFormacaoEscolar, dbeTelefone, dbeCelular,
+         dbeEmail, dbeCEP, dbeEndereco, dbeEndNumero, dbeBairro, dbeCidade, DBEditUF, sbInserirFoto, sbApagarFoto,
+         dcbCargo, dbeFuncoes, dcbTipoContrato, ddeAdmissao, ddeDemissao, dcbDiaSemana, edtmEntrada, edtmSaida,
+         edtmIntervalorIni, edtmIntervaloFim, dbeSalario, dcbTipoSalario, dbeDependentes, rdceBanco, dbeAgencia,
+         dbeContaSalario, dbeDiaPagto, rdceObservacoes, dbgFolhaPagto,
+         navAnterior, navProximo, navExcluir, bbInserir, bbConfirmar, bbCancelar, RDbbImprimir, bbFolhaPag, botaoFechar});
+    dbeNomeFuncionario->setFocus();
 }
