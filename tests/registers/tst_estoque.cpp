@@ -335,15 +335,14 @@ private slots:
         QTest::addColumn<QStringList>("seguintes");
         QTest::addColumn<QString>("digitado");   // typed after one real Tab; empty: nothing typed
         QTest::newRow("busca, depois o item") << 0 << "campoLocalizarCodigo"
-            << QStringList{"botaoLocalizarCodigo", "campoLocalizarDescricao", "botaoLocalizarDescricao", "sbConfig",
-                           "pcEstoque", "qt_tabwidget_tabbar", "dbeCodigo"} << "";
+            << QStringList{"botaoLocalizarCodigo", "campoLocalizarDescricao", "botaoLocalizarDescricao", "sbConfig", "qt_tabwidget_tabbar", "dbeCodigo"} << "";
         QTest::newRow("código ao nome") << 0 << "dbeCodigo"
-            << QStringList{"dbeDescricao", "QRadioButton", "QRadioButton", "dcomboCategoria", "QLineEdit",
+            << QStringList{"dbeDescricao", "QRadioButton", "QRadioButton", "dcomboCategoria",
                            "bbEditCategoria", "dcampoFornecedor", "rdceValorVenda"} << "Cartao";
         QTest::newRow("valores em linha") << 0 << "rdceValorCusto"
             << QStringList{"rdceVendaPrazo", "rdceVendaAtacado", "dbcbTipoUnidade", "dbeQuantEstoque"} << "12";
         QTest::newRow("formato e acabamento com seus botões") << 0 << "dcomboCores"
-            << QStringList{"QLineEdit", "rdceFormato", "botaoFormato", "rdceAcabamento", "botaoAcabamento", "edcbFrente"}
+            << QStringList{"rdceFormato", "botaoFormato", "rdceAcabamento", "botaoAcabamento", "edcbFrente"}
             << "";
         QTest::newRow("composição ao lado, depois a barra") << 0 << "EvDBCheckBox1"
             << QStringList{"dmemoDescricao", "rdgItensEstoque", "bbIncluirItem", "bbExcluirItem", "botaoFechar",

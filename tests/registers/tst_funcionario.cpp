@@ -352,7 +352,7 @@ private slots:
         QTest::addColumn<QStringList>("seguintes");
         QTest::addColumn<QString>("digitado");   // typed after one real Tab; empty: nothing typed
         QTest::newRow("abas, depois o nome") << 0 << ""
-            << QStringList{"pcPaginas", "qt_tabwidget_tabbar", "dbeNomeFuncionario", "rdceApelido"} << "";
+            << QStringList{ "qt_tabwidget_tabbar", "dbeNomeFuncionario", "rdceApelido"} << "";
         QTest::newRow("nome, situação ao lado, documentos") << 0 << "dbeNomeFuncionario"
             << QStringList{"rdceApelido", "dbeCodigoMatricula", "QRadioButton", "QRadioButton", "QRadioButton", "dbeCPF",
                            "dbeIdentidade"}

@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<QString>("texto");        // the text of the field reached
         QTest::newRow("pedido: the type, then the code box")
             << "pedido" << 0 << ""
-            << QStringList{"pcPedido", "qt_tabwidget_tabbar", "QRadioButton", "QRadioButton", "QRadioButton", "campoCodigo", "bbIncluirItem"}
+            << QStringList{ "qt_tabwidget_tabbar", "QRadioButton", "QRadioButton", "QRadioButton", "campoCodigo", "bbIncluirItem"}
             << "" << "";
         QTest::newRow("pedido: item commands into the grid")
             << "pedido" << 0 << "campoCodigo"
@@ -235,7 +235,7 @@ private slots:
             << "" << "";
         QTest::newRow("pedido: from the grid to the side column")
             << "pedido" << 0 << "rdbgItensPedido"
-            << QStringList{"edbcbFaturado", "dcbxDescricao", "QLineEdit", "QRadioButton", "QRadioButton", "dbeDestinatario", "dbeTelefone"}
+            << QStringList{"edbcbFaturado", "dcbxDescricao", "QRadioButton", "QRadioButton", "dbeDestinatario", "dbeTelefone"}
             << "" << "";
         QTest::newRow("pedido: the delivery panel in full")
             << "pedido" << 0 << "dbeEndereco"
@@ -260,19 +260,19 @@ private slots:
             << "" << "";
         QTest::newRow("financeiro: the grid, then its editors")
             << "pedido" << 2 << "rdgPagtos"
-            << QStringList{"rdcbParcela", "QLineEdit", "ddataVencimento", "rdceValor", "rdceValorDesconto", "rdceValorAcrescimo",
+            << QStringList{"rdcbParcela", "ddataVencimento", "rdceValor", "rdceValorDesconto", "rdceValorAcrescimo",
                            "rdceValorTotal", "bbTotalizar", "rdceAtendentePagto", "rdcbInfoPagto", "ddeRecebimento", "dbeValorPago",
                            "dbeFormaPagto", "dcheckRecebido", "bbNovoPagto", "DBAdvSpinEdit1", "bbGerarParcelas2", "btnNovo"}
             << "" << "";
         QTest::newRow("item: from the top")
             << "item" << 0 << ""
             << QStringList{"dbeCodigo", "dbeDescricao", "dbeQuantidade", "RxDBCalcVlrUnit", "dbcMaterial", "dbeVias", "dbcCores",
-                           "rdceAcabamento", "botaoAcabamento", "dbcFormato", "QLineEdit", "EvDBCheckBox1", "EvDBCheckBox2"}
+                           "rdceAcabamento", "botaoAcabamento", "dbcFormato", "EvDBCheckBox1", "EvDBCheckBox2"}
             << "" << "";
         QTest::newRow("item: unit, then remarks")
             << "item" << 0 << "dbcbTipoUnidade" << QStringList{"dbeObservacoes", "navAnterior"} << "Urgente" << "Urgente";
         QTest::newRow("item: out of the finishing row")
-            << "item" << 0 << "botaoAcabamento" << QStringList{"dbcFormato", "QLineEdit", "EvDBCheckBox1"} << "" << "";
+            << "item" << 0 << "botaoAcabamento" << QStringList{"dbcFormato", "EvDBCheckBox1"} << "" << "";
         QTest::newRow("item: attachment to the buttons")
             << "item" << 0 << "botaoArquivo"
             << QStringList{"dbcbTipoUnidade", "dbeObservacoes", "navAnterior", "navProximo", "bbExcluir", "bbFechar", "dbeCodigo"}

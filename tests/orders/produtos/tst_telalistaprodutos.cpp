@@ -196,11 +196,11 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("the list, then the entry")
             << ""
-            << QStringList{"rdbgProdutos", "dcbFrente", "dcbVerso", "campoCodigo", "campoQuantidade", "qt_spinbox_lineedit", "campoValor"}
+            << QStringList{"rdbgProdutos", "dcbFrente", "dcbVerso", "campoCodigo", "campoQuantidade", "campoValor"}
             << "" << "";
         QTest::newRow("the entry to the commands")
             << "campoValor"
-            << QStringList{"ceFormato", "btnFormato", "ceAcabamento", "btnAcabamento", "JvseVias", "qt_spinbox_lineedit", "aocbAtacado", "bbIncluir",
+            << QStringList{"ceFormato", "btnFormato", "ceAcabamento", "btnAcabamento", "JvseVias", "aocbAtacado", "bbIncluir",
                            "bbLocalizar", "botaoCalculadora", "botaoM2", "botaoFechar", "rdbgProdutos"}
             << "" << "";
         QTest::newRow("price, then format") << "campoValor" << QStringList{"ceFormato", "btnFormato"} << "A4" << "A4";

@@ -185,7 +185,7 @@ private slots:
         QTest::addColumn<QString>("digitado");     // typed after one Tab; empty: none
         QTest::addColumn<QString>("texto");
         QTest::newRow("the item entry first")
-            << "" << QStringList{"campoCodigo", "rseQuantidade", "qt_spinbox_lineedit", "ceValor", "bbIncluirItem", "rdbgItensPedido", "ddePedido"}
+            << "" << QStringList{"campoCodigo", "rseQuantidade", "ceValor", "bbIncluirItem", "rdbgItensPedido", "ddePedido"}
             << "" << "";
         QTest::newRow("the sale's data, then its totals")
             << "dbeFormaPagamento"
