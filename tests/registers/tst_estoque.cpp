@@ -11,7 +11,6 @@
 #include "registers/estoque/telaestoque.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
-#include "support/digitacao.h"
 #include "support/telas.h"
 #include "support/testdb.h"
 
@@ -371,7 +370,7 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            const Digitado d = DigitarAposTab(inicio, digitado);
+            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
             QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
             QCOMPARE(d.texto, digitado);
         }

@@ -7,7 +7,6 @@
 #include "registers/folhapagamento/folhapagamento_regras.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "support/dmfixture.h"
-#include "support/digitacao.h"
 #include "support/telas.h"
 
 #include <QApplication>
@@ -280,7 +279,7 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            const Digitado d = DigitarAposTab(inicio, digitado);
+            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
             QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
             QCOMPARE(d.texto, digitado);
         }

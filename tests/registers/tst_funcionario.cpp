@@ -10,7 +10,6 @@
 #include "registers/funcionario/telafuncionario.h"
 #include "support/dmfixture.h"
 #include "support/modalscript.h"
-#include "support/digitacao.h"
 #include "support/telas.h"
 
 #include <QApplication>
@@ -383,7 +382,7 @@ private slots:
         QVERIFY(inicio);
         QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
         if (!digitado.isEmpty()) {
-            const Digitado d = DigitarAposTab(inicio, digitado);
+            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
             QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
             QCOMPARE(d.texto, digitado);
         }

@@ -96,17 +96,6 @@ class TestTabulacaoLegendas : public QObject
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }
-    static QString texto(QWidget *w)
-    {
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            return e->text();
-        if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-            return m->toPlainText();
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->currentText();
-        return QString();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -204,13 +193,10 @@ private slots:
         QVERIFY2(inicio, qPrintable(de));
         QCOMPARE(Telas::CadeiaTab(inicio, cadeia.size()), cadeia);
         if (!digitado.isEmpty()) {
-            inicio->setFocus();
-            QTest::keyClick(inicio, Qt::Key_Tab);
-            QWidget *foco = QApplication::focusWidget();
-            QVERIFY(foco);
-            QCOMPARE(foco->objectName(), cadeia.first());
-            QTest::keyClicks(foco, digitado);
-            QCOMPARE(texto(foco), digitado);
+            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
+            QVERIFY(d.foco);
+            QCOMPARE(d.foco->objectName(), cadeia.first());
+            QCOMPARE(d.texto, digitado);
         }
     }
 

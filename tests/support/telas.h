@@ -5,13 +5,18 @@
 #include "core/settings/translation.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 namespace Telas {
@@ -99,6 +104,39 @@ inline QStringList CadeiaTab(QWidget *de, int n)
         cadeia << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
     }
     return cadeia;
+}
+
+// What an edit, a memo or a combo shows; empty for other controls.
+inline QString TextoDe(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *m = qobject_cast<const QPlainTextEdit *>(w))
+        return m->toPlainText();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    return QString();
+}
+
+// Typing as a user does: one real Tab out of `de`, then the text typed where
+// the focus went.
+struct Digitado
+{
+    QWidget *foco = nullptr; // the control the Tab reached
+    QString texto;           // what it shows afterwards (see TextoDe)
+};
+
+inline Digitado DigitarAposTab(QWidget *de, const QString &texto)
+{
+    de->setFocus();
+    QTest::keyClick(de, Qt::Key_Tab);
+    Digitado d;
+    d.foco = QApplication::focusWidget();
+    if (d.foco) {
+        QTest::keyClicks(d.foco, texto);
+        d.texto = TextoDe(d.foco);
+    }
+    return d;
 }
 
 } // namespace Telas

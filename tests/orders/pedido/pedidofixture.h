@@ -147,13 +147,10 @@ struct PedidoFixture
         QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
         if (digitado.isEmpty())
             return;
-        inicio->setFocus();
-        QTest::keyClick(inicio, Qt::Key_Tab);
-        auto *foco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(foco);
-        QCOMPARE(foco->objectName(), proximos.first());
-        QTest::keyClicks(foco, digitado);
-        QCOMPARE(foco->text(), texto);
+        const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
+        QVERIFY(qobject_cast<QLineEdit *>(d.foco));
+        QCOMPARE(d.foco->objectName(), proximos.first());
+        QCOMPARE(d.texto, texto);
     }
     // An English language file with these lines, loaded as the program's.
     static bool carregarIdioma(const QByteArray &linhas)
