@@ -19,7 +19,6 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -319,23 +318,10 @@ bool TTelaPedido::FormCloseQuery()
     return true;
 }
 
-void TTelaPedido::closeEvent(QCloseEvent *event)
-{
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    if (!pode) {
-        event->ignore();
-        return;
-    }
-    if (dmZUV->tbBanco->active())
-        dmZUV->tbBanco->close();
-    FieldDataLink::guarded([this] { FormPlacement1.save(); });
-    QDialog::closeEvent(event);
-}
-
+// The title bar's close goes through QDialog::closeEvent to here, like Esc and
+// Fechar: the close checks run once, whichever way the window is closed.
 void TTelaPedido::reject()
 {
-    // Esc and the title bar close alike, through the close checks.
     if (m_fechando)
         return;
     m_fechando = true;

@@ -130,7 +130,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

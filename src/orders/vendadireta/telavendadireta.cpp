@@ -20,7 +20,6 @@
 #include "core/util/shellroutines.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -384,18 +383,8 @@ bool TTelaVendaDireta::FormCloseQuery()
     return true;
 }
 
-void TTelaVendaDireta::closeEvent(QCloseEvent *event)
-{
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    if (!pode) {
-        event->ignore();
-        return;
-    }
-    FieldDataLink::guarded([this] { FormPlacement1.save(); });
-    QDialog::closeEvent(event);
-}
-
+// The title bar's close goes through QDialog::closeEvent to here, like Esc:
+// the close checks run once, whichever way the window is closed.
 void TTelaVendaDireta::reject()
 {
     if (m_fechando)

@@ -125,14 +125,18 @@ private slots:
         QTest::addColumn<QList<int>>("respostas");
         QTest::addColumn<QStringList>("textos");
         QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QString>("como");   // "consulta": the check alone; "titulo": the title bar; "esc": the Esc key
         const QString semItens = "Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido.";
         const QString semParcelas = "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?";
-        QTest::newRow("items, no instalments: leave") << true << false << QList<int>{Prompt::Yes} << QStringList{semParcelas} << true;
-        QTest::newRow("items, no instalments: stay") << true << false << QList<int>{Prompt::Cancel} << QStringList{semParcelas} << false;
-        QTest::newRow("neither: both in turn") << false << false << QList<int>{Prompt::Ok, Prompt::Yes}
-                                               << QStringList{semItens, semParcelas} << true;
-        QTest::newRow("neither: stay at first") << false << false << QList<int>{Prompt::Cancel} << QStringList{semItens} << false;
-        QTest::newRow("both present") << true << true << QList<int>{} << QStringList{} << true;
+        for (const char *como : {"consulta", "titulo", "esc"}) {
+            const auto linha = [como](const char *nome) -> QTestData & { return QTest::addRow("%s: %s", como, nome); };
+            linha("items, no instalments: leave") << true << false << QList<int>{Prompt::Yes} << QStringList{semParcelas} << true << QString(como);
+            linha("items, no instalments: stay") << true << false << QList<int>{Prompt::Cancel} << QStringList{semParcelas} << false << QString(como);
+            linha("neither: both in turn") << false << false << QList<int>{Prompt::Ok, Prompt::Yes}
+                                           << QStringList{semItens, semParcelas} << true << QString(como);
+            linha("neither: stay at first") << false << false << QList<int>{Prompt::Cancel} << QStringList{semItens} << false << QString(como);
+            linha("both present") << true << true << QList<int>{} << QStringList{} << true << QString(como);
+        }
     }
     void fecharPerguntas()
     {
@@ -141,6 +145,7 @@ private slots:
         QFETCH(QList<int>, respostas);
         QFETCH(QStringList, textos);
         QFETCH(bool, fecha);
+        QFETCH(QString, como);
         abrirCliente(novoCliente());
         QVERIFY(RegrasPedido::NovoPedido(dm()));
         if (comItem)
@@ -152,7 +157,18 @@ private slots:
         TTelaPedido t;
         for (int r : respostas)
             env->prompt.answers << Prompt::Button(r);
-        QCOMPARE(t.FormCloseQuery(), fecha);
+        if (como == "consulta") {
+            QCOMPARE(t.FormCloseQuery(), fecha);
+        } else {
+            // Each question is asked once, however the window is closed.
+            t.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&t));
+            if (como == "titulo")
+                t.close();
+            else
+                QTest::keyClick(&t, Qt::Key_Escape);
+            QCOMPARE(!t.isVisible(), fecha);
+        }
         QCOMPARE(env->prompt.texts(), textos);
         for (const Prompt::Request &r : env->prompt.shown)
             QCOMPARE(r.captions.value(1), QString("&Cancelar"));

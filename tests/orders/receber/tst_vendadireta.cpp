@@ -178,6 +178,41 @@ private slots:
 
     // Tab follows the counter's screen; what is typed after a Tab lands in the
     // field it reached.
+    // A sale without items asks once before closing, whichever way it is closed.
+    void fecharSemItens_data()
+    {
+        QTest::addColumn<bool>("porEsc");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("title bar, leave") << false << int(Prompt::Ok) << true;
+        QTest::newRow("title bar, stay") << false << int(Prompt::Cancel) << false;
+        QTest::newRow("Esc, leave") << true << int(Prompt::Ok) << true;
+        QTest::newRow("Esc, stay") << true << int(Prompt::Cancel) << false;
+    }
+    void fecharSemItens()
+    {
+        QFETCH(bool, porEsc);
+        QFETCH(int, resposta);
+        QFETCH(bool, fecha);
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.AbrirPedidoClick();
+        QVERIFY(tela.haVenda());
+        env->prompt.shown.clear();
+        env->prompt.answers << Prompt::Button(resposta) << Prompt::Button(resposta);
+        if (porEsc)
+            QTest::keyClick(&tela, Qt::Key_Escape);
+        else
+            tela.close();
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."});
+        QCOMPARE(!tela.isVisible(), fecha);
+        env->prompt.answers.clear();
+        env->prompt.answers << Prompt::Ok;
+        tela.close();
+    }
+
     void tabulacao_data()
     {
         QTest::addColumn<QString>("de");           // empty: from the window itself
