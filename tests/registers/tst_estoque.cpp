@@ -368,12 +368,7 @@ private slots:
         tela.bbEditCategoria->setEnabled(true);   // as when the main window offers categories
         auto *inicio = tela.findChild<QWidget *>(de);
         QVERIFY(inicio);
-        QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
-        if (!digitado.isEmpty()) {
-            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
-            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
-            QCOMPARE(d.texto, digitado);
-        }
+        Telas::ConferirTab(inicio, seguintes, digitado);
         tb()->cancel();
         m_dm->tbMateriaPrima->cancel();
     }

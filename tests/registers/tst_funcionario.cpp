@@ -380,12 +380,7 @@ private slots:
         tela.pcPaginas->setCurrentIndex(pagina);
         QWidget *inicio = de.isEmpty() ? &tela : tela.findChild<QWidget *>(de);
         QVERIFY(inicio);
-        QCOMPARE(Telas::CadeiaTab(inicio, seguintes.size()), seguintes);
-        if (!digitado.isEmpty()) {
-            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
-            QCOMPARE(d.foco, tela.findChild<QWidget *>(seguintes.first()));
-            QCOMPARE(d.texto, digitado);
-        }
+        Telas::ConferirTab(inicio, seguintes, digitado);
         funcionarios()->cancel();
     }
 };

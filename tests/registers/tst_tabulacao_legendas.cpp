@@ -191,13 +191,7 @@ private slots:
         QVERIFY(tela);
         QWidget *inicio = de.isEmpty() ? tela.get() : tela->findChild<QWidget *>(de);
         QVERIFY2(inicio, qPrintable(de));
-        QCOMPARE(Telas::CadeiaTab(inicio, cadeia.size()), cadeia);
-        if (!digitado.isEmpty()) {
-            const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
-            QVERIFY(d.foco);
-            QCOMPARE(d.foco->objectName(), cadeia.first());
-            QCOMPARE(d.texto, digitado);
-        }
+        Telas::ConferirTab(inicio, cadeia, digitado);
     }
 
     void legendasAlcancaveis_data()

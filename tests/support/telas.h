@@ -139,4 +139,19 @@ inline Digitado DigitarAposTab(QWidget *de, const QString &texto)
     return d;
 }
 
+// The Tab chain from `inicio`; with `digitado`, one real Tab and the typing must
+// land in the first of `seguintes`, which then shows `esperado` (empty: what was typed).
+inline void ConferirTab(QWidget *inicio, const QStringList &seguintes, const QString &digitado = QString(),
+                        const QString &esperado = QString())
+{
+    QVERIFY(inicio);
+    QCOMPARE(CadeiaTab(inicio, seguintes.size()), seguintes);
+    if (digitado.isEmpty())
+        return;
+    const Digitado d = DigitarAposTab(inicio, digitado);
+    QVERIFY(d.foco);
+    QCOMPARE(d.foco->objectName(), seguintes.first());
+    QCOMPARE(d.texto, esperado.isEmpty() ? digitado : esperado);
+}
+
 } // namespace Telas

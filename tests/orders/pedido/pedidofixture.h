@@ -144,13 +144,7 @@ struct PedidoFixture
     {
         QWidget *inicio = de.isEmpty() ? tela : tela->findChild<QWidget *>(de);
         QVERIFY2(inicio, qPrintable(de));
-        QCOMPARE(Telas::CadeiaTab(inicio, proximos.size()), proximos);
-        if (digitado.isEmpty())
-            return;
-        const Telas::Digitado d = Telas::DigitarAposTab(inicio, digitado);
-        QVERIFY(qobject_cast<QLineEdit *>(d.foco));
-        QCOMPARE(d.foco->objectName(), proximos.first());
-        QCOMPARE(d.texto, texto);
+        Telas::ConferirTab(inicio, proximos, digitado, texto);
     }
     // An English language file with these lines, loaded as the program's.
     static bool carregarIdioma(const QByteArray &linhas)
