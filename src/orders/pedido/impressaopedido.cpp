@@ -6,6 +6,7 @@
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
+#include "core/shell/telamemo.h"
 #include "core/util/shellroutines.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "orders/pedido/telapedido.h"
@@ -13,6 +14,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/notice.h"
 #include "platform/pickdialog.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTime>
@@ -329,6 +332,22 @@ void EscolherAtendente(QWidget *parent)
     dmZUV->LancarLog(s.UserName, QStringLiteral("vendedor"), v.left(20), QStringLiteral("Pedido"), idPedido());
 }
 
+void EditarObservacoes(QWidget *parent)
+{
+    DataSet *p = pedido();
+    if (!pedidoDisponivel())
+        return;
+    if (p->isEditing())
+        p->post();
+    TTelaMemo memo(parent);
+    memo.GroupBox->setTitle(QStringLiteral(" Observações "));
+    memo.setMemoField(dmZUV->dsPedido, QStringLiteral("OBSERVACOES"), 250);
+    QPalette cores = memo.MemoField->palette();
+    cores.setColor(QPalette::Text, QColor(0, 0, 128));
+    memo.MemoField->setPalette(cores);
+    memo.exec();
+}
+
 void EscolherHoraEntrega(QWidget *parent)
 {
     if (!pedidoDisponivel() || !dmAux)
@@ -437,6 +456,7 @@ void Conectar(TTelaPedido &t)
     botaoNoCampo(t.dbeCondicoes, QStringLiteral("dbeCondicoesBotao"), [w] { EscolherCondicoes(w); });
     botaoNoCampo(t.dcampoAtendente, QStringLiteral("dcampoAtendenteBotao"), [w] { EscolherAtendente(w); });
     botaoNoCampo(t.rdbxArquivo, QStringLiteral("rdbxArquivoBotao"), [w] { EscolherArquivo(w); });
+    botaoNoCampo(t.dcampoObservacoes, QStringLiteral("dcampoObservacoesBotao"), [w] { EditarObservacoes(w); });
 
     // Usable exactly when an order is shown.
     const auto atualizar = [&t] {

@@ -38,6 +38,9 @@ void EscolherSituacao(QWidget *parent);
 void EscolherCondicoes(QWidget *parent);
 void EscolherAtendente(QWidget *parent);
 void EscolherHoraEntrega(QWidget *parent);
+// The order's observations in the memo editor, the order saved first when it
+// is being edited.
+void EditarObservacoes(QWidget *parent);
 
 // The item's attachment: chosen into ARQUIVO, opened by the desktop only when
 // it is an existing regular file that is not executable and the user saw its path.

@@ -113,7 +113,7 @@ public:
     QPushButton *botaoCEP;
     DbEdit *dcampoSituacao, *dcampoAtendente, *rdceValorContrato, *dbeValidade, *dbeNfe, *dbeCodVer, *dbeRemessa;
     DbEdit *rdceEntregador, *dcampoComissao, *dbeCondicoes;
-    DbMemo *dcampoObservacoes;
+    DbEdit *dcampoObservacoes;
     DbEdit *dbeValorPedido, *dbeAcrescimo, *dbeDesconto, *dbeTotalPedido, *dbaspParcelas, *dasePrazoPagto;
     DbEdit *dbeValorPago;
     DbDateEdit *ddeDataEntregaFinal, *ddeDataPedido;

@@ -231,8 +231,7 @@ QWidget *TTelaPedido::montarStatus()
     dcampoSituacao = edit(pagina, dsPedido, "SITUACAO", "dcampoSituacao");
     dcampoSituacao->setAutoFillBackground(true);
     dados->addRow(QStringLiteral("Situação:"), dcampoSituacao);
-    dcampoObservacoes = nomeado(new DbMemo(dsPedido, QStringLiteral("OBSERVACOES"), pagina), "dcampoObservacoes");
-    dcampoObservacoes->setMaximumHeight(60);
+    dcampoObservacoes = edit(pagina, dsPedido, "OBSERVACOES", "dcampoObservacoes");
     dados->addRow(QStringLiteral("Observações:"), dcampoObservacoes);
     dcampoAtendente = edit(pagina, dsPedido, "ATENDENTE", "dcampoAtendente");
     dcampoAtendente->setReadOnly(true);

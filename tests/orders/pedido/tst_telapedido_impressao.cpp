@@ -1,9 +1,12 @@
 // The order window's printing: commands enabled by the order, the print
 // chooser's routing, the reprint question, the value pickers, the attachment.
 #include "core/settings/inifile.h"
+#include "core/shell/telamemo.h"
 #include "orders/pedido/impressaopedido.h"
 #include "orders/pedido/telapedido.h"
 #include "pedidofixture.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbmemo.h"
 #include "platform/pickdialog.h"
 #include "platform/report/reportpreview.h"
 #include "printing/formatorecibo.h"
@@ -200,6 +203,44 @@ private slots:
         nivel(5);   // logged in, not an administrator
         ImpressaoPedido::EscolherAtendente(&t);
         QCOMPARE(env->prompt.lastText(), QString("Somente um usuário ADMINISTRADOR pode acessar esta opção!"));
+        t.hide();
+    }
+
+    // The field's button saves a pending edit of the order, then the memo editor
+    // writes the observations into it, 250 characters at most.
+    void observacoes()
+    {
+        abrirCliente(novoCliente());
+        TTelaPedido t;
+        t.show();
+        QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+        dm().tbPedido->edit();
+        dm().tbPedido->fieldByName("SITUACAO")->setValue("Urgente");
+        QAction *botao = t.dcampoObservacoes->findChild<QAction *>("dcampoObservacoesBotao");
+        QVERIFY(botao);
+        bool gravadoAntes = false;
+        {
+            ModalScript script;
+            script.steps << [&](QWidget *w) {
+                auto *m = qobject_cast<TTelaMemo *>(w);
+                QVERIFY(m);
+                gravadoAntes = Sql::scalar(db(), "SELECT SITUACAO FROM PEDIDOS WHERE IDPEDIDO = ?", {pedidoAtual()}).toString() == "Urgente";
+                QCOMPARE(m->GroupBox->title(), QString(" Observações "));
+                QCOMPARE(m->MemoField->palette().color(QPalette::Text), QColor(0, 0, 128));
+                m->MemoField->setFocus();
+                QTest::keyClicks(m->MemoField, "Entregar na portaria " + QString(300, 'x'));
+                m->botaoOk->click();
+            };
+            botao->trigger();
+            QCOMPARE(script.shown, 1);
+        }
+        QVERIFY(gravadoAntes);
+        if (dm().tbPedido->isEditing())
+            dm().tbPedido->post();
+        const QString gravado = Sql::scalar(db(), "SELECT OBSERVACOES FROM PEDIDOS WHERE IDPEDIDO = ?", {pedidoAtual()}).toString();
+        QVERIFY2(gravado.startsWith("Entregar na portaria x"), qPrintable(gravado));
+        QCOMPARE(gravado.size(), 250);
+        QCOMPARE(t.dcampoObservacoes->text(), gravado);
         t.hide();
     }
 
