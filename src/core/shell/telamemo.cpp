@@ -96,6 +96,16 @@ void TTelaMemo::MemoFieldChange()
     lSize->setText(QString::number(MemoField->toPlainText().size()) + QStringLiteral(" caracteres"));
 }
 
+void TTelaMemo::Editar(QWidget *parent, const QString &titulo, DataSource *source, const QString &fieldName,
+                       int maxLength)
+{
+    TTelaMemo memo(parent);
+    memo.GroupBox->setTitle(titulo);
+    memo.setMemoField(source, fieldName, maxLength);
+    memo.MemoField->setStyleSheet(QStringLiteral("DbMemo { background: #FFFFE1; color: navy; }"));
+    memo.exec();
+}
+
 void TTelaMemo::FormShow()
 {
     MemoFieldChange();

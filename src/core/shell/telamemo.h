@@ -22,6 +22,11 @@ public:
     void setMaxLength(int maxLength);
     int maxLength() const { return m_maxLength; }
 
+    // The editor on one field, modal, as the record windows open it: `titulo` on
+    // its group, navy text, at most `maxLength` characters.
+    static void Editar(QWidget *parent, const QString &titulo, DataSource *source, const QString &fieldName,
+                       int maxLength);
+
     void FormShow();
     void MemoFieldChange();
 

@@ -14,7 +14,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 #include "platform/dbwidgets/dbedit.h"
-#include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/notice.h"
 #include "platform/pickdialog.h"
@@ -28,7 +27,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTime>
@@ -339,13 +337,7 @@ void EditarObservacoes(QWidget *parent)
         return;
     if (p->isEditing())
         p->post();
-    TTelaMemo memo(parent);
-    memo.GroupBox->setTitle(QStringLiteral(" Observações "));
-    memo.setMemoField(dmZUV->dsPedido, QStringLiteral("OBSERVACOES"), 250);
-    QPalette cores = memo.MemoField->palette();
-    cores.setColor(QPalette::Text, QColor(0, 0, 128));
-    memo.MemoField->setPalette(cores);
-    memo.exec();
+    TTelaMemo::Editar(parent, QStringLiteral(" Observações "), dmZUV->dsPedido, QStringLiteral("OBSERVACOES"), 250);
 }
 
 void EscolherHoraEntrega(QWidget *parent)

@@ -460,11 +460,5 @@ void TTelaCadastro::dcomboObservacoesButtonClick()
 {
     if (!temRegistro(cadastro()) || !VerificarEGravar())
         return;
-    TTelaMemo memo(this);
-    memo.GroupBox->setTitle(QStringLiteral(" Observações "));
-    memo.setMemoField(dmZUV->dsCadastro, QStringLiteral("OBSERVACOES"), 250);
-    QPalette p = memo.MemoField->palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 128));
-    memo.MemoField->setPalette(p);
-    memo.exec();
+    TTelaMemo::Editar(this, QStringLiteral(" Observações "), dmZUV->dsCadastro, QStringLiteral("OBSERVACOES"), 250);
 }

@@ -216,11 +216,7 @@ void TTelaContrato::editarTexto(const QString &campo, const QString &moldura)
 {
     if (dmZUV->tbContrato->isEditing() && !FieldDataLink::guarded([] { dmZUV->tbContrato->post(); }))
         return;
-    TTelaMemo memo(this);
-    memo.GroupBox->setTitle(moldura);
-    memo.setMemoField(dsContrato, campo, 250);
-    memo.MemoField->setStyleSheet(memo.MemoField->styleSheet().replace(QStringLiteral("}"), QStringLiteral(" color: navy; }")));
-    memo.exec();
+    TTelaMemo::Editar(this, moldura, dsContrato, campo, 250);
 }
 
 void TTelaContrato::rdcbTextoFinalButtonClick()
