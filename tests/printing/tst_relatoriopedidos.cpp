@@ -16,11 +16,9 @@
 
 // The order reports of the "Relatórios" menu, the birthday report, the
 // statistics charts and the payments report over the small shop.
-class TestRelatorioPedidos : public QObject
+class TestRelatorioPedidos : public QObject, LojaPequenaFixture
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> m_amb;
-    QList<Report::Document> m_mostrados;
 
     QList<int> ids(const ConsultaRelatorio &c, const QString &campo = "IDPEDIDO")
     {
@@ -34,23 +32,9 @@ class TestRelatorioPedidos : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_amb = std::make_unique<Ambiente>();
-        dmZUV = &m_amb->dm;
-        CriarLojaPequena(m_amb->dm.zcFirebird());
-        MostrarRelatorio = [this](const Report::Document &d, QWidget *) { m_mostrados << d; };
-    }
-    void cleanupTestCase()
-    {
-        dmZUV = nullptr;
-        m_amb.reset();
-    }
-    void init()
-    {
-        m_mostrados.clear();
-        m_amb->prompt.shown.clear();
-    }
+    void initTestCase() { abrirLoja(); }
+    void cleanupTestCase() { fecharLoja(); }
+    void init() { esquecerMostrados(); }
 
     void modos_data()
     {

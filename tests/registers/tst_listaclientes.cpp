@@ -22,11 +22,9 @@ using namespace FiltroClientes;
 
 // The customer list over the small shop: the filters, the letter bar, the
 // printed list, the address labels and the counter sale's buyer picker.
-class TestListaClientes : public QObject
+class TestListaClientes : public QObject, LojaPequenaFixture
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> m_amb;
-    QList<Report::Document> m_mostrados;
 
     QList<int> listar(const ConsultaRelatorio &c)
     {
@@ -40,22 +38,11 @@ class TestListaClientes : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_amb = std::make_unique<Ambiente>();
-        dmZUV = &m_amb->dm;
-        CriarLojaPequena(m_amb->dm.zcFirebird());
-        MostrarRelatorio = [this](const Report::Document &d, QWidget *) { m_mostrados << d; };
-    }
-    void cleanupTestCase()
-    {
-        dmZUV = nullptr;
-        m_amb.reset();
-    }
+    void initTestCase() { abrirLoja(); }
+    void cleanupTestCase() { fecharLoja(); }
     void init()
     {
-        m_mostrados.clear();
-        m_amb->prompt.shown.clear();
+        esquecerMostrados();
         dmZUV->TodosOsClientes();
     }
 

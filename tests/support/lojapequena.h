@@ -1,9 +1,13 @@
 #pragma once
 #include "core/data/sql.h"
+#include "printing/relatorios/relatoriopedidos.h"
+#include "support/dmfixture.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QTime>
+
+#include <memory>
 
 // A small shop for the lists and reports: five customers (two of the same
 // name), orders of March 2025 of every kind (an order, a quote, a received
@@ -80,3 +84,31 @@ inline void CriarLojaPequena(const QSqlDatabase &db)
     Sql::exec(db, "INSERT INTO USERS (USERID, LOGINNAME, FULLNAME) VALUES (101, 'joao', 'João Silva')");
     Sql::exec(db, "INSERT INTO USERS (USERID, LOGINNAME, FULLNAME) VALUES (102, 'maria', 'Maria Lima')");
 }
+
+// The small shop opened through the main data module for a whole test case,
+// the reports it would show kept in m_mostrados instead of previewed.
+class LojaPequenaFixture
+{
+protected:
+    std::unique_ptr<Ambiente> m_amb;
+    QList<Report::Document> m_mostrados;
+
+    void abrirLoja()
+    {
+        m_amb = std::make_unique<Ambiente>();
+        dmZUV = &m_amb->dm;
+        CriarLojaPequena(m_amb->dm.zcFirebird());
+        MostrarRelatorio = [this](const Report::Document &d, QWidget *) { m_mostrados << d; };
+    }
+    void fecharLoja()
+    {
+        dmZUV = nullptr;
+        m_amb.reset();
+    }
+    // Before each test: no report shown, no box asked.
+    void esquecerMostrados()
+    {
+        m_mostrados.clear();
+        m_amb->prompt.shown.clear();
+    }
+};

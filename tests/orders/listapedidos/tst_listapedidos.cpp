@@ -23,11 +23,9 @@ using namespace ConsultaPedidos;
 
 // The order list over the small shop: the filters, the sum, the presets of
 // its openers (unpaid orders, history, copy chooser) and its printout.
-class TestListaPedidos : public QObject
+class TestListaPedidos : public QObject, LojaPequenaFixture
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> m_amb;
-    QList<Report::Document> m_mostrados;
 
     static QList<int> ids(DataSet *q)
     {
@@ -48,22 +46,11 @@ class TestListaPedidos : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_amb = std::make_unique<Ambiente>();
-        dmZUV = &m_amb->dm;
-        CriarLojaPequena(m_amb->dm.zcFirebird());
-        MostrarRelatorio = [this](const Report::Document &d, QWidget *) { m_mostrados << d; };
-    }
-    void cleanupTestCase()
-    {
-        dmZUV = nullptr;
-        m_amb.reset();
-    }
+    void initTestCase() { abrirLoja(); }
+    void cleanupTestCase() { fecharLoja(); }
     void init()
     {
-        m_mostrados.clear();
-        m_amb->prompt.shown.clear();
+        esquecerMostrados();
         ModoTela = 0;
     }
 
