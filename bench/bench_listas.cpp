@@ -67,16 +67,6 @@ int layerRows(DataSet &ds, const ConsultaRelatorio &c)
 
 using Options = ShopOptions;
 
-Options parseOptions(const QCoreApplication &app)
-{
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Lists, agenda and reports for one month against plain Qt SQL on a large generated shop."));
-    p.addHelpOption();
-    const ShopOptionSet shop(p, QStringLiteral("0.1"), 3);
-    p.process(app);
-    return shop.read(p);
-}
-
 int benchmark(const Options &o)
 {
     QuietPrompt prompt;
@@ -223,7 +213,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Options o = parseOptions(app);
+    const Options o = parseShopOptions(
+        app, QStringLiteral("Lists, agenda and reports for one month against plain Qt SQL on a large generated shop."),
+        QStringLiteral("0.1"), 3);
     try {
         return benchmark(o);
     } catch (const ZuvError &e) {

@@ -222,16 +222,6 @@ Inicio startToWindow(const QuietPrompt &prompt)
 
 using Options = ShopOptions;
 
-Options parseOptions(const QCoreApplication &app)
-{
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."));
-    p.addHelpOption();
-    const ShopOptionSet shop(p, QStringLiteral("1"), 5);
-    p.process(app);
-    return shop.read(p);
-}
-
 int benchmark(const Options &o, double appMs)
 {
     QuietPrompt prompt;
@@ -326,7 +316,9 @@ int main(int argc, char **argv)
     t.start();
     QApplication app(argc, argv);
     const double appMs = t.nsecsElapsed() / 1e6;
-    const Options o = parseOptions(app);
+    const Options o = parseShopOptions(
+        app, QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."),
+        QStringLiteral("1"), 5);
     try {
         return benchmark(o, appMs);
     } catch (const ZuvError &e) {

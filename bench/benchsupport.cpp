@@ -812,6 +812,17 @@ ShopOptions ShopOptionSet::read(const QCommandLineParser &parser) const
     return o;
 }
 
+ShopOptions parseShopOptions(const QCoreApplication &app, const QString &description, const QString &defaultScale,
+                             int defaultRuns)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(description);
+    p.addHelpOption();
+    const ShopOptionSet shop(p, defaultScale, defaultRuns);
+    p.process(app);
+    return shop.read(p);
+}
+
 void printProgress(const QString &text)
 {
     std::fprintf(stderr, "  %s\n", qPrintable(text));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 class QCommandLineParser;
+class QCoreApplication;
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,10 @@ public:
 private:
     QCommandLineOption m_scale, m_keep, m_work, m_runs;
 };
+
+// Parses a benchmark's command line that takes only the shop options.
+ShopOptions parseShopOptions(const QCoreApplication &app, const QString &description, const QString &defaultScale,
+                             int defaultRuns);
 
 // Progress lines of shop generation, on stderr so the table stays clean.
 void printProgress(const QString &text);
