@@ -171,38 +171,27 @@ int FbPlain::run(Statement *s, const QVariantList &params, std::vector<QVector<Q
         v.sqlind = &s->inNull[i];
         s->inNull[i] = p.isNull() ? -1 : 0;
         v.sqlscale = 0;
+        // A fixed-size value copied into the parameter's buffer as the given type.
+        const auto fixo = [&](const auto &x, short tipo) {
+            d.assign(sizeof x, 0);
+            std::memcpy(d.data(), &x, sizeof x);
+            v.sqltype = tipo | 1;
+            v.sqllen = sizeof x;
+        };
         switch (p.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: {
-            const ISC_INT64 x = p.toLongLong();
-            d.assign(sizeof x, 0);
-            std::memcpy(d.data(), &x, sizeof x);
-            v.sqltype = SQL_INT64 | 1;
-            v.sqllen = sizeof x;
+        case QMetaType::Int: case QMetaType::LongLong:
+            fixo(ISC_INT64(p.toLongLong()), SQL_INT64);
             break;
-        }
-        case QMetaType::Double: {
-            const double x = p.toDouble();
-            d.assign(sizeof x, 0);
-            std::memcpy(d.data(), &x, sizeof x);
-            v.sqltype = SQL_DOUBLE | 1;
-            v.sqllen = sizeof x;
+        case QMetaType::Double:
+            fixo(p.toDouble(), SQL_DOUBLE);
             break;
-        }
-        case QMetaType::QDate: {
-            const ISC_DATE x = ISC_DATE(p.toDate().toJulianDay() - kDay0);
-            d.assign(sizeof x, 0);
-            std::memcpy(d.data(), &x, sizeof x);
-            v.sqltype = SQL_TYPE_DATE | 1;
-            v.sqllen = sizeof x;
+        case QMetaType::QDate:
+            fixo(ISC_DATE(p.toDate().toJulianDay() - kDay0), SQL_TYPE_DATE);
             break;
-        }
         case QMetaType::QDateTime: {
             const QDateTime dt = p.toDateTime();
-            const ISC_TIMESTAMP x{ISC_DATE(dt.date().toJulianDay() - kDay0), ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10};
-            d.assign(sizeof x, 0);
-            std::memcpy(d.data(), &x, sizeof x);
-            v.sqltype = SQL_TIMESTAMP | 1;
-            v.sqllen = sizeof x;
+            fixo(ISC_TIMESTAMP{ISC_DATE(dt.date().toJulianDay() - kDay0), ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10},
+                 SQL_TIMESTAMP);
             break;
         }
         default: {
