@@ -11,6 +11,11 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+namespace {
+// Light yellow (14811135), the memo's background wherever it is shown.
+const QString kFundoMemo = QStringLiteral("DbMemo { background: #FFFFE1; %1}");
+} // namespace
+
 TTelaMemo::TTelaMemo(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TelaMemo"));
@@ -28,7 +33,7 @@ TTelaMemo::TTelaMemo(QWidget *parent) : QDialog(parent)
     MemoField = new DbMemo(GroupBox);
     MemoField->setObjectName(QStringLiteral("MemoField"));
     MemoField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoField->setStyleSheet(QStringLiteral("DbMemo { background: #FFFFE1; }"));   // 14811135, light yellow
+    MemoField->setStyleSheet(kFundoMemo.arg(QString()));
     MemoField->setTabChangesFocus(true);
     lg->addWidget(MemoField);
     raiz->addWidget(GroupBox, 1);
@@ -102,7 +107,7 @@ void TTelaMemo::Editar(QWidget *parent, const QString &titulo, DataSource *sourc
     TTelaMemo memo(parent);
     memo.GroupBox->setTitle(titulo);
     memo.setMemoField(source, fieldName, maxLength);
-    memo.MemoField->setStyleSheet(QStringLiteral("DbMemo { background: #FFFFE1; color: navy; }"));
+    memo.MemoField->setStyleSheet(kFundoMemo.arg(QStringLiteral("color: navy; ")));
     memo.exec();
 }
 
