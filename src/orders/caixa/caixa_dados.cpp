@@ -78,12 +78,11 @@ void TCaixaDados::LigarRegras()
     qryCaixa->afterPost = [this](DataSet &d) {
         Auditar(QStringLiteral("alterar"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
-    auto excluido = std::make_shared<QPair<QString, int>>();
-    qryCaixa->beforeDelete = [excluido](DataSet &d) {
-        GuardaExclusao();
-        *excluido = {TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger()};
+    qryCaixa->beforeDelete = [](DataSet &) { GuardaExclusao(); };
+    // The row and its audit record go together, or neither does.
+    qryCaixa->duringDelete = [this](DataSet &d) {
+        Auditar(QStringLiteral("excluir"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
-    qryCaixa->afterDelete = [this, excluido](DataSet &) { Auditar(QStringLiteral("excluir"), excluido->first, excluido->second); };
 }
 
 void TCaixaDados::Listar(const FiltroCaixa &filtro, const QDate &hoje)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "core/util/money.h"
 #include "orders/receber/recebimento.h"
 #include "platform/placement.h"
@@ -76,6 +77,8 @@ private:
     void mostrarValor(QLineEdit *e, Money v);
     // Steps after the receipt (or a declined cash question).
     void concluir();
+    // After another workstation changed the row: the window shows it as it is now.
+    void recarregar();
     QString campo(const char *nome) const;
 
     Recebimento::Modo m_modo;
@@ -83,4 +86,5 @@ private:
     Recebimento::Verificacao m_verificacao;
     Recebimento::Resultado m_resultado;
     QDate m_vencimento;             // order billing date (days late)
+    std::optional<Money> m_pagoVisto;   // what was paid on the row as loaded
 };

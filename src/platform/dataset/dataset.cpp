@@ -1066,12 +1066,14 @@ void DataSet::deleteRecordWith(const std::function<void()> &mesmaTransacao)
         beforeDelete(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    if (!updateTable().isEmpty() || mesmaTransacao) {
+    if (!updateTable().isEmpty() || mesmaTransacao || duringDelete) {
         Sql::transacao(database(), [&] {
             if (!updateTable().isEmpty())
                 writeDelete(*currentRow());
             if (mesmaTransacao)
                 mesmaTransacao();
+            if (duringDelete)
+                duringDelete(*this);
         });
     }
     removeCurrentRow();

@@ -153,6 +153,9 @@ public:
     Event beforePost, afterPost;
     Event beforeCancel, afterCancel;
     Event beforeDelete, afterDelete;
+    // Inside the delete's transaction, after the row is gone: writes that must
+    // stand or fall with it (an audit record).
+    Event duringDelete;
     Event beforeScroll, afterScroll;
     Event onCalcFields;
     std::function<bool(DataSet &)> onFilterRecord;

@@ -164,6 +164,31 @@ private slots:
         QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(500));
     }
 
+    // A received sale whose cash row the user may not remove is not deleted
+    // either: the delete happens whole or not at all.
+    void excluirRecebidaSemDireitoAoCaixa()
+    {
+        novoProduto("SRV", false, 0, 0, 12);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(1200)));
+        {
+            TTelaReceber r(ModoAvulso);
+            formas(r);
+            r.ConfirmarRecebimento1Click();
+            QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        }
+        dm().tbPedidoAvulso->refresh();
+        QCOMPARE(linhasCaixa(), 1);
+        nivel(3);
+        env->prompt.answers = {Prompt::Yes /* delete */, Prompt::Yes /* its cash row */};
+        QVERIFY(!VendaDireta::ExcluirVenda(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+        QCOMPARE(pedido(id).value("IDPEDIDO").toInt(), id);
+        QCOMPARE(linhasCaixa(), 1);
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toInt(), 1);
+    }
+
     void recusas()
     {
         TTelaVendaDireta tela;
