@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -293,29 +294,139 @@ private slots:
         QCOMPARE(stored("NOME").toString(), QString("Ana"));
     }
 
+    // Whatever is typed stays as typed; the rule reads it whole and a refusal
+    // names the field by its caption.
+    void aValueTheFieldCannotTakeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString campo = QStringLiteral("Valor inválido em \"Limite de crédito\": ");
+        QTest::newRow("two commas") << "1,2,3" << campo + "1,2,3\rDigite o valor no formato 1.234,56.";
+        QTest::newRow("exponent") << "1e300" << campo + "1e300\rDigite o valor no formato 1.234,56.";
+        QTest::newRow("negative") << "-5" << campo + "-5\rO valor não pode ser negativo.";
+        QTest::newRow("beyond the column") << "99999999999999999999999"
+                                           << campo + "99999999999999999999999\rO maior valor aceito é 999.999.999,99.";
+    }
     void aValueTheFieldCannotTakeIsRefused()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         addCustomer(1, "Ana");
         auto ds = customers();
+        ds->setFieldRegraNumero("LIMITECREDITO", RegraNumero::Moeda());
         DataSource src("dsCadastro", ds.get());
         FakePrompt prompt;
         Form form;
-        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        auto *edit = new DbEdit(&src, "LIMITECREDITO");
+        form.add(new QLabel("Limite de crédito:"))->setBuddy(edit);
+        form.add(edit);
         QVERIFY(form.showActive());
         edit->setFocus();
-        QTest::keyClicks(edit, "1,2,3");
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);   // no character dropped
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(prompt.lastText(), QString("Erro: '1,2,3' não é um valor numérico válido."));
+        QCOMPARE(prompt.lastText(), message);
+        QCOMPARE(prompt.shown.last().kind, Prompt::Kind::Error);
         QVERIFY(ds->fieldByName("LIMITECREDITO")->isNull());
-        QCOMPARE(edit->text(), QString("1,2,3"));
+        QCOMPARE(edit->text(), typed);
+        // Leaving the control is refused the same way, and the focus stays.
+        QVERIFY(!form.leave());
+        QVERIFY(edit->hasFocus());
         // The post stops too, and the record stays in edit.
-        QVERIFY_THROWS_EXCEPTION(ZuvError, ds->post());
+        QVERIFY_THROWS_EXCEPTION(ValorRecusado, ds->post());
         QCOMPARE(ds->state(), DataSetState::Edit);
         // Escape throws the typing away.
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QString());
         ds->post();
         QVERIFY(stored("LIMITECREDITO").isNull());
+    }
+
+    void keypadDecimalKeyTypesAComma()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClicks(edit, "80");
+        QTest::keyClick(edit, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QString("80,5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(stored("LIMITECREDITO").toDouble(), 80.5);
+        // A point typed elsewhere is read by the Brazilian rule.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "1.234");
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(stored("LIMITECREDITO").toDouble(), 1234.0);
+    }
+
+    // On its own (no data source) the entry is editable and read when asked.
+    void standaloneAmountEntry()
+    {
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbEdit);
+        edit->setRegraNumero(RegraNumero::Moeda());
+        edit->setRotulo("Valor Recebido");
+        QVERIFY(form.showActive());
+        QVERIFY(!edit->isReadOnly());
+        edit->setValor(Money::fromCents(123456));
+        QCOMPARE(edit->text(), QString("1.234,56"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "80.50");
+        QVERIFY(form.leave());   // nothing to write, so leaving is free
+        QCOMPARE(edit->valor(), Money::fromCents(8050));
+        edit->setText("abc");
+        QVERIFY(!edit->lerValor());
+        QCOMPARE(prompt.lastText(), QString("Valor inválido em \"Valor Recebido\": abc\rDigite o valor no formato 1.234,56."));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), QString("abc"));
+        edit->clear();
+        QVERIFY(!edit->lerValor());
+        QCOMPARE(prompt.lastText(), QString("Informe o valor em \"Valor Recebido\"."));
+        edit->setReadOnly(true);
+        QVERIFY(edit->isReadOnly());
+    }
+
+    void standaloneDateEntry()
+    {
+        FakePrompt prompt;
+        Form form;
+        auto *edit = new DbDateEdit;
+        form.add(new QLabel("Data inicial"))->setBuddy(edit);
+        form.add(edit);
+        QVERIFY(form.showActive());
+        QVERIFY(!edit->isReadOnly());
+        QList<QDate> mudancas;
+        connect(edit, &DbDateEdit::dateChanged, this, [&](const QDate &d) { mudancas << d; });
+        edit->setDate(QDate(2026, 2, 14));
+        QCOMPARE(edit->text(), QString("14/02/2026"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "31022026");
+        QCOMPARE(edit->text(), QString("31/02/2026"));
+        QVERIFY(!edit->date().isValid());
+        QVERIFY(!edit->lerData());
+        QCOMPARE(prompt.lastText(),
+                 QString("Data inválida em \"Data inicial\": 31/02/2026\rDigite uma data existente no formato dd/mm/aaaa."));
+        QCOMPARE(edit->text(), QString("31/02/2026"));   // left as typed, not rolled over
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "28");
+        QCOMPARE(edit->lerData(), std::optional<QDate>(QDate(2026, 2, 28)));
+        QCOMPARE(mudancas.first(), QDate(2026, 2, 14));
+        QCOMPARE(mudancas.last(), QDate(2026, 2, 28));
+        edit->setDate(QDate());
+        QCOMPARE(edit->lerData(false), std::optional<QDate>(QDate()));
+        QVERIFY(!edit->lerData());
+        QCOMPARE(prompt.lastText(), QString("Informe a data em \"Data inicial\"."));
     }
 
     void controlsFollowTheRecord()
@@ -356,8 +467,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("typed into an empty date") << QVariant() << "01022000" << QVariant(QDate(2000, 2, 1)) << "";
         QTest::newRow("cleared") << QVariant(QDate(2000, 2, 1)) << "-" << QVariant() << "";
-        QTest::newRow("no such day") << QVariant() << "31022000" << QVariant() << "Erro: '31/02/2000' não é uma data válida.";
-        QTest::newRow("incomplete") << QVariant() << "0102" << QVariant() << "Erro: '01/02/' não é uma data válida.";
+        QTest::newRow("no such day") << QVariant() << "31022000" << QVariant()
+                                     << "Data inválida em \"DATANASCIMENTO\": 31/02/2000\r"
+                                        "Digite uma data existente no formato dd/mm/aaaa.";
+        QTest::newRow("incomplete") << QVariant() << "0102" << QVariant()
+                                    << "Data inválida em \"DATANASCIMENTO\": 01/02/\r"
+                                       "Digite uma data existente no formato dd/mm/aaaa.";
     }
     void dateEditCanBeEmpty()
     {

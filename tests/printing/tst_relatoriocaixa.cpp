@@ -4,6 +4,7 @@
 #include "core/settings/inifile.h"
 #include "core/util/extenso.h"
 #include "orders/caixa/telacaixa.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/relatorios/relatoriocaixa.h"

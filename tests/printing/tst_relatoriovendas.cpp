@@ -2,6 +2,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/relatorios/periodo.h"

@@ -230,8 +230,16 @@ void TdmZUV::defineFields()
             for (const char *r : d.required)
                 if (main)
                     ds->setFieldRequired(QString::fromLatin1(r), true);
-            for (const char *m : d.money)
+            for (const char *m : d.money) {
                 ds->setFieldDisplayFormat(QString::fromLatin1(m), kMoneyFormat);
+                // Balances may be below zero; every other amount is typed positive.
+                const bool saldo = qstrcmp(m, "SALDO") == 0 || qstrcmp(m, "SALDOINICIAL") == 0;
+                RegraNumero regra = saldo ? RegraNumero::MoedaComSinal() : RegraNumero::Moeda();
+                // The DECIMAL(10,2) columns hold less than the double ones.
+                if (qstrcmp(m, "VALORCUSTO") == 0 || qstrcmp(m, "VUNTRIB") == 0 || qstrcmp(m, "COMISSAOENTREGADOR") == 0)
+                    regra.limite = Money::fromCents(9999999999);
+                ds->setFieldRegraNumero(QString::fromLatin1(m), regra);
+            }
             for (const auto &[f, fmt] : d.formats)
                 ds->setFieldDisplayFormat(QString::fromLatin1(f), QString::fromUtf8(fmt));
             for (const CalcDef &c : d.calculated)

@@ -13,6 +13,11 @@ void MostraErro(const std::exception &erro)
 {
     if (dynamic_cast<const OperationAborted *>(&erro))
         return;
+    // A typing mistake, not something to report to support.
+    if (const auto *recusado = dynamic_cast<const ValorRecusado *>(&erro)) {
+        Prompt::error(recusado->message());
+        return;
+    }
     const auto *zuv = dynamic_cast<const ZuvError *>(&erro);
     const QString mensagem = zuv ? zuv->message() : QString::fromLocal8Bit(erro.what());
     Prompt::error(TextoMostraErro(mensagem));

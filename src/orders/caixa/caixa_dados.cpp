@@ -30,6 +30,8 @@ TCaixaDados::TCaixaDados(QObject *parent) : QObject(parent)
     qryCaixa->setKeyFields({QStringLiteral("IDCAIXA")});
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORCREDITO"), kMoeda);
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORDEBITO"), kMoeda);
+    qryCaixa->setFieldRegraNumero(QStringLiteral("VALORCREDITO"), RegraNumero::Moeda());
+    qryCaixa->setFieldRegraNumero(QStringLiteral("VALORDEBITO"), RegraNumero::Moeda());
     dsCaixa = new DataSource(QStringLiteral("dsCaixa"), qryCaixa, this);
     LigarRegras();
 }

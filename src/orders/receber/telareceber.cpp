@@ -8,12 +8,12 @@
 #include "core/util/shellroutines.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,7 +70,7 @@ TTelaReceber::TTelaReceber(Modo modo, QWidget *parent, const QVariantMap &pedido
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxFormaPagto, &QComboBox::currentIndexChanged, this, [this] { cbxFormaPagtoChange(); });
     connect(ceValorPago, &QLineEdit::textChanged, this, [this] { ceValorPagoChange(); });
-    connect(dtpDataRecebimento, &QDateEdit::dateChanged, this, [this] { CalcularDiasAtraso(); });
+    connect(dtpDataRecebimento, &DbDateEdit::dateChanged, this, [this] { CalcularDiasAtraso(); });
     for (QWidget *w : std::initializer_list<QWidget *>{edtNumero, EditNumeroCheque, ceValorPago, dtpDataRecebimento, dtpChequePre,
                                                        cbxFormaPagto, comboNomeBanco})
         w->installEventFilter(this);
@@ -126,7 +126,7 @@ QString TTelaReceber::campo(const char *nome) const
 
 Money TTelaReceber::valorPago() const
 {
-    return Money::parse(ceValorPago->text()).value_or(Money());
+    return ceValorPago->leitura().valor.value_or(Money());
 }
 
 Money TTelaReceber::totalPedido() const
@@ -272,9 +272,14 @@ void TTelaReceber::gravarFormaPagamento()
 
 void TTelaReceber::ceValorPagoChange()
 {
+    // No change is shown for a text that is not an amount yet.
+    const std::optional<Money> pago = ceValorPago->leitura().valor;
+    if (!pago) {
+        ceTroco->clear();
+        return;
+    }
     const Money total = totalPedido();
-    const Money troco = total.isPositive() ? valorPago() - total : valorPago() + total;
-    mostrarValor(ceTroco, troco);
+    mostrarValor(ceTroco, total.isPositive() ? *pago - total : *pago + total);
 }
 
 void TTelaReceber::LocalizarPedido1Click()
@@ -318,6 +323,13 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         cbxFormaPagto->setFocus();
         return;
     }
+    // What was typed is read before anything is asked or written.
+    const std::optional<Money> pago = ceValorPago->lerValor();
+    if (!pago)
+        return;
+    const std::optional<QDate> dataRecebimento = dtpDataRecebimento->lerData();
+    if (!dataRecebimento)
+        return;
     const int i = cbxFormaPagto->currentIndex();
     const QString forma = i >= 0 && cbxFormaPagto->itemText(i) == cbxFormaPagto->currentText() ? cbxFormaPagto->currentText()
                                                                                                  : QStringLiteral("Dinheiro");
@@ -327,10 +339,10 @@ void TTelaReceber::ConfirmarRecebimento1Click()
 
     Entrada e;
     e.modo = m_modo;
-    e.pago = valorPago();
+    e.pago = *pago;
     e.devido = totalPedido();
     e.forma = forma;
-    e.dataRecebimento = dtpDataRecebimento->date();
+    e.dataRecebimento = *dataRecebimento;
     e.dataLancamento = e.dataRecebimento;
     const QString autor = SessaoAtual().UserName;
     const int numero = edtNumero->text().toInt();
@@ -372,9 +384,12 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         }
     }
     if (eCheque(forma)) {
-        e.dataLancamento = dtpChequePre->date();
+        const std::optional<QDate> bomPara = dtpChequePre->lerData();
+        if (!bomPara)
+            return;
+        e.dataLancamento = *bomPara;
         if (forma != QLatin1String("Cheque")) {
-            if (dtpChequePre->date() <= QDate::currentDate()) {
+            if (*bomPara <= QDate::currentDate()) {
                 if (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Data do cheque menor ou igual que a data atual.\rConfirma a data?"),
                                 Prompt::Yes | Prompt::No) != Prompt::Yes)
                     return;

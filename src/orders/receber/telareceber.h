@@ -10,7 +10,8 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DbDateEdit;
+class DbEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -50,8 +51,9 @@ public:
     QLabel *lbDiasAtraso, *lbTroco, *lbInfoCheque, *lbInfo, *lbNumeroCheque, *lbBomPara;
     QLabel *lbF3, *lbLocalizar, *lbF8, *lbConfirmar, *lbF9, *lbImprimir;
     QComboBox *cbxFormaPagto, *comboNomeBanco;
-    QDateEdit *dtpDataRecebimento, *dtpChequePre;
-    QLineEdit *ceTotalPedido, *ceValorPago, *ceTroco;
+    DbDateEdit *dtpDataRecebimento, *dtpChequePre;
+    QLineEdit *ceTotalPedido, *ceTroco;
+    DbEdit *ceValorPago;
     QFrame *pnlCheque;
     QMenu *PopupMenu1;
     QAction *LocalizarPedido1, *ConfirmarRecebimento1, *ImprimirRecibo1, *GerarQRCode1;

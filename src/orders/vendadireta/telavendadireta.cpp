@@ -223,8 +223,10 @@ void TTelaVendaDireta::IncluirItemClick()
         rseQuantidade->setValue(1);
         return;
     }
-    const Money valor = Money::parse(ceValor->text()).value_or(Money());
-    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), valor))
+    const std::optional<Money> valor = ceValor->lerValor();
+    if (!valor)
+        return;
+    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), *valor))
         return;
     campoCodigo->clear();
     campoCodigo->setFocus();

@@ -61,7 +61,8 @@ public:
     DataSource *dsPedido, *dsItem;
     DbLabel *dbtNumeroPedido, *dbtValorPago;
     QLabel *dslPedidos, *dslItem, *lbProduto, *lbsucesso, *lbFalta, *lbVlrFalta, *rxlNumeroPedido;
-    QLineEdit *campoCodigo, *ceValor;
+    QLineEdit *campoCodigo;
+    DbEdit *ceValor;
     QDoubleSpinBox *rseQuantidade;
     QPushButton *bbIncluirItem, *bbAlteraItem, *bbExcluiItem, *bbConfirmaItem, *bbCancelaItem;
     DbGrid *rdbgItensPedido;

@@ -92,7 +92,9 @@ void TTelaVendaDireta::montarTela()
     rseQuantidade->setRange(0, 9999);
     rseQuantidade->setValue(1);
     entrada->addWidget(rseQuantidade, 1, 1);
-    ceValor = nomear(new QLineEdit(QStringLiteral("0,00"), this), "ceValor");
+    ceValor = nomear(new DbEdit(this), "ceValor");
+    ceValor->setRegraNumero(RegraNumero::Moeda());
+    ceValor->setText(QStringLiteral("0,00"));
     entrada->addWidget(rotulo(QStringLiteral("Valor"), ceValor), 0, 2);
     ceValor->setAlignment(Qt::AlignRight);
     entrada->addWidget(ceValor, 1, 2);

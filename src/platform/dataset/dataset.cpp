@@ -228,6 +228,13 @@ void DataSet::setFieldDisplayLabel(const QString &name, const QString &label)
         applySetting(f);
 }
 
+void DataSet::setFieldRegraNumero(const QString &name, const RegraNumero &regra)
+{
+    m_fieldSettings[name.toUpper()].regra = regra;
+    if (Field *f = findField(name))
+        applySetting(f);
+}
+
 void DataSet::applySetting(Field *f) const
 {
     const auto it = m_fieldSettings.constFind(f->fieldName().toUpper());
@@ -239,6 +246,8 @@ void DataSet::applySetting(Field *f) const
         f->setDisplayFormat(it->displayFormat);
     if (!it->displayLabel.isEmpty())
         f->setDisplayLabel(it->displayLabel);
+    if (it->regra)
+        f->setRegraNumero(*it->regra);
 }
 
 void DataSet::setIndexFieldNames(const QString &fields)

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataSource;
@@ -72,6 +73,8 @@ public:
     void setFieldRequired(const QString &name, bool required);
     void setFieldDisplayFormat(const QString &name, const QString &format);
     void setFieldDisplayLabel(const QString &name, const QString &label);
+    // How a number typed for the field is read (amount, signed amount, quantity).
+    void setFieldRegraNumero(const QString &name, const RegraNumero &regra);
 
     // Client-side order, e.g. "DATAVENCTO" or "NUMERO;TITULO" (ascending).
     void setIndexFieldNames(const QString &fields);
@@ -141,6 +144,9 @@ public:
     // owner are dropped.
     void addUpdateRecordHandler(QObject *owner, std::function<void()> handler);
     void removeUpdateRecordHandlers(QObject *owner);
+    // Runs them now: what is typed lands in the record before a command checks
+    // it (throws what a control throws, such as a refused value).
+    void updateRecord();
 
     void disableControls();
     void enableControls();
@@ -203,7 +209,6 @@ private:
     void notifyRecord(Field *field);
     void notifyScroll();
     void notifyAll();
-    void updateRecord();
 
     QString m_connectionName;
     QString m_sql;
@@ -216,7 +221,7 @@ private:
     struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
     QHash<QString, QVariant> m_params;          // by upper-case name
-    struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; };
+    struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; std::optional<RegraNumero> regra; };
     QHash<QString, FieldSetting> m_fieldSettings;   // by upper-case name
     void applySetting(Field *f) const;
 

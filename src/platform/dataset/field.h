@@ -1,10 +1,13 @@
 #pragma once
+#include "core/util/valordigitado.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class DataSet;
 
@@ -34,6 +37,10 @@ public:
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &f) { m_displayFormat = f; }
     bool visible() const { return m_visible; }
+    // How a number typed for this field is read: the one set, else an amount
+    // for currency fields and a quantity for other floating-point ones.
+    RegraNumero regraNumero() const;
+    void setRegraNumero(const RegraNumero &regra) { m_regra = regra; }
     void setVisible(bool v) { m_visible = v; }
 
     QVariant value() const;
@@ -81,4 +88,5 @@ private:
     bool m_visible = true;
     QString m_displayLabel;
     QString m_displayFormat;
+    std::optional<RegraNumero> m_regra;
 };

@@ -147,6 +147,8 @@ bool FieldDataLink::guarded(const std::function<void()> &action)
         action();
         return true;
     } catch (const OperationAborted &) {
+    } catch (const ValorRecusado &e) {
+        Prompt::error(e.message());
     } catch (const ZuvError &e) {
         Prompt::error(QStringLiteral("Erro: ") + e.message());
     } catch (const std::exception &e) {

@@ -57,8 +57,9 @@ public:
     static void setAutoEdit(DataSource *source, bool on);
     static bool autoEdit(const DataSource *source);
 
-    // Runs an action of a control; a refusal stops silently, another error is
-    // shown as "Erro: " + message. Answers whether it ran to the end.
+    // Runs an action of a control; a refusal stops silently, a refused typed
+    // value shows its message, another error is shown as "Erro: " + message.
+    // Answers whether it ran to the end.
     static bool guarded(const std::function<void()> &action);
 
 private:

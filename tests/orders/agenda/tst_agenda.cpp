@@ -5,6 +5,7 @@
 #include "orders/agenda/planejador.h"
 #include "orders/agenda/telaagenda.h"
 #include "orders/agenda/telaperiodograde.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"
 

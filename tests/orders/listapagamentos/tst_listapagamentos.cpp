@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "orders/listapagamentos/consultapagamentos.h"
 #include "orders/listapagamentos/telalistapagamentos.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "support/dmfixture.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "core/shell/sharedparams.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"

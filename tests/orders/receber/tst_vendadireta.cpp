@@ -6,6 +6,7 @@
 #include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
+#include "platform/dbwidgets/dbedit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -204,6 +205,32 @@ private slots:
     // Tab follows the counter's screen; what is typed after a Tab lands in the
     // field it reached.
     // A sale without items asks once before closing, whichever way it is closed.
+    // A negative price is refused before the item goes in; a negative
+    // "Acréscimo" never reaches the sale.
+    void valoresNegativosRecusados()
+    {
+        const int produto = novoProduto("XER", true, 20, 0, 0.15);
+        TTelaVendaDireta tela;
+        tela.AbrirPedidoClick();
+        const int id = vendaAtual();
+        tela.campoCodigo->setText("XER");
+        tela.ceValor->setText("-5");
+        env->prompt.shown.clear();
+        tela.IncluirItemClick();
+        QCOMPARE(env->prompt.texts(), QStringList{"Valor inválido em \"Valor\": -5\rO valor não pode ser negativo."});
+        QCOMPARE(tela.ceValor->text(), QString("-5"));
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
+        QCOMPARE(estoque(produto), 20.0);
+
+        QTest::keyClicks(tela.dbeAcrescimo, "-5");
+        QTest::keyClick(tela.dbeAcrescimo, Qt::Key_Return);
+        QCOMPARE(env->prompt.lastText(), QString("Valor inválido em \"Acréscimo\": -5\rO valor não pode ser negativo."));
+        QVERIFY_THROWS_EXCEPTION(ValorRecusado, dm().tbPedidoAvulso->post());
+        dm().tbPedidoAvulso->cancel();
+        QVERIFY(Money::fromDouble(pedido(id).value("VALORACRESCIMO").toDouble()) >= Money());
+        QCOMPARE(total(id), Money());
+    }
+
     void fecharSemItens_data()
     {
         QTest::addColumn<bool>("porEsc");
