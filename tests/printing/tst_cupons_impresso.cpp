@@ -11,10 +11,9 @@
 
 // A roll coupon marks its order or counter sale printed only when it printed,
 // or when the preview was closed without trying to print.
-class TestCuponsImpresso : public QObject
+class TestCuponsImpresso : public QObject, LojaPequenaFixture
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> m_amb;
     FakePrinters printers;   // none: no queue to send to
 
     QString impresso(int id)
@@ -23,17 +22,9 @@ class TestCuponsImpresso : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_amb = std::make_unique<Ambiente>();
-        dmZUV = &m_amb->dm;
-        CriarLojaPequena(m_amb->dm.zcFirebird());
-    }
-    void cleanupTestCase()
-    {
-        dmZUV = nullptr;
-        m_amb.reset();
-    }
+    void initTestCase() { abrirLoja(); }
+    void cleanupTestCase() { fecharLoja(); }
+    void init() { esquecerMostrados(); }
 
     void marcaSoOQueImprimiu_data()
     {
@@ -55,7 +46,6 @@ private slots:
         QFETCH(bool, marcado);
         Sql::exec(m_amb->dm.zcFirebird(), "UPDATE PEDIDOS SET IMPRESSO = 'False' WHERE IDPEDIDO = ?", {pedido});
         GravarIni("zuv", "Config", "ImpressaoDireta", direta ? "1" : "0");
-        m_amb->prompt.shown.clear();
         ModalScript roteiro;
         roteiro.steps = {[imprimirDaPrevia](QWidget *w) {
             auto *previa = qobject_cast<TFrmPreview *>(w);
