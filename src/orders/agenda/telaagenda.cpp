@@ -57,6 +57,8 @@ TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent)
     connect(MonthCalendar1, &QCalendarWidget::clicked, this, &TTelaAgenda::irParaDia);
     // Paging the month moves the planner to the same day of the new month.
     connect(MonthCalendar1, &QCalendarWidget::currentPageChanged, this, [this](int ano, int mes) {
+        if (!m_dia.isValid())
+            return;
         const QDate primeiro(ano, mes, 1);
         const QDate dia(ano, mes, std::min(m_dia.day(), primeiro.daysInMonth()));
         if (dia != m_dia)
