@@ -405,9 +405,8 @@ void TTelaListaPedidos::bbImprimirClick()
     q->disableControls();
     const auto retomar = qScopeGuard([q] { q->enableControls(); });
     const ConsultaPedidos::Filtro f = Filtro();
-    const bool periodo = f.periodo && !(m_modo == Modo::Copia && f.tipo == QLatin1String("TODOS"));
     OpcoesReportPedidos o;
-    o.subtitulo = Subtitulo(f.tipo, periodo, f.inicio, f.fim);
+    o.subtitulo = Subtitulo(f.tipo, f.inicio, f.fim);
     Report::ReportLayout rep = TReportPedidos(LerDadosEmpresa(), o);
     rep.setRows(std::make_shared<Report::DataSetRows>(*q));
     MostrarRelatorio(rep.build(), this);

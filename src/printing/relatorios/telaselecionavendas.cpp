@@ -139,9 +139,10 @@ void TTelaSelecionaVendas::bbVisualizarClick()
     }
     PeriodoInicio = DataSql(p.inicio);
     PeriodoFim = DataSql(p.fim);
-    // Every run reads the kind of sale shown, so the report matches the screen.
+    // The kind of sale is taken at the first run of this opening; later runs keep it.
     static const int kTiposVenda[] = {100, 101, 102};
-    ModoTela = kTiposVenda[qBound(0, cbxTipoVenda->currentIndex(), 2)];
+    if (ModoTela == -1)
+        ModoTela = kTiposVenda[qBound(0, cbxTipoVenda->currentIndex(), 2)];
     const int tipoData = qBound(0, cbxTipoData->currentIndex(), 2);
     ParametroInteiro = (tipoData + 1) * 10;
     try {
