@@ -168,6 +168,9 @@ void TTelaEstoque::montarCadastro()
     drgTipo->setColumns(2);
     dcomboCategoria = nomear(new DbComboBox(dsEstoque, QStringLiteral("CATEGORIA"), tsCadastro), "dcomboCategoria");
     dcomboCategoria->setEditable(true);
+    // Room for a category such as "Impressão Digital" in full.
+    dcomboCategoria->setMinimumContentsLength(18);
+    dcomboCategoria->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bbEditCategoria = ferramenta(tsCadastro, "bbEditCategoria", QStringLiteral("..."), QStringLiteral("Categorias"));
     dcampoFornecedor = nomear(new DbLookupComboBox(tsCadastro), "dcampoFornecedor");
     dcampoFornecedor->setDataSource(dsEstoque);
