@@ -257,7 +257,7 @@ private slots:
         QTest::newRow("pedido: the delivery panel in full")
             << "pedido" << 0 << "dbeEndereco"
             << QStringList{"dbeNumeroEnd", "dbeBairro", "dbeCidade", "dbeUF", "dbeReferencia", "ddataEntrega", "edbtHoraMarcada",
-                           "sbHoraFinal", "rdbxArquivo", "dbeObsItem", "bbAbrirArquivo", "btnNovo"}
+                           "sbHoraFinal", "rdbxArquivo", "bbAbrirArquivo", "dbeObsItem", "btnNovo"}
             << "" << "";
         QTest::newRow("pedido: city, then state")
             << "pedido" << 0 << "dbeCidade" << QStringList{"dbeUF", "dbeReferencia"} << "sp" << "SP";
