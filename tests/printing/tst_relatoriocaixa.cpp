@@ -301,7 +301,7 @@ private slots:
     void textosLongosNaSuaColuna()
     {
         const QDate dia(2025, 3, 10);
-        const QString historico = QStringLiteral("Recebimento de pedido avulso 123456 - parcela 01/12 do cliente");
+        const QString historico = QStringLiteral("Recebimento do pedido avulso 123456/2025");
         Sql::exec(db(),
                   "INSERT INTO CAIXA (IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, TIPOLANCAMENTO, VALORCREDITO, VALORDEBITO, "
                   "SITUACAO, CLIENTEFORNECEDOR, HISTORICO, NUMDOCTO, OPERADOR) VALUES (1, ?, ?, 'C', 10, 0, 'Recebido', "

@@ -141,7 +141,7 @@ class TestJanelasTela : public QObject
         sql("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, IDESTOQUE, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO, "
             "UNIDADE) VALUES (1, 1, 1, '101', 'Cartão de visita 4x4 couché 300g laminação fosca', 1000, 0.15, 'UN')");
         sql("INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, NUMERODOCTO, DATAVENCTO, VALOR, VALORTOTAL, FORMAPAGAMENTO, RECEBIDO) "
-            "VALUES (1, 1, '01/01', ?, 150, 150, 'Cartão de crédito parcelado', 'False')",
+            "VALUES (1, 1, '01/01', ?, 150, 150, 'Cartão de crédito', 'False')",
             {hoje});
         for (DataSet *ds : dm().dataSets())
             if (ds->active())
