@@ -78,6 +78,10 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
         connect(dmZUV, &TdmZUV::conexaoAlterada, this, [this] { ++m_conexoes; });
     // Sees every key of the window's controls first.
     qApp->installEventFilter(this);
+    // Placed by its frame from the start: the window manager then puts the title
+    // bar on the screen even before the window knows its frame.
+    if (QScreen *tela = screen())
+        move(tela->availableGeometry().topLeft());
 
     FormCreate();
 }
