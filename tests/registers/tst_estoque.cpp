@@ -386,7 +386,7 @@ private slots:
                            "bbConfirmar"}
             << "";
         QTest::newRow("matéria-prima") << 2 << "dbeMateriaPrima"
-            << QStringList{"dbeQtdAtual", "dbeQtdTotal", "dbeQtdMinima", "bbNovaMateria", "navMateriaPrimeiro"} << "7";
+            << QStringList{"dbeQtdAtual", "dbeQtdTotal", "dbeQtdMinima", "bbNovaMateria", "nbPost"} << "7";
     }
     void tabulacao()
     {
