@@ -293,7 +293,7 @@ private slots:
             Report::Document d;
             d.title = QStringLiteral("Relatório");
             d.pages.append(Report::Page());
-            return new ReportPreview(d, p);
+            return new Report::ReportPreview(d, p);
         });
         // Shell, settings and security.
         linha("TTelaConfig", [](QWidget *p) { return new TTelaConfig(p); });
