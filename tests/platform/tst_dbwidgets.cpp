@@ -13,6 +13,7 @@
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QFile>
@@ -714,6 +715,66 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Up);
         QCOMPARE(ds->fieldByName("TIPOPESSOA")->asString(), QString("FÍSICA"));
         QCOMPARE(combo->currentText(), QString("Natural person"));
+    }
+
+    // A narrow box still lists its entries whole.
+    void comboListIsAsWideAsItsEntries()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "SEGMENTO"));
+        combo->setEditable(true);
+        combo->setItems({"Impressão Digital", "Impressão Offset e Acabamentos Especiais"});
+        combo->setFixedWidth(70);
+        QVERIFY(form.showActive());
+        combo->showPopup();
+        QAbstractItemView *lista = combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(lista->window()));
+        const int texto = lista->fontMetrics().horizontalAdvance("Impressão Offset e Acabamentos Especiais");
+        QVERIFY2(lista->viewport()->width() >= texto, qPrintable(QString::number(lista->viewport()->width())));
+        combo->hidePopup();
+    }
+
+    // A calculated field its data set takes typing into is typed into like any
+    // other; the other calculated fields stay read-only.
+    void editableCalculatedFieldTakesTyping_data()
+    {
+        QTest::addColumn<bool>("editavel");
+        QTest::newRow("editable") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void editableCalculatedFieldTakesTyping()
+    {
+        QFETCH(bool, editavel);
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(db().connectionName());
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.addCalculatedField("Apelido", FieldType::String, 30, editavel);
+        ds.onCalcFields = [](DataSet &d) { d.fieldByName("Apelido")->setValue(d.fieldByName("NOME")->asString().toLower()); };
+        ds.open();
+        // What is typed reaches a stored column through the data set's rule.
+        ds.fieldByName("Apelido")->onChange = [&ds](Field &f) { ds.fieldByName("CONTATO")->setValue(f.asString()); };
+        DataSource src("dsCadastro", &ds);
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "Apelido"));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->text(), QString("ana"));
+        QCOMPARE(edit->isReadOnly(), !editavel);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "Aninha");
+        QVERIFY(form.leave());
+        if (!editavel) {
+            QCOMPARE(ds.state(), DataSetState::Browse);
+            QCOMPARE(edit->text(), QString("ana"));
+            return;
+        }
+        QCOMPARE(ds.state(), DataSetState::Edit);
+        ds.post();
+        QCOMPARE(stored("CONTATO").toString(), QString("Aninha"));
     }
 
     void editableComboTakesFreeText_data()

@@ -14,7 +14,8 @@ TdmZUV *dmZUV = nullptr;
 
 namespace {
 
-struct CalcDef { const char *name; FieldType type; int size; };
+// An editable calculated field is one a window types into (its rules store it).
+struct CalcDef { const char *name; FieldType type; int size; bool editable = false; };
 struct FieldDefs {
     const char *dataSet;
     std::vector<const char *> required;
@@ -33,7 +34,7 @@ const std::vector<FieldDefs> &fieldDefs()
     {"tbPagto", {"IDPAGTO"}, {"VALOR", "VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL", "VALORPAGO"}, {}, {}},
     {"qryCaixa", {"IDCAIXA"}, {}, {}, {}},
     {"tbHistoricoCaixa", {"IDHISTCAIXA"}, {}, {}, {}},
-    {"tbEmpresa", {"IDEMPRESA"}, {}, {}, {{"EmailDec", FieldType::String, 200}}},
+    {"tbEmpresa", {"IDEMPRESA"}, {}, {}, {{"EmailDec", FieldType::String, 200, true}}},
     {"tbBanco", {"IDBANCO"}, {"SALDOINICIAL"}, {}, {}},
     {"tbFornecedor", {"IDFORNECEDOR"}, {}, {}, {}},
     {"tbFuncionario", {"IDFUNCIONARIO"}, {"SALARIO"}, {}, {}},
@@ -244,7 +245,7 @@ void TdmZUV::defineFields()
                 ds->setFieldDisplayFormat(QString::fromLatin1(f), QString::fromUtf8(fmt));
             for (const CalcDef &c : d.calculated)
                 if (main || ds == qryItem || ds == tbItemAvulso)
-                    ds->addCalculatedField(QString::fromLatin1(c.name), c.type, c.size);
+                    ds->addCalculatedField(QString::fromLatin1(c.name), c.type, c.size, c.editable);
         }
     }
 }

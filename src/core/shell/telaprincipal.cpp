@@ -78,6 +78,10 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
         connect(dmZUV, &TdmZUV::conexaoAlterada, this, [this] { ++m_conexoes; });
     // Sees every key of the window's controls first.
     qApp->installEventFilter(this);
+    // Placed by its frame from the start: the window manager then puts the title
+    // bar on the screen even before the window knows its frame.
+    if (QScreen *tela = screen())
+        move(tela->availableGeometry().topLeft());
 
     FormCreate();
 }
@@ -190,11 +194,7 @@ void TTelaPrincipal::showEvent(QShowEvent *event)
 
 void TTelaPrincipal::FormShow()
 {
-    if (QScreen *tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        const QSize moldura = frameGeometry().size() - geometry().size();
-        setGeometry(QRect(area.topLeft(), area.size() - moldura));
-    }
+    OcuparAreaDeTrabalho();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
@@ -214,6 +214,27 @@ void TTelaPrincipal::FormShow()
         TraduzirFormularios({this}, ArquivoIdioma.get());
     if (cfg.AtualizarAgenda())
         Atendimento_AtualizarAgendaClick();
+}
+
+void TTelaPrincipal::OcuparAreaDeTrabalho()
+{
+    QScreen *tela = screen();
+    if (!tela || isMaximized() || isFullScreen())
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize moldura = frameGeometry().size() - geometry().size();
+    const QPoint canto = geometry().topLeft() - frameGeometry().topLeft();
+    m_molduraAjustada = moldura;
+    setGeometry(QRect(area.topLeft() + canto, area.size() - moldura));
+}
+
+void TTelaPrincipal::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager tells the frame only once the window is on screen: fit
+    // again with the frame it really has, so the title bar stays on the screen.
+    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
+        OcuparAreaDeTrabalho();
 }
 
 void TTelaPrincipal::AtualizarStatus()
@@ -254,6 +275,7 @@ bool TTelaPrincipal::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores,
         return teclaNativa == quint32(digito) || std::find(teclas.begin(), teclas.end(), tecla) != teclas.end();
     };
     const auto tamanho = [this](int largura, int altura) {
+        m_molduraAjustada = QSize();   // the user's size from now on
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         const QSize moldura = frameGeometry().size() - geometry().size();
         resize(QSize(largura, altura) - moldura);
@@ -277,6 +299,8 @@ void TTelaPrincipal::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
+        OcuparAreaDeTrabalho();
 }
 
 void TTelaPrincipal::FormResize()

@@ -109,6 +109,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
         connect(dsItem, sinal, this, [this] { dsItemDataChange(); });
     campoCodigo->installEventFilter(this);
+    rseQuantidade->installEventFilter(this);
     dsPedidoDataChange();
     dsItemDataChange();
     if (OrigemChamada == 20)
@@ -404,10 +405,16 @@ void TTelaVendaDireta::reject()
 
 bool TTelaVendaDireta::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == campoCodigo && event->type() == QEvent::KeyPress) {
+    if ((watched == campoCodigo || watched == rseQuantidade) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            executar([this] { campoCodigoEnter(); });
+            if (watched == campoCodigo) {
+                executar([this] { campoCodigoEnter(); });
+            } else {
+                // The quantity is the last thing typed for an item: Enter adds it.
+                rseQuantidade->interpretText();
+                executar([this] { IncluirItemClick(); });
+            }
             return true;
         }
     }

@@ -190,12 +190,15 @@ void DataSet::setMasterSource(DataSource *master, const QStringList &masterField
     });
 }
 
-Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size)
+Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size, bool editable)
 {
     m_calcDefs.append({name, type});
     m_calcSizes.insert(name.toUpper(), size);
+    if (editable)
+        m_calcEditable.insert(name.toUpper());
     if (!m_fields.empty()) {
         auto f = std::make_unique<Field>(this, name, type, size, true);
+        f->m_typedCalc = editable;
         f->m_index = int(m_fields.size());
         Field *raw = f.get();
         m_fieldIndex.insert(name.toUpper(), raw);
@@ -365,6 +368,7 @@ void DataSet::buildFields(const QList<Sql::Coluna> &record)
     }
     for (const auto &def : std::as_const(m_calcDefs)) {
         auto f = std::make_unique<Field>(this, def.first, def.second, m_calcSizes.value(def.first.toUpper()), true);
+        f->m_typedCalc = m_calcEditable.contains(def.first.toUpper());
         f->m_index = int(m_fields.size());
         m_fieldIndex.insert(def.first.toUpper(), f.get());
         m_fields.push_back(std::move(f));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -66,8 +67,9 @@ public:
     void setMasterSource(DataSource *master, const QStringList &masterFields, const QStringList &detailFields = {});
     DataSource *masterSource() const { return m_master; }
 
-    // A field that exists only here, filled by OnCalcFields.
-    Field *addCalculatedField(const QString &name, FieldType type, int size = 0);
+    // A field that exists only here, filled by OnCalcFields. An editable one takes
+    // typing too: the data set's rules carry what is typed into stored columns.
+    Field *addCalculatedField(const QString &name, FieldType type, int size = 0, bool editable = false);
 
     // Settings kept for fields that exist only once the data set is open.
     void setFieldRequired(const QString &name, bool required);
@@ -234,6 +236,7 @@ private:
     QHash<QString, Field *> m_fieldIndex;       // by upper-case name
     QList<QPair<QString, FieldType>> m_calcDefs;
     QHash<QString, int> m_calcSizes;
+    QSet<QString> m_calcEditable;               // by upper-case name
 
     std::vector<Row> m_rows;                    // every row read, in server order
     std::vector<int> m_view;                    // visible rows, in display order

@@ -30,6 +30,9 @@ public:
     void setRequired(bool r) { m_required = r; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool r) { m_readOnly = r; }
+    // Whether a control may change the field: not read-only and, when calculated,
+    // one its data set takes typing into (its rules store what is typed).
+    bool editable() const { return !m_readOnly && (!m_calculated || m_typedCalc); }
     // Whether posts write this column (it belongs to the data set's update table).
     bool stored() const { return m_stored; }
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
@@ -82,6 +85,7 @@ private:
     int m_size;
     int m_index = -1;
     bool m_calculated;
+    bool m_typedCalc = false;
     bool m_required = false;
     bool m_readOnly = false;
     bool m_stored = false;

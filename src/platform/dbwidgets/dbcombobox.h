@@ -32,6 +32,8 @@ public:
     // Index of the item storing this value; -1 when none.
     int indexOfValue(const QVariant &value) const;
     void setEditable(bool on);
+    // The list opens as wide as its longest entry, however narrow the box.
+    void showPopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

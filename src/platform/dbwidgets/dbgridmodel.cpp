@@ -264,7 +264,7 @@ Qt::ItemFlags DbGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_readOnly && !m_columns[index.column()].def.checkBox)
         if (const Field *f = fieldAt(index.column()))
-            if (!f->readOnly() && !f->calculated())
+            if (f->editable())
                 fl |= Qt::ItemIsEditable;
     return fl;
 }

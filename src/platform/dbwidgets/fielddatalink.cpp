@@ -82,7 +82,7 @@ void FieldDataLink::setReadOnly(bool on)
 bool FieldDataLink::fieldReadOnly() const
 {
     const Field *f = field();
-    return m_readOnly || !f || f->readOnly() || f->calculated();
+    return m_readOnly || !f || !f->editable();
 }
 
 bool FieldDataLink::canModify() const

@@ -32,7 +32,8 @@ public:
     // The control's own read-only setting.
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
-    // Nothing can be typed: no field, a read-only or calculated field, or read-only here.
+    // Nothing can be typed: no field, a field no control may change (read-only, or
+    // calculated and not editable), or read-only here.
     bool fieldReadOnly() const;
     // Typing may change the field now: editing already, or the source edits on typing.
     bool canModify() const;

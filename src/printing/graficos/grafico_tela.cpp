@@ -91,7 +91,7 @@ TTelaGrafico::TTelaGrafico(QWidget *parent) : QDialog(parent)
     base->addWidget(bbCancelar1);
     raiz->addLayout(base);
     connect(bbCancelar1, &QPushButton::clicked, this, &QDialog::reject);
-    resize(1100, 700);
+    resize(1100, 660);
 }
 
 void TTelaGrafico::mostrar(Graficos::Tipo tipo, const QList<Graficos::Ponto> &pontos, const QString &titulo)

@@ -145,7 +145,7 @@ void TTelaContrato::montarTela()
     bbFechar = botao(this, "bbFechar", QStringLiteral("Fechar"));
     baixo->addWidget(bbFechar);
     raiz->addLayout(baixo);
-    resize(620, 720);
+    resize(620, 660);
 
     auto *enter = new EnterMudaCampo(this);
     for (QWidget *w : QList<QWidget *>{dbeTitulo, dbmTextoInicial, rdcbTextoFinal, rdcbObjeto, dbeNumeroClausula,

@@ -8,6 +8,7 @@
 #include "orders/vendadireta/vendadireta.h"
 #include "platform/dbwidgets/dbedit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -322,6 +323,32 @@ private slots:
         for (const char *t : {"Counter", "Code or barcode", "Paid"})
             QVERIFY2(textos.contains(t), t);
         QCOMPARE(tela.bbReceber->text(), QString("Receive"));
+        tela.hide();
+    }
+
+    // Code, Enter, quantity, Enter: the item is in and the code box waits for the next.
+    void enterNaQuantidadeIncluiItem()
+    {
+        const int p = novoProduto("XER", true, 20, 0, 0.15);
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.AbrirPedidoClick();
+        const int id = vendaAtual();
+        tela.campoCodigo->setFocus();
+        QTest::keyClicks(tela.campoCodigo, "XER");
+        QTest::keyClick(tela.campoCodigo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela.rseQuantidade);
+        tela.rseQuantidade->selectAll();
+        QTest::keyClicks(tela.rseQuantidade, "3");
+        QTest::keyClick(tela.rseQuantidade, Qt::Key_Return);
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 1);
+        QCOMPARE(dm().tbItemAvulso->fieldByName("QUANTIDADE")->asFloat(), 3.0);
+        QCOMPARE(estoque(p), 17.0);
+        QCOMPARE(total(id), Money::fromCents(45));
+        QVERIFY(tela.campoCodigo->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), tela.campoCodigo);
+        QCOMPARE(tela.rseQuantidade->value(), 1.0);
         tela.hide();
     }
 
