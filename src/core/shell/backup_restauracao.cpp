@@ -5,6 +5,7 @@
 #include "core/settings/translation.h"
 #include "core/shell/backup_gbak.h"
 #include "core/shell/backup_temporarios.h"
+#include "core/shell/firebirddiag.h"
 #include "core/shell/sharedparams.h"
 
 #include <QDir>
@@ -67,10 +68,8 @@ QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permis
 // The server runs on this machine: its database file is reachable here by its path.
 bool servidorNestaMaquina(const QString &host)
 {
-    QString h = host.trimmed().toLower();
-    h = h.left(h.indexOf(QLatin1Char('/')) >= 0 ? h.indexOf(QLatin1Char('/')) : h.size());   // "host/port"
-    return h.isEmpty() || h == QLatin1String("localhost") || h.startsWith(QLatin1String("127."))
-        || h == QLatin1String("::1") || h == QHostInfo::localHostName().toLower();
+    const QString h = host.section(QLatin1Char('/'), 0, 0).trimmed();   // "host/port"
+    return h.isEmpty() || EscutaSomenteLocal(h) || h.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0;
 }
 
 // Nobody else may be attached while the database is replaced.
