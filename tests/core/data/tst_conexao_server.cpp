@@ -83,6 +83,7 @@ private slots:
         QCOMPARE(Fb::comandosPreparados(db), 1);   // a new attachment, its statement prepared again
         QCOMPARE(Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1"), 1);
         QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Bia"));
+        db = QSqlDatabase();
         RemoverConexaoFirebird(QStringLiteral("estacao"));
     }
 
@@ -106,6 +107,7 @@ private slots:
         QVERIFY(m_servidor->iniciar());
         QCOMPARE(Sql::rows(db, "SELECT IDCADASTRO, NOME FROM CADASTRO ORDER BY IDCADASTRO"),
                  QList<QVariantList>({{1, "Ana"}}));
+        db = QSqlDatabase();
         RemoverConexaoFirebird(QStringLiteral("estacao"));
     }
 
