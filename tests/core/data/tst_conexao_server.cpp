@@ -7,7 +7,10 @@
 #include "core/data/fbclient.h"
 #include "core/data/firebird.h"
 #include "core/data/sql.h"
+#include "core/security/session.h"
 #include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
+#include "core/shell/telaprincipal.h"
 #include "core/shell/telaprincipal_erro.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/fielddatalink.h"
@@ -36,6 +39,16 @@ class TestConexaoServer : public QObject
         const ConexaoFirebird c = m_servidor->conexao(QStringLiteral("banco%1.fdb").arg(++m_serie));
         CriarBancoNovo(c);
         return c;
+    }
+    // The program's settings point at a new database of the server.
+    void configurarRede()
+    {
+        const ConexaoFirebird c = bancoNovo();
+        GravarIni("rede", "ServerEngine", "TipoConfig", "servidor");
+        GravarIni("rede", "Config", "Database", c.database);
+        GravarIni("rede", "Config", "Hostname", c.host);
+        GravarIni("rede", "Config", "User", c.user);
+        GravarIni("rede", "Config", "Pass", c.password);
     }
     QString perdida(const std::function<void()> &acao)
     {
@@ -116,12 +129,7 @@ private slots:
     void moduloDeDadosAvisaEVolta()
     {
         TestDatabase pasta;   // the program folder (ZUV_HOME)
-        const ConexaoFirebird c = bancoNovo();
-        GravarIni("rede", "ServerEngine", "TipoConfig", "servidor");
-        GravarIni("rede", "Config", "Database", c.database);
-        GravarIni("rede", "Config", "Hostname", c.host);
-        GravarIni("rede", "Config", "User", c.user);
-        GravarIni("rede", "Config", "Pass", c.password);
+        configurarRede();
         FakePrompt prompt;
         {
             TdmZUV dm;
@@ -144,6 +152,36 @@ private slots:
             QVERIFY(m_servidor->matar());
         }
         QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    // The program closed after its server died: the window closes and everything
+    // goes as at the end of the program, without an exception escaping.
+    void programaFechaSemServidor()
+    {
+        TestDatabase pasta;
+        configurarRede();
+        LimparSessao();
+        RestaurarParametrosCompartilhados();
+        FakePrompt prompt;
+        auto dm = std::make_unique<TdmZUV>();
+        dm->DataModuleCreate();
+        dmZUV = dm.get();
+        QVERIFY2(dm->conectado(), qPrintable(prompt.lastText()));
+        Sql::exec(dm->zcFirebird(), "UPDATE CONFIG SET USARSENHAS = 'False', SOLICITARBACKUP = 'False'");
+        dm->tbConfig->refresh();
+        {
+            TTelaPrincipal tela;
+            tela.show();
+            QVERIFY(m_servidor->matar());
+            QVERIFY(!FieldDataLink::guarded([&] { dm->tbEstoque->refresh(); }));
+            prompt.answers = {Prompt::Yes};
+            QVERIFY(tela.close());
+        }
+        dm.reset();
+        dmZUV = nullptr;
+        for (const QString &texto : prompt.texts())
+            QVERIFY2(!texto.contains("Error") && !texto.startsWith("Erro:"), qPrintable(texto));
+        QCOMPARE(prompt.texts().first(), kPerdida);
     }
 };
 

@@ -18,6 +18,32 @@ class TstFbClient : public QObject
     std::unique_ptr<TestDatabase> t;
     QSqlDatabase db;
 
+    // Another workstation changes row `id` and holds it until `solta` is released
+    // (or `segura` ms pass), then commits or rolls back; `travou` tells it holds it.
+    QThread *outraEstacao(int id, int segura, bool confirma, QSemaphore &travou, QSemaphore &solta)
+    {
+        const ConexaoFirebird c = t->conexao();
+        QThread *outra = QThread::create([=, &travou, &solta] {
+            {
+                QSqlDatabase o = AbrirConexaoFirebird("trava", c);
+                try {
+                    Sql::transacao(o, [&] {
+                        Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = ?", {id});
+                        travou.release();
+                        solta.tryAcquire(1, segura);
+                        if (!confirma)
+                            throw ZuvError("desfeito");
+                    });
+                } catch (const ZuvError &) {
+                }
+            }
+            RemoverConexaoFirebird("trava");
+        });
+        outra->start();
+        travou.acquire();
+        return outra;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -174,27 +200,10 @@ private slots:
         Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (50, 0)");
         const int antes = Fb::espera(db.connectionName());
         Fb::definirEspera(db.connectionName(), 1);
-        const ConexaoFirebird c = t->conexao();
         // The holder lets go only once this side has given up (30 s at most), so a
         // wait without limit ends in a written row, not in the refusal.
         QSemaphore travou, solta;
-        QThread *outra = QThread::create([&] {
-            {
-                QSqlDatabase o = AbrirConexaoFirebird("trava", c);
-                try {
-                    Sql::transacao(o, [&] {
-                        Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = 50");
-                        travou.release();
-                        solta.tryAcquire(1, 30000);
-                        throw ZuvError("desfeito");
-                    });
-                } catch (const ZuvError &) {
-                }
-            }
-            RemoverConexaoFirebird("trava");
-        });
-        outra->start();
-        travou.acquire();
+        QThread *outra = outraEstacao(50, 30000, false, travou, solta);
         QElapsedTimer relogio;
         relogio.start();
         bool emUso = false;
@@ -238,26 +247,8 @@ private slots:
         Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (60, 0)");
         const int antes = Fb::espera(db.connectionName());
         Fb::definirEspera(db.connectionName(), espera);
-        const ConexaoFirebird c = t->conexao();
         QSemaphore travou, solta;
-        QThread *outra = QThread::create([&] {
-            {
-                QSqlDatabase o = AbrirConexaoFirebird("trava", c);
-                try {
-                    Sql::transacao(o, [&] {
-                        Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = 60");
-                        travou.release();
-                        solta.tryAcquire(1, segura > 0 ? segura : 30000);
-                        if (!confirma)
-                            throw ZuvError("desfeito");
-                    });
-                } catch (const ZuvError &) {
-                }
-            }
-            RemoverConexaoFirebird("trava");
-        });
-        outra->start();
-        travou.acquire();
+        QThread *outra = outraEstacao(60, segura > 0 ? segura : 30000, confirma, travou, solta);
         QElapsedTimer relogio;
         relogio.start();
         bool emUso = false;

@@ -115,9 +115,13 @@ QStringList estado(TestDatabase &t)
     return s;
 }
 
-// A database with some volume, so each step takes long enough to be stopped in.
-void preparar(TestDatabase &t, bool servidor)
+// A database with some volume, so each step takes long enough to be stopped in,
+// set as the program's own: a single machine's or a server's.
+std::unique_ptr<TestDatabase> instalacao(bool servidor)
 {
+    auto banco = std::make_unique<TestDatabase>(TestDatabase::Schema::Current, servidor ? TestDatabase::Engine::Server
+                                                                                        : TestDatabase::Engine::Embedded);
+    TestDatabase &t = *banco;
     t.writeNetworkSettings();
     GravarIni("rede", "ServerEngine", "TipoConfig", servidor ? "servidor" : "mono");
     QSqlDatabase db = t.connection(QStringLiteral("preparo"));
@@ -126,6 +130,7 @@ void preparar(TestDatabase &t, bool servidor)
                   "INSERT INTO CADASTRO (IDCADASTRO, NOME, ENDERECO) VALUES (:I, 'Cliente ' || :I, "
                   "UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END");
     db.close();
+    return banco;
 }
 
 } // namespace
@@ -160,9 +165,8 @@ private slots:
         QFETCH(QString, parada);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
-        TestDatabase t(TestDatabase::Schema::Current,
-                       servidor ? TestDatabase::Engine::Server : TestDatabase::Engine::Embedded);
-        preparar(t, servidor);
+        const auto banco = instalacao(servidor);
+        TestDatabase &t = *banco;
         const QString zip = t.folder() + "copia.zip";
         CriarArquivoBackup(zip);
         {
@@ -216,9 +220,8 @@ private slots:
         QFETCH(QString, parada);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
-        TestDatabase t(TestDatabase::Schema::Current,
-                       servidor ? TestDatabase::Engine::Server : TestDatabase::Engine::Embedded);
-        preparar(t, servidor);
+        const auto banco = instalacao(servidor);
+        TestDatabase &t = *banco;
         const QString pasta = t.folder() + "copias/";
         QVERIFY(QDir().mkpath(pasta));
         QString saida;
