@@ -1,3 +1,4 @@
+#include "core/data/fbclient.h"
 #include "core/data/sql.h"
 #include "core/settings/inifile.h"
 #include "core/settings/translation.h"
@@ -9,6 +10,7 @@
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbmemo.h"
+#include "platform/dbwidgets/dbnavigator.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
@@ -428,6 +430,36 @@ private slots:
         QCOMPARE(edit->lerData(false), std::optional<QDate>(QDate()));
         QVERIFY(!edit->lerData());
         QCOMPARE(prompt.lastText(), QString("Informe a data em \"Data inicial\"."));
+    }
+
+    // A row held at another workstation past the lock time-out: told in its own
+    // words as a warning (no "Erro:"), nothing written.
+    void aRowInUseElsewhereIsToldInItsOwnWords()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        DbNavigator nav(&src, DbNavigator::Edit | DbNavigator::Post);
+        FakePrompt prompt;
+        const QString conexao = db().connectionName();
+        const int espera = Fb::espera(conexao);
+        Fb::definirEspera(conexao, 1);
+        QSqlDatabase outra = m_db->connection("outra estação");
+        try {
+            Sql::transacao(outra, [&] {
+                Sql::exec(outra, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1");
+                nav.clicar(DbNavigator::Edit);
+                ds->fieldByName("NOME")->setValue("Carla");
+                nav.clicar(DbNavigator::Post);
+                throw OperationAborted();   // the other workstation gives up its change
+            });
+        } catch (const OperationAborted &) {
+        }
+        Fb::definirEspera(conexao, espera);
+        QCOMPARE(prompt.texts(), QStringList{"O registro está em uso em outra estação de trabalho.\r"
+                                             "Aguarde alguns instantes e tente novamente."});
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+        QCOMPARE(stored("NOME").toString(), QString("Ana"));
     }
 
     void controlsFollowTheRecord()

@@ -188,7 +188,12 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
 
 TdmZUV::~TdmZUV()
 {
-    DataModuleDestroy();
+    // On the way out nothing may throw (a server gone would end the program in an abort).
+    try {
+        DataModuleDestroy();
+    } catch (const std::exception &e) {
+        qWarning("TdmZUV: %s", e.what());
+    }
     if (dmZUV == this)
         dmZUV = nullptr;
 }

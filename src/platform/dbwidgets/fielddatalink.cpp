@@ -1,4 +1,5 @@
 #include "platform/dbwidgets/fielddatalink.h"
+#include "core/data/avisobanco.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
 
@@ -150,6 +151,11 @@ bool FieldDataLink::guarded(const std::function<void()> &action)
     } catch (const ValorRecusado &e) {
         Prompt::error(e.message());
     } catch (const ZuvError &e) {
+        // A row in use elsewhere or the connection lost: the user's to act on.
+        if (const DbError *aviso = Sql::AvisoDoBanco(e)) {
+            Prompt::warning(aviso->message());
+            return false;
+        }
         Prompt::error(QStringLiteral("Erro: ") + e.message());
     } catch (const std::exception &e) {
         Prompt::error(QStringLiteral("Erro: ") + QString::fromLocal8Bit(e.what()));
