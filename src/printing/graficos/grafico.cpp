@@ -99,7 +99,7 @@ QColor Cor(int i)
     // Kelly's colours of greatest contrast (white and black left out), then
     // five more: no two alike and none too pale to see on white.
     static const QRgb cores[] = {0xF3C300, 0x875692, 0xF38400, 0x0067A5, 0xBE0032, 0xC2B280, 0x848482, 0x008856,
-                                 0xE68FAC, 0xA1CAF1, 0xF99379, 0x604E97, 0xF6A600, 0xB3446C, 0xDCD300, 0x882D17,
+                                 0xE68FAC, 0xA1CAF1, 0xF99379, 0x604E97, 0x5E8C31, 0xB3446C, 0xA0522D, 0x882D17,
                                  0x8DB600, 0x654522, 0xE25822, 0x2B3D26, 0x17BECF, 0x9467BD, 0x2CA02C, 0xFF4FA0,
                                  0x00008B};
     constexpr int n = int(std::size(cores));

@@ -272,7 +272,7 @@ private slots:
         const QSqlDatabase db = m_amb->dm.zcFirebird();
         Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, HORAENTREGA, STATUS, "
                       "VALORTOTAL, DESTINATARIO) VALUES (99, 3, 'NORMAL', '2025-03-01', '2025-03-04', '23:59:00', "
-                      "'Pendente', 10, 'Destinatária com um nome bem comprido da Silva Albuquerque Cavalcanti')");
+                      "'Pendente', 10, 'Destinatária Albuquerque Cavalcanti de Souza Lima')");
         const auto apagar = qScopeGuard([&] { Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO = 99"); });
         TTelaAgenda tela;
         tela.irParaDia(QDate(2025, 3, 2));
