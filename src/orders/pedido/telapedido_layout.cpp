@@ -147,7 +147,7 @@ QWidget *TTelaPedido::montarConteudo()
 
     rdbgItensPedido = nomeado(new DbGrid(dsItem,
                                          {DbGridColumn(QStringLiteral("CODIGOPRODUTO"), QStringLiteral("Código")),
-                                          DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 200).filling(),
+                                          DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).filling(),
                                           DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")),
                                           DbGridColumn(QStringLiteral("UNIDADE"), QStringLiteral("Unid.")),
                                           DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Total")),
@@ -332,6 +332,7 @@ QWidget *TTelaPedido::montarStatus()
     linha(QStringLiteral("Parcelas:"), dbaspParcelas, bbGerarParcelas);
     linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, nomeado(new QLabel(QStringLiteral("dias"), pagina), "lbDias"));
     grade->addLayout(totais, 2, 0, 1, 2);
+    grade->setRowStretch(3, 1);   // what the page has left goes below
     return pagina;
 }
 

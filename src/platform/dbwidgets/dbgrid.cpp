@@ -158,8 +158,13 @@ void DbGrid::fillFreeWidth()
     }
     if (alvo < 0)
         return;
+    // Its own width; without one, what its values ask (up to some sixty
+    // characters): the column the grid is read by is the last one clipped.
     const DbGridColumn col = m_model->column(alvo);
-    const int propria = col.width > 0 ? col.width : horizontalHeader()->sectionSizeHint(alvo);
+    const int propria = col.width > 0
+                            ? col.width
+                            : std::min(std::max(horizontalHeader()->sectionSizeHint(alvo), sizeHintForColumn(alvo)),
+                                       fontMetrics().averageCharWidth() * 60);
     QScopedValueRollback guard(m_applying, true);
     setColumnWidth(alvo, std::max(propria, viewport()->width() - outras));
 }

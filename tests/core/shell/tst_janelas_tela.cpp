@@ -146,10 +146,13 @@ class TestJanelasTela : public QObject
         for (DataSet *ds : dm().dataSets())
             if (ds->active())
                 ds->refresh();
+        // The customer's record open, as the main window's search leaves it.
         DataSet *c = dm().tbCadastro;
-        if (!c->active())
-            c->open();
-        QVERIFY(c->locate(QStringLiteral("IDCADASTRO"), 1));
+        c->close();
+        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
+        c->setParam(QStringLiteral("IDCADASTRO"), 1);
+        c->open();
+        QVERIFY(!c->isEmpty());
         for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto})
             if (!ds->active())
                 ds->open();
@@ -169,7 +172,10 @@ class TestJanelasTela : public QObject
         const QSize minimo = janela->minimumSize().expandedTo(janela->minimumSizeHint());
         QVERIFY2(minimo.width() <= cabe.width() && minimo.height() <= cabe.height(),
                  qPrintable(QStringLiteral("%1 pede no mínimo %2 x %3").arg(nome).arg(minimo.width()).arg(minimo.height())));
-        QVERIFY2(janela->width() <= cabe.width() && janela->height() <= cabe.height(),
+        // A maximised window, and the main window sized to the free area, take
+        // whatever room the window manager leaves them.
+        const bool ocupaTudo = janela->isMaximized() || janela->isFullScreen() || janela == TelaPrincipal;
+        QVERIFY2(ocupaTudo || (janela->width() <= cabe.width() && janela->height() <= cabe.height()),
                  qPrintable(QStringLiteral("%1 abre com %2 x %3").arg(nome).arg(janela->width()).arg(janela->height())));
         // Placed inside the free area, frame included (a window manager's larger
         // frame is what the size above leaves room for).
