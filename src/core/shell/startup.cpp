@@ -28,7 +28,7 @@ QString TextoPrimeiraInstalacao()
            + kSuporte + QStringLiteral("\r\rAcesse o menu Ajuda e confira o\rMANUAL DO PROGRAMA!");
 }
 
-bool PrepararPrimeiraExecucao()
+bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
 {
     if (QFileInfo::exists(CaminhoIni(QStringLiteral("rede"))))
         return false;
@@ -36,6 +36,8 @@ bool PrepararPrimeiraExecucao()
     GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"), ProgramFolder() + QStringLiteral("zuv.fdb"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
+    // A folder of its own (ZUV_HOME) starts with the lookup lists the program ships.
+    TdmAux::InstalarArquivoDistribuido(auxiliarDistribuido.isEmpty() ? TdmAux::ArquivoDistribuido() : auxiliarDistribuido);
     return true;
 }
 
