@@ -467,6 +467,9 @@ void TTelaReceber::ConfirmarRecebimento1Click()
                          (m_resultado.relancamento ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
                              + e.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")),
                          QStringLiteral("pedido"), idPedido);
+    // By number a zero amount is recorded but never posted to the cash book.
+    if ((m_modo == ModoPedidoNumero || m_modo == ModoAvulsoNumero) && e.lancarCaixa && !m_resultado.lancado.isPositive())
+        Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor para efetuar o lançamento."));
     concluir();
 }
 
