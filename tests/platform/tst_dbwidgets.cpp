@@ -7,6 +7,7 @@
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbmemo.h"
@@ -660,6 +661,98 @@ private slots:
         box->click();
         QVERIFY(!box->isChecked());
         QCOMPARE(ds->state(), DataSetState::Browse);
+    }
+
+    // --- links and the end of their control or source ----------------------------------
+
+    // A window whose data source was made before its controls (so Qt deletes it
+    // first): closing it on a record whose fields are set must not reach the
+    // controls half torn down beside it.
+    void windowClosingLeavesItsControlsAlone_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("visible");
+        for (const char *c : {"check box", "edit", "grid"}) {
+            QTest::addRow("%s, shown", c) << QString(c) << true;
+            QTest::addRow("%s, hidden", c) << QString(c) << false;
+        }
+    }
+    void windowClosingLeavesItsControlsAlone()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, visible);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET ENVIAREMAIL = 'True'");
+        auto ds = customers();
+        auto *form = new Form;
+        auto *src = new DataSource("dsCadastro", ds.get(), form);
+        int touched = 0;
+        if (control == "check box") {
+            auto *box = form->add(new DbCheckBox("Permitido", src, "ENVIAREMAIL"));
+            QVERIFY(box->isChecked());
+            connect(box, &QAbstractButton::toggled, [&touched] { ++touched; });
+        } else if (control == "edit") {
+            auto *edit = form->add(new DbEdit(src, "NOME"));
+            QCOMPARE(edit->text(), QString("Ana"));
+            connect(edit, &QLineEdit::textChanged, [&touched] { ++touched; });
+        } else {
+            auto *grid = form->add(new DbGrid(src, {DbGridColumn("NOME"), DbGridColumn("ENVIAREMAIL").asCheckBox()}));
+            QCOMPARE(grid->model()->rowCount(), 1);
+            connect(grid->model(), &QAbstractItemModel::modelAboutToBeReset, [&touched] { ++touched; });
+        }
+        if (visible)
+            QVERIFY(form->showActive());
+        delete form;
+        QCOMPARE(touched, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(touched, 0);
+        // The data set carries on without the links.
+        ds->edit();
+        ds->fieldByName("NOME")->setValue("Bia");
+        ds->post();
+        QCOMPARE(stored("NOME").toString(), QString("Bia"));
+    }
+
+    // Both orders of destruction, the control holding a typed value not yet written:
+    // the link goes with whichever goes first and nothing typed reaches the record.
+    void linkEndsWithControlOrSource_data()
+    {
+        QTest::addColumn<bool>("sourceFirst");
+        QTest::newRow("source first") << true;
+        QTest::newRow("control first") << false;
+    }
+    void linkEndsWithControlOrSource()
+    {
+        QFETCH(bool, sourceFirst);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        auto src = std::make_unique<DataSource>("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(src.get(), "NOME"));
+        auto *box = form.add(new DbCheckBox("Permitido", src.get(), "ENVIAREMAIL"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        typeText(edit, "X");
+        QVERIFY(edit->link()->modified());
+        if (sourceFirst) {
+            src.reset();
+            // Let go at once; shown empty once the control is known to live on.
+            QCOMPARE(edit->dataSource(), nullptr);
+            QCOMPARE(edit->field(), nullptr);
+            QVERIFY(!box->link()->active());
+            QTRY_COMPARE(edit->text(), QString());
+            QVERIFY(!edit->link()->modified());
+        } else {
+            delete edit;
+            delete box;
+        }
+        // The record goes on being edited, posted and scrolled with no link left on it.
+        ds->edit();
+        ds->fieldByName("ENVIAREMAIL")->setValue("True");
+        ds->post();
+        ds->next();
+        QCOMPARE(stored("NOME").toString(), QString("Ana"));
+        QCOMPARE(stored("ENVIAREMAIL").toString(), QString("True"));
     }
 
     // --- combo boxes -----------------------------------------------------------------

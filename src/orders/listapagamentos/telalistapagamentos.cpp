@@ -192,10 +192,9 @@ void TTelaListaPagamentos::botaoFiltrarClick()
         q->setParam(nome, valor);
     q->open();
     if (q->isEmpty()) {
+        // The totals of the last list shown stay on screen.
         Prompt::information(QStringLiteral("Não existem registros para a consulta!"));
         q->close();
-        lbTotalValor->setText(moeda(Money()));
-        lbTotalPago->setText(moeda(Money()));
         return;
     }
     const Totais t = Somar(*q);

@@ -474,6 +474,9 @@ void TTelaReceber::ConfirmarRecebimento1Click()
     }
     if (m_resultado.relancamento)
         Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
+    // By number a zero amount is recorded but never posted to the cash book.
+    if ((m_modo == ModoPedidoNumero || m_modo == ModoAvulsoNumero) && e.lancarCaixa && !m_resultado.lancado.isPositive())
+        Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor para efetuar o lançamento."));
     concluir();
 }
 

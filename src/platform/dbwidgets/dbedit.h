@@ -30,7 +30,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     // Read-only here whatever the field allows (hides QLineEdit::setReadOnly).
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
@@ -76,7 +76,7 @@ protected:
 private:
     void userEdited();
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     CharCase m_charCase = CharCase::Normal;
     std::optional<RegraNumero> m_regra;
     QString m_rotulo;

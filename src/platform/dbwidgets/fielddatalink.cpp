@@ -33,9 +33,12 @@ void FieldDataLink::setDataSource(DataSource *source)
             if (onStateChange)
                 onStateChange();
         });
+        // A source going away is usually its window being torn down, with the
+        // control half destroyed beside it: the link lets go at once and shows
+        // the empty field only later, when the control is still there.
         connect(source, &QObject::destroyed, this, [this] {
             detach();
-            dataChanged();
+            QMetaObject::invokeMethod(this, &FieldDataLink::dataChanged, Qt::QueuedConnection);
         });
     }
     attach();

@@ -5,12 +5,17 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The link between one data-aware control and one field of a data source: it
 // follows the source (scrolls, state changes, record changes of its field), keeps
 // the control's "typed but not yet written" flag and writes the control's value
 // into the field when the control is left, on Enter, or when the record is
 // about to be posted (DataSet::addUpdateRecordHandler).
+// A control holds its link in a std::unique_ptr member, so the link ends with
+// the control's own part, before Qt's base destructors run: no signal of the
+// source reaches a control half torn down. A source destroyed first is let go
+// at once (see setDataSource).
 class FieldDataLink : public QObject
 {
     Q_OBJECT
