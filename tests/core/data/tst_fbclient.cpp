@@ -18,12 +18,21 @@ class TstFbClient : public QObject
     std::unique_ptr<TestDatabase> t;
     QSqlDatabase db;
 
-    // Another workstation changes row `id` and holds it until `solta` is released
-    // (or `segura` ms pass), then commits or rolls back; `travou` tells it holds it.
-    QThread *outraEstacao(int id, int segura, bool confirma, QSemaphore &travou, QSemaphore &solta)
+    struct Tentativa
     {
+        bool emUso = false;   // refused as in use
+        qint64 levou = 0;     // ms
+    };
+    // Another workstation changes row `id` and holds it until this side's write of
+    // the row ended (or `segura` ms passed), then commits or rolls back. This side's
+    // write waits at most `espera` seconds.
+    Tentativa escreverComOutraSegurando(int id, int espera, int segura, bool confirma)
+    {
+        const int antes = Fb::espera(db.connectionName());
+        Fb::definirEspera(db.connectionName(), espera);
         const ConexaoFirebird c = t->conexao();
-        QThread *outra = QThread::create([=, &travou, &solta] {
+        QSemaphore travou, solta;
+        QThread *outra = QThread::create([&] {
             {
                 QSqlDatabase o = AbrirConexaoFirebird("trava", c);
                 try {
@@ -41,7 +50,20 @@ class TstFbClient : public QObject
         });
         outra->start();
         travou.acquire();
-        return outra;
+        Tentativa r;
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            Sql::exec(db, "UPDATE VALORES SET PEQUENO = PEQUENO + 1 WHERE ID = ?", {id});
+        } catch (const Sql::RegistroEmUso &) {
+            r.emUso = true;
+        }
+        r.levou = relogio.elapsed();
+        solta.release();
+        outra->wait();
+        delete outra;
+        Fb::definirEspera(db.connectionName(), antes);
+        return r;
     }
 
 private slots:
@@ -198,25 +220,9 @@ private slots:
     void esperaLimitada()
     {
         Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (50, 0)");
-        const int antes = Fb::espera(db.connectionName());
-        Fb::definirEspera(db.connectionName(), 1);
         // The holder lets go only once this side has given up (30 s at most), so a
         // wait without limit ends in a written row, not in the refusal.
-        QSemaphore travou, solta;
-        QThread *outra = outraEstacao(50, 30000, false, travou, solta);
-        QElapsedTimer relogio;
-        relogio.start();
-        bool emUso = false;
-        try {
-            Sql::exec(db, "UPDATE VALORES SET PEQUENO = PEQUENO + 1 WHERE ID = 50");
-        } catch (const Sql::RegistroEmUso &) {
-            emUso = true;
-        }
-        const qint64 levou = relogio.elapsed();
-        solta.release();
-        outra->wait();
-        delete outra;
-        Fb::definirEspera(db.connectionName(), antes);
+        const auto [emUso, levou] = escreverComOutraSegurando(50, 1, 30000, false);
         QVERIFY(emUso);
         QVERIFY2(levou >= 900, qPrintable(QString::number(levou)));
         QCOMPARE(Sql::scalar(db, "SELECT PEQUENO FROM VALORES WHERE ID = 50").toInt(), 0);
@@ -245,23 +251,7 @@ private slots:
         QFETCH(bool, confirma);
         QFETCH(int, esperado);
         Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (60, 0)");
-        const int antes = Fb::espera(db.connectionName());
-        Fb::definirEspera(db.connectionName(), espera);
-        QSemaphore travou, solta;
-        QThread *outra = outraEstacao(60, segura > 0 ? segura : 30000, confirma, travou, solta);
-        QElapsedTimer relogio;
-        relogio.start();
-        bool emUso = false;
-        try {
-            Sql::exec(db, "UPDATE VALORES SET PEQUENO = PEQUENO + 1 WHERE ID = 60");
-        } catch (const Sql::RegistroEmUso &) {
-            emUso = true;
-        }
-        const qint64 levou = relogio.elapsed();
-        solta.release();
-        outra->wait();
-        delete outra;
-        Fb::definirEspera(db.connectionName(), antes);
+        const auto [emUso, levou] = escreverComOutraSegurando(60, espera, segura > 0 ? segura : 30000, confirma);
         const int valor = Sql::scalar(db, "SELECT PEQUENO FROM VALORES WHERE ID = 60").toInt();
         Sql::exec(db, "DELETE FROM VALORES");
         const QString tempo = QString::number(levou) + " ms";

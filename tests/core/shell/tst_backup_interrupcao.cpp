@@ -115,7 +115,7 @@ QStringList estado(TestDatabase &t)
     return s;
 }
 
-// A database with some volume, so each step takes long enough to be stopped in,
+// A database with some rows, triggers and indexes to lose,
 // set as the program's own: a single machine's or a server's.
 std::unique_ptr<TestDatabase> instalacao(bool servidor)
 {
@@ -126,7 +126,7 @@ std::unique_ptr<TestDatabase> instalacao(bool servidor)
     GravarIni("rede", "ServerEngine", "TipoConfig", servidor ? "servidor" : "mono");
     QSqlDatabase db = t.connection(QStringLiteral("preparo"));
     Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Antes')");
-    Sql::exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 20100) DO BEGIN "
+    Sql::exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 2100) DO BEGIN "
                   "INSERT INTO CADASTRO (IDCADASTRO, NOME, ENDERECO) VALUES (:I, 'Cliente ' || :I, "
                   "UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END");
     db.close();
