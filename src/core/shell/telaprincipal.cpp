@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 TTelaPrincipal *TelaPrincipal = nullptr;
 
@@ -78,10 +79,6 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
         connect(dmZUV, &TdmZUV::conexaoAlterada, this, [this] { ++m_conexoes; });
     // Sees every key of the window's controls first.
     qApp->installEventFilter(this);
-    // Placed by its frame from the start: the window manager then puts the title
-    // bar on the screen even before the window knows its frame.
-    if (QScreen *tela = screen())
-        move(tela->availableGeometry().topLeft());
 
     FormCreate();
 }
@@ -195,6 +192,7 @@ void TTelaPrincipal::showEvent(QShowEvent *event)
 void TTelaPrincipal::FormShow()
 {
     OcuparAreaDeTrabalho();
+
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
@@ -228,13 +226,19 @@ void TTelaPrincipal::OcuparAreaDeTrabalho()
     setGeometry(QRect(area.topLeft() + canto, area.size() - moldura));
 }
 
+void TTelaPrincipal::ReajustarAMoldura()
+{
+    // A window manager tells the frame only once the window is on the screen
+    // (placed by its client area until then, the title bar may lie above the
+    // screen): fit again with the frame it really has.
+    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
+        OcuparAreaDeTrabalho();
+}
+
 void TTelaPrincipal::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    // The window manager tells the frame only once the window is on screen: fit
-    // again with the frame it really has, so the title bar stays on the screen.
-    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
-        OcuparAreaDeTrabalho();
+    ReajustarAMoldura();
 }
 
 void TTelaPrincipal::AtualizarStatus()
@@ -254,6 +258,9 @@ void TTelaPrincipal::AtualizarStatus()
 
 bool TTelaPrincipal::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown on the screen: the window manager has given it its frame by now.
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        ReajustarAMoldura();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
@@ -299,8 +306,7 @@ void TTelaPrincipal::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
-    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
-        OcuparAreaDeTrabalho();
+    ReajustarAMoldura();
 }
 
 void TTelaPrincipal::FormResize()

@@ -159,8 +159,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Sizes the window to its screen's work area, frame and title bar included.
+    // Sizes the window to its screen's work area, frame and title bar included;
+    // again when the frame it was sized with changes (known only on the screen).
     void OcuparAreaDeTrabalho();
+    void ReajustarAMoldura();
     void FormCreate();
     void montarTela();
     void montarStatus();
