@@ -174,7 +174,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("text 8") << "CODIGO" << 8 << "123456789012" << "12345678";
         QTest::newRow("text 50") << "NOME" << 50 << "Ana" << "Ana";
-        QTest::newRow("number: no limit, no letters") << "LIMITECREDITO" << 32767 << "12a,5" << "12,5";
+        // Letters are kept as typed and refused whole (aValueTheFieldCannotTakeIsRefused).
+        QTest::newRow("number: no limit") << "LIMITECREDITO" << 32767 << "1234567,5" << "1234567,5";
     }
     void lengthFollowsTheField()
     {

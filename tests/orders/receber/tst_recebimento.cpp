@@ -66,6 +66,19 @@ class TestRecebimento : public QObject, PedidoFixture
             tela.cbxFormaPagto->addItems({"Dinheiro", "Cheque", "Cheque pré-datado", "Boleto", "PIX"});
     }
     int linhasCaixa() { return Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA").toInt(); }
+    // The window on the one instalment of a new order of 80,00, in cash, with
+    // `digitado` typed as the amount handed over.
+    std::unique_ptr<TTelaReceber> janelaParcela80(const QString &digitado, int &idPedido, int &idPagto)
+    {
+        idPedido = pedidoParcelado(80, 1);
+        idPagto = idsParcelas(idPedido).first();
+        dm().tbPagto->first();
+        auto tela = std::make_unique<TTelaReceber>(ModoParcela, nullptr, QVariantMap{}, VerificarParcela(dm()));
+        formas(*tela);
+        tela->cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        tela->ceValorPago->setText(digitado);
+        return tela;
+    }
     QString recebidoPedido(int id) { return pedido(id).value("RECEBIDO").toString(); }
 
 private slots:
@@ -465,13 +478,9 @@ private slots:
     {
         QFETCH(QString, digitado);
         QFETCH(QString, mensagem);
-        const int id = pedidoParcelado(80, 1);
-        dm().tbPagto->first();
-        const int p = idsParcelas(id).first();
-        TTelaReceber tela(ModoParcela, nullptr, {}, VerificarParcela(dm()));
-        formas(tela);
-        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
-        tela.ceValorPago->setText(digitado);
+        int id = 0, p = 0;
+        const auto janela = janelaParcela80(digitado, id, p);
+        TTelaReceber &tela = *janela;
         QVERIFY(tela.ceTroco->text().isEmpty());   // no change worked out from it
         env->prompt.shown.clear();
         env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
@@ -507,13 +516,9 @@ private slots:
         QFETCH(qint64, valorPago);
         QFETCH(QString, recebido);
         QFETCH(QString, troco);
-        const int id = pedidoParcelado(80, 1);
-        dm().tbPagto->first();
-        const int p = idsParcelas(id).first();
-        TTelaReceber tela(ModoParcela, nullptr, {}, VerificarParcela(dm()));
-        formas(tela);
-        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
-        tela.ceValorPago->setText(digitado);
+        int id = 0, p = 0;
+        const auto janela = janelaParcela80(digitado, id, p);
+        TTelaReceber &tela = *janela;
         QCOMPARE(tela.ceTroco->text(), troco);
         // DEVEDOR for the debt, Troco for the change (both the first button); then finalise.
         env->prompt.answers = {Prompt::Yes, Prompt::Yes};

@@ -223,6 +223,7 @@ private slots:
         QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
         QCOMPARE(estoque(produto), 20.0);
 
+        QTest::keyClick(tela.dbeAcrescimo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(tela.dbeAcrescimo, "-5");
         QTest::keyClick(tela.dbeAcrescimo, Qt::Key_Return);
         QCOMPARE(env->prompt.lastText(), QString("Valor inválido em \"Acréscimo\": -5\rO valor não pode ser negativo."));
