@@ -170,6 +170,8 @@ class TestJanelasTela : public QObject
         const QSize cabe(kTela.width() - kBordaLateral, kTela.height() - kBarraTitulo);
 
         const QSize minimo = janela->minimumSize().expandedTo(janela->minimumSizeHint());
+        qInfo("%s: mínimo %d x %d, abre com %d x %d", qPrintable(nome), minimo.width(), minimo.height(), janela->width(),
+              janela->height());
         QVERIFY2(minimo.width() <= cabe.width() && minimo.height() <= cabe.height(),
                  qPrintable(QStringLiteral("%1 pede no mínimo %2 x %3").arg(nome).arg(minimo.width()).arg(minimo.height())));
         // A maximised window, and the main window sized to the free area, take
