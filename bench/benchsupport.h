@@ -160,6 +160,12 @@ double timeMs(F &&f)
 // from its place; each run's milliseconds go to the side's timing.
 void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides);
 
+// The process's resident memory now and its peak since the last reset, in MB
+// (Linux); resetPeakRss() starts a new peak from the present size.
+double rssMb();
+double peakRssMb();
+void resetPeakRss();
+
 // One line of the comparison table: median of each side and their ratio.
 void printHeader();
 // Returns whether the layer kept within target times the plain figure.

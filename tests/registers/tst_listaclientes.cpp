@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "core/data/fbclient.h"
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/dbwidgets/dbgrid.h"
@@ -14,8 +15,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace FiltroClientes;
@@ -81,6 +84,28 @@ private slots:
         const ConsultaRelatorio c = Montar(campo, valor, hoje);
         QVERIFY(!c.sql.contains(valor) || valor.size() < 2);
         QCOMPARE(listar(c), ids);
+    }
+
+    // No filter walks the name index: each is a scan (or its own index) and a sort;
+    // the registration date uses its index.
+    void filtrosNaoPercorremONome_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("bairro") << "BAIRRO" << "Jar";
+        QTest::newRow("situação") << "SITUACAO" << "Efetivo";
+        QTest::newRow("cadastro no mês") << "DATACADASTRO" << "Mês";
+    }
+    void filtrosNaoPercorremONome()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        static const QRegularExpression parametro(":[A-Z]+");
+        const QString sql = Montar(campo, valor, QDate(2025, 3, 5)).sql.replace(parametro, "?");
+        const QString plan = Fb::plano(dmZUV->zcFirebird(), sql);
+        QVERIFY2(plan.startsWith("PLAN SORT") && !plan.contains("IDX_CADASTRO_NOME"), qPrintable(plan));
+        if (campo == "DATACADASTRO")
+            QVERIFY2(plan.contains("IDX_CADASTRO_DATACADASTRO"), qPrintable(plan));
     }
 
     void valoresRecusados()
@@ -249,6 +274,34 @@ private slots:
         QVERIFY(tela.bbAbrir->isEnabled());
         tela.reject();
         QCOMPARE(LerIni("zuv", "Config", "CampoFiltroCliente"), QString("3"));
+    }
+
+    // "*" reads every customer on demand; "Buscar" asks the server for the first
+    // name in the list that starts with the text, in any case.
+    void buscarEmTodos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("linha");
+        QTest::newRow("caixa alta") << "ANA" << "Ana Souza" << 1;
+        QTest::newRow("minúsculas") << "ana m" << "ana maria" << 5;
+        QTest::newRow("sinais") << "carla &" << "Carla & <Dias>" << 4;
+        QTest::newRow("nenhum fica onde está") << "Zé" << "Bruno Lima" << 3;
+    }
+    void buscarEmTodos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, nome);
+        QFETCH(int, linha);
+        TTelaListaClientes tela;
+        tela.btnTodosClick();
+        DataSet *q = dmZUV->qryCadastro;
+        QVERIFY(q->onDemand());
+        QCOMPARE(tela.lbRegistros->text(), QString("5"));
+        QVERIFY(q->locate("NOME", "Bruno Lima"));
+        tela.edtLocalizar->setText(texto);
+        QCOMPARE(q->fieldByName("NOME")->asString(), nome);
+        QCOMPARE(q->recNo(), linha);
     }
 
     // The counter sale's picker answers the chosen customer.

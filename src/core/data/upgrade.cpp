@@ -32,7 +32,8 @@ QString comDominio(QString sql)
 const QRegularExpression reAdd(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\b"), QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reTipo(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)\\s+TYPE\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reVarchar(QStringLiteral("^VARCHAR\\s*\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression reIndice(QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression reIndice(QStringLiteral("^CREATE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON"),
+                                  QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reUpdate(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\s+(\\w+)\\s*="), QRegularExpression::CaseInsensitiveOption);
 
 } // namespace
@@ -87,6 +88,11 @@ const QList<QStringList> &AtualizadorEsquema::passos()
         passo({"ALTER TABLE config ADD LANCARTUDOCAIXA BOOLEAN", "UPDATE config SET LANCARTUDOCAIXA = 'False'"}),
         // Room for Argon2id password strings.
         passo({"ALTER TABLE users ALTER COLUMN pwd TYPE VARCHAR(255)"}),
+        // Filters of shops with years of data: customers registered in a period, the
+        // orders to collect, the latest orders first.
+        passo({"CREATE INDEX IDX_CADASTRO_DATACADASTRO ON CADASTRO (DATACADASTRO)",
+               "CREATE INDEX IDX_PEDIDOS_DATACOBRANCA ON PEDIDOS (DATACOBRANCA)",
+               "CREATE DESCENDING INDEX IDX_PEDIDOS_DATAPEDIDO_DESC ON PEDIDOS (DATAPEDIDO)"}),
     };
     return lista;
 }

@@ -8,6 +8,8 @@
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"
 #include "support/modalscript.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbgridmodel.h"
 #include "printing/pdftexto.h"
 
 #include <QCheckBox>
@@ -108,6 +110,36 @@ private slots:
     {
         listar(Filtro());
         QCOMPARE(Somar(*dmZUV->qryPedido).toString(2), QString("465,60"));
+    }
+
+    // The window reads its listing on demand: a title click sorts every order on
+    // the server, by the customer's name too, counter sales (no name) first.
+    void tituloOrdenaNoServidor()
+    {
+        TTelaListaPedidos tela;
+        tela.botaoFiltrarClick();
+        QVERIFY(dmZUV->qryPedido->onDemand());
+        QCOMPARE(tela.lbValorTotal->text(), QString("R$ 465,60"));
+        const auto nomes = [] {
+            QStringList l;
+            DataSet *q = dmZUV->qryPedido;
+            for (q->first(); !q->eof(); q->next())
+                l << q->fieldByName("NOME")->asString();
+            return l;
+        };
+        int coluna = 0;
+        while (tela.rdbgPedidos->gridModel()->column(coluna).fieldName != "NOME")
+            ++coluna;
+        tela.tituloClick(coluna);
+        QStringList esperado{"", "Ana Souza", "Ana Souza", "Ana Souza", "Bruno Lima", "Carla & <Dias>"};
+        if (nomes() != esperado) {
+            // The direction alternates with every click, kept while the program runs.
+            tela.tituloClick(coluna);
+            std::reverse(esperado.begin(), esperado.end());
+        }
+        QCOMPARE(nomes(), esperado);
+        QCOMPARE(tela.lbValorTotal->text(), QString("R$ 465,60"));
+        QVERIFY(tela.lbQuantidade->text().endsWith("/6"));
     }
 
     void entradasDeMes()
