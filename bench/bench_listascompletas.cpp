@@ -6,11 +6,15 @@
 // closed. Against the same rows read through Firebird's client library by hand in
 // the same run: the first rows alone, and every row of the list's columns (what
 // a list must do when it reads all it shows at once, and what it did before).
+// Then the filters that got an index or a sort of their own, each statement run
+// with the engine's plan of before (no index: a scan; or the name index walked)
+// and as it runs now.
 //
 //   bench_listascompletas [--scale 1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
 #include "fbplain.h"
 #include "core/data/dmzuv.h"
+#include "core/data/fbclient.h"
 #include "core/data/sql.h"
 #include "core/util/memoria.h"
 #include "core/util/zuverror.h"
@@ -165,6 +169,66 @@ void print(const QString &label, const Figures &f, const Plain &p, bool find)
     std::fflush(stdout);
 }
 
+// One filter: the same rows read with the plan of before and as the engine plans it now.
+struct IndexCase
+{
+    const char *label;
+    QString before, after;   // statements; `before` names its plan
+    QVariantList params;
+};
+
+void indexCases(const QSqlDatabase &db, int runs)
+{
+    const QDate cadastro = Sql::scalar(db, QStringLiteral("SELECT MAX(DATACADASTRO) FROM CADASTRO")).toDate();
+    const QDate cobranca = Sql::scalar(db, QStringLiteral("SELECT MAX(DATACOBRANCA) FROM PEDIDOS")).toDate();
+    const auto mes = [](const QDate &d) {
+        return QVariantList{QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())};
+    };
+    const QString nome = QStringLiteral("NOME");
+    const QString semIndice = Sql::ordemSemIndice(nome);
+    const QString bairro = Sql::scalar(db, QStringLiteral("SELECT FIRST 1 SKIP 500 BAIRRO FROM CADASTRO WHERE BAIRRO IS NOT NULL"))
+                               .toString().left(3).toUpper();
+    // Three letters from inside a name of the shop, as a user searching "anywhere" types.
+    const QString trecho = Sql::scalar(db, QStringLiteral("SELECT FIRST 1 SKIP 777 SUBSTRING(NOME FROM 3 FOR 3) FROM CADASTRO "
+                                                          "WHERE CHAR_LENGTH(NOME) > 6")).toString();
+    const QString colunas = QStringLiteral("IDCADASTRO, NOME, CELULAR, TELEFONE, CODIGO, BAIRRO");
+    const QList<IndexCase> cases = {
+        {"customers registered in a month",
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE DATACADASTRO BETWEEN ? AND ? PLAN SORT (CADASTRO NATURAL) ORDER BY %2").arg(colunas, semIndice),
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE DATACADASTRO BETWEEN ? AND ? ORDER BY %2").arg(colunas, semIndice), mes(cadastro)},
+        {"orders to collect in a month",
+         QStringLiteral("SELECT IDPEDIDO, IDCADASTRO, VALORTOTAL, DATACOBRANCA FROM PEDIDOS WHERE DATACOBRANCA BETWEEN ? AND ? "
+                        "PLAN (PEDIDOS NATURAL)"),
+         QStringLiteral("SELECT IDPEDIDO, IDCADASTRO, VALORTOTAL, DATACOBRANCA FROM PEDIDOS WHERE DATACOBRANCA BETWEEN ? AND ?"),
+         mes(cobranca)},
+        {"the 100 latest orders",
+         QStringLiteral("SELECT FIRST 100 IDPEDIDO, DATAPEDIDO, VALORTOTAL FROM PEDIDOS PLAN SORT (PEDIDOS NATURAL) ORDER BY DATAPEDIDO DESC"),
+         QStringLiteral("SELECT FIRST 100 IDPEDIDO, DATAPEDIDO, VALORTOTAL FROM PEDIDOS ORDER BY DATAPEDIDO DESC"), {}},
+        {"name search \"anywhere\"",
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE NOME LIKE ? ORDER BY %2").arg(colunas, nome),
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE NOME LIKE ? ORDER BY %2").arg(colunas, semIndice), {'%' + trecho + '%'}},
+        {"district filter",
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE UPPER(BAIRRO) LIKE ? ORDER BY %2").arg(colunas, nome),
+         QStringLiteral("SELECT %1 FROM CADASTRO WHERE UPPER(BAIRRO) LIKE ? ORDER BY %2").arg(colunas, semIndice), {bairro + '%'}},
+    };
+    std::printf("\nfilters before and now (engine plans below each)\n%-46s %12s %12s %8s\n", "", "before (ms)", "now (ms)", "rows");
+    for (const IndexCase &c : cases) {
+        Timing before, after;
+        qsizetype rows = 0;
+        for (int i = 0; i <= runs; ++i) {
+            const double b = timeMs([&] { Sql::rows(db, c.before, c.params); });
+            const double a = timeMs([&] { rows = Sql::rows(db, c.after, c.params).size(); });
+            if (i > 0) {   // the first run warms the cache for both
+                before.add(b);
+                after.add(a);
+            }
+        }
+        std::printf("%-46s %12.1f %12.1f %8lld\n", c.label, before.median(), after.median(), qlonglong(rows));
+        std::printf("    before: %s\n    now:    %s\n", qPrintable(Fb::plano(db, c.before)), qPrintable(Fb::plano(db, c.after)));
+    }
+    std::fflush(stdout);
+}
+
 int benchmark(const ShopOptions &o)
 {
     QuietPrompt prompt;
@@ -221,6 +285,8 @@ int benchmark(const ShopOptions &o)
                 old.every.median(), old.peakMb);
 
     print(QStringLiteral("customer list, \"*\" (find: \"%1\")").arg(name), fc, pc, true);
+
+    indexCases(dm.zcFirebird(), o.runs);
 
     if (prompt.shown)
         std::printf("%d message boxes were answered\n", prompt.shown);

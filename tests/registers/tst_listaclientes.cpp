@@ -3,6 +3,8 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbgridmodel.h"
+#include "platform/export/datasetexport.h"
 #include "printing/relatorios/relatoriolistaclientes.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "registers/listaclientes/etiquetasclientes.h"
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace FiltroClientes;
@@ -302,6 +306,46 @@ private slots:
         tela.edtLocalizar->setText(texto);
         QCOMPARE(q->fieldByName("NOME")->asString(), nome);
         QCOMPARE(q->recNo(), linha);
+    }
+
+    // "*" over more customers than the list keeps in memory: the grid reaches each
+    // one in name order, "Buscar" finds one far down and the export writes them all.
+    void todosOsClientes()
+    {
+        const QSqlDatabase db = dmZUV->zcFirebird();
+        Sql::exec(db, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 4600) DO BEGIN "
+                      "INSERT INTO CADASTRO (IDCADASTRO, NOME, BAIRRO) VALUES (1000 + :i, "
+                      "'Cliente ' || LPAD(MOD(:i * 7919, 4600), 5, '0'), 'Bairro ' || MOD(:i, 7)); i = i + 1; END END");
+        const auto apagar = qScopeGuard([&] {
+            Sql::exec(db, "DELETE FROM CADASTRO WHERE IDCADASTRO > 1000");
+            dmZUV->TodosOsClientes();
+        });
+        QStringList esperado;
+        for (const QVariantList &l : Sql::rows(db, "SELECT NOME FROM CADASTRO ORDER BY NOME"))
+            esperado << l.value(0).toString();
+        TTelaListaClientes tela;
+        tela.btnTodosClick();
+        QCOMPARE(tela.lbRegistros->text(), QString::number(esperado.size()));
+        const DbGridModel *m = tela.rdgClientes->gridModel();
+        QCOMPARE(m->column(0).fieldName, QString("NOME"));
+        QCOMPARE(m->rowCount(), esperado.size());
+        QStringList vistos;
+        for (int r = 0; r < m->rowCount(); ++r)
+            vistos << m->data(m->index(r, 0)).toString();
+        QCOMPARE(vistos, esperado);
+        DataSet *q = dmZUV->qryCadastro;
+        tela.edtLocalizar->setText("cliente 04599");
+        QCOMPARE(q->fieldByName("NOME")->asString(), QString("Cliente 04599"));
+        QCOMPARE(q->recNo(), esperado.indexOf("Cliente 04599") + 1);
+
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath("clientes.csv");
+        ExportarDataSet(*q, {{"NOME", {}}, {"BAIRRO", {}}}, ExportFormat::Csv, arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+        QCOMPARE(linhas.size(), esperado.size() + 1);
+        QVERIFY(QString::fromUtf8(linhas.last()).startsWith(esperado.last() + ";"));
     }
 
     // The counter sale's picker answers the chosen customer.
