@@ -116,15 +116,27 @@ void customerList(Figures &f, double idleMb, const QString &name)
 // (every row) or counted; the peak memory of the reading.
 struct Plain
 {
-    Timing firstRows, every;
+    Timing firstRows, every, count;
     double peakMb = 0;
     int rows = 0;
 };
 
-void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Plain &p, double idleMb, int runs)
+void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Plain &p, double idleMb, int runs,
+               const QString &countSql = {})
 {
     FbPlain::Statement *first = fb.prepare(firstSql);
     FbPlain::Statement *every = fb.prepare(everySql);
+    FbPlain::Statement *count = countSql.isEmpty() ? nullptr : fb.prepare(countSql);
+    for (int i = 0; count && i <= runs; ++i) {
+        const double ms = timeMs([&] {
+            std::vector<QVector<QVariant>> rows;
+            fb.startRead();
+            fb.run(count, {}, &rows);
+            fb.commit();
+        });
+        if (i > 0)
+            p.count.add(ms);
+    }
     for (int i = 0; i <= runs; ++i) {
         const double ms = timeMs([&] {
             std::vector<QVector<QVariant>> rows;
@@ -156,6 +168,9 @@ void print(const QString &label, const Figures &f, const Plain &p, bool find)
     std::printf("%-46s %12.1f %12.1f   ms; plain: the first 100 rows\n", "first rows painted", f.firstRows.median(),
                 p.firstRows.median());
     std::printf("%-46s %12s %12.1f   ms; plain: every row, kept\n", "every row", "", p.every.median());
+    if (!p.count.ms.empty())
+        std::printf("%-46s %12s %12.1f   ms; plain: what the list counts (and sums) at opening\n", "count", "",
+                    p.count.median());
     std::printf("%-46s %12.1f %12s   ms\n", "scrolled to the last row", f.toEnd.median(), "");
     if (find)
         std::printf("%-46s %12.1f %12s   ms\n", "quick find of a name", f.find.median(), "");
@@ -271,11 +286,14 @@ int benchmark(const ShopOptions &o)
     dm.qryCadastro->close();
     Plain pc;
     plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(clientes.columns, clientes.from, clientes.orderBy),
-              clientes.statement(), pc, idleMb, o.runs);
+              clientes.statement(), pc, idleMb, o.runs, QStringLiteral("SELECT COUNT(*) FROM %1").arg(clientes.from));
 
     Plain pp;
     plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(pedidos.columns, pedidos.from, pedidos.orderBy),
-              pedidos.statement(), pp, idleMb, o.runs);
+              pedidos.statement(), pp, idleMb, o.runs,
+              QStringLiteral("SELECT COUNT(*), %1 FROM %2%3")
+                  .arg(pedidos.totals.join(QStringLiteral(", ")), pedidos.keyFrom.isEmpty() ? pedidos.from : pedidos.keyFrom,
+                       pedidos.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + pedidos.where));
     print(QStringLiteral("order list, \"Exibir\" without a period"), fp, pp, false);
     Plain old;
     plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(pedidos.columns, pedidos.from, pedidos.orderBy),
