@@ -374,12 +374,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Options o = parseOptions(app);
-    try {
-        return benchmark(o);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_datalayer: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_datalayer", [&] { return benchmark(o); });
 }

@@ -322,12 +322,5 @@ int main(int argc, char **argv)
     const ShopOptions o = parseShopOptions(
         app, QStringLiteral("The order and customer lists with every row, against the client library, on a large generated shop."),
         QStringLiteral("1"), 3);
-    try {
-        return benchmark(o);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_listascompletas: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_listascompletas", [&] { return benchmark(o); });
 }

@@ -289,12 +289,5 @@ int main(int argc, char **argv)
     const Options o = parseShopOptions(
         app, QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."),
         QStringLiteral("1"), 5);
-    try {
-        return benchmark(o, appMs);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_search: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_search", [&] { return benchmark(o, appMs); });
 }

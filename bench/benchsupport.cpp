@@ -774,6 +774,18 @@ double statusMb(const char *key)
 }
 } // namespace
 
+int runReporting(const char *name, const std::function<int()> &benchmark)
+{
+    try {
+        return benchmark();
+    } catch (const ZuvError &e) {
+        std::fprintf(stderr, "%s: %s\n", name, qPrintable(e.message()));
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
+            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
+        return 2;
+    }
+}
+
 double rssMb()
 {
     return statusMb("VmRSS:");

@@ -107,6 +107,10 @@ private:
 ShopOptions parseShopOptions(const QCoreApplication &app, const QString &description, const QString &defaultScale,
                              int defaultRuns);
 
+// Runs a benchmark: its error, with the statement that failed, goes to stderr as
+// "<name>: ..." and gives exit code 2.
+int runReporting(const char *name, const std::function<int()> &benchmark);
+
 // Progress lines of shop generation, on stderr so the table stays clean.
 void printProgress(const QString &text);
 

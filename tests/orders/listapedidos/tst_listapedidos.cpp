@@ -44,6 +44,23 @@ class TestListaPedidos : public QObject, LojaPequenaFixture
         std::sort(l.begin(), l.end());
         return l;
     }
+    // The filter of a row of filtros_data(), over March 2025.
+    static Filtro filtroDoCaso()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, status);
+        QFETCH(bool, periodo);
+        QFETCH(int, recebido);
+        Filtro f;
+        f.tipo = tipo;
+        f.status = status;
+        f.periodo = periodo;
+        f.inicio = QDate(2025, 3, 1);
+        f.fim = QDate(2025, 3, 31);
+        if (recebido >= 0)
+            f.recebido = recebido == 1;
+        return f;
+    }
     QList<int> listar(const Filtro &f)
     {
         const ConsultaRelatorio c = Montar(f);
@@ -84,19 +101,8 @@ private slots:
     }
     void filtros()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, status);
-        QFETCH(bool, periodo);
-        QFETCH(int, recebido);
         QFETCH(QList<int>, pedidos);
-        Filtro f;
-        f.tipo = tipo;
-        f.status = status;
-        f.periodo = periodo;
-        f.inicio = QDate(2025, 3, 1);
-        f.fim = QDate(2025, 3, 31);
-        if (recebido >= 0)
-            f.recebido = recebido == 1;
+        const Filtro f = filtroDoCaso();
         QCOMPARE(listar(f), pedidos);
     }
 
@@ -105,19 +111,8 @@ private slots:
     void sobDemanda_data() { filtros_data(); }
     void sobDemanda()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, status);
-        QFETCH(bool, periodo);
-        QFETCH(int, recebido);
         QFETCH(QList<int>, pedidos);
-        Filtro f;
-        f.tipo = tipo;
-        f.status = status;
-        f.periodo = periodo;
-        f.inicio = QDate(2025, 3, 1);
-        f.fim = QDate(2025, 3, 31);
-        if (recebido >= 0)
-            f.recebido = recebido == 1;
+        const Filtro f = filtroDoCaso();
         listar(f);
         const Money inteira = Somar(*dmZUV->qryPedido);
         DataSet *q = dmZUV->qryPedido;
