@@ -16,10 +16,12 @@ if [ -n "$missing" ]; then
   echo "Installing:$missing"
   if [ "$(id -u)" -ne 0 ]; then echo "Run as root to install packages." >&2; exit 1; fi
   export DEBIAN_FRONTEND=noninteractive
-  # The server package must not start a server of its own on install; tests start theirs.
-  if echo "$missing" | grep -q firebird3.0-server; then
-    printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; chmod +x /usr/sbin/policy-rc.d
-    trap 'rm -f /usr/sbin/policy-rc.d' EXIT
+  # The server package must not start a server of its own on install; tests start a
+  # private one. A policy the machine already has is its owner's and stays as it is.
+  policy=/usr/sbin/policy-rc.d
+  if [[ "$missing " == *" firebird3.0-server "* ]] && [ ! -e "$policy" ] && [ ! -L "$policy" ]; then
+    trap 'rm -f "$policy"' EXIT
+    printf '#!/bin/sh\nexit 101\n' > "$policy"; chmod +x "$policy"
   fi
   apt-get update -qq
   apt-get install -y --no-install-recommends $missing

@@ -1,6 +1,8 @@
 #include "printing/formatorecibo.h"
 
+#include "core/data/dmzuv.h"
 #include "core/settings/inifile.h"
+#include "platform/prompt.h"
 #include "printing/cupons/cupons.h"
 #include "printing/documentos/documentospedido.h"
 
@@ -46,4 +48,16 @@ void ImprimirReciboAvulso(int idPedido, Money valorLancamento, Money valorRecebi
         acImprimirRecibo2ViasAvulso(idPedido, parent);
         break;
     }
+}
+
+bool ConfirmarReimpressao(bool impresso, const QString &autor, const QString &registro, const QString &tabela, int id)
+{
+    if (!impresso)
+        return true;
+    if (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Este recibo já foi impresso!\rDeseja imprimir novamente?"),
+                    Prompt::Yes | Prompt::No)
+        != Prompt::Yes)
+        return false;
+    dmZUV->LancarLog(autor, QStringLiteral("reimprimir"), registro, tabela, id);
+    return true;
 }

@@ -19,3 +19,7 @@ FormatoRecibo FormatoConfigurado();
 void ImprimirReciboPedido(int idPedido, int idPagto, Money valorLancamento, Money valorRecebido,
                           QWidget *parent = nullptr);
 void ImprimirReciboAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
+
+// "Este recibo já foi impresso!" when the stored flag says so: false when the
+// user declines; a reprint is audited ("reimprimir") under `autor`.
+bool ConfirmarReimpressao(bool impresso, const QString &autor, const QString &registro, const QString &tabela, int id);

@@ -1,3 +1,4 @@
+#include "core/data/fbclient.h"
 #include "core/data/sql.h"
 #include "core/settings/inifile.h"
 #include "core/settings/translation.h"
@@ -6,18 +7,22 @@
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbmemo.h"
+#include "platform/dbwidgets/dbnavigator.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -169,7 +174,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("text 8") << "CODIGO" << 8 << "123456789012" << "12345678";
         QTest::newRow("text 50") << "NOME" << 50 << "Ana" << "Ana";
-        QTest::newRow("number: no limit, no letters") << "LIMITECREDITO" << 32767 << "12a,5" << "12,5";
+        // Letters are kept as typed and refused whole (aValueTheFieldCannotTakeIsRefused).
+        QTest::newRow("number: no limit") << "LIMITECREDITO" << 32767 << "1234567,5" << "1234567,5";
     }
     void lengthFollowsTheField()
     {
@@ -293,29 +299,169 @@ private slots:
         QCOMPARE(stored("NOME").toString(), QString("Ana"));
     }
 
+    // Whatever is typed stays as typed; the rule reads it whole and a refusal
+    // names the field by its caption.
+    void aValueTheFieldCannotTakeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString campo = QStringLiteral("Valor inválido em \"Limite de crédito\": ");
+        QTest::newRow("two commas") << "1,2,3" << campo + "1,2,3\rDigite o valor no formato 1.234,56.";
+        QTest::newRow("exponent") << "1e300" << campo + "1e300\rDigite o valor no formato 1.234,56.";
+        QTest::newRow("negative") << "-5" << campo + "-5\rO valor não pode ser negativo.";
+        QTest::newRow("beyond the column") << "99999999999999999999999"
+                                           << campo + "99999999999999999999999\rO maior valor aceito é 999.999.999,99.";
+    }
     void aValueTheFieldCannotTakeIsRefused()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         addCustomer(1, "Ana");
         auto ds = customers();
+        ds->setFieldRegraNumero("LIMITECREDITO", RegraNumero::Moeda());
         DataSource src("dsCadastro", ds.get());
         FakePrompt prompt;
         Form form;
-        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        auto *edit = new DbEdit(&src, "LIMITECREDITO");
+        form.add(new QLabel("Limite de crédito:"))->setBuddy(edit);
+        form.add(edit);
         QVERIFY(form.showActive());
         edit->setFocus();
-        QTest::keyClicks(edit, "1,2,3");
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);   // no character dropped
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(prompt.lastText(), QString("Erro: '1,2,3' não é um valor numérico válido."));
+        QCOMPARE(prompt.lastText(), message);
+        QCOMPARE(prompt.shown.last().kind, Prompt::Kind::Error);
         QVERIFY(ds->fieldByName("LIMITECREDITO")->isNull());
-        QCOMPARE(edit->text(), QString("1,2,3"));
+        QCOMPARE(edit->text(), typed);
+        // Leaving the control is refused the same way, and the focus stays.
+        QVERIFY(!form.leave());
+        QVERIFY(edit->hasFocus());
         // The post stops too, and the record stays in edit.
-        QVERIFY_THROWS_EXCEPTION(ZuvError, ds->post());
+        QVERIFY_THROWS_EXCEPTION(ValorRecusado, ds->post());
         QCOMPARE(ds->state(), DataSetState::Edit);
         // Escape throws the typing away.
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QString());
         ds->post();
         QVERIFY(stored("LIMITECREDITO").isNull());
+    }
+
+    void keypadDecimalKeyTypesAComma()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "LIMITECREDITO"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClicks(edit, "80");
+        QTest::keyClick(edit, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QString("80,5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(stored("LIMITECREDITO").toDouble(), 80.5);
+        // A point typed elsewhere is read by the Brazilian rule.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "1.234");
+        QTest::keyClick(edit, Qt::Key_Return);
+        ds->post();
+        QCOMPARE(stored("LIMITECREDITO").toDouble(), 1234.0);
+    }
+
+    // On its own (no data source) the entry is editable and read when asked.
+    void standaloneAmountEntry()
+    {
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbEdit);
+        edit->setRegraNumero(RegraNumero::Moeda());
+        edit->setRotulo("Valor Recebido");
+        QVERIFY(form.showActive());
+        QVERIFY(!edit->isReadOnly());
+        edit->setValor(Money::fromCents(123456));
+        QCOMPARE(edit->text(), QString("1.234,56"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "80.50");
+        QVERIFY(form.leave());   // nothing to write, so leaving is free
+        QCOMPARE(edit->valor(), Money::fromCents(8050));
+        edit->setText("abc");
+        QVERIFY(!edit->lerValor());
+        QCOMPARE(prompt.lastText(), QString("Valor inválido em \"Valor Recebido\": abc\rDigite o valor no formato 1.234,56."));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), QString("abc"));
+        edit->clear();
+        QVERIFY(!edit->lerValor());
+        QCOMPARE(prompt.lastText(), QString("Informe o valor em \"Valor Recebido\"."));
+        edit->setReadOnly(true);
+        QVERIFY(edit->isReadOnly());
+    }
+
+    void standaloneDateEntry()
+    {
+        FakePrompt prompt;
+        Form form;
+        auto *edit = new DbDateEdit;
+        form.add(new QLabel("Data inicial"))->setBuddy(edit);
+        form.add(edit);
+        QVERIFY(form.showActive());
+        QVERIFY(!edit->isReadOnly());
+        QList<QDate> mudancas;
+        connect(edit, &DbDateEdit::dateChanged, this, [&](const QDate &d) { mudancas << d; });
+        edit->setDate(QDate(2026, 2, 14));
+        QCOMPARE(edit->text(), QString("14/02/2026"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "31022026");
+        QCOMPARE(edit->text(), QString("31/02/2026"));
+        QVERIFY(!edit->date().isValid());
+        QVERIFY(!edit->lerData());
+        QCOMPARE(prompt.lastText(),
+                 QString("Data inválida em \"Data inicial\": 31/02/2026\rDigite uma data existente no formato dd/mm/aaaa."));
+        QCOMPARE(edit->text(), QString("31/02/2026"));   // left as typed, not rolled over
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, "28");
+        QCOMPARE(edit->lerData(), std::optional<QDate>(QDate(2026, 2, 28)));
+        QCOMPARE(mudancas.first(), QDate(2026, 2, 14));
+        QCOMPARE(mudancas.last(), QDate(2026, 2, 28));
+        edit->setDate(QDate());
+        QCOMPARE(edit->lerData(false), std::optional<QDate>(QDate()));
+        QVERIFY(!edit->lerData());
+        QCOMPARE(prompt.lastText(), QString("Informe a data em \"Data inicial\"."));
+    }
+
+    // A row held at another workstation past the lock time-out: told in its own
+    // words as a warning (no "Erro:"), nothing written.
+    void aRowInUseElsewhereIsToldInItsOwnWords()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        DbNavigator nav(&src, DbNavigator::Edit | DbNavigator::Post);
+        FakePrompt prompt;
+        const QString conexao = db().connectionName();
+        const int espera = Fb::espera(conexao);
+        Fb::definirEspera(conexao, 1);
+        QSqlDatabase outra = m_db->connection("outra estação");
+        try {
+            Sql::transacao(outra, [&] {
+                Sql::exec(outra, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1");
+                nav.clicar(DbNavigator::Edit);
+                ds->fieldByName("NOME")->setValue("Carla");
+                nav.clicar(DbNavigator::Post);
+                throw OperationAborted();   // the other workstation gives up its change
+            });
+        } catch (const OperationAborted &) {
+        }
+        Fb::definirEspera(conexao, espera);
+        QCOMPARE(prompt.texts(), QStringList{"O registro está em uso em outra estação de trabalho.\r"
+                                             "Aguarde alguns instantes e tente novamente."});
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+        QCOMPARE(stored("NOME").toString(), QString("Ana"));
     }
 
     void controlsFollowTheRecord()
@@ -356,8 +502,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("typed into an empty date") << QVariant() << "01022000" << QVariant(QDate(2000, 2, 1)) << "";
         QTest::newRow("cleared") << QVariant(QDate(2000, 2, 1)) << "-" << QVariant() << "";
-        QTest::newRow("no such day") << QVariant() << "31022000" << QVariant() << "Erro: '31/02/2000' não é uma data válida.";
-        QTest::newRow("incomplete") << QVariant() << "0102" << QVariant() << "Erro: '01/02/' não é uma data válida.";
+        QTest::newRow("no such day") << QVariant() << "31022000" << QVariant()
+                                     << "Data inválida em \"DATANASCIMENTO\": 31/02/2000\r"
+                                        "Digite uma data existente no formato dd/mm/aaaa.";
+        QTest::newRow("incomplete") << QVariant() << "0102" << QVariant()
+                                    << "Data inválida em \"DATANASCIMENTO\": 01/02/\r"
+                                       "Digite uma data existente no formato dd/mm/aaaa.";
     }
     void dateEditCanBeEmpty()
     {
@@ -514,6 +664,98 @@ private slots:
         QCOMPARE(ds->state(), DataSetState::Browse);
     }
 
+    // --- links and the end of their control or source ----------------------------------
+
+    // A window whose data source was made before its controls (so Qt deletes it
+    // first): closing it on a record whose fields are set must not reach the
+    // controls half torn down beside it.
+    void windowClosingLeavesItsControlsAlone_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("visible");
+        for (const char *c : {"check box", "edit", "grid"}) {
+            QTest::addRow("%s, shown", c) << QString(c) << true;
+            QTest::addRow("%s, hidden", c) << QString(c) << false;
+        }
+    }
+    void windowClosingLeavesItsControlsAlone()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, visible);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET ENVIAREMAIL = 'True'");
+        auto ds = customers();
+        auto *form = new Form;
+        auto *src = new DataSource("dsCadastro", ds.get(), form);
+        int touched = 0;
+        if (control == "check box") {
+            auto *box = form->add(new DbCheckBox("Permitido", src, "ENVIAREMAIL"));
+            QVERIFY(box->isChecked());
+            connect(box, &QAbstractButton::toggled, [&touched] { ++touched; });
+        } else if (control == "edit") {
+            auto *edit = form->add(new DbEdit(src, "NOME"));
+            QCOMPARE(edit->text(), QString("Ana"));
+            connect(edit, &QLineEdit::textChanged, [&touched] { ++touched; });
+        } else {
+            auto *grid = form->add(new DbGrid(src, {DbGridColumn("NOME"), DbGridColumn("ENVIAREMAIL").asCheckBox()}));
+            QCOMPARE(grid->model()->rowCount(), 1);
+            connect(grid->model(), &QAbstractItemModel::modelAboutToBeReset, [&touched] { ++touched; });
+        }
+        if (visible)
+            QVERIFY(form->showActive());
+        delete form;
+        QCOMPARE(touched, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(touched, 0);
+        // The data set carries on without the links.
+        ds->edit();
+        ds->fieldByName("NOME")->setValue("Bia");
+        ds->post();
+        QCOMPARE(stored("NOME").toString(), QString("Bia"));
+    }
+
+    // Both orders of destruction, the control holding a typed value not yet written:
+    // the link goes with whichever goes first and nothing typed reaches the record.
+    void linkEndsWithControlOrSource_data()
+    {
+        QTest::addColumn<bool>("sourceFirst");
+        QTest::newRow("source first") << true;
+        QTest::newRow("control first") << false;
+    }
+    void linkEndsWithControlOrSource()
+    {
+        QFETCH(bool, sourceFirst);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        auto src = std::make_unique<DataSource>("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(src.get(), "NOME"));
+        auto *box = form.add(new DbCheckBox("Permitido", src.get(), "ENVIAREMAIL"));
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        typeText(edit, "X");
+        QVERIFY(edit->link()->modified());
+        if (sourceFirst) {
+            src.reset();
+            // Let go at once; shown empty once the control is known to live on.
+            QCOMPARE(edit->dataSource(), nullptr);
+            QCOMPARE(edit->field(), nullptr);
+            QVERIFY(!box->link()->active());
+            QTRY_COMPARE(edit->text(), QString());
+            QVERIFY(!edit->link()->modified());
+        } else {
+            delete edit;
+            delete box;
+        }
+        // The record goes on being edited, posted and scrolled with no link left on it.
+        ds->edit();
+        ds->fieldByName("ENVIAREMAIL")->setValue("True");
+        ds->post();
+        ds->next();
+        QCOMPARE(stored("NOME").toString(), QString("Ana"));
+        QCOMPARE(stored("ENVIAREMAIL").toString(), QString("True"));
+    }
+
     // --- combo boxes -----------------------------------------------------------------
 
     void dropDownListStoresTheChosenItem_data()
@@ -599,6 +841,66 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Up);
         QCOMPARE(ds->fieldByName("TIPOPESSOA")->asString(), QString("FÍSICA"));
         QCOMPARE(combo->currentText(), QString("Natural person"));
+    }
+
+    // A narrow box still lists its entries whole.
+    void comboListIsAsWideAsItsEntries()
+    {
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *combo = form.add(new DbComboBox(&src, "SEGMENTO"));
+        combo->setEditable(true);
+        combo->setItems({"Impressão Digital", "Impressão Offset e Acabamentos Especiais"});
+        combo->setFixedWidth(70);
+        QVERIFY(form.showActive());
+        combo->showPopup();
+        QAbstractItemView *lista = combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(lista->window()));
+        const int texto = lista->fontMetrics().horizontalAdvance("Impressão Offset e Acabamentos Especiais");
+        QVERIFY2(lista->viewport()->width() >= texto, qPrintable(QString::number(lista->viewport()->width())));
+        combo->hidePopup();
+    }
+
+    // A calculated field its data set takes typing into is typed into like any
+    // other; the other calculated fields stay read-only.
+    void editableCalculatedFieldTakesTyping_data()
+    {
+        QTest::addColumn<bool>("editavel");
+        QTest::newRow("editable") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void editableCalculatedFieldTakesTyping()
+    {
+        QFETCH(bool, editavel);
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(db().connectionName());
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.addCalculatedField("Apelido", FieldType::String, 30, editavel);
+        ds.onCalcFields = [](DataSet &d) { d.fieldByName("Apelido")->setValue(d.fieldByName("NOME")->asString().toLower()); };
+        ds.open();
+        // What is typed reaches a stored column through the data set's rule.
+        ds.fieldByName("Apelido")->onChange = [&ds](Field &f) { ds.fieldByName("CONTATO")->setValue(f.asString()); };
+        DataSource src("dsCadastro", &ds);
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "Apelido"));
+        QVERIFY(form.showActive());
+        QCOMPARE(edit->text(), QString("ana"));
+        QCOMPARE(edit->isReadOnly(), !editavel);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "Aninha");
+        QVERIFY(form.leave());
+        if (!editavel) {
+            QCOMPARE(ds.state(), DataSetState::Browse);
+            QCOMPARE(edit->text(), QString("ana"));
+            return;
+        }
+        QCOMPARE(ds.state(), DataSetState::Edit);
+        ds.post();
+        QCOMPARE(stored("CONTATO").toString(), QString("Aninha"));
     }
 
     void editableComboTakesFreeText_data()

@@ -1,10 +1,15 @@
 #include "printing/cupons/cupons.h"
+#include "printing/cupons/rollprint.h"
 #include "printing/textmode/txtprinter.h"
 #include "printing/textmode/txtprint_codes.h"
 #include "fakeprinters.h"
 #include "support/fakeprompt.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTime>
@@ -69,6 +74,40 @@ QList<QStringList> paginas(const TTxtPrinter &tp, int largura)
         out << g;
     }
     return out;
+}
+
+QByteArray b(std::initializer_list<int> v)
+{
+    QByteArray r;
+    for (int x : v)
+        r += char(x);
+    return r;
+}
+
+const QByteArray kNegrito = b({27, 'E', 1}), kNormal = b({27, 'E', 0});
+
+// The ticket of venda() in the roll model's bytes at `w` columns, with the
+// default settings (six lines per inch, 20 characters per inch).
+QByteArray ticketBobina(int w)
+{
+    QByteArray e = b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+    e += QByteArray(w, '-') + "\n";
+    e += kNegrito + "Copiadora Centro" + kNormal + "\n";
+    e += "Pedido:  " + kNegrito + "123" + kNormal + QByteArray(w - 35, ' ') + kNegrito + "     R$ 60,00" + kNormal
+        + "\n";
+    e += "\n";
+    e += "05/03/2024 10:20:30" + QByteArray(w - 23, ' ') + "joao\n";
+    e += QByteArray(w, '-') + "\n";
+    e += b({29, 'V', 1});
+    return e;
+}
+
+ConfigCupom configBobina(const QVariantMap &extra, const QString &fonte = QString())
+{
+    QVariantMap m{{"COLUNASCUPOM", "40"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        m.insert(it.key(), it.value());
+    return LerConfigCupom(m, fonte, "1");
 }
 
 } // namespace
@@ -373,6 +412,190 @@ private slots:
         }
         QVERIFY(sink->jobs[0].data.contains("Ana Gr"));
         QVERIFY(!sink->jobs[2].data.contains("Ana Gr"));
+    }
+
+    // The roll model's bytes at 40 and 48 columns, as the raw queue gets them.
+    void bytesBobina_data()
+    {
+        QTest::addColumn<int>("colunas");
+        QTest::newRow("40") << 40;
+        QTest::newRow("48") << 48;
+    }
+    void bytesBobina()
+    {
+        QFETCH(int, colunas);
+        auto sink = std::make_shared<FakeSink>();
+        const ConfigCupom cfg = configBobina({{"COLUNASCUPOM", QString::number(colunas)}, {"NOMEIMPRESSORA", "bobina"}});
+        QVERIFY(ImprimirCupomBobina(MontarCupomTicket(venda(), cfg, kAgora), cfg, false, nullptr, sink));
+        QCOMPARE(sink->jobs.size(), 1);
+        QCOMPARE(sink->jobs.first().printer, QString("bobina"));
+        QCOMPARE(sink->jobs.first().data, ticketBobina(colunas));
+    }
+
+    // Spacing and character size change the set-up codes and nothing else.
+    void ajustesBobina_data()
+    {
+        QTest::addColumn<QString>("espacamento");
+        QTest::addColumn<QVariant>("tamanho");
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::newRow("SEIS, 20") << "SEIS" << QVariant(20) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+        QTest::newRow("OITO, 20") << "OITO" << QVariant(20) << b({27, '@', 27, '3', 23, 27, 'M', 1, 29, '!', 0});
+        QTest::newRow("vazio, 5") << "" << QVariant(5) << b({27, '@', 27, '2', 27, 'M', 0, 29, '!', 0x20});
+        QTest::newRow("10") << "SEIS" << QVariant(10) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0x10});
+        QTest::newRow("12") << "SEIS" << QVariant(12) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0x10});
+        QTest::newRow("OITO, 15") << "OITO" << QVariant(15) << b({27, '@', 27, '3', 23, 27, 'M', 0, 29, '!', 0});
+        QTest::newRow("17") << "SEIS" << QVariant(17) << b({27, '@', 27, '2', 27, 'M', 0, 29, '!', 0});
+        QTest::newRow("0 is 20") << "SEIS" << QVariant(0) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+        QTest::newRow("empty is 20") << "SEIS" << QVariant(QString()) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+    }
+    void ajustesBobina()
+    {
+        QFETCH(QString, espacamento);
+        QFETCH(QVariant, tamanho);
+        QFETCH(QByteArray, inicio);
+        const ConfigCupom cfg = configBobina({{"TIPOESPACAMENTO", espacamento}, {"TAMANHOFONTE", tamanho}});
+        const QByteArray bytes = BytesBobina(MontarCupomTicket(venda(), cfg, kAgora), cfg);
+        QCOMPARE(bytes.left(inicio.size()), inicio);
+        QCOMPARE(bytes.mid(inicio.size()), ticketBobina(40).mid(10));
+    }
+
+    // Every coupon on the roll model: lines of at most W characters, one line
+    // feed per page line, and no code outside the roll printers' set.
+    void bobinaDentroDaLargura_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("colunas");
+        for (int w : {40, 48, 60}) {
+            QTest::addRow("pedido %d", w) << 0 << w;
+            QTest::addRow("avulso %d", w) << 1 << w;
+            QTest::addRow("ticket %d", w) << 2 << w;
+        }
+    }
+    void bobinaDentroDaLargura()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, colunas);
+        DadosPedido d = venda();
+        d.pedido["ENTREGAENDERECO"] = QString("Avenida Governador Agamenon Magalhães Norte Sul");
+        d.cliente["NOME"] = QString("Cliente de Nome Bem Comprido Para Passar Da Largura");
+        const ConfigCupom cfg = configBobina({{"COLUNASCUPOM", QString::number(colunas)}, {"CUPOMLINHA1", QString(45, 'x')},
+                                              {"LINHASADD", 2}});
+        const Money m = Money::fromCents(12345678);
+        const CupomTexto c = tipo == 0   ? MontarCupomPedido(d, cfg, m, m, kAgora)
+                             : tipo == 1 ? MontarCupomAvulso(d, cfg, m, m, kAgora)
+                                         : MontarCupomTicket(d, cfg, kAgora);
+        const QByteArray bytes = BytesBobina(c, cfg);
+        int linhas = 0, largura = 0;
+        for (int i = 0; i < bytes.size(); ++i) {
+            const char x = bytes[i];
+            if (x == 27) {
+                const char cmd = bytes.at(i + 1);
+                QVERIFY2(QByteArray("@23ME").contains(cmd), qPrintable(QString("ESC %1").arg(int(cmd))));
+                i += (cmd == '@' || cmd == '2') ? 1 : 2;
+            } else if (x == 29) {
+                QVERIFY(bytes.at(i + 1) == '!' || bytes.at(i + 1) == 'V');
+                i += 2;
+            } else if (x == '\n') {
+                QVERIFY2(largura <= colunas, qPrintable(QString("linha %1: %2").arg(linhas + 1).arg(largura)));
+                ++linhas;
+                largura = 0;
+            } else {
+                QVERIFY2(x >= 32 && x < 127, qPrintable(QString("byte %1").arg(int(uchar(x)))));
+                ++largura;
+            }
+        }
+        QCOMPARE(linhas, c.ultimaLinha());
+        QVERIFY(bytes.contains("Nao e Documento Fiscal") || tipo == 2);
+        QVERIFY(bytes.endsWith(b({29, 'V', 1})));
+    }
+
+    // The graphic model: W cells across the printable width, a line every
+    // 1/lpi inch, letters of FonteCupom's family sized by TAMANHOFONTE.
+    void paginaGrafica_data()
+    {
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<QString>("espacamento");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<int>("lpi");
+        QTest::addColumn<double>("em");   // in points
+        QTest::newRow("Arial, 6, 10") << "0" << "SEIS" << 10 << "Arial" << 6 << 12.0;
+        QTest::newRow("Courier, 8, 10") << "1" << "OITO" << 10 << "Courier New" << 8 << 9.0;
+        QTest::newRow("Lucida, 6, 15") << "2" << "SEIS" << 15 << "Lucida" << 6 << 8.0;
+        QTest::newRow("Tahoma, 6, 20") << "3" << "SEIS" << 20 << "Tahoma" << 6 << 6.0;
+        QTest::newRow("Verdana, 8, 5") << "4" << "OITO" << 5 << "Verdana" << 8 << 9.0;
+        QTest::newRow("abc, 6, 12") << "abc" << "SEIS" << 12 << "Courier New" << 6 << 10.0;
+    }
+    void paginaGrafica()
+    {
+        QFETCH(QString, fonte);
+        QFETCH(QString, espacamento);
+        QFETCH(int, tamanho);
+        QFETCH(QString, familia);
+        QFETCH(int, lpi);
+        QFETCH(double, em);
+        const ConfigCupom cfg = configBobina(
+            {{"COLUNASCUPOM", "48"}, {"TIPOIMPRESSORA", "Gráfico"}, {"TIPOESPACAMENTO", espacamento}, {"TAMANHOFONTE", tamanho}},
+            fonte);
+        const CupomTexto c = MontarCupomAvulso(venda(), cfg, Money::fromCents(6000), Money::fromCents(10000), kAgora);
+        // 72 units to the inch: points; 204 points are the 72 mm an 80 mm roll prints on.
+        const PaginaBobina p = MontarPaginaBobina(c, cfg, cfg.fonteGrafica, QPointF(11, 0), 204, 72);
+        QCOMPARE(p.area, QRectF(11, 0, 204, c.ultimaLinha() * 72.0 / lpi));
+        bool bordaDireita = false;
+        for (const GlifoBobina &g : p.glifos) {
+            QCOMPARE(g.fonte.family(), familia);
+            QVERIFY(p.area.contains(g.celula.center()));
+            if (!g.fonte.bold())
+                QVERIFY2(qAbs(g.em - em) < 1e-9, qPrintable(QString::number(g.em)));
+            // The separator of line 6 reaches the last cell, at the right edge.
+            if (qAbs(g.celula.top() - 5 * 72.0 / lpi) < 1e-9 && qAbs(g.celula.right() - 215) < 1e-9)
+                bordaDireita = true;
+        }
+        QVERIFY(bordaDireita);
+    }
+
+    // Printed to a file the graphic coupon is a page as wide as the printer's
+    // paper and exactly E lines long.
+    void papelGrafico()
+    {
+        printers.impressoras.insert("termica", {80 / 25.4, 11});
+        printers.ordem << "termica";
+        const ConfigCupom cfg = configBobina({{"TIPOIMPRESSORA", "Gráfico"}, {"TIPOESPACAMENTO", "OITO"}, {"LINHASADD", 4}});
+        const CupomTexto c = MontarCupomTicket(venda(), cfg, kAgora);
+        QCOMPARE(c.ultimaLinha(), 10);
+        TRollPrint tp(cfg);
+        QVERIFY(tp.SelecionarImpressora("termica"));
+        const QString pdf = QDir::temp().filePath("zuv_cupom_grafico.pdf");
+        tp.setArquivoSaida(pdf);
+        tp.Carregar(c);
+        QVERIFY(tp.PrintAll());
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])").match(QString::fromLatin1(f.readAll()));
+        QVERIFY(m.hasMatch());
+        QVERIFY(qAbs(m.captured(1).toDouble() - 80 / 25.4 * 72) < 1);
+        QVERIFY(qAbs(m.captured(2).toDouble() - 10 * 72.0 / 8) < 1);
+        f.remove();
+    }
+
+    // Pictures of the graphic coupon in each font, to look at.
+    void imagensGraficas()
+    {
+        for (const QString &fonte : {QString("0"), QString("1"), QString("4")}) {
+            const ConfigCupom cfg = configBobina({{"TIPOIMPRESSORA", "Gráfico"}, {"TAMANHOFONTE", 12}}, fonte);
+            const CupomTexto c = MontarCupomPedido(venda(), cfg, Money::fromCents(6000), Money::fromCents(2000), kAgora);
+            const double dpi = 203;
+            const PaginaBobina p = MontarPaginaBobina(c, cfg, cfg.fonteGrafica, QPointF(4 / 25.4 * dpi, 0), 72 / 25.4 * dpi, dpi);
+            QImage img(qRound(80 / 25.4 * dpi), qRound(p.area.height()), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            painter.setPen(QColor(220, 220, 220));
+            painter.drawRect(p.area.adjusted(0, 0, -1, -1));
+            DesenharPaginaBobina(painter, p);
+            painter.end();
+            QVERIFY(img.save(QStringLiteral("cupom_grafico_%1.png").arg(QString(cfg.fonteGrafica).replace(' ', '_'))));
+        }
     }
 };
 

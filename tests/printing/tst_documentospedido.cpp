@@ -283,6 +283,42 @@ private slots:
         QCOMPARE(sem.find("qdtClausula")->font.pointSize, 8.0);
     }
 
+    // A long objective wraps under the title and pushes the contractor's block
+    // down; the closing text, at any font size, comes before the city and date.
+    void contratoTextosLongos_data()
+    {
+        QTest::addColumn<QString>("tamanho");
+        QTest::newRow("8") << "8";
+        QTest::newRow("11") << "11";
+        QTest::newRow("12") << "12";
+    }
+    void contratoTextosLongos()
+    {
+        QFETCH(QString, tamanho);
+        QStringList objetivo, final_;
+        for (int i = 1; objetivo.join(' ').size() < 240; ++i)
+            objetivo << QString("objetivo%1").arg(i);
+        for (int i = 1; final_.join(' ').size() < 400; ++i)
+            final_ << QString("fecho%1").arg(i);
+        const QVariantMap modelo{{"TITULO", "CONTRATO"}, {"OBJETIVO", objetivo.join(' ')},
+                                 {"TEXTOFINAL", final_.join(' ')}};
+        const QList<QVariantMap> clausulas{{{"NUMERO", 1}, {"TITULOITEM", "CLÁUSULA 1"}, {"TEXTO", "Texto."}}};
+        const Document doc = TqrContrato(CarregarDadosPedido(7), modelo, clausulas, {tamanho, "", ""}).build();
+        const Item *obj = doc.find("qdtObjetivo");
+        QVERIFY(obj && obj->wordWrap);
+        QVERIFY(obj->rect.height() > 6);
+        QVERIFY(doc.find("qrlIdentificacao")->rect.top() >= obj->rect.bottom());
+        const Item *fim = doc.find("QRDBTextFinal");
+        const Item *data = doc.find("qrsCidadeData");
+        QVERIFY(fim && data);
+        QVERIFY2(data->rect.top() >= fim->rect.bottom(),
+                 qPrintable(QString("%1 < %2").arg(data->rect.top()).arg(fim->rect.bottom())));
+        QVERIFY(doc.find("qrsContratante")->rect.top() > data->rect.bottom());
+        const QString t = semEspacos(pdfTexto(doc, m_dir.filePath("contrato_longo.pdf")));
+        QVERIFY(t.contains(semEspacos(objetivo.join(' '))));
+        QVERIFY(t.contains(semEspacos(final_.join(' '))));
+    }
+
     void termoResponsabilidade()
     {
         const Document doc = TQRTermoResp().build();
@@ -302,6 +338,8 @@ private slots:
         const Document doc = TReportRecibo(CarregarDadosPedido(7).empresa, QImage(), {}, r).build();
         QCOMPARE(doc.texts("qdtNome"), QStringList{"Ana Gráfica"});
         QVERIFY(!doc.find("qrlIdOnline"));
+        QCOMPARE(doc.texts("qrlDataCadastroStub"), QStringList{"Data Cadastro"});
+        QCOMPARE(doc.texts("qrlDataCobrancaStub"), QStringList{"Data Cobrança"});
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "printing/relatorios/periodo.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "printing/relatorios/telaperiodo.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
@@ -187,23 +188,48 @@ private slots:
         QCOMPARE(PeriodoInicioData, QDateTime(esperado.inicio, QTime(0, 0)));
     }
 
+    // Dates the dialog refuses: it stays open and hands nothing back. A date
+    // typed that does not exist is never rolled over into another.
+    void dataInvalida_data()
+    {
+        QTest::addColumn<QString>("inicio");   // typed into the start date
+        QTest::addColumn<QString>("fim");      // "-" empties the end date
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("end before start") << "10052024" << "09/05/2024" << "Data inválida";
+        QTest::newRow("empty end") << "10052024" << "-" << "Data inválida";
+        QTest::newRow("no such day") << "31022026" << "09/05/2026"
+                                     << "Data inválida em \"Data inicial\": 31/02/2026\r"
+                                        "Digite uma data existente no formato dd/mm/aaaa.";
+        QTest::newRow("incomplete") << "3102" << "09/05/2026"
+                                    << "Data inválida em \"Data inicial\": 31/02/\r"
+                                       "Digite uma data existente no formato dd/mm/aaaa.";
+    }
     void dataInvalida()
     {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, mensagem);
         FakePrompt prompt;
         ModalScript roteiro;
         bool aberta = false;
+        QString digitado;
         roteiro.steps = {[&](QWidget *w) {
             auto *t = static_cast<TTelaPeriodo *>(w);
-            t->deInicio->setDate(d("10/05/2024"));
-            t->deFim->setDate(d("09/05/2024"));
+            t->deInicio->setDate(QDate());
+            t->deInicio->setFocus();
+            QTest::keyClick(t->deInicio, Qt::Key_Home);
+            QTest::keyClicks(t->deInicio, inicio);
+            t->deFim->setDate(fim == "-" ? QDate() : d(qPrintable(fim)));
             QTest::mouseClick(t->botaoVisualizar, Qt::LeftButton);
             aberta = t->isVisible();
+            digitado = t->deInicio->text();
             t->reject();
         }};
         ChamaSelecaoPeriodo(0, QString(), false);
-        QCOMPARE(prompt.texts(), QStringList{"Data inválida"});
+        QCOMPARE(prompt.texts(), QStringList{mensagem});
         QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Error);
         QVERIFY(aberta);
+        QVERIFY(digitado.startsWith(inicio.left(2)));   // as typed, not rolled over
         QCOMPARE(ModoTela, -1);
         QVERIFY(PeriodoInicio.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "core/settings/inifile.h"
 #include "core/util/extenso.h"
 #include "orders/caixa/telacaixa.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/relatorios/relatoriocaixa.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -294,6 +296,39 @@ private slots:
             QCOMPARE(doc.texts("qrlSaldoCaixa"), QStringList{t.EditSaldo->text()});
             QVERIFY(!t.EditSaldo->text().isEmpty());
         }
+    }
+
+    // One line per row: a long history or party stops, marked, inside its column.
+    void textosLongosNaSuaColuna()
+    {
+        const QDate dia(2025, 3, 10);
+        const QString historico = QStringLiteral("Recebimento do pedido avulso 123456/2025");
+        Sql::exec(db(),
+                  "INSERT INTO CAIXA (IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, TIPOLANCAMENTO, VALORCREDITO, VALORDEBITO, "
+                  "SITUACAO, CLIENTEFORNECEDOR, HISTORICO, NUMDOCTO, OPERADOR) VALUES (1, ?, ?, 'C', 10, 0, 'Recebido', "
+                  "'Maria Aparecida dos Santos Albuquerque Ferreira', ?, '123456', 'ANA')",
+                  {dia, dia, historico});
+        TTelaCaixa t;
+        t.dteInicio->setDate(dia);
+        t.dteFim->setDate(dia);
+        QTest::mouseClick(t.botaoFiltrar, Qt::LeftButton);
+        Report::Document doc;
+        ModalScript roteiro;
+        roteiro.steps = {guardar(doc)};
+        QTest::mouseClick(t.botaoRelatorio, Qt::LeftButton);
+        QCOMPARE(roteiro.shown, 1);
+        const Report::Item *docto = doc.find("qdtNumDocto");
+        QVERIFY(docto);
+        QCOMPARE(docto->text, QString("123456"));
+        for (const char *nome : {"qdtHistorico", "qdtClienteFornecedor"}) {
+            const Report::Item *it = doc.find(nome);
+            QVERIFY2(it, nome);
+            QVERIFY2(it->text.endsWith(QChar(0x2026)), qPrintable(it->text));
+            const double largura = QFontMetricsF(Report::FonteQt(it->font)).horizontalAdvance(it->text);
+            QVERIFY2(largura <= it->rect.width() * Report::UnidadesPorMm, nome);
+        }
+        QVERIFY(doc.find("qdtHistorico")->rect.right() < docto->rect.left());
+        QVERIFY(historico.startsWith(doc.find("qdtHistorico")->text.chopped(1)));
     }
 };
 

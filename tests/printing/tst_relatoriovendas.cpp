@@ -2,6 +2,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/relatorios/periodo.h"
@@ -156,6 +157,29 @@ private slots:
         f = FiltroVendas{d("01/03/2024"), d("31/03/2024"), 10, 100, "TODOS", false};
         QCOMPARE(MontarConsultaVendas(f).legenda,
                  QString("Tipo de Venda:  TODAS   -   Vendedor:  TODOS   -   Filtro: DATA DO PEDIDO "));
+    }
+
+    // Totals of eight digits and more each fit their own box, and the boxes
+    // never share a point.
+    void totaisGrandesNaoSeSobrepoem()
+    {
+        const QList<QVariantMap> linhas{{{"IDPEDIDO", 1}, {"VALORTOTAL", 74462315.01}, {"VALORPAGO", 58529483.92}},
+                                        {{"IDPEDIDO", 2}, {"VALORTOTAL", 900000000.0}, {"VALORPAGO", 900000000.0}}};
+        FiltroVendas f{d("01/03/2024"), d("31/03/2024"), 10, 100, "TODOS", false};
+        Report::ReportLayout rep = TReportVendas(DadosEmpresa(), f, "legenda");
+        rep.setRows(std::make_shared<Report::ListRows>(linhas));
+        const Report::Document doc = rep.build();
+        const Report::Item *total = doc.find("qrxValorTotal");
+        const Report::Item *pago = doc.find("qrxValorPago");
+        QVERIFY(total && pago);
+        QCOMPARE(total->text, QString("R$ 974.462.315,01"));
+        QCOMPARE(pago->text, QString("R$ 958.529.483,92"));
+        for (const Report::Item *i : {total, pago})
+            QCOMPARE(Report::LinhasTexto(i->text, i->font, i->rect.width()).size(), 1);
+        QVERIFY(!total->rect.intersects(pago->rect));
+        // Each ends where its column ends.
+        QCOMPARE(total->rect.right(), doc.find("qrlValorTotal")->rect.right());
+        QCOMPARE(pago->rect.right(), doc.find("qrlValorPago")->rect.right());
     }
 
     void relatorioDeVendas()
@@ -347,7 +371,8 @@ private slots:
                 t->deFim->setDate(d("31/03/2024"));
                 t->cbOrcamento->setChecked(false);
                 t->cbxTipoData->setCurrentIndex(0);
-                // The second run changes the kind of sale while the dialog stays open.
+                // The second run changes the kind of sale while the dialog stays
+                // open: it keeps the kind of the first run until reopened.
                 t->cbxTipoVenda->setCurrentIndex(tipoVenda);
                 QTest::mouseClick(t->bbVisualizar, Qt::LeftButton);
                 modos << ModoTela;
@@ -367,9 +392,9 @@ private slots:
         Relatorios_VendasClick();
         QCOMPARE(m_amb->prompt.texts(), QStringList{"Não existem funcionários cadastrados!"});
         QCOMPARE(vendedores, QStringList{"TODOS"});
-        QCOMPARE(modos, (QList<int>{102, 101}));
+        QCOMPARE(modos, (QList<int>{102, 102}));
         QVERIFY(legendas[0].startsWith("Tipo de Venda:  COPIADORA (AVULSA)"));
-        QVERIFY(legendas[1].startsWith("Tipo de Venda:  GRÁFICA"));
+        QVERIFY(legendas[1].startsWith("Tipo de Venda:  COPIADORA (AVULSA)"));
         QCOMPARE(ModoTela, 0);
         QCOMPARE(LerIni("zuv", "Config", "FiltroVendas"), QString("2"));
         QCOMPARE(LerIni("zuv", "Config", "DataPeriodoInicio"), QString("01/03/2024"));

@@ -5,6 +5,7 @@
 #include "core/shell/telaselecionatabela.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/pickdialog.h"
 #include "printing/barcode/zuvdbbarcode.h"
 #include "registers/estoque/estoqueregras.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -258,6 +260,42 @@ private slots:
         QCOMPARE(Sql::scalar(fb(), "SELECT QUANTIDADEATUAL FROM MATERIAPRIMA").toDouble(), 50.0);
     }
 
+    // What the item page shows is read without scrolling: the whole category, the
+    // raw material's quantity, and a hint on every navigator button.
+    void fichaLegivel()
+    {
+        Sql::exec(fb(), "INSERT INTO CATEGORIA (IDCATEGORIA, CATEGORIA) VALUES (GEN_ID(CATEGORIA_IDCATEGORIA_GEN, 1), "
+                        "'Impressão Digital')");
+        Sql::exec(fb(), "INSERT INTO ESTOQUE (IDESTOQUE, CODIGO, DESCRICAOPRODUTO, CATEGORIA, TIPO) "
+                        "VALUES (GEN_ID(ESTOQUE_IDESTOQUE_GEN, 1), '30', 'Banner', 'Impressão Digital', 'produto')");
+        materia("Lona vinílica 440g fosca com ilhós", 50);
+        Sql::exec(fb(), "INSERT INTO ITEMESTOQUE (IDITEMESTOQUE, IDESTOQUE, IDMATERIAPRIMA, MATERIAPRIMA, "
+                        "QUANTIDADEUTILIZADA) SELECT GEN_ID(ITEMESTOQUE_IDITEMESTOQUE_GEN, 1), e.IDESTOQUE, "
+                        "m.IDMATERIAPRIMA, m.MATERIAPRIMA, 12.5 FROM ESTOQUE e, MATERIAPRIMA m");
+        m_dm->tbMateriaPrima->open();
+        TTelaEstoque tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QVERIFY(tb()->locate("CODIGO", "30"));
+        QApplication::processEvents();
+        QCOMPARE(tela.dcomboCategoria->currentText(), QStringLiteral("Impressão Digital"));
+        QLineEdit *categoria = tela.dcomboCategoria->lineEdit();
+        QVERIFY(categoria->width() >= categoria->fontMetrics().horizontalAdvance(QStringLiteral("Impressão Digital")));
+
+        QCOMPARE(tela.rdgItensEstoque->model()->rowCount(), 1);
+        const int fimQuantidade = tela.rdgItensEstoque->columnViewportPosition(1) + tela.rdgItensEstoque->columnWidth(1);
+        QVERIFY2(fimQuantidade <= tela.rdgItensEstoque->viewport()->width(), qPrintable(QString::number(fimQuantidade)));
+        const QString quantidade = tela.rdgItensEstoque->model()->index(0, 1).data().toString();
+        QVERIFY(tela.rdgItensEstoque->columnWidth(1)
+                >= tela.rdgItensEstoque->fontMetrics().horizontalAdvance(quantidade));
+
+        tela.pcEstoque->setCurrentWidget(tela.tsMateriaPrima);
+        for (QToolButton *b : tela.navMateria->findChildren<QToolButton *>())
+            QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        QVERIFY(tela.navMateria->findChildren<QToolButton *>().size() >= 6);
+        tela.hide();
+    }
+
     void composicaoDeItemNovoGravaOItemAntes()
     {
         materia("Papel", 10);
@@ -348,7 +386,7 @@ private slots:
                            "bbConfirmar"}
             << "";
         QTest::newRow("matéria-prima") << 2 << "dbeMateriaPrima"
-            << QStringList{"dbeQtdAtual", "dbeQtdTotal", "dbeQtdMinima", "bbNovaMateria", "navMateriaPrimeiro"} << "7";
+            << QStringList{"dbeQtdAtual", "dbeQtdTotal", "dbeQtdMinima", "bbNovaMateria", "nbPost"} << "7";
     }
     void tabulacao()
     {

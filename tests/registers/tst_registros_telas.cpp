@@ -198,6 +198,44 @@ private slots:
         QCOMPARE(dm().tbEmpresa->fieldByName("UF")->asString(), QString("SP"));
         QVERIFY(tela.close());
     }
+    // The e-mail is a calculated field (the stored one is scrambled): it still takes
+    // typing, in lower case, and is saved scrambled.
+    void emailDigitado_data()
+    {
+        QTest::addColumn<bool>("alterarAntes");
+        QTest::newRow("após Alterar") << true;
+        QTest::newRow("digitando direto") << false;
+    }
+    void emailDigitado()
+    {
+        QFETCH(bool, alterarAntes);
+        Sql::exec(env->db, "DELETE FROM EMPRESA");
+        Sql::exec(env->db, "INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA) VALUES (1, 'Gráfica')");
+        dm().tbEmpresa->refresh();
+        TTelaEmpresa tela;
+        QVERIFY(ativar(tela));
+        if (alterarAntes) {
+            tela.botaoAlterar->click();
+            QCOMPARE(dm().tbEmpresa->state(), DataSetState::Edit);
+        }
+        tela.dbeEMail->setFocus();
+        QVERIFY(!tela.dbeEMail->isReadOnly());
+        QTest::keyClicks(tela.dbeEMail, "Contato@Grafica.COM.br");
+        QCOMPARE(tela.dbeEMail->text(), QString("contato@grafica.com.br"));
+        QCOMPARE(dm().tbEmpresa->state(), DataSetState::Edit);
+        env->prompt.answers << Prompt::Yes;   // put the e-mail in the empty site
+        tela.botaoConfirmarClick();
+        QCOMPARE(dm().tbEmpresa->state(), DataSetState::Browse);
+        QCOMPARE(valor("SELECT HOMEPAGE FROM EMPRESA").toString(), QString("contato@grafica.com.br"));
+        const QString guardado = valor("SELECT EMAIL FROM EMPRESA").toString();
+        QVERIFY(!guardado.isEmpty());
+        QVERIFY(guardado != QString("contato@grafica.com.br"));
+        // Read back from the database: the plain e-mail again.
+        dm().tbEmpresa->close();
+        dm().tbEmpresa->open();
+        QCOMPARE(dm().tbEmpresa->fieldByName("EmailDec")->asString(), QString("contato@grafica.com.br"));
+        QCOMPARE(tela.dbeEMail->text(), QString("contato@grafica.com.br"));
+    }
     void logotipoGravadoSemAlterar()
     {
         Sql::exec(env->db, "DELETE FROM EMPRESA");

@@ -26,6 +26,12 @@ bool TestDatabase::serverAvailable()
     return !qEnvironmentVariableIsEmpty("ZUV_TEST_FB_HOST") && !qEnvironmentVariableIsEmpty("ZUV_TEST_FB_DIR");
 }
 
+QString TestDatabase::serverHost(const QString &host)
+{
+    const QString port = qEnvironmentVariable("ZUV_TEST_FB_PORT");
+    return port.isEmpty() ? host : host + QLatin1Char('/') + port;
+}
+
 TestDatabase::TestDatabase(Schema schema, Engine engine)
 {
     ensureLockFolder();
@@ -41,7 +47,7 @@ TestDatabase::TestDatabase(Schema schema, Engine engine)
         if (!serverAvailable())
             throw std::runtime_error("no Firebird server for the tests");
         m_serverDir = qEnvironmentVariable("ZUV_TEST_FB_DIR");
-        m_conexao.host = qEnvironmentVariable("ZUV_TEST_FB_HOST");
+        m_conexao.host = serverHost();
         m_conexao.user = qEnvironmentVariable("ZUV_TEST_FB_USER");
         m_conexao.password = qEnvironmentVariable("ZUV_TEST_FB_PASS");
         m_conexao.database = m_serverDir + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb");

@@ -17,8 +17,10 @@ public:
     explicit TestDatabase(Schema schema = Schema::Current, Engine engine = Engine::Embedded);
     ~TestDatabase();
 
-    // Whether tests may ask for Engine::Server (./test starts one on 127.0.0.1).
+    // Whether tests may ask for Engine::Server (./test starts a private one on 127.0.0.1).
     static bool serverAvailable();
+    // How a client names that server from the given host: "host/port" (the port is its own).
+    static QString serverHost(const QString &host = qEnvironmentVariable("ZUV_TEST_FB_HOST"));
 
     QString folder() const;          // with a trailing '/'
     QString path() const;            // the database file

@@ -5,7 +5,9 @@
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
@@ -153,6 +155,24 @@ QString TdmAux::CaminhoArquivo()
                 return folder + name;
     }
     return folder + wanted;
+}
+
+QString TdmAux::ArquivoDistribuido()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(NomeArquivo);
+}
+
+bool TdmAux::InstalarArquivoDistribuido(const QString &origem)
+{
+    const QString destino = CaminhoArquivo();
+    if (QFileInfo::exists(destino) || !QFileInfo(origem).isFile())
+        return false;
+    // QFile::copy refuses a file that is there by now.
+    if (!QFile::copy(origem, destino))
+        return false;
+    // The shipped file may be read-only; the copy holds the shop's own lists.
+    QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 void TdmAux::DataModuleCreate()

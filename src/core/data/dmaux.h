@@ -6,7 +6,7 @@
 
 // The lookup data module: the SQLite file of short pick lists beside the program
 // (auxiliar.db) and one data set per list. The program never creates the file
-// nor a table in it; a new installation gets it from the build.
+// nor a table in it; a new installation gets a copy of the one the build ships.
 class TdmAux : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,11 @@ public:
 
     // The program folder + auxiliar.db (a copy named in other capitals is accepted).
     static QString CaminhoArquivo();
+    // The new installation's file, which the build puts beside the program's file.
+    static QString ArquivoDistribuido();
+    // Copies the shipped file into the program folder when that holds none (in any
+    // capitals); an existing file is never replaced. Answers whether it copied.
+    static bool InstalarArquivoDistribuido(const QString &origem);
     // Why a file cannot serve as the lookup file (not SQLite, damaged, a list missing);
     // empty when it can. The file is only read.
     static QString ProblemaArquivo(const QString &path);

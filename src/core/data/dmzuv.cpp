@@ -14,7 +14,8 @@ TdmZUV *dmZUV = nullptr;
 
 namespace {
 
-struct CalcDef { const char *name; FieldType type; int size; };
+// An editable calculated field is one a window types into (its rules store it).
+struct CalcDef { const char *name; FieldType type; int size; bool editable = false; };
 struct FieldDefs {
     const char *dataSet;
     std::vector<const char *> required;
@@ -33,7 +34,7 @@ const std::vector<FieldDefs> &fieldDefs()
     {"tbPagto", {"IDPAGTO"}, {"VALOR", "VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL", "VALORPAGO"}, {}, {}},
     {"qryCaixa", {"IDCAIXA"}, {}, {}, {}},
     {"tbHistoricoCaixa", {"IDHISTCAIXA"}, {}, {}, {}},
-    {"tbEmpresa", {"IDEMPRESA"}, {}, {}, {{"EmailDec", FieldType::String, 200}}},
+    {"tbEmpresa", {"IDEMPRESA"}, {}, {}, {{"EmailDec", FieldType::String, 200, true}}},
     {"tbBanco", {"IDBANCO"}, {"SALDOINICIAL"}, {}, {}},
     {"tbFornecedor", {"IDFORNECEDOR"}, {}, {}, {}},
     {"tbFuncionario", {"IDFUNCIONARIO"}, {"SALARIO"}, {}, {}},
@@ -191,7 +192,12 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
 
 TdmZUV::~TdmZUV()
 {
-    DataModuleDestroy();
+    // On the way out nothing may throw (a server gone would end the program in an abort).
+    try {
+        DataModuleDestroy();
+    } catch (const std::exception &e) {
+        qWarning("TdmZUV: %s", e.what());
+    }
     if (dmZUV == this)
         dmZUV = nullptr;
 }
@@ -234,13 +240,21 @@ void TdmZUV::defineFields()
             for (const char *r : d.required)
                 if (main)
                     ds->setFieldRequired(QString::fromLatin1(r), true);
-            for (const char *m : d.money)
+            for (const char *m : d.money) {
                 ds->setFieldDisplayFormat(QString::fromLatin1(m), kMoneyFormat);
+                // Balances may be below zero; every other amount is typed positive.
+                const bool saldo = qstrcmp(m, "SALDO") == 0 || qstrcmp(m, "SALDOINICIAL") == 0;
+                RegraNumero regra = saldo ? RegraNumero::MoedaComSinal() : RegraNumero::Moeda();
+                // The DECIMAL(10,2) columns hold less than the double ones.
+                if (qstrcmp(m, "VALORCUSTO") == 0 || qstrcmp(m, "VUNTRIB") == 0 || qstrcmp(m, "COMISSAOENTREGADOR") == 0)
+                    regra.limite = Money::fromCents(9999999999);
+                ds->setFieldRegraNumero(QString::fromLatin1(m), regra);
+            }
             for (const auto &[f, fmt] : d.formats)
                 ds->setFieldDisplayFormat(QString::fromLatin1(f), QString::fromUtf8(fmt));
             for (const CalcDef &c : d.calculated)
                 if (main || ds == qryItem || ds == tbItemAvulso)
-                    ds->addCalculatedField(QString::fromLatin1(c.name), c.type, c.size);
+                    ds->addCalculatedField(QString::fromLatin1(c.name), c.type, c.size, c.editable);
         }
     }
 }

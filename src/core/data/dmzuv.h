@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 
 class AtualizadorEsquema;
+namespace LivroCaixa { struct Lancamento; }
 
 // The main data module: the one Firebird connection of the program and the data
 // sets of the main database that windows bind to by name.
@@ -63,7 +64,7 @@ public:
     bool PagarFolhaPagto();
     // Marks the payslip posted and writes its cash row, in one transaction; false when
     // it was posted meanwhile (or, posting again, when it is gone): nothing written then.
-    static bool LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const QVariantList &caixa);
+    static bool LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const LivroCaixa::Lancamento &caixa);
 
     DataSet *dataSet(const QString &name) const;
     DataSource *dataSource(const QString &name) const;

@@ -2,6 +2,7 @@
 // together, so a refused or failed step leaves neither, and two workstations
 // paying the same payslip cannot both post it without being asked.
 #include "core/data/dmzuv.h"
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "core/util/money.h"
 #include "platform/prompt.h"
@@ -14,11 +15,6 @@ namespace {
 const QString kMarcarNovo = QStringLiteral(
     "UPDATE folhapag SET LANCADOCAIXA = 'True' WHERE IDFOLHAPAG = ? AND LANCADOCAIXA IS DISTINCT FROM 'True'");
 const QString kMarcarDeNovo = QStringLiteral("UPDATE folhapag SET LANCADOCAIXA = 'True' WHERE IDFOLHAPAG = ?");
-const QString kLancar = QStringLiteral(
-    "INSERT INTO caixa (DataLancamento, ClienteFornecedor, NumDocto, TipoDocto, Historico, ValorDebito, "
-    "DataVencimento, DataHoraLancamento, situacao, tipolancamento, categoria) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-
 bool PerguntarLancarDeNovo()
 {
     return Prompt::question(QStringLiteral("Valor já lançado no caixa!\r\rDeseja lançar novamente?"));
@@ -26,13 +22,13 @@ bool PerguntarLancarDeNovo()
 
 } // namespace
 
-bool TdmZUV::LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const QVariantList &caixa)
+bool TdmZUV::LancarFolhaNoCaixa(const QSqlDatabase &db, int idFolha, bool deNovo, const LivroCaixa::Lancamento &caixa)
 {
     // The flag and the cash row in one transaction: a row marked here is posted here.
     return Sql::transacao(db, [&] {
         if (Sql::exec(db, deNovo ? kMarcarDeNovo : kMarcarNovo, {idFolha}) == 0)
             return false;
-        Sql::exec(db, kLancar, caixa);
+        LivroCaixa::Lancar(db, caixa);
         return true;
     });
 }
@@ -57,18 +53,18 @@ bool TdmZUV::PagarFolhaPagto()
 
     const int id = folha->fieldByName(QStringLiteral("IDFOLHAPAG"))->asInteger();
     const Money valor = liquido();
-    const QVariantList parametros{
-        QDate::currentDate(),
-        tbFuncionario->fieldByName(QStringLiteral("NOMEFUNCIONARIO"))->value(),
-        QStringLiteral("FP") + QString::number(id),
-        QStringLiteral("Pagamento: ") + folha->fieldByName(QStringLiteral("TIPOPAGTO"))->asString(),
-        QStringLiteral("Pag. funcionário: ") + folha->fieldByName(QStringLiteral("COMPETENCIA"))->asString(),
-        valor.toDouble(),
-        folha->fieldByName(QStringLiteral("DATAPAGTO"))->value(),
-        QDateTime::currentDateTime(),
-        QStringLiteral("Pago"),
-        QStringLiteral("D"),
-        QStringLiteral("Folha de Pagamento")};
+    LivroCaixa::Lancamento parametros;
+    parametros.dataLancamento = QDate::currentDate();
+    parametros.cliente = tbFuncionario->fieldByName(QStringLiteral("NOMEFUNCIONARIO"))->asString();
+    parametros.numDocto = QStringLiteral("FP") + QString::number(id);
+    parametros.tipoDocto = QStringLiteral("Pagamento: ") + folha->fieldByName(QStringLiteral("TIPOPAGTO"))->asString();
+    parametros.historico = QStringLiteral("Pag. funcionário: ") + folha->fieldByName(QStringLiteral("COMPETENCIA"))->asString();
+    parametros.debito = valor;
+    parametros.semCredito = true;
+    parametros.dataVencimento = folha->fieldByName(QStringLiteral("DATAPAGTO"))->asDate();
+    parametros.situacao = QStringLiteral("Pago");
+    parametros.tipoLancamento = QStringLiteral("D");
+    parametros.categoria = QStringLiteral("Folha de Pagamento");
 
     // What this workstation shows decides the first question; the database
     // decides again inside the transaction.

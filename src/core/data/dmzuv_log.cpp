@@ -34,15 +34,20 @@ void TdmZUV::LancarLog(const QString &autor, const QString &acao, const QString 
         return;
     if (!SessaoAtual().logado())
         return;
-    // An audit row is a by-product: its failure is noted, never passed to the caller.
+    // Inside an operation's transaction the record is part of the operation: a
+    // failure undoes both. On its own it is a by-product: noted, never passed on.
+    const QSqlDatabase db = zcFirebird();
+    const bool naOperacao = Sql::emTransacao(db);
     try {
-        Sql::exec(zcFirebird(),
+        Sql::exec(db,
                   QStringLiteral("INSERT INTO Logs (DataHora, Autor, Acao, Registro, Tabela, ID, Maquina) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {QDateTime::currentDateTime(), autor.left(TamanhoAutor), acao.toLower().left(TamanhoAcao),
                    registro.left(TamanhoRegistro), tabela.toLower().left(TamanhoTabela), id,
                    EnderecoIPLocal().left(TamanhoMaquina)});
     } catch (const std::exception &e) {
+        if (naOperacao)
+            throw;
         qWarning("LancarLog: registro de auditoria não gravado: %s", e.what());
     }
 }

@@ -1,4 +1,5 @@
 #include "core/data/fbclient.h"
+#include "core/data/avisobanco.h"
 #include "core/util/zuverror.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kEsperaPadrao = 10;        // seconds a write waits for a locked row
 constexpr int kTentativas = 60;          // runs of one transaction on update conflicts
 constexpr int kComandosGuardados = 400;  // prepared statements kept per connection
+constexpr int kFolgaEspera = 20;         // ms: a wait this close to the time-out reached it
 constexpr ISC_SHORT kCharsetNone = 0;
 constexpr ISC_SHORT kCharsetOctets = 1;
 constexpr ISC_SHORT kCharsetUtf8 = 4;
@@ -60,9 +62,21 @@ public:
     using DbError::DbError;
 };
 
+// The server went away (stopped, killed, shut the database down) or the link to it broke.
+bool semConexao(const ISC_STATUS *status)
+{
+    for (const ISC_STATUS codigo : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                    isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_net_server_shutdown,
+                                    isc_bad_db_handle})
+        if (temCodigo(status, codigo))
+            return true;
+    return false;
+}
+
 [[noreturn]] void falhar(const ISC_STATUS *status, const QString &sql = QString())
 {
-
+    if (semConexao(status))
+        throw Sql::ConexaoPerdida(false, sql);
     if (temCodigo(status, isc_lock_timeout))
         throw Sql::RegistroEmUso(sql);
     // The engine's words for a row that another attachment deleted and committed
@@ -198,11 +212,16 @@ struct Conexao
     isc_tr_handle leitura = 0;      // open Leitura
     int nivelLeitura = 0;
     int espera = -1;
+    // Milliseconds the statements of the running transacao() waited for locks
+    // before a conflict, over all its runs: the lock time-out bounds this sum.
+    qint64 esperado = 0;
     quint64 relogio = 0;
     // A conflict or lock time-out met inside a transaction, even when the caller
     // caught it: the transaction is not committed half done.
     bool conflito = false;
     bool emUso = false;
+    // The server stopped answering: the attachment is opened again before the next use.
+    bool perdida = false;
     QHash<QString, std::shared_ptr<Comando>> comandos;
 };
 
@@ -253,13 +272,23 @@ isc_db_handle handleDe(const QSqlDatabase &db)
     return *static_cast<const isc_db_handle *>(v.constData());
 }
 
+void reconectar(const QSqlDatabase &db, Conexao &c);
+
 Conexao &conexaoDe(const QSqlDatabase &db)
 {
+    std::shared_ptr<Conexao> c;
+    {
+        QMutexLocker l(&mutexRegistro());
+        std::shared_ptr<Conexao> &r = registro()[db.connectionName()];
+        if (!r)
+            r = std::make_shared<Conexao>();
+        c = r;
+    }
+    // Never in the middle of a transaction: that one is lost whole.
+    if (c->perdida && c->nivelEscrita == 0)
+        reconectar(db, *c);
     const isc_db_handle h = handleDe(db);
     QMutexLocker l(&mutexRegistro());
-    std::shared_ptr<Conexao> &c = registro()[db.connectionName()];
-    if (!c)
-        c = std::make_shared<Conexao>();
     if (c->db != h) {
         // Qt opened the connection again: the statements went with the old attachment.
         esquecerComandos(*c, false);
@@ -274,13 +303,14 @@ Conexao &conexaoDe(const QSqlDatabase &db)
 
 // --- transactions --------------------------------------------------------------------
 
-isc_tr_handle iniciar(Conexao &c, bool escrita)
+// A write transaction waits at most `segundos` for a locked row (0: not at all).
+isc_tr_handle iniciar(Conexao &c, bool escrita, int segundos = 0)
 {
     std::vector<char> tpb{char(isc_tpb_version3)};
     if (escrita) {
         tpb.insert(tpb.end(), {char(isc_tpb_write), char(isc_tpb_read_committed), char(isc_tpb_rec_version)});
-        if (c.espera > 0) {
-            const qint32 s = c.espera;
+        if (segundos > 0) {
+            const qint32 s = segundos;
             tpb.insert(tpb.end(), {char(isc_tpb_wait), char(isc_tpb_lock_timeout), char(4), char(s & 0xFF),
                                    char((s >> 8) & 0xFF), char((s >> 16) & 0xFF), char((s >> 24) & 0xFF)});
         } else {
@@ -305,6 +335,8 @@ void confirmar(isc_tr_handle &tr)
         ISC_STATUS_ARRAY st2{};
         isc_rollback_transaction(st2, &tr);
         tr = 0;
+        if (semConexao(st))
+            throw Sql::ConexaoPerdida(true);
         falhar(st);
     }
     tr = 0;
@@ -317,6 +349,28 @@ void desfazer(isc_tr_handle &tr)
     ISC_STATUS_ARRAY st{};
     isc_rollback_transaction(st, &tr);
     tr = 0;
+}
+
+// Opens the connection again with the settings Qt keeps for it. The old attachment's
+// transactions and statements are let go (the calls fail at once, freeing this side);
+// statements are prepared again on their next use.
+void reconectar(const QSqlDatabase &db, Conexao &c)
+{
+    desfazer(c.escrita);
+    desfazer(c.leitura);
+    esquecerComandos(c, true);
+    QSqlDatabase d = db;
+    d.close();
+    if (!d.open())
+        throw Sql::ConexaoPerdida();
+    c.perdida = false;
+}
+
+void marcarPerdida(const QSqlDatabase &db)
+{
+    QMutexLocker l(&mutexRegistro());
+    if (const auto c = registro().value(db.connectionName()))
+        c->perdida = true;
 }
 
 // --- statements ------------------------------------------------------------------------
@@ -716,16 +770,20 @@ Sql::Resultado rodar(Conexao &c, isc_tr_handle &tr, Comando &cmd, const QVariant
     }
     vincular(c, tr, cmd, params, sql);
     ISC_STATUS_ARRAY st{};
-    // The engine reports a wait that ran out of time as an update conflict: what
-    // tells them apart is the time the statement waited.
+    // The engine reports a wait that ran out of time as an update conflict (and may
+    // end it up to a second early): what tells them apart is the time waited, summed
+    // over the runs of the transaction.
     QElapsedTimer relogio;
     relogio.start();
     const auto verificar = [&](const ISC_STATUS *status, const QString &texto) {
         try {
             ::Fb::verificar(status, texto);
         } catch (const Conflito &) {
-            if (c.espera > 0 && relogio.elapsed() >= c.espera * 1000 - 100)
-                throw Sql::RegistroEmUso(texto);
+            if (c.nivelEscrita > 0 && c.espera > 0) {
+                c.esperado += relogio.elapsed();
+                if (c.esperado >= qint64(c.espera) * 1000 - kFolgaEspera)
+                    throw Sql::RegistroEmUso(texto);
+            }
             throw;
         }
     };
@@ -776,14 +834,7 @@ void dormirAntesDeTentar(int tentativa)
     QThread::msleep(QRandomGenerator::global()->bounded(1, teto + 1));
 }
 
-} // namespace
-
-bool ehFirebird(const QSqlDatabase &db)
-{
-    return db.driverName() == QLatin1String("QIBASE");
-}
-
-void transacao(const QSqlDatabase &db, const std::function<void()> &work)
+void transacaoNaConexao(const QSqlDatabase &db, const std::function<void()> &work)
 {
     Conexao &c = conexaoDe(db);
     if (c.nivelEscrita > 0) {
@@ -798,8 +849,23 @@ void transacao(const QSqlDatabase &db, const std::function<void()> &work)
         sair();
         return;
     }
+    c.esperado = 0;
+    const qint64 limite = qint64(c.espera) * 1000;
     for (int tentativa = 0;; ++tentativa) {
-        c.escrita = iniciar(c, true);
+        // The wait left after the earlier runs. The server counts whole seconds and
+        // may stop up to one early, so it is asked for whole seconds that fit; the
+        // last fraction is slept and then the row is tried once without waiting.
+        int segundos = 0;
+        if (c.espera > 0) {
+            const qint64 resta = limite - c.esperado;
+            if (resta >= 1000) {
+                segundos = int(resta / 1000);
+            } else if (resta > 0) {
+                QThread::msleep(static_cast<unsigned long>(resta));
+                c.esperado += resta;
+            }
+        }
+        c.escrita = iniciar(c, true, segundos);
         c.nivelEscrita = 1;
         c.conflito = c.emUso = false;
         try {
@@ -825,14 +891,7 @@ void transacao(const QSqlDatabase &db, const std::function<void()> &work)
     }
 }
 
-bool emTransacao(const QSqlDatabase &db)
-{
-    QMutexLocker l(&mutexRegistro());
-    const auto c = registro().value(db.connectionName());
-    return c && c->nivelEscrita > 0;
-}
-
-Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
     Conexao &c = conexaoDe(db);
     if (c.nivelEscrita > 0) {
@@ -876,6 +935,40 @@ Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVaria
     Sql::Resultado r;
     transacao(db, [&] { r = executar(db, sql, params); });
     return r;
+}
+
+} // namespace
+
+bool ehFirebird(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QIBASE");
+}
+
+void transacao(const QSqlDatabase &db, const std::function<void()> &work)
+{
+    try {
+        transacaoNaConexao(db, work);
+    } catch (const Sql::ConexaoPerdida &) {
+        marcarPerdida(db);
+        throw;
+    }
+}
+
+bool emTransacao(const QSqlDatabase &db)
+{
+    QMutexLocker l(&mutexRegistro());
+    const auto c = registro().value(db.connectionName());
+    return c && c->nivelEscrita > 0;
+}
+
+Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    try {
+        return executarNaConexao(db, sql, params);
+    } catch (const Sql::ConexaoPerdida &) {
+        marcarPerdida(db);
+        throw;
+    }
 }
 
 void inicioLeitura(const QSqlDatabase &db)

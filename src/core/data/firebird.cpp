@@ -52,6 +52,18 @@ void CriarBancoFirebird(const ConexaoFirebird &c)
     isc_detach_database(status, &db);
 }
 
+void RecusarEncerramentoPorSinal()
+{
+    static const bool registrado = [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(
+            status, [](const int motivo, const int, void *) { return motivo == fb_shutrsn_signal ? 1 : 0; },
+            fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    }();
+    Q_UNUSED(registrado);
+}
+
 void FecharConexaoFirebird(const QString &connectionName)
 {
     Fb::liberar(connectionName);

@@ -18,6 +18,11 @@ struct ConexaoFirebird
 // Throws DbError with the server's message.
 void CriarBancoFirebird(const ConexaoFirebird &conexao);
 
+// On SIGINT and SIGTERM the client library shuts itself down, dropping every
+// attachment, unless a shutdown callback refuses: this one refuses for signals,
+// so the program ends through its own close instead.
+void RecusarEncerramentoPorSinal();
+
 // Adds (or replaces) a named QIBASE connection and opens it. Throws DbError.
 QSqlDatabase AbrirConexaoFirebird(const QString &connectionName, const ConexaoFirebird &conexao);
 

@@ -234,6 +234,7 @@ CREATE TABLE PAGTOS (
   GID_CADASTRO VARCHAR(50), -- upgrade
   TIPOPAGTO VARCHAR(40), -- upgrade
   STATUS VARCHAR(25), -- read by the payments list filter
+  IDCAIXA INTEGER, -- upgrade
   CONSTRAINT PK_PAGTOS PRIMARY KEY (IDPAGTO)
 );
 
@@ -244,7 +245,7 @@ CREATE TABLE CAIXA (
   DATAVENCIMENTO DATE,
   DATAHORALANCAMENTO TIMESTAMP,
   CLIENTEFORNECEDOR VARCHAR(50),
-  NUMPARCELA VARCHAR(10),
+  NUMPARCELA VARCHAR(15), -- was VARCHAR(10)
   NUMDOCTO VARCHAR(15),
   TIPODOCTO VARCHAR(20),
   CATEGORIA VARCHAR(20),
@@ -257,6 +258,8 @@ CREATE TABLE CAIXA (
   ESTORNADO "BOOLEAN",
   OPERADOR VARCHAR(20),
   NOMEBANCO VARCHAR(30),
+  IDPEDIDO INTEGER, -- upgrade
+  IDPAGTO INTEGER, -- upgrade
   CONSTRAINT PK_CAIXA PRIMARY KEY (IDCAIXA)
 );
 
@@ -764,6 +767,10 @@ CREATE INDEX idx_cadastro_gid ON cadastro(GID);
 -- end upgrade
 -- begin upgrade
 CREATE INDEX idx_pedidos_gid ON pedidos(GID);
+-- end upgrade
+-- begin upgrade
+CREATE INDEX idx_caixa_idpedido ON caixa(IDPEDIDO);
+CREATE INDEX idx_caixa_idpagto ON caixa(IDPAGTO);
 -- end upgrade
 
 -- Search and list indexes: customer search, an order's details, periods.

@@ -87,6 +87,10 @@ const QList<QStringList> &AtualizadorEsquema::passos()
         passo({"ALTER TABLE config ADD LANCARTUDOCAIXA BOOLEAN", "UPDATE config SET LANCARTUDOCAIXA = 'False'"}),
         // Room for Argon2id password strings.
         passo({"ALTER TABLE users ALTER COLUMN pwd TYPE VARCHAR(255)"}),
+        // Cash rows know the payment they belong to; instalment numbers fit whole.
+        passo({"ALTER TABLE caixa ADD IDPEDIDO INTEGER", "ALTER TABLE caixa ADD IDPAGTO INTEGER",
+               "ALTER TABLE caixa ALTER COLUMN NUMPARCELA TYPE VARCHAR(15)", "ALTER TABLE pagtos ADD IDCAIXA INTEGER",
+               "CREATE INDEX idx_caixa_idpedido ON caixa(IDPEDIDO)", "CREATE INDEX idx_caixa_idpagto ON caixa(IDPAGTO)"}),
     };
     return lista;
 }

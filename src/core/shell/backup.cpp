@@ -1,6 +1,7 @@
 #include "core/shell/backup.h"
 #include "core/settings/inifile.h"
 #include "core/shell/backup_gbak.h"
+#include "core/shell/backup_temporarios.h"
 #include "core/shell/backup_zip.h"
 #include "core/util/paths.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -139,10 +139,13 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     const QString pastaDestino = destino.absolutePath();
     if (!QFileInfo(pastaDestino).isDir())
         throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
+    // What a backup killed midway left here goes first: it may hold a whole
+    // copy of the database.
+    LimparSobras(pastaDestino);
     // Everything is written in a private folder beside the archive, so a
     // half-written archive never carries the final name and nobody else reads it.
-    QTemporaryDir privada(pastaDestino + QStringLiteral("/.zuv-backup-XXXXXX"));
-    if (!privada.isValid())
+    AreaTemporaria privada(pastaDestino, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaDestino)));
 
     const ConexaoFirebird conexao = ConexaoConfigurada();
@@ -151,7 +154,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
 
     const QString pastaPrograma = ProgramFolder();
     QList<ItemPrevisto> previstos;
-    const QString temporario = privada.path() + QLatin1Char('/') + destino.fileName();
+    const QString temporario = privada.caminho() + QLatin1Char('/') + destino.fileName();
     ZipEscrita zip(temporario);
 
     informar(0, QStringLiteral("Incluindo os arquivos do programa..."));
@@ -192,7 +195,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     } else {
         // A server's database may be in use and its file is not ours: the
         // server makes a consistent copy through its backup tool.
-        const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
         informar(-1, QStringLiteral("Copiando o banco de dados..."));
         GbakBackup(conexao, fbk, [&](const QString &linha) { informar(-1, linha); });
         zip.adicionarArquivo(QString::fromLatin1(EntradaBancoGbak), fbk);

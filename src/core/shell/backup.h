@@ -65,5 +65,7 @@ struct ResultadoBackup
 // program's own connections (the caller closed them). The archive is written
 // under a temporary name in a private folder beside it, read back and checked
 // (entries, sizes, CRC), made readable by its owner only and then renamed: on
-// any failure nothing is left at `arquivoZip`. Throws BackupSemBanco or ZuvError.
+// any failure nothing is left at `arquivoZip`; what an earlier backup killed midway
+// left in that folder is removed first. Throws BackupSemBanco, SemEspaco (the disk
+// filled up) or ZuvError.
 ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso = {});

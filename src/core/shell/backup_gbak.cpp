@@ -1,14 +1,18 @@
 #include "core/shell/backup_gbak.h"
 #include "core/data/sql.h"
+#include "core/shell/backup_temporarios.h"
 #include "core/util/zuverror.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <ibase.h>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,13 +21,32 @@ QString usuario(const ConexaoFirebird &c)
     return c.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : c.user.trimmed();
 }
 
-// Runs gbak and waits, handing each output line on. Fails with the tool's last words.
+// gbak's words when the disk it writes to is full: it asks for the next volume.
+bool faltouEspaco(const QString &linha)
+{
+    return linha.contains(QLatin1String("Done with volume"), Qt::CaseInsensitive)
+        || linha.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+        || linha.contains(QLatin1String("device full"), Qt::CaseInsensitive);
+}
+
+// Runs gbak and waits, handing each output line on. Fails with the tool's last words,
+// or with SemEspaco when the disk of `pastaGravada` filled up.
 void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const AndamentoGbak &andamento,
-                  const QString &contexto)
+                  const QString &contexto, const QString &pastaGravada, bool restauracao)
 {
     QProcess processo;
     processo.setProgram(CaminhoGbak());
     processo.setArguments(argumentos);
+    // Nothing to read: a question (another volume when the disk is full) ends it
+    // with its own error instead of waiting for ever.
+    processo.setStandardInputFile(QProcess::nullDevice());
+    // It goes with this program: a backup or restore killed midway does not go on alone.
+    const pid_t pai = ::getpid();
+    processo.setChildProcessModifier([pai] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != pai)
+            ::_exit(1);
+    });
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("ISC_USER"), usuario(c));
     if (c.password.isEmpty())
@@ -38,6 +61,7 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
                                       .arg(QDir::toNativeSeparators(processo.program()), processo.errorString()));
 
     QStringList ultimas;
+    bool semEspaco = false;
     QByteArray pendente;
     auto consumir = [&](bool fim) {
         pendente += processo.readAll();
@@ -48,6 +72,10 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
             const QString texto = QString::fromLocal8Bit(linha).trimmed();
             if (texto.isEmpty())
                 continue;
+            if (faltouEspaco(texto) && !semEspaco) {
+                semEspaco = true;
+                processo.kill();
+            }
             ultimas << texto;
             if (ultimas.size() > 8)
                 ultimas.removeFirst();
@@ -60,7 +88,10 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
         consumir(false);
     }
     consumir(true);
-    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+    const bool falhou = processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0;
+    if (semEspaco || (falhou && !pastaGravada.isEmpty() && DiscoCheio(pastaGravada)))
+        throw SemEspaco(pastaGravada, restauracao);
+    if (falhou) {
         // Only the error lines matter to the user; verbose lines are progress.
         QStringList erros;
         for (const QString &l : std::as_const(ultimas))
@@ -88,19 +119,6 @@ auto comConexao(const ConexaoFirebird &c, F &&trabalho)
     return trabalho(db);
 }
 
-QString statusTexto(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\r');
-        out += QString::fromUtf8(buf);
-    }
-    return out;
-}
-
 } // namespace
 
 QString CaminhoGbak()
@@ -118,15 +136,15 @@ void GbakBackup(const ConexaoFirebird &c, const QString &arquivoFbk, const Andam
 {
     // -g: no garbage collection pass, which only slows the backup down.
     executarGbak({QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-v"), AlvoFirebird(c), arquivoFbk}, c,
-                 andamento, QStringLiteral("Erro na cópia do banco de dados %1:").arg(c.database));
+                 andamento, QStringLiteral("Erro na cópia do banco de dados %1:").arg(c.database),
+                 QFileInfo(arquivoFbk).absolutePath(), false);
 }
 
-void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, bool substituir,
-                   const AndamentoGbak &andamento)
+void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, const AndamentoGbak &andamento)
 {
-    executarGbak({substituir ? QStringLiteral("-rep") : QStringLiteral("-c"), QStringLiteral("-v"), arquivoFbk,
-                  AlvoFirebird(destino)},
-                 destino, andamento, QStringLiteral("Erro na restauração do banco de dados %1:").arg(destino.database));
+    executarGbak({QStringLiteral("-c"), QStringLiteral("-v"), arquivoFbk, AlvoFirebird(destino)}, destino, andamento,
+                 QStringLiteral("Erro na restauração do banco de dados %1:").arg(destino.database),
+                 QFileInfo(destino.database).absolutePath(), true);
 }
 
 int OutrasConexoes(const ConexaoFirebird &c)
@@ -142,31 +160,14 @@ void VerificarBanco(const ConexaoFirebird &c)
 {
     comConexao(c, [](const QSqlDatabase &db) {
         Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+        // gbak activates the indexes last: one still inactive means it stopped short.
+        if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1")).toInt() > 0)
+            throw DbError(QStringLiteral("O banco de dados tem índices inativos (restauração incompleta)."));
+        const bool temConfig =
+            Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONFIG'"))
+                .toInt() > 0;
+        if (!temConfig || Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt() < 1)
+            throw DbError(QStringLiteral("O banco de dados não tem a configuração do programa (tabela CONFIG)."));
         return 0;
     });
-}
-
-void ApagarBanco(const ConexaoFirebird &c)
-{
-    QByteArray dpb;
-    dpb += char(isc_dpb_version1);
-    auto adicionar = [&dpb](char marca, const QByteArray &valor) {
-        dpb += marca;
-        dpb += char(qMin<int>(valor.size(), 255));
-        dpb += valor.left(255);
-    };
-    adicionar(char(isc_dpb_user_name), usuario(c).toUtf8());
-    if (!c.password.isEmpty())
-        adicionar(char(isc_dpb_password), c.password.toUtf8());
-    const QByteArray alvo = AlvoFirebird(c).toUtf8();
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, alvo.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
-        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1:\r%2").arg(c.database, statusTexto(status)));
-    if (isc_drop_database(status, &db)) {
-        const QString erro = statusTexto(status);
-        ISC_STATUS_ARRAY outro{};
-        isc_detach_database(outro, &db);
-        throw DbError(QStringLiteral("Não foi possível apagar o banco de dados %1:\r%2").arg(c.database, erro));
-    }
 }

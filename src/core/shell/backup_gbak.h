@@ -18,13 +18,14 @@ QString CaminhoGbak();
 // "host:path" for a server, the path itself for the embedded engine.
 QString AlvoFirebird(const ConexaoFirebird &conexao);
 
-// Backs the database up into `arquivoFbk` (which must not exist). Throws ZuvError.
+// Backs the database up into `arquivoFbk` (which must not exist). gbak gets no
+// input: on a full disk it stops with its own error instead of asking for another
+// volume. Throws ZuvError, SemEspaco when the disk filled up.
 void GbakBackup(const ConexaoFirebird &conexao, const QString &arquivoFbk, const AndamentoGbak &andamento = {});
 
-// Restores `arquivoFbk` into the database of `destino`; `substituir` replaces a
-// database that exists there, otherwise one must not exist. Throws ZuvError.
-void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, bool substituir,
-                   const AndamentoGbak &andamento = {});
+// Restores `arquivoFbk` into a new database at `destino` (none may exist there).
+// Throws ZuvError, SemEspaco when the disk filled up.
+void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, const AndamentoGbak &andamento = {});
 
 // Attachments to the database other than the one this asks through (users'
 // attachments only; a user who is not the database owner may see only his own).
@@ -32,8 +33,6 @@ void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, bo
 int OutrasConexoes(const ConexaoFirebird &conexao);
 
 // Opens the database and reads from it: throws DbError when it is not a usable
-// Firebird database of this engine's format.
+// Firebird database of this engine's format, has an index left inactive (a restore
+// that stopped short) or lacks the program's settings row.
 void VerificarBanco(const ConexaoFirebird &conexao);
-
-// Drops the database (through the engine, wherever it lives). Throws DbError.
-void ApagarBanco(const ConexaoFirebird &conexao);

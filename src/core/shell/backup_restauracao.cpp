@@ -4,13 +4,15 @@
 #include "core/settings/inifile.h"
 #include "core/settings/translation.h"
 #include "core/shell/backup_gbak.h"
+#include "core/shell/backup_temporarios.h"
+#include "core/shell/firebirddiag.h"
 #include "core/shell/sharedparams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +65,13 @@ QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permis
     return fi.exists() && !fi.isSymLink() ? fi.permissions() : padrao;
 }
 
+// The server runs on this machine: its database file is reachable here by its path.
+bool servidorNestaMaquina(const QString &host)
+{
+    const QString h = host.section(QLatin1Char('/'), 0, 0).trimmed();   // "host/port"
+    return h.isEmpty() || EscutaSomenteLocal(h) || h.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0;
+}
+
 // Nobody else may be attached while the database is replaced.
 void exigirBancoLivre(const ConexaoFirebird &conexao)
 {
@@ -102,6 +111,7 @@ private:
     void restaurarBanco(const Escolhido &x);
     void restaurarBancoLocal(const Escolhido &x);
     void restaurarBancoServidor(const Escolhido &x);
+    void substituirBanco(const ConexaoFirebird &novo, const QString &atual);
     void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
 
     OpcoesRestauracao m_opcoes;
@@ -162,84 +172,82 @@ void Restauracao::restaurarBancoLocal(const Escolhido &x)
     const QFileInfo atual(m_conexao.database);
     if (!QFileInfo(atual.absolutePath()).isDir())
         throw ZuvError(QStringLiteral("A pasta do banco de dados %1 não existe.").arg(nativo(atual.absolutePath())));
+    LimparSobras(atual.absolutePath());
     // Built beside the live file, so the last step is one rename on the same disk.
-    QTemporaryDir privada(atual.absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
-    if (!privada.isValid())
+    AreaTemporaria privada(atual.absolutePath(), QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(atual.absolutePath())));
     ConexaoFirebird novo = m_conexao;
-    novo.database = privada.path() + QLatin1Char('/') + atual.fileName();
+    novo.database = privada.caminho() + QLatin1Char('/') + atual.fileName();
     if (x.item.tipo == TipoItemBackup::BancoArquivo) {
-        extrair(x, novo.database, limiteBanco(privada.path()));
+        extrair(x, novo.database, limiteBanco(privada.caminho()));
     } else {
-        const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
         // The restored database takes more room again: half the space for the backup file.
-        extrair(x, fbk, limiteBanco(privada.path()) / 2);
-        GbakRestaurar(fbk, novo, false, [&](const QString &linha) {
+        extrair(x, fbk, limiteBanco(privada.caminho()) / 2);
+        GbakRestaurar(fbk, novo, [&](const QString &linha) {
             if (m_progresso)
                 m_progresso(-1, linha);
         });
         QFile::remove(fbk);
     }
+    QFile::setPermissions(novo.database, permissoesPara(m_conexao.database, kSoDono));
+    substituirBanco(novo, atual.absoluteFilePath());
+}
+
+void Restauracao::restaurarBancoServidor(const Escolhido &x)
+{
+    // The live database is never rebuilt in place: the backup becomes a new database
+    // beside it, which is checked and then takes the live one's name in one rename.
+    // That needs the file here, on the server, in a folder this program may write to.
+    const QFileInfo atual(m_conexao.database);
+    if (!servidorNestaMaquina(m_conexao.host) || !atual.isAbsolute() || !atual.isFile())
+        throw ZuvError(QStringLiteral("O banco de dados só pode ser restaurado no computador servidor, onde está o "
+                                      "arquivo %1 (o caminho em rede.ini deve ser o do arquivo).")
+                           .arg(m_conexao.database));
+    const QString pastaBanco = atual.absolutePath();
+    if (!QFileInfo(pastaBanco).isWritable())
+        throw ZuvError(QStringLiteral("O programa não tem permissão para gravar na pasta do banco de dados %1.\r"
+                                      "O banco restaurado é criado nessa pasta antes de substituir o atual: "
+                                      "execute o programa com um usuário do grupo firebird.")
+                           .arg(nativo(pastaBanco)));
+    exigirBancoLivre(m_conexao);
+    LimparSobras(pastaBanco);
+    AreaTemporaria privada(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+    const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+    extrair(x, fbk, limiteBanco(privada.caminho()));
+
+    // The server creates the new file, which so belongs to it as the live one does.
+    AreaTemporaria arquivoNovo(pastaBanco, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Arquivo,
+                               QStringLiteral(".fdb"));
+    if (!arquivoNovo.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaBanco)));
+    ConexaoFirebird novo = m_conexao;
+    novo.database = arquivoNovo.caminho();
+    GbakRestaurar(fbk, novo, [&](const QString &linha) {
+        if (m_progresso)
+            m_progresso(-1, linha);
+    });
+    QFile::remove(fbk);
+    substituirBanco(novo, atual.absoluteFilePath());
+}
+
+// The new database is checked and, with nobody attached to the live one, takes its name.
+void Restauracao::substituirBanco(const ConexaoFirebird &novo, const QString &atual)
+{
+    if (m_progresso)
+        m_progresso(-1, QStringLiteral("Verificando o banco de dados restaurado..."));
     try {
         VerificarBanco(novo);
     } catch (const ZuvError &e) {
         throw ZuvError(QStringLiteral("O banco de dados do arquivo de backup não pôde ser aberto:\r") + e.message());
     }
-    QFile::setPermissions(novo.database, permissoesPara(m_conexao.database, kSoDono));
     exigirBancoLivre(m_conexao);
-    renomear(novo.database, atual.absoluteFilePath());
-}
-
-void Restauracao::restaurarBancoServidor(const Escolhido &x)
-{
-    exigirBancoLivre(m_conexao);
-    QTemporaryDir privada(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
-    if (!privada.isValid())
-        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
-    const QString fbk = privada.path() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
-    extrair(x, fbk, limiteBanco(privada.path()));
-    auto andamento = [&](const QString &linha) {
-        if (m_progresso)
-            m_progresso(-1, linha);
-    };
-
-    // The server's file cannot be renamed from here: the backup is first
-    // restored into a new database beside the live one, which proves it sound;
-    // only then is the live one replaced from it.
-    const QString caminho = m_conexao.database;
-    const int corte = qMax(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
-    if (corte < 0) {
-        // An alias names no folder to build beside.
-        GbakRestaurar(fbk, m_conexao, true, andamento);
-        return;
-    }
-    QString base = caminho.mid(corte + 1);
-    if (base.contains(QLatin1Char('.')))
-        base = base.left(base.lastIndexOf(QLatin1Char('.')));
-    ConexaoFirebird prova = m_conexao;
-    prova.database = caminho.left(corte + 1) + base + QStringLiteral("_restauracao_")
-                     + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".fdb");
-    auto descartarProva = [&] {
-        try {
-            ApagarBanco(prova);
-        } catch (const ZuvError &) {
-            m_resultado.avisos << QStringLiteral("Não foi possível apagar o banco de dados temporário %1.").arg(prova.database);
-        }
-    };
-    try {
-        GbakRestaurar(fbk, prova, false, andamento);
-        VerificarBanco(prova);
-        exigirBancoLivre(m_conexao);
-    } catch (const ZuvError &) {
-        descartarProva();
-        throw;
-    }
-    try {
-        GbakRestaurar(fbk, m_conexao, true, andamento);
-    } catch (const ZuvError &e) {
-        throw ZuvError(e.message() + QStringLiteral("\r\rO banco de dados restaurado está em %1.").arg(prova.database));
-    }
-    descartarProva();
+    if (m_progresso)
+        m_progresso(-1, QStringLiteral("Substituindo o banco de dados..."));
+    renomear(novo.database, atual);
 }
 
 // Extracts one file beside its target and checks it; nothing is replaced yet.
@@ -335,20 +343,21 @@ ResultadoRestauracao Restauracao::executar()
         informar(QStringLiteral("Restaurando..."));
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
-    std::optional<QTemporaryDir> privada;
+    LimparSobras(m_opcoes.destino);
+    std::optional<AreaTemporaria> privada;
     if (!arquivos.isEmpty()) {
-        privada.emplace(QDir(m_opcoes.destino).absolutePath() + QStringLiteral("/.zuv-restauracao-XXXXXX"));
-        if (!privada->isValid())
+        privada.emplace(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+        if (!privada->valida())
             throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
         for (const Escolhido &x : std::as_const(arquivos))
-            prepararArquivo(x, privada->path());
+            prepararArquivo(x, privada->caminho());
     }
     if (banco) {
         restaurarBanco(*banco);
         m_resultado.restauradas << banco->entrada.nomeCompleto;
     }
     for (const Escolhido &x : std::as_const(arquivos)) {
-        escreverArquivo(x, privada->path());
+        escreverArquivo(x, privada->caminho());
         m_resultado.restauradas << x.entrada.nomeCompleto;
     }
     if (m_progresso)

@@ -59,8 +59,11 @@ struct ResultadoRestauracao
 
 // Restores the chosen entries. The program's own connections must be closed
 // (the caller's job); another attachment to the database refuses the restore.
-// A database is first rebuilt under a temporary name and checked; the live one
-// is replaced only then. Every other entry is extracted within its size limit and
+// A database is first rebuilt under a temporary name beside the live one and
+// checked; the live one is replaced only then, by one rename (so a server's
+// database is restored on the server machine only). Interrupted at any point,
+// the live database stays as it was; the work files left behind are removed by
+// the next restore. Every other entry is extracted within its size limit and
 // checked (settings as text, the lookup file as SQLite with its lists) before
 // anything is replaced. Throws ZuvError; when an entry fails nothing is written.
 ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});

@@ -1,4 +1,5 @@
 #include "core/shell/backup_zip.h"
+#include "core/shell/backup_temporarios.h"
 #include "core/util/zuverror.h"
 
 #include <QDir>
@@ -95,8 +96,11 @@ void ZipEscrita::fechar(const std::function<void(double)> &progresso)
             m_zip, 0.01,
             [](zip_t *, double feito, void *estado) { (*static_cast<std::function<void(double)> *>(estado))(feito); },
             nullptr, &m_progresso);
-    if (zip_close(m_zip) < 0)
+    if (zip_close(m_zip) < 0) {
+        if (zip_error_code_system(zip_get_error(m_zip)) == ENOSPC)
+            throw SemEspaco(QFileInfo(m_arquivo).absolutePath());
         throw ZuvError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nativo(m_arquivo), textoErro(m_zip)));
+    }
     m_zip = nullptr;
     m_buffers.clear();
 }
@@ -196,15 +200,20 @@ void ZipLeitura::extrair(qint64 indice, const QString &arquivoNovo, const std::f
     }
     qint64 total = 0;
     try {
+        const auto falhaGravando = [&] {
+            if (errno == ENOSPC || saida.error() == QFileDevice::ResourceError)
+                throw SemEspaco(QFileInfo(arquivoNovo).absolutePath(), true);
+            throw ZuvError(QStringLiteral("Erro ao gravar %1: %2").arg(nativo(arquivoNovo), saida.errorString()));
+        };
         ler(indice, [&](const char *dados, qint64 n) {
             if (saida.write(dados, n) != n)
-                throw ZuvError(QStringLiteral("Erro ao gravar %1: %2").arg(nativo(arquivoNovo), saida.errorString()));
+                falhaGravando();
             total += n;
             if (lidos)
                 lidos(total);
         });
         if (!saida.flush() || ::fsync(saida.handle()) != 0)
-            throw ZuvError(QStringLiteral("Erro ao gravar %1: %2").arg(nativo(arquivoNovo), saida.errorString()));
+            falhaGravando();
         saida.close();
     } catch (...) {
         saida.close();

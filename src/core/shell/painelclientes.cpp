@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,8 +86,9 @@ void PainelClientes::montarTela()
     layout->addWidget(montarPesquisa());
 
     rdgClientes = new DbGrid(dmZUV ? dmZUV->dsQryCadastro : nullptr,
-                             {DbGridColumn(QStringLiteral("NOME"), QString(), 183),
-                              DbGridColumn(QStringLiteral("TELEFONE"), QString(), 80),
+                             // The phone as wide as its numbers; the name takes what is left.
+                             {DbGridColumn(QStringLiteral("NOME"), QString(), 183).filling(),
+                              DbGridColumn(QStringLiteral("TELEFONE")),
                               DbGridColumn(QStringLiteral("CODIGO"), QString(), 50)},
                              this);
     rdgClientes->setObjectName(QStringLiteral("rdgClientes"));
@@ -100,7 +100,6 @@ void PainelClientes::montarTela()
     pg.setColor(QPalette::Highlight, kCorSelecao);
     pg.setColor(QPalette::HighlightedText, Qt::black);
     rdgClientes->setPalette(pg);
-    rdgClientes->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(rdgClientes, 1);
 
     auto *rodape = new QHBoxLayout;

@@ -69,8 +69,22 @@ void PainelPendencias::montarTela()
     cabecalho->addWidget(botaoAtualizar);
     layout->addLayout(cabecalho);
 
-    // Every column of the query, titled by its name.
-    rdbgPendencias = new DbGrid(dmZUV ? dmZUV->dsPedidosPendentes : nullptr, {}, this);
+    // Every column of the query, under the captions the order windows give them.
+    rdbgPendencias = new DbGrid(dmZUV ? dmZUV->dsPedidosPendentes : nullptr,
+                                {DbGridColumn(QStringLiteral("IDPEDIDO"), QStringLiteral("Nº")),
+                                 DbGridColumn(QStringLiteral("IDCADASTRO"), QStringLiteral("Código")),
+                                 DbGridColumn(QStringLiteral("DATAPEDIDO"), QStringLiteral("Dt.Pedido")),
+                                 DbGridColumn(QStringLiteral("DATAENTREGA"), QStringLiteral("Dt.Entrega")),
+                                 DbGridColumn(QStringLiteral("DATAPAGTO"), QStringLiteral("Dt.Pagto")),
+                                 DbGridColumn(QStringLiteral("HORAENTREGA"), QStringLiteral("Hora Entrega")),
+                                 DbGridColumn(QStringLiteral("DESTINATARIO"), QStringLiteral("Destinatário")),
+                                 DbGridColumn(QStringLiteral("TELEFONECONTATO"), QStringLiteral("Telefone p/ Contato")),
+                                 DbGridColumn(QStringLiteral("RECEBIDO"), QStringLiteral("R")).asCheckBox(),
+                                 DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Valor Total")),
+                                 DbGridColumn(QStringLiteral("ENTREGAENDERECO"), QStringLiteral("Endereço de Entrega")),
+                                 DbGridColumn(QStringLiteral("ENTREGAENDNUMERO"), QStringLiteral("End. Nº")),
+                                 DbGridColumn(QStringLiteral("DATACOBRANCA"), QStringLiteral("Data Cobrança"))},
+                                this);
     rdbgPendencias->setObjectName(QStringLiteral("rdbgPendencias"));
     layout->addWidget(rdbgPendencias, 1);
 

@@ -1,6 +1,7 @@
 #include "core/shell/startup.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
+#include "core/shell/encerramento.h"
 #include "core/settings/inifile.h"
 #include "core/shell/styles.h"
 #include "core/shell/telaprincipal.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -28,7 +30,7 @@ QString TextoPrimeiraInstalacao()
            + kSuporte + QStringLiteral("\r\rAcesse o menu Ajuda e confira o\rMANUAL DO PROGRAMA!");
 }
 
-bool PrepararPrimeiraExecucao()
+bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
 {
     if (QFileInfo::exists(CaminhoIni(QStringLiteral("rede"))))
         return false;
@@ -36,6 +38,8 @@ bool PrepararPrimeiraExecucao()
     GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"), ProgramFolder() + QStringLiteral("zuv.fdb"));
     GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
+    // A folder of its own (ZUV_HOME) starts with the lookup lists the program ships.
+    TdmAux::InstalarArquivoDistribuido(auxiliarDistribuido.isEmpty() ? TdmAux::ArquivoDistribuido() : auxiliarDistribuido);
     return true;
 }
 
@@ -106,6 +110,8 @@ int runProgram(int argc, char *argv[])
     // Money and dates follow the Brazilian forms whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TAplicacaoZuv app(argc, argv);
+    // Before the first attachment, so the client library keeps its attachments on a signal.
+    SinaisEncerramento sinais;
     CarregarTraducoesQt();
     AvisarArquivosIniRecusados();
     bool primeiraExecucao = false;
@@ -122,15 +128,18 @@ int runProgram(int argc, char *argv[])
     AbrirBancoDeDados(*dmZUV, primeiraExecucao);
     dmAux = new TdmAux(&app);
     dmAux->DataModuleCreate();
-    TelaPrincipal = new TTelaPrincipal;
     int rc = 0;
-    if (TelaPrincipal->LoginRecusado()) {
-        // Nobody logged in on a database that asks for passwords: the program ends.
+    // Asked to end while starting: there is no window's state to save yet.
+    if (!sinais.recebido())
+        TelaPrincipal = new TTelaPrincipal;
+    if (!TelaPrincipal || TelaPrincipal->LoginRecusado()) {
+        // Or nobody logged in on a database that asks for passwords: the program ends.
         delete TelaPrincipal;
         dmZUV->FecharArquivos();
     } else {
         TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
         TelaPrincipal->show();
+        QTimer::singleShot(0, &sinais, [&sinais] { sinais.lacoPrincipalIniciado(); });
         rc = app.exec();
         delete TelaPrincipal;
     }

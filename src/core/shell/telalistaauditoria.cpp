@@ -7,13 +7,13 @@
 #include "core/settings/translation.h"
 #include "core/util/zuverror.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgridmodel.h"
 #include "platform/export/exportdialog.h"
 #include "platform/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -29,11 +29,11 @@ const QString kSecaoJanela = QStringLiteral("TelaListaAuditoria");
 const QString kChaveEstado = QStringLiteral("WindowState");
 const QColor kCorLinhaImpar(255, 255, 221);
 
-void PintarData(QDateEdit *d, bool ligada)
+void PintarData(DbDateEdit *d, bool ligada)
 {
     d->setEnabled(ligada);
-    d->setStyleSheet(ligada ? QStringLiteral("QDateEdit { background: white; }")
-                            : QStringLiteral("QDateEdit { background: #d4d0c8; }"));
+    d->setStyleSheet(ligada ? QStringLiteral("QLineEdit { background: white; }")
+                            : QStringLiteral("QLineEdit { background: #d4d0c8; }"));
 }
 
 } // namespace
@@ -161,6 +161,8 @@ FiltroAuditoria TTelaListaAuditoria::Filtro() const
 
 void TTelaListaAuditoria::botaoFiltrarClick()
 {
+    if (cbPeriodo->isChecked() && (!dataInicial->lerData(false) || !dataFinal->lerData(false)))
+        return;
     DataSet *logs = dmZUV->qryLogs;
     const ConsultaSql consulta = MontarConsultaAuditoria(Filtro());
     logs->close();

@@ -5,10 +5,10 @@
 #include <QDialog>
 
 class DataSource;
+class DbDateEdit;
 class DbGridModel;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -42,7 +42,7 @@ public:
     // The widgets, by the names translation and tests find them.
     QComboBox *cbxUsuarios, *cbxAcao, *cbxTabela;
     QCheckBox *cbPeriodo;
-    QDateEdit *dataInicial, *dataFinal;
+    DbDateEdit *dataInicial, *dataFinal;
     QRadioButton *rbASC, *rbDESC;
     QPushButton *botaoFiltrar, *botaoExportar, *botaoRefresh, *bbApagar, *bbImprimir, *botaoFechar;
     QTableView *rdgLogins;

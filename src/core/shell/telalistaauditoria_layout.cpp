@@ -1,9 +1,9 @@
 #include "core/shell/telalistaauditoria.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/nomear.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,11 +17,10 @@
 
 namespace {
 
-QDateEdit *novaData(const char *nome, QWidget *parent)
+DbDateEdit *novaData(const char *nome, const QString &rotulo, QWidget *parent)
 {
-    auto *d = nomear(new QDateEdit(parent), nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *d = nomear(new DbDateEdit(parent), nome);
+    d->setRotulo(rotulo);
     d->setDate(QDate::currentDate());
     return d;
 }
@@ -65,8 +64,8 @@ void TTelaListaAuditoria::montarTela()
 
     auto *periodo = new QVBoxLayout;
     cbPeriodo = nomear(new QCheckBox(QStringLiteral(" Período para consultar"), filtros), "cbPeriodo");
-    dataInicial = novaData("dataInicial", filtros);
-    dataFinal = novaData("dataFinal", filtros);
+    dataInicial = novaData("dataInicial", QStringLiteral("Início do período"), filtros);
+    dataFinal = novaData("dataFinal", QStringLiteral("Fim do período"), filtros);
     auto *datas = new QHBoxLayout;
     datas->addWidget(dataInicial);
     datas->addWidget(new QLabel(QStringLiteral(" a "), filtros));

@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 TTelaPrincipal *TelaPrincipal = nullptr;
 
@@ -190,11 +191,8 @@ void TTelaPrincipal::showEvent(QShowEvent *event)
 
 void TTelaPrincipal::FormShow()
 {
-    if (QScreen *tela = screen()) {
-        const QRect area = tela->availableGeometry();
-        const QSize moldura = frameGeometry().size() - geometry().size();
-        setGeometry(QRect(area.topLeft(), area.size() - moldura));
-    }
+    OcuparAreaDeTrabalho();
+
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
@@ -216,6 +214,33 @@ void TTelaPrincipal::FormShow()
         Atendimento_AtualizarAgendaClick();
 }
 
+void TTelaPrincipal::OcuparAreaDeTrabalho()
+{
+    QScreen *tela = screen();
+    if (!tela || isMaximized() || isFullScreen())
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize moldura = frameGeometry().size() - geometry().size();
+    const QPoint canto = geometry().topLeft() - frameGeometry().topLeft();
+    m_molduraAjustada = moldura;
+    setGeometry(QRect(area.topLeft() + canto, area.size() - moldura));
+}
+
+void TTelaPrincipal::ReajustarAMoldura()
+{
+    // A window manager tells the frame only once the window is on the screen
+    // (placed by its client area until then, the title bar may lie above the
+    // screen): fit again with the frame it really has.
+    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
+        OcuparAreaDeTrabalho();
+}
+
+void TTelaPrincipal::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    ReajustarAMoldura();
+}
+
 void TTelaPrincipal::AtualizarStatus()
 {
     const DataSet *empresa = dmZUV ? dmZUV->tbEmpresa : nullptr;
@@ -233,6 +258,9 @@ void TTelaPrincipal::AtualizarStatus()
 
 bool TTelaPrincipal::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown on the screen: the window manager has given it its frame by now.
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        ReajustarAMoldura();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
@@ -254,6 +282,7 @@ bool TTelaPrincipal::FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores,
         return teclaNativa == quint32(digito) || std::find(teclas.begin(), teclas.end(), tecla) != teclas.end();
     };
     const auto tamanho = [this](int largura, int altura) {
+        m_molduraAjustada = QSize();   // the user's size from now on
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         const QSize moldura = frameGeometry().size() - geometry().size();
         resize(QSize(largura, altura) - moldura);
@@ -277,6 +306,7 @@ void TTelaPrincipal::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    ReajustarAMoldura();
 }
 
 void TTelaPrincipal::FormResize()

@@ -155,9 +155,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sizes the window to its screen's work area, frame and title bar included;
+    // again when the frame it was sized with changes (known only on the screen).
+    void OcuparAreaDeTrabalho();
+    void ReajustarAMoldura();
     void FormCreate();
     void montarTela();
     void montarStatus();
@@ -196,6 +201,9 @@ private:
     QMenu *novoMenu(QMenu *pai, const QString &nome, const QString &legenda);
     QToolButton *botaoBarra(const QString &nome, const QString &legenda, QAction *acao);
 
+    // The frame (width, height) the window had when it was last fitted to the
+    // work area; invalid while it is not fitted.
+    QSize m_molduraAjustada;
     QWidget *m_centro = nullptr;          // the logo's column
     class QBoxLayout *m_meio = nullptr;   // left panel, logo column, right panel
     QHash<QString, QAction *> m_acoes;

@@ -1,4 +1,5 @@
 #include "core/shell/telaprincipal_erro.h"
+#include "core/data/avisobanco.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
 
@@ -13,6 +14,15 @@ void MostraErro(const std::exception &erro)
 {
     if (dynamic_cast<const OperationAborted *>(&erro))
         return;
+    // A typing mistake, not something to report to support.
+    if (const auto *recusado = dynamic_cast<const ValorRecusado *>(&erro)) {
+        Prompt::error(recusado->message());
+        return;
+    }
+    if (const DbError *aviso = Sql::AvisoDoBanco(erro)) {
+        Prompt::warning(aviso->message());
+        return;
+    }
     const auto *zuv = dynamic_cast<const ZuvError *>(&erro);
     const QString mensagem = zuv ? zuv->message() : QString::fromLocal8Bit(erro.what());
     Prompt::error(TextoMostraErro(mensagem));

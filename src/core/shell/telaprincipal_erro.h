@@ -8,7 +8,8 @@ QString TextoMostraErro(const QString &mensagem);
 
 // The application-wide error handler: an error box with TextoMostraErro, after
 // which the program carries on. A refusal a rule already explained
-// (OperationAborted) shows nothing.
+// (OperationAborted) shows nothing; a database state the user can act on
+// (Sql::AvisoDoBanco) is shown as a warning with its own words only.
 void MostraErro(const std::exception &erro);
 
 // Runs a window's command; an exception is shown by MostraErro and stops at the

@@ -29,7 +29,7 @@ void TTelaPrincipal::RegistrarAberturasRecebimento()
     RegistrarAbertura(QStringLiteral("acCopiadora"), [this] { TTelaVendaDireta::Executar(this); });
 
     painelPendencias->setAcaoReceber([this](const QString &numero) { ComandosReceber::AbrirLerNumero(this, numero); });
-    TTelaLocalizarPedido::AbrirVendaDireta = [](QWidget *pai) { TTelaVendaDireta::Executar(pai); };
+    TTelaLocalizarPedido::AbrirVendaDireta = [](QWidget *pai) { TTelaVendaDireta::AbrirLocalizada(pai); };
     TTelaListaPedidos::AbrirVendaDireta = [](QWidget *pai, int idPedido) { TTelaVendaDireta::AbrirVenda(pai, idPedido); };
     // The buyer of a counter sale is picked from the customer list.
     TTelaVendaDireta::SelecionarCliente = [](QWidget *pai) {
@@ -43,6 +43,7 @@ void TTelaPrincipal::RegistrarAberturasRecebimento()
         v->fieldByName(QStringLiteral("CPF_CNPJ"))->setValue(comprador->cpfCnpj);
         v->fieldByName(QStringLiteral("IDONLINE"))->setValue(QString::number(comprador->idCadastro));
     };
+    TTelaVendaDireta::AbrirManual = [this](QWidget *) { Ajuda_ManualDoProgramaClick(); };
     TTelaVendaDireta::AbrirLocalizarPedido = [](QWidget *pai) {
         ModoTela = 3;
         TTelaLocalizarPedido::Executar(pai);

@@ -31,7 +31,11 @@ QString ate999(int n)
     return partes.join(QStringLiteral(" e "));
 }
 
-// Whole number in words; "mil" alone for one thousand.
+// Whole number in words, groups joined as a cheque has them: the last three
+// digits follow with "e" when below a hundred or whole hundreds ("mil e
+// duzentos", "dois milhões e cinco"), else with a blank after "mil" ("mil
+// duzentos e trinta") and a comma after the larger words ("um milhão, duzentos
+// e trinta"); every other boundary is a comma ("dois milhões, quinhentos mil").
 QString inteiro(qint64 n)
 {
     struct Escala
@@ -44,24 +48,29 @@ QString inteiro(qint64 n)
                                      {1000000000LL, "bilhão", "bilhões"},
                                      {1000000LL, "milhão", "milhões"},
                                      {1000LL, "mil", "mil"}};
-    QStringList grupos;
+    QString texto;
     qint64 resto = n;
+    bool terminaEmMil = false;
     for (const Escala &e : escalas) {
         const int g = int(resto / e.valor);
         resto %= e.valor;
         if (g == 0)
             continue;
-        if (e.valor == 1000 && g == 1)
-            grupos << QStringLiteral("mil");
-        else
-            grupos << ate999(g) + QLatin1Char(' ') + QString::fromUtf8(g == 1 ? e.singular : e.plural);
-    }
-    QString texto = grupos.join(QLatin1Char(' '));
-    if (resto > 0) {
-        // "e" before a last group under a hundred or of whole hundreds.
-        const bool comE = !texto.isEmpty() && (resto < 100 || resto % 100 == 0);
         if (!texto.isEmpty())
-            texto += comE ? QStringLiteral(" e ") : QStringLiteral(" ");
+            texto += QStringLiteral(", ");
+        if (e.valor == 1000 && g == 1)
+            texto += QStringLiteral("mil");
+        else
+            texto += ate999(g) + QLatin1Char(' ') + QString::fromUtf8(g == 1 ? e.singular : e.plural);
+        terminaEmMil = e.valor == 1000;
+    }
+    if (resto > 0) {
+        if (!texto.isEmpty()) {
+            if (resto < 100 || resto % 100 == 0)
+                texto += QStringLiteral(" e ");
+            else
+                texto += terminaEmMil ? QStringLiteral(" ") : QStringLiteral(", ");
+        }
         texto += ate999(int(resto));
     }
     return texto;
@@ -79,7 +88,7 @@ QString ValorPorExtenso(Money valor)
         texto = inteiro(reais);
         if (reais == 1)
             texto += QStringLiteral(" real");
-        else if (reais % 1000000 == 0)
+        else if (reais % 1000000 == 0)   // "um milhão de reais", "dois bilhões de reais"
             texto += QStringLiteral(" de reais");
         else
             texto += QStringLiteral(" reais");

@@ -295,12 +295,16 @@ std::optional<Money> Money::fromDecimalString(QStringView text, Rounding roundin
     }
 }
 
-std::optional<Money> Money::parse(QStringView text)
+Money::Reading Money::read(QStringView text)
 {
+    Reading r;
     QString s;
     for (QChar c : text)
         if (!c.isSpace())
             s.append(c);
+    if (s.isEmpty())
+        return r;
+    r.status = Reading::NotANumber;
     bool negative = false;
     auto takeSign = [&] {
         if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
@@ -316,18 +320,66 @@ std::optional<Money> Money::parse(QStringView text)
         if (!signFirst)
             takeSign(); // "R$ -5,00"
     }
-    if (s.isEmpty() || s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))
-        return std::nullopt;
-    s.remove(QLatin1Char('.'));
+    for (QChar c : std::as_const(s))
+        if ((c < u'0' || c > u'9') && c != u'.' && c != u',')
+            return r;
     if (s.count(QLatin1Char(',')) > 1)
+        return r;
+
+    // "1.234.567" or plain digits; empty when the text had none before the separator.
+    const auto integerPart = [](const QString &t, QString &digits) {
+        if (!t.contains(QLatin1Char('.'))) {
+            digits = t;
+            return true;
+        }
+        const QStringList groups = t.split(QLatin1Char('.'));
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return false;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return false;
+        digits = groups.join(QString());
+        return true;
+    };
+    QString whole, fraction;
+    const qsizetype comma = s.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        fraction = s.mid(comma + 1);
+        if (fraction.isEmpty() || fraction.contains(QLatin1Char('.')) || !integerPart(s.left(comma), whole))
+            return r;
+    } else if (const qsizetype point = s.indexOf(QLatin1Char('.'));
+               s.count(QLatin1Char('.')) == 1 && (s.size() - point - 1 == 1 || s.size() - point - 1 == 2)) {
+        whole = s.left(point);
+        fraction = s.mid(point + 1);
+    } else if (!integerPart(s, whole)) {
+        return r;
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return r;
+    r.decimals = int(fraction.size());
+    const QString plain = (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.')
+                          + (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    const auto d = parseDecimal(plain);
+    if (!d) { // more than 30 significant digits
+        r.status = Reading::OutOfRange;
+        return r;
+    }
+    try {
+        r.value = Money(narrow(scaleRound(negative ? -d->mantissa : d->mantissa, d->exponent + 4, Rounding::HalfUp)));
+    } catch (const std::overflow_error &) {
+        r.status = Reading::OutOfRange;
+        return r;
+    }
+    r.status = Reading::Ok;
+    return r;
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    const Reading r = read(text);
+    if (r.status != Reading::Ok)
         return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E')))
-        return std::nullopt;
-    auto m = fromDecimalString(s);
-    if (m && negative)
-        *m = -*m;
-    return m;
+    return r.value;
 }
 
 Money Money::abs() const

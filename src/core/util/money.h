@@ -8,6 +8,7 @@
 #include <optional>
 
 class QDebug;
+struct MoneyReading;
 
 // An amount of money as a whole number of ten-thousandths (four decimals, the
 // precision of the database's currency columns). Amounts are summed and
@@ -36,8 +37,16 @@ public:
     // 0,3000 and 1.00005 with HalfUp gives 1,0001. NaN and infinities throw
     // std::invalid_argument.
     static Money fromDouble(double value, Rounding rounding = Rounding::HalfUp);
-    // pt-BR text: optional sign and "R$", "." groups, "," decimals
-    // ("R$ 1.234,56", "-1234,5", "0,00005" rounds half up). nullopt when not a number.
+    // A number in the Brazilian form, as people type it: optional sign and
+    // "R$", blanks ignored; "," is the decimal separator; "." groups thousands
+    // when exactly three digits follow it ("1.234,56", "1.234"), and is the
+    // decimal separator when it is the only separator and one or two digits
+    // follow ("80.50", "0.5": a numeric keypad's key). Anything else (letters,
+    // exponents, two decimal separators, "1,234.56") is not a number. Decimals
+    // beyond four round half up.
+    using Reading = MoneyReading;
+    static Reading read(QStringView text);
+    // read() when Ok, else nullopt ("R$ 1.234,56", "-1234,5").
     static std::optional<Money> parse(QStringView text);
     // Plain decimal text with "." ("1234.5678", "-0.5", "1e3"), as SQL and
     // files write numbers.
@@ -88,6 +97,15 @@ public:
 private:
     constexpr explicit Money(qint64 raw) : m_raw(raw) {}
     qint64 m_raw = 0;
+};
+
+// What Money::read made of a text.
+struct MoneyReading
+{
+    enum Status { Ok, Empty, NotANumber, OutOfRange };
+    Status status = Empty;
+    Money value;
+    int decimals = 0;   // decimal digits typed
 };
 
 QDebug operator<<(QDebug debug, Money money);

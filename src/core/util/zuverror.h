@@ -26,6 +26,14 @@ private:
     QString m_sql;
 };
 
+// A typed amount or date that cannot be taken; the message names the field and
+// is shown as it is (a typing mistake, not a fault of the program).
+class ValorRecusado : public ZuvError
+{
+public:
+    using ZuvError::ZuvError;
+};
+
 // A rule refused an operation after telling the user why: callers stop silently.
 class OperationAborted : public ZuvError
 {

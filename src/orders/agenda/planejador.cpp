@@ -26,40 +26,45 @@ QRectF Geometria::retangulo(const ConsultaAgenda::Item &item, int faixa, int fai
     if (dia < 0 || dia >= dias)
         return {};
     const QRectF c = coluna(dia);
-    const double topo = y(item.inicio.time());
+    double topo = y(item.inicio.time());
     // An item ending after midnight is cut at the day's end.
     const double base = item.fim.date() > item.inicio.date() ? c.bottom() : y(item.fim.time());
+    const double altura = std::min(c.height(), std::max(base - topo, alturaMinima));
+    topo = std::min(topo, c.bottom() - altura);
     const double largura = c.width() / std::max(1, faixas);
-    return QRectF(c.left() + faixa * largura, topo, largura, base - topo);
+    return QRectF(c.left() + faixa * largura, topo, largura, altura);
 }
 
-QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens)
+namespace {
+
+// Lanes of intervals: clusters of intervals overlapping one another, lanes
+// taken greedily in each, every member of a cluster told the cluster's lane count.
+QList<QPair<int, int>> faixasDeIntervalos(const QList<QPair<double, double>> &iv)
 {
-    QList<QPair<int, int>> r(itens.size(), {0, 1});
-    QList<int> ordem(itens.size());
-    for (int i = 0; i < itens.size(); ++i)
+    QList<QPair<int, int>> r(iv.size(), {0, 1});
+    QList<int> ordem(iv.size());
+    for (int i = 0; i < iv.size(); ++i)
         ordem[i] = i;
-    std::stable_sort(ordem.begin(), ordem.end(), [&itens](int a, int b) { return itens[a].inicio < itens[b].inicio; });
-    // Clusters of items overlapping one another; lanes taken greedily in each.
+    std::stable_sort(ordem.begin(), ordem.end(), [&iv](int a, int b) { return iv[a].first < iv[b].first; });
     int i = 0;
     while (i < ordem.size()) {
         QList<int> grupo{ordem[i]};
-        QDateTime fimGrupo = itens[ordem[i]].fim;
+        double fimGrupo = iv[ordem[i]].second;
         int j = i + 1;
-        while (j < ordem.size() && itens[ordem[j]].inicio < fimGrupo) {
+        while (j < ordem.size() && iv[ordem[j]].first < fimGrupo) {
             grupo << ordem[j];
-            fimGrupo = std::max(fimGrupo, itens[ordem[j]].fim);
+            fimGrupo = std::max(fimGrupo, iv[ordem[j]].second);
             ++j;
         }
-        QList<QDateTime> faixaLivre;
+        QList<double> faixaLivre;
         for (int k : grupo) {
             int f = 0;
-            while (f < faixaLivre.size() && faixaLivre[f] > itens[k].inicio)
+            while (f < faixaLivre.size() && faixaLivre[f] > iv[k].first)
                 ++f;
             if (f == faixaLivre.size())
-                faixaLivre << itens[k].fim;
+                faixaLivre << iv[k].second;
             else
-                faixaLivre[f] = itens[k].fim;
+                faixaLivre[f] = iv[k].second;
             r[k].first = f;
         }
         for (int k : grupo)
@@ -67,6 +72,29 @@ QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens)
         i = j;
     }
     return r;
+}
+
+} // namespace
+
+QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens)
+{
+    QList<QPair<double, double>> iv;
+    for (const ConsultaAgenda::Item &i : itens)
+        iv << qMakePair(double(i.inicio.toSecsSinceEpoch()), double(i.fim.toSecsSinceEpoch()));
+    return faixasDeIntervalos(iv);
+}
+
+QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
+{
+    // Each day on a stretch of its own, far from the others.
+    QList<QPair<double, double>> iv;
+    for (int k = 0; k < itens.size(); ++k) {
+        const QRectF r = g.retangulo(itens[k]);
+        const double dia = r.isEmpty() ? -1 - k : double(g.primeiro.daysTo(itens[k].inicio.date()));
+        const double base = dia * 1e7;
+        iv << (r.isEmpty() ? qMakePair(base, base) : qMakePair(base + r.top(), base + r.bottom()));
+    }
+    return faixasDeIntervalos(iv);
 }
 
 void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item> &itens, int selecionado)
@@ -121,7 +149,7 @@ void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item>
         p.drawLine(QPointF(x, c0.top() - g.alturaCabecalho), QPointF(x, c0.bottom()));
     }
 
-    const QList<QPair<int, int>> faixas = Faixas(itens);
+    const QList<QPair<int, int>> faixas = Faixas(g, itens);
     for (int i = 0; i < itens.size(); ++i) {
         const ConsultaAgenda::Item &it = itens[i];
         const QRectF r = g.retangulo(it, faixas[i].first, faixas[i].second).adjusted(1, 0, -1, 0);
@@ -183,6 +211,7 @@ Planejador::Geometria TDBPlanner::geometria() const
     const QPair<int, int> horas = Planejador::HorasImpressao(g.primeiro, g.dias, m_itens);
     g.horaInicial = horas.first;
     g.horaFinal = horas.second;
+    g.alturaMinima = fontMetrics().height() + 4;
     return g;
 }
 
@@ -195,7 +224,7 @@ void TDBPlanner::selecionar(int indice)
 int TDBPlanner::itemEm(const QPointF &ponto) const
 {
     const Planejador::Geometria g = geometria();
-    const QList<QPair<int, int>> faixas = Planejador::Faixas(m_itens);
+    const QList<QPair<int, int>> faixas = Planejador::Faixas(g, m_itens);
     for (int i = 0; i < m_itens.size(); ++i)
         if (g.retangulo(m_itens[i], faixas[i].first, faixas[i].second).contains(ponto))
             return i;

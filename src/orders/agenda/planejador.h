@@ -21,16 +21,20 @@ struct Geometria
     double larguraHoras = 48;    // the hour ruler on the left
     double alturaTitulo = 22;    // " AGENDA DE ENTREGAS"
     double alturaCabecalho = 22; // day names
+    double alturaMinima = 0;     // no item is drawn shorter: its caption stays readable and clickable
 
     QRectF coluna(int dia) const;          // a day's column under its header
     double y(const QTime &hora) const;
     // The item's box, split with the items it overlaps (lane of lanes); empty
-    // when its day is not shown.
+    // when its day is not shown. At least alturaMinima tall, kept inside its
+    // day: an item late in the day grows upwards.
     QRectF retangulo(const ConsultaAgenda::Item &item, int faixa = 0, int faixas = 1) const;
 };
 
 // Lane and lane count of each item, so overlapping items share their column.
 QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens);
+// The same by the boxes as drawn: items whose boxes would touch share the column.
+QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens);
 
 // Draws the planner; `selecionado` is the index of the item drawn with a thick border (-1: none).
 void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item> &itens, int selecionado = -1);

@@ -55,6 +55,15 @@ TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent)
     connect(botaoAnterior, &QToolButton::clicked, this, [this] { irParaDia(m_dia.addDays(-m_dias)); });
     connect(botaoProximo, &QToolButton::clicked, this, [this] { irParaDia(m_dia.addDays(m_dias)); });
     connect(MonthCalendar1, &QCalendarWidget::clicked, this, &TTelaAgenda::irParaDia);
+    // Paging the month moves the planner to the same day of the new month.
+    connect(MonthCalendar1, &QCalendarWidget::currentPageChanged, this, [this](int ano, int mes) {
+        if (!m_dia.isValid())
+            return;
+        const QDate primeiro(ano, mes, 1);
+        const QDate dia(ano, mes, std::min(m_dia.day(), primeiro.daysInMonth()));
+        if (dia != m_dia)
+            irParaDia(dia);
+    });
     connect(DBPlanner, &TDBPlanner::itemDuploClique, this, &TTelaAgenda::DBPlannerItemDblClick);
     connect(DBPlanner, &TDBPlanner::itemSelecionado, this, &TTelaAgenda::itemSelecionado);
     for (QPushButton *b : std::as_const(botoesDias))
@@ -141,7 +150,8 @@ void TTelaAgenda::aplicarFiltro(const QDate &inicio, const QDate &fim, const std
 
 void TTelaAgenda::bbAlterarClick()
 {
-    TTelaPeriodoGrade filtro(this);
+    // The filter opens on the period kind last chosen in it (day, month, year).
+    TTelaPeriodoGrade filtro(this, TipoPeriodo);
     if (filtro.exec() != QDialog::Accepted)
         return;
     const Periodo p = filtro.periodo();
@@ -171,7 +181,10 @@ void TTelaAgenda::itemSelecionado(int indice)
         return f ? f->asString() : QString();
     };
     lbCliente->setText(texto("NOME"));
-    lbTelefones->setText(texto("CELULAR") + QStringLiteral("  ") + texto("TELEFONE"));
+    // One phone a line: the panel is narrow.
+    QStringList fones{texto("CELULAR"), texto("TELEFONE")};
+    fones.removeAll(QString());
+    lbTelefones->setText(fones.join(QLatin1Char('\n')));
     lbDestinatario->setText(texto("DESTINATARIO"));
     const ConsultaAgenda::Item &it = itens[indice];
     lbPedido->setText(QString::number(it.idPedido) + QStringLiteral("   ") + it.inicio.toString(QStringLiteral("dd/MM/yyyy"))
@@ -214,6 +227,7 @@ void TTelaAgenda::imprimir(QPrinter &printer)
     g.larguraHoras *= escala;
     g.alturaTitulo *= escala;
     g.alturaCabecalho *= escala;
+    g.alturaMinima = (DBPlanner->fontMetrics().height() + 4) * escala;
     Planejador::Desenhar(p, g, DBPlanner->itens());
 }
 

@@ -28,10 +28,14 @@ void TTelaAgenda::montarTela()
     Panel1->setFixedWidth(330);
     auto *lado = new QVBoxLayout(Panel1);
     auto *dados = new QFormLayout;
+    dados->setRowWrapPolicy(QFormLayout::DontWrapRows);
     auto valor = [this](const char *nome, const QString &texto = QString()) {
         auto *l = new QLabel(texto, Panel1);
         l->setObjectName(QLatin1String(nome));
         l->setTextFormat(Qt::PlainText);
+        // Long names wrap inside the narrow panel instead of being cut.
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);

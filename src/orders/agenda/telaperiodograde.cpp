@@ -3,10 +3,10 @@
 #include "core/data/dmzuv.h"
 #include "core/shell/sharedparams.h"
 #include "orders/agenda/consultaagenda.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,6 +83,8 @@ QString TTelaPeriodoGrade::nomeEntregador() const
 
 void TTelaPeriodoGrade::botaoVisualizarClick()
 {
+    if (!campoDataInicio->lerData(false) || !campoDataFim->lerData(false))
+        return;
     const Periodo p = periodo();
     if (!p.inicio.isValid() || !p.fim.isValid() || p.fim < p.inicio) {
         Prompt::error(QStringLiteral("Data inválida"));
@@ -114,16 +116,15 @@ void TTelaPeriodoGrade::montarTela()
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Selecione o período e clique em Visualizar"), this));
     auto *datas = new QGridLayout;
-    auto data = [this](const char *nome) {
-        auto *d = new QDateEdit(this);
+    auto data = [this](const char *nome, const QString &rotulo) {
+        auto *d = new DbDateEdit(this);
         d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+        d->setRotulo(rotulo);
         d->installEventFilter(this);
         return d;
     };
-    campoDataInicio = data("campoDataInicio");
-    campoDataFim = data("campoDataFim");
+    campoDataInicio = data("campoDataInicio", QStringLiteral("Data inicial"));
+    campoDataFim = data("campoDataFim", QStringLiteral("Data final"));
     datas->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 0, 0);
     datas->addWidget(new QLabel(QStringLiteral("Data final"), this), 0, 1);
     datas->addWidget(campoDataInicio, 1, 0);

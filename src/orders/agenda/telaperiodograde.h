@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <optional>
 
+class DbDateEdit;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -31,7 +31,7 @@ public:
     void botaoProximoClick();
     void botaoVisualizarClick();
 
-    QDateEdit *campoDataInicio, *campoDataFim;
+    DbDateEdit *campoDataInicio, *campoDataFim;
     QWidget *PanelData;
     QRadioButton *rbDia, *rbSemana, *rbMes, *rbAno;
     QToolButton *botaoAnterior, *botaoProximo;

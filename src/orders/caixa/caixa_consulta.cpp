@@ -2,6 +2,7 @@
 #include "orders/caixa/caixa_regras.h"
 
 #include "core/data/sql.h"
+#include "core/util/valordigitado.h"
 #include "platform/dataset/dataset.h"
 
 namespace {
@@ -23,12 +24,23 @@ QString CondicaoSituacao(const QString &situacao, QList<QPair<QString, QVariant>
     return QStringLiteral("SITUACAO = :SITUACAO");
 }
 
-double ValorDe(const QVariant &v)
-{
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 } // namespace
+
+Money ValorCaixa(const QVariant &valor, bool *fora)
+{
+    if (fora)
+        *fora = false;
+    if (valor.isNull())
+        return Money();
+    const double d = valor.toDouble();
+    const double limite = RegraNumero::Moeda().limite.toDouble();
+    if (!(d >= -limite && d <= limite)) {   // NaN too
+        if (fora)
+            *fora = true;
+        return Money();
+    }
+    return Money::fromDouble(d);
+}
 
 ConsultaSql MontarConsultaCaixa(const FiltroCaixa &pedido, const QDate &hoje)
 {
@@ -102,11 +114,15 @@ TotaisCaixa SomarCaixa(const DataSet &caixa)
         return t;
     const Field *credito = caixa.findField(QStringLiteral("VALORCREDITO"));
     const Field *debito = caixa.findField(QStringLiteral("VALORDEBITO"));
+    const Field *chave = caixa.findField(QStringLiteral("IDCAIXA"));
     for (int row = 0; row < caixa.recordCount(); ++row) {
+        bool foraC = false, foraD = false;
         if (credito)
-            t.credito += Money::fromDouble(ValorDe(caixa.valueAt(row, credito->index())));
+            t.credito += ValorCaixa(caixa.valueAt(row, credito->index()), &foraC);
         if (debito)
-            t.debito += Money::fromDouble(ValorDe(caixa.valueAt(row, debito->index())));
+            t.debito += ValorCaixa(caixa.valueAt(row, debito->index()), &foraD);
+        if ((foraC || foraD) && chave)
+            t.foraDoLimite << caixa.valueAt(row, chave->index()).toInt();
     }
     return t;
 }
@@ -115,12 +131,17 @@ Money SaldoAtualCaixa(const QSqlDatabase &db, const QDate &hoje)
 {
     // Summed by the server in whole ten-thousandths, so the balance carries no
     // floating-point noise however many rows there are.
+    // A stored amount beyond what an entry takes would overflow the sum and
+    // stop every workstation's balance: it is left out.
+    const double limite = RegraNumero::Moeda().limite.toDouble();
     const auto linhas = Sql::rows(db,
-                                  QStringLiteral("SELECT SUM(CAST(ROUND(COALESCE(VALORCREDITO, 0) * 10000, 0) AS BIGINT)), "
-                                                 "SUM(CAST(ROUND(COALESCE(VALORDEBITO, 0) * 10000, 0) AS BIGINT)) "
+                                  QStringLiteral("SELECT SUM(CASE WHEN ABS(VALORCREDITO) <= ? "
+                                                 "THEN CAST(ROUND(VALORCREDITO * 10000, 0) AS BIGINT) ELSE 0 END), "
+                                                 "SUM(CASE WHEN ABS(VALORDEBITO) <= ? "
+                                                 "THEN CAST(ROUND(VALORDEBITO * 10000, 0) AS BIGINT) ELSE 0 END) "
                                                  "FROM CAIXA WHERE DATALANCAMENTO <= ? "
                                                  "AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago')"),
-                                  {hoje});
+                                  {limite, limite, hoje});
     if (linhas.isEmpty())
         return Money();
     return Money::fromRaw(linhas.first().value(0).toLongLong()) - Money::fromRaw(linhas.first().value(1).toLongLong());

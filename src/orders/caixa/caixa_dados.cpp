@@ -30,6 +30,8 @@ TCaixaDados::TCaixaDados(QObject *parent) : QObject(parent)
     qryCaixa->setKeyFields({QStringLiteral("IDCAIXA")});
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORCREDITO"), kMoeda);
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORDEBITO"), kMoeda);
+    qryCaixa->setFieldRegraNumero(QStringLiteral("VALORCREDITO"), RegraNumero::Moeda());
+    qryCaixa->setFieldRegraNumero(QStringLiteral("VALORDEBITO"), RegraNumero::Moeda());
     dsCaixa = new DataSource(QStringLiteral("dsCaixa"), qryCaixa, this);
     LigarRegras();
 }
@@ -78,12 +80,11 @@ void TCaixaDados::LigarRegras()
     qryCaixa->afterPost = [this](DataSet &d) {
         Auditar(QStringLiteral("alterar"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
-    auto excluido = std::make_shared<QPair<QString, int>>();
-    qryCaixa->beforeDelete = [excluido](DataSet &d) {
-        GuardaExclusao();
-        *excluido = {TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger()};
+    qryCaixa->beforeDelete = [](DataSet &) { GuardaExclusao(); };
+    // The row and its audit record go together, or neither does.
+    qryCaixa->duringDelete = [this](DataSet &d) {
+        Auditar(QStringLiteral("excluir"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
-    qryCaixa->afterDelete = [this, excluido](DataSet &) { Auditar(QStringLiteral("excluir"), excluido->first, excluido->second); };
 }
 
 void TCaixaDados::Listar(const FiltroCaixa &filtro, const QDate &hoje)

@@ -2,6 +2,7 @@
 // "Confirmar" and the texts of the receipt.
 #include "orders/caixa/caixa_regras.h"
 
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "core/util/textroutines.h"
 #include "core/util/zuverror.h"
@@ -82,26 +83,30 @@ QList<int> RepetirLancamento(const QSqlDatabase &db, int idCaixa, int n, const Q
         QList<int> novas;
         Sql::exec(db, QStringLiteral("UPDATE CAIXA SET NUMPARCELA = ?, OPERADOR = ?, DATAHORALANCAMENTO = ? WHERE IDCAIXA = ?"),
                   {plano.first().numParcela, linha.value(QStringLiteral("OPERADOR")), agora, idCaixa});
-        QStringList marcas;
-        for (int i = 0; i <= kColunasCopiadas.size(); ++i)
-            marcas << QStringLiteral("?");
-        const QString insercao = QStringLiteral("INSERT INTO CAIXA (IDCAIXA, %1) VALUES (%2)").arg(colunas, marcas.join(','));
         for (int i = 1; i < plano.size(); ++i) {
-            QVariantMap copia = linha;
-            // Every copy is an open item until it is paid or received.
-            if (tipo == QLatin1String("C"))
-                copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Receber");
-            else if (tipo == QLatin1String("D"))
-                copia[QStringLiteral("SITUACAO")] = QStringLiteral("A Pagar");
-            copia[QStringLiteral("DATAVENCIMENTO")] = plano[i].vencimento;
-            copia[QStringLiteral("DATALANCAMENTO")] = plano[i].vencimento;
-            copia[QStringLiteral("NUMPARCELA")] = plano[i].numParcela;
-            const int id = Sql::scalar(db, QStringLiteral("SELECT CAST(GEN_ID(CAIXA_IDCAIXA_GEN, 1) AS INTEGER) FROM RDB$DATABASE")).toInt();
-            QVariantList valores{id};
-            for (const QString &c : kColunasCopiadas)
-                valores << copia.value(c);
-            Sql::exec(db, insercao, valores);
-            novas << id;
+            // Every copy is an open item until it is paid or received; none is a receipt.
+            LivroCaixa::Lancamento copia;
+            copia.dataLancamento = copia.dataVencimento = plano[i].vencimento;
+            copia.momento = agora;
+            copia.cliente = linha.value(QStringLiteral("CLIENTEFORNECEDOR")).toString();
+            copia.numParcela = plano[i].numParcela;
+            copia.numDocto = linha.value(QStringLiteral("NUMDOCTO")).toString();
+            copia.tipoDocto = linha.value(QStringLiteral("TIPODOCTO")).toString();
+            copia.categoria = linha.value(QStringLiteral("CATEGORIA")).toString();
+            copia.historico = linha.value(QStringLiteral("HISTORICO")).toString();
+            copia.tipoLancamento = tipo;
+            copia.semCredito = linha.value(QStringLiteral("VALORCREDITO")).isNull();
+            copia.semDebito = linha.value(QStringLiteral("VALORDEBITO")).isNull();
+            copia.credito = Money::fromDouble(linha.value(QStringLiteral("VALORCREDITO")).toDouble());
+            copia.debito = Money::fromDouble(linha.value(QStringLiteral("VALORDEBITO")).toDouble());
+            copia.situacao = tipo == QLatin1String("C")   ? QStringLiteral("A Receber")
+                             : tipo == QLatin1String("D") ? QStringLiteral("A Pagar")
+                                                          : linha.value(QStringLiteral("SITUACAO")).toString();
+            copia.observacao = linha.value(QStringLiteral("OBSERVACAO")).toString();
+            copia.estornado = linha.value(QStringLiteral("ESTORNADO")).toString();
+            copia.operador = linha.value(QStringLiteral("OPERADOR")).toString();
+            copia.nomeBanco = linha.value(QStringLiteral("NOMEBANCO")).toString();
+            novas << LivroCaixa::Lancar(db, copia);
         }
         return novas;
     });

@@ -64,17 +64,23 @@ ConsultaSql MontarConsultaCaixa(const FiltroCaixa &filtro, const QDate &hoje);
 // the last one at the moment it is opened (new entries then stay in it).
 ConsultaSql ConsultaCaixaVazia(const QSqlDatabase &db);
 
+// A stored amount of the cash book. One beyond what an entry takes (a row
+// written before amounts were checked) counts as nothing, so listings and the
+// balance still work; `fora` then says so.
+Money ValorCaixa(const QVariant &valor, bool *fora = nullptr);
+
 // Sums of the rows of a data set over CAIXA.
 struct TotaisCaixa
 {
     Money credito;
     Money debito;
     Money total() const { return credito - debito; }
+    QList<int> foraDoLimite;   // keys of the rows left out, by ValorCaixa
 };
 TotaisCaixa SomarCaixa(const DataSet &caixa);
 
 // Cash on hand: "Recebido" and "Pago" rows entered up to the day, whatever a
-// listing shows.
+// listing shows (amounts beyond what an entry takes left out, as ValorCaixa).
 Money SaldoAtualCaixa(const QSqlDatabase &db, const QDate &hoje);
 
 // "01/01", "03/12": number and count, at least two digits each.

@@ -13,6 +13,7 @@
 #include "orders/caixa/caixa_dados.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcombobox.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/placement.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +203,8 @@ FiltroCaixa TTelaCaixa::Filtro() const
 
 void TTelaCaixa::ExibirAtualizarLancamentos1Click()
 {
+    if (!dteInicio->lerData() || !dteFim->lerData())
+        return;
     if (dteInicio->date() > dteFim->date()) {
         Prompt::error(QStringLiteral("A data de Término é menor que a data de Início!"));
         return;
@@ -248,6 +250,14 @@ void TTelaCaixa::CalcularSaldos()
     EditSaldo->setText(SaldoAtualCaixa(dmZUV->zcFirebird(), hoje()).toCurrencyString());
     if (linha > 0 && linha <= qryCaixa->recordCount())
         qryCaixa->setRecNo(linha);
+    if (!t.foraDoLimite.isEmpty()) {
+        QStringList chaves;
+        for (int id : t.foraDoLimite)
+            chaves << QString::number(id);
+        Prompt::warning(QStringLiteral("Lançamentos com valor fora do limite não entram nos totais nem no saldo:\r"
+                                       "Nº Lancto.: %1\rCorrija ou exclua esses lançamentos.")
+                            .arg(chaves.join(QStringLiteral(", "))));
+    }
 }
 
 void TTelaCaixa::Localizar(const QString &campo, const QString &titulo)
@@ -299,11 +309,11 @@ void TTelaCaixa::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
-void TTelaCaixa::PintarData(QDateEdit *d, bool ligada)
+void TTelaCaixa::PintarData(DbDateEdit *d, bool ligada)
 {
     d->setEnabled(ligada);
-    d->setStyleSheet(ligada ? QStringLiteral("QDateEdit { background: white; }")
-                            : QStringLiteral("QDateEdit { background: %1; }").arg(kFundoDesligado));
+    d->setStyleSheet(ligada ? QStringLiteral("QLineEdit { background: white; }")
+                            : QStringLiteral("QLineEdit { background: %1; }").arg(kFundoDesligado));
 }
 
 void TTelaCaixa::atualizarContador()

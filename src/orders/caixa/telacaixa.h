@@ -17,7 +17,6 @@ class DbRadioGroup;
 class FormPlacement;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -106,7 +105,7 @@ public:
     QWidget *tsLista, *tsFicha;
 
     // " Lista "
-    QDateEdit *dteInicio, *dteFim;
+    DbDateEdit *dteInicio, *dteFim;
     QComboBox *cbxAtalho, *comboSituacao, *comboCategoriaCaixa, *cbFormaPagamento1, *cbOperador;
     QRadioButton *rbDataLancto, *rbDataVencto, *rbASC, *rbDESC;
     QPushButton *botaoFiltrar, *botaoGravar;
@@ -152,7 +151,7 @@ private:
     void HabilitarEdicao(bool ligada);
     void Localizar(const QString &campo, const QString &titulo);
     void PintarValor(QWidget *w, bool ligado, const QString &cor);
-    void PintarData(QDateEdit *d, bool ligada);
+    void PintarData(DbDateEdit *d, bool ligada);
     void atualizarContador();
     bool temLinhas() const;
 

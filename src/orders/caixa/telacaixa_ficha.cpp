@@ -25,7 +25,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,9 +46,7 @@ const QString kFundoDesligado = QStringLiteral("#d4d0c8");
 Money ValorCampo(const DataSet *ds, const char *campo)
 {
     const Field *f = ds->findField(QLatin1String(campo));
-    if (!f || f->isNull())
-        return Money();
-    return Money::fromDouble(f->asFloat());
+    return f ? ValorCaixa(f->value()) : Money();
 }
 
 // The window's value picker: one choice from a list; empty when cancelled.
@@ -258,8 +255,11 @@ void TTelaCaixa::botaoConfirmarClick()
 {
     if (!qryCaixa->active())
         return;
-    // What is still only typed goes into the row before it is checked.
+    // What is still only typed goes into the row before it is checked; a value
+    // that cannot be read stops here, before anything is saved.
     botaoConfirmar->setFocus();
+    if (qryCaixa->isEditing() && !FieldDataLink::guarded([this] { qryCaixa->updateRecord(); }))
+        return;
     const VerificacaoLancamento v = VerificarLancamento(
         ValorCampo(qryCaixa, "VALORCREDITO"), ValorCampo(qryCaixa, "VALORDEBITO"),
         qryCaixa->fieldByName(QStringLiteral("TIPOLANCAMENTO"))->asString(),

@@ -12,9 +12,7 @@
 #include "platform/nomear.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,13 +45,10 @@ QLineEdit *caixaValor(QWidget *pai, const char *nome)
     return e;
 }
 
-QDateEdit *campoData(QWidget *pai, const char *nome)
+DbDateEdit *campoData(QWidget *pai, const char *nome, const QString &rotulo)
 {
-    auto *d = nomear(new QDateEdit(pai), nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
-    d->calendarWidget()->setWindowTitle(QStringLiteral("Selecione uma data"));
+    auto *d = nomear(new DbDateEdit(pai), nome);
+    d->setRotulo(rotulo);
     return d;
 }
 
@@ -138,8 +133,8 @@ void TTelaCaixa::montarLista(QWidget *pagina)
     auto *v = new QVBoxLayout(pagina);
     auto *filtros = nomear(new QGroupBox(QStringLiteral("Selecione o período dos lançamentos"), pagina), "pnlFiltros");
     auto *g = new QGridLayout(filtros);
-    dteInicio = campoData(filtros, "dteInicio");
-    dteFim = campoData(filtros, "dteFim");
+    dteInicio = campoData(filtros, "dteInicio", QStringLiteral("Início do período"));
+    dteFim = campoData(filtros, "dteFim", QStringLiteral("Fim do período"));
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(dteInicio);
     periodo->addWidget(new QLabel(QStringLiteral(" a "), filtros));
@@ -240,6 +235,7 @@ void TTelaCaixa::montarFicha(QWidget *pagina)
     int linha = 0;
     auto campo = [&](const QString &rotulo, QWidget *w, int coluna, QWidget *extra = nullptr, QWidget *extra2 = nullptr) {
         auto *lbl = new QLabel(rotulo, pagina);
+        lbl->setBuddy(w);   // names the field in the messages about what was typed in it
         g->addWidget(lbl, linha, coluna * 2);
         auto *h = new QHBoxLayout;
         h->addWidget(w, 1);

@@ -7,6 +7,7 @@
 #include "core/shell/sharedparams.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
 #include "platform/export/exportdialog.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -45,11 +45,11 @@ const QString kSecaoJanela = QStringLiteral("TelaListaPagamentos");
 // Hidden at design time; shown on wide windows.
 const int kTelefone = 9, kEmail = 10, kRecibo = 11;
 
-void PintarData(QDateEdit *d, bool ligada)
+void PintarData(DbDateEdit *d, bool ligada)
 {
     d->setEnabled(ligada);
-    d->setStyleSheet(ligada ? QStringLiteral("QDateEdit { background: white; }")
-                            : QStringLiteral("QDateEdit { background: #d4d0c8; }"));
+    d->setStyleSheet(ligada ? QStringLiteral("QLineEdit { background: white; }")
+                            : QStringLiteral("QLineEdit { background: #d4d0c8; }"));
 }
 
 QDate lerData(const QString &chave)
@@ -175,6 +175,8 @@ Filtro TTelaListaPagamentos::Filtro() const
 
 void TTelaListaPagamentos::botaoFiltrarClick()
 {
+    if (cbPeriodo->isChecked() && (!dteInicio->lerData(false) || !dteFim->lerData(false)))
+        return;
     const ConsultaPagamentos::Filtro f = Filtro();
     if (f.periodo && f.inicio > f.fim) {
         Prompt::error(QStringLiteral("Data Final MENOR que a Data Inicial!"));
@@ -190,10 +192,9 @@ void TTelaListaPagamentos::botaoFiltrarClick()
         q->setParam(nome, valor);
     q->open();
     if (q->isEmpty()) {
+        // The totals of the last list shown stay on screen.
         Prompt::information(QStringLiteral("Não existem registros para a consulta!"));
         q->close();
-        lbTotalValor->setText(moeda(Money()));
-        lbTotalPago->setText(moeda(Money()));
         return;
     }
     const Totais t = Somar(*q);

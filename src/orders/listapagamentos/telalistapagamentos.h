@@ -5,10 +5,10 @@
 #include <functional>
 
 class DataSource;
+class DbDateEdit;
 class DbGrid;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -42,7 +42,7 @@ public:
 
     QComboBox *comboStatus, *cbxSelecao, *cbxOrdem;
     QCheckBox *cbPeriodo;
-    QDateEdit *dteInicio, *dteFim;
+    DbDateEdit *dteInicio, *dteFim;
     QPushButton *botaoFiltrar, *botaoAbrir, *bbImprimir, *botaoExportar, *botaoRefresh, *botaoFechar, *bbReceber;
     QToolButton *navPrimeiro, *navAnterior, *navProximo, *navUltimo;
     QLabel *lbTotalValor, *lbTotalPago, *dbslPagamentos;

@@ -1,12 +1,11 @@
 #include "orders/listapagamentos/telalistapagamentos.h"
 
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/nomear.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
+DbDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
 {
-    auto *d = nomear(new QDateEdit(pai), nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *d = nomear(new DbDateEdit(pai), nome);
     d->setToolTip(dica);
-    d->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
-    d->calendarWidget()->setWindowTitle(QStringLiteral("Selecione uma data"));
+    d->setRotulo(dica);
     return d;
 }
 } // namespace

@@ -147,12 +147,9 @@ QColor CorLinha(int recNo, const QString &status, bool recebido)
     return recNo % 2 ? QColor(0xFF, 0xFA, 0xDF) : QColor(Qt::white);   // $DFFAFF
 }
 
-QString Subtitulo(const QString &tipo, bool periodo, const QDate &inicio, const QDate &fim)
+QString Subtitulo(const QString &tipo, const QDate &inicio, const QDate &fim)
 {
-    QString s = tipo;
-    if (periodo)
-        s += QStringLiteral(":  ") + DataCurta(inicio) + QStringLiteral(" - ") + DataCurta(fim);
-    return s;
+    return tipo + QStringLiteral(":  ") + DataCurta(inicio) + QStringLiteral(" - ") + DataCurta(fim);
 }
 
 } // namespace ConsultaPedidos

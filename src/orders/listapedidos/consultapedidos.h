@@ -59,7 +59,8 @@ QString NomeArquivo(const QString &status, const QDateTime &agora);
 // Row background: received wins, then pending or cancelled, then odd/even.
 QColor CorLinha(int recNo, const QString &status, bool recebido);
 
-// The print subtitle: the type and, only when the period was applied, the dates.
-QString Subtitulo(const QString &tipo, bool periodo, const QDate &inicio, const QDate &fim);
+// The print subtitle: the type and the period's dates, also when the period box
+// is unticked (then they are the dates the edits hold).
+QString Subtitulo(const QString &tipo, const QDate &inicio, const QDate &fim);
 
 } // namespace ConsultaPedidos

@@ -6,6 +6,7 @@
 #include "core/shell/sharedparams.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
 #include "platform/export/exportdialog.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -106,10 +106,10 @@ QList<DbGridColumn> ColunasItens()
             DbGridColumn(QStringLiteral("Anexo"), QStringLiteral("A"), 19).asCheckBox()};
 }
 
-void pintarData(QDateEdit *d, bool ligada)
+void pintarData(DbDateEdit *d, bool ligada)
 {
     d->setEnabled(ligada);
-    d->setStyleSheet(ligada ? QStringLiteral("QDateEdit { background: white; }") : QStringLiteral("QDateEdit { background: #d4d0c8; }"));
+    d->setStyleSheet(ligada ? QStringLiteral("QLineEdit { background: white; }") : QStringLiteral("QLineEdit { background: #d4d0c8; }"));
 }
 
 QDate dataIni(const QString &chave)
@@ -309,6 +309,8 @@ void TTelaListaPedidos::botaoFiltrarClick()
 
 void TTelaListaPedidos::listar(const QString &ordem)
 {
+    if (cbPeriodo->isChecked() && (!dataInicial->lerData(false) || !dataFinal->lerData(false)))
+        return;
     ConsultaPedidos::Filtro f = Filtro();
     if (!ordem.isEmpty()) {
         f.ordem = ordem;
@@ -403,9 +405,8 @@ void TTelaListaPedidos::bbImprimirClick()
     q->disableControls();
     const auto retomar = qScopeGuard([q] { q->enableControls(); });
     const ConsultaPedidos::Filtro f = Filtro();
-    const bool periodo = f.periodo && !(m_modo == Modo::Copia && f.tipo == QLatin1String("TODOS"));
     OpcoesReportPedidos o;
-    o.subtitulo = Subtitulo(f.tipo, periodo, f.inicio, f.fim);
+    o.subtitulo = Subtitulo(f.tipo, f.inicio, f.fim);
     Report::ReportLayout rep = TReportPedidos(LerDadosEmpresa(), o);
     rep.setRows(std::make_shared<Report::DataSetRows>(*q));
     MostrarRelatorio(rep.build(), this);

@@ -7,10 +7,10 @@
 
 class DataSet;
 class DataSource;
+class DbDateEdit;
 class DbGrid;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -60,7 +60,7 @@ public:
     QLabel *lbTitulo, *dcampoNomeCliente, *lbValorTotal, *lbQuantidade;
     QComboBox *comboSelecao, *comboStatus;
     QCheckBox *cbPeriodo, *checkRecebido;
-    QDateEdit *dataInicial, *dataFinal;
+    DbDateEdit *dataInicial, *dataFinal;
     QToolButton *sbAjudaRec;
     QRadioButton *rbASC, *rbDESC;
     QPushButton *botaoFiltrar;

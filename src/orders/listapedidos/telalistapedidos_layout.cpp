@@ -1,12 +1,11 @@
 #include "orders/listapedidos/telalistapedidos.h"
 
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/nomear.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,13 +18,11 @@
 
 namespace {
 
-QDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
+DbDateEdit *dataEdit(QWidget *pai, const char *nome, const QString &dica)
 {
-    auto *d = nomear(new QDateEdit(pai), nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *d = nomear(new DbDateEdit(pai), nome);
     d->setToolTip(dica);
-    d->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    d->setRotulo(dica);
     return d;
 }
 } // namespace

@@ -10,14 +10,15 @@ bool continuarBusca = false;
 
 const QString kIdPedido = QStringLiteral("IDPEDIDO");
 
-// A number key holds digits only: anything else (a paste) finds nothing rather
-// than reaching the database as a failed conversion.
+// A number key holds an order number: anything else (a paste, more digits than
+// the column holds) finds nothing rather than reaching the database as a failed
+// conversion.
 bool numeroValido(const QString &campo, const QString &texto)
 {
     if (campo != kIdPedido)
         return true;
     bool ok = false;
-    texto.toLongLong(&ok);
+    texto.toInt(&ok);
     return ok;
 }
 

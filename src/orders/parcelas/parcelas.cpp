@@ -3,6 +3,7 @@
 #include "core/data/sql.h"
 #include "core/security/session.h"
 #include "core/util/gid.h"
+#include "core/util/zuverror.h"
 #include "orders/caixa/caixa_regras.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
@@ -27,7 +28,7 @@ bool recebida(DataSet *pagto)
     return campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
 }
 
-enum class Geracao { Gerada, HaRecebidas };
+enum class Geracao { Gerada, HaRecebidas, HaPagamentos };
 
 } // namespace
 
@@ -83,6 +84,13 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
     const QSqlDatabase db = dm.zcFirebird();
     const QVariant idPedido = campo(p, "IDPEDIDO")->value();
     const QList<Plano> plano = PlanoParcelas(total, n, campo(p, "DATACOBRANCA")->asDate());
+    // An instalment of nothing could never be received, nor the order with it.
+    for (const Plano &pl : plano)
+        if (!pl.valor.isPositive()) {
+            Prompt::warning(QStringLiteral("Não é possível dividir ") + total.toCurrencyString() + QStringLiteral(" em ")
+                            + QString::number(n) + QStringLiteral(" parcelas!\rCada parcela precisa de pelo menos R$ 0,01."));
+            return false;
+        }
     const QVariant gidCliente = dm.tbCadastro->active() && !dm.tbCadastro->isEmpty()
                                     ? campo(dm.tbCadastro, "GID")->value() : QVariant();
     const QString usuario = SessaoAtual().CurrentUser;
@@ -95,6 +103,10 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
                         {idPedido}).toInt() > 0)
             return Geracao::HaRecebidas;
+        // A partial payment lives on its instalment: rewriting it would lose it.
+        if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND COALESCE(VALORPAGO, 0) > 0"),
+                        {idPedido}).toInt() > 0)
+            return Geracao::HaPagamentos;
         // Captured once, so the rows rewritten are exactly those that existed.
         QList<QVariant> ids;
         for (const QVariantList &l : Sql::rows(db, QStringLiteral("SELECT IDPAGTO FROM PAGTOS WHERE IDPEDIDO = ? "
@@ -126,6 +138,11 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
     });
     if (r == Geracao::HaRecebidas) {
         Prompt::warning(QStringLiteral("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
+        return false;
+    }
+    if (r == Geracao::HaPagamentos) {
+        Prompt::warning(QStringLiteral("Existem parcelas com valores já RECEBIDOS (saldo DEVEDOR)!\r"
+                                       "Faça o ESTORNO antes de gerar novas parcelas."));
         return false;
     }
     dm.tbPagto->refresh();
@@ -166,12 +183,28 @@ bool ExcluirParcela(TdmZUV &dm)
         Prompt::error(QStringLiteral("Parcela já RECEBIDA!\rFaça o ESTORNO antes de excluí-la."));
         return false;
     }
-    if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
-        return false;
     DataSet *p = dm.tbPedido;
     const QVariant idPedido = campo(p, "IDPEDIDO")->value();
     const QSqlDatabase db = dm.zcFirebird();
+    const QVariant idPagto = campo(g, "IDPAGTO")->value();
+    const QString comPagamento = QStringLiteral("Esta parcela tem valores já RECEBIDOS (saldo DEVEDOR)!\r"
+                                                "Faça o ESTORNO antes de excluí-la.");
+    const auto pago = [&] {
+        return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPAGTO = ? AND "
+                                              "(COALESCE(VALORPAGO, 0) > 0 OR RECEBIDO = 'True')"),
+                           {idPagto}).toInt() > 0;
+    };
+    if (pago()) {
+        Prompt::error(comPagamento);
+        return false;
+    }
+    if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+        return false;
     g->deleteRecordWith([&] {
+        // Decided again in the delete's transaction: a payment taken meanwhile stops it.
+        Sql::scalar(db, QStringLiteral("SELECT IDPAGTO FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
+        if (pago())
+            throw ZuvError(comPagamento);
         Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False' WHERE IDPEDIDO = ? AND RECEBIDO = 'True' "
                                      "AND NOT EXISTS (SELECT 1 FROM PAGTOS WHERE IDPEDIDO = ?)"),
                   {idPedido, idPedido});

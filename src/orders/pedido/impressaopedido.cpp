@@ -62,17 +62,9 @@ bool prepararPedido()
     return idPedido() > 0;
 }
 
-// "Este recibo já foi impresso!": No stops; Yes is audited.
 bool confirmarReimpressao(const DataSet *ds, const QString &registro, const QString &tabela, int id)
 {
-    if (campo(ds, "IMPRESSO") != QLatin1String("True"))
-        return true;
-    if (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Este recibo já foi impresso!\rDeseja imprimir novamente?"),
-                    Prompt::Yes | Prompt::No)
-        != Prompt::Yes)
-        return false;
-    dmZUV->LancarLog(SessaoAtual().UserName, QStringLiteral("reimprimir"), registro, tabela, id);
-    return true;
+    return ConfirmarReimpressao(campo(ds, "IMPRESSO") == QLatin1String("True"), SessaoAtual().UserName, registro, tabela, id);
 }
 
 // The order into edit (when it is not already) and the chosen text into its field.

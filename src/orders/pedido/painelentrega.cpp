@@ -65,19 +65,21 @@ QGroupBox *Montar(TTelaPedido &t, QWidget *pai)
     cidadeUf->addWidget(uf, 1);
     f->addRow(rotulo(QStringLiteral("Cidade / UF"), cidade), cidadeUf);
     f->addRow(QStringLiteral("Referência"), campo(caixa, ds, "ENTREGAPONTOREFERENCIA", "dbeReferencia"));
+    // Date and hour of the delivery on one line.
     auto *dataEntrega = new DbDateEdit(ds, QStringLiteral("DATAENTREGA"), caixa);
     dataEntrega->setObjectName(QStringLiteral("ddataEntrega"));
-    f->addRow(QStringLiteral("Data para Entrega"), dataEntrega);
-    auto *hora = new QHBoxLayout;
+    auto *quando = new QHBoxLayout;
+    quando->addWidget(dataEntrega, 1);
     auto *horaMarcada = new DbTimeEdit(ds, QStringLiteral("HORAENTREGA"), caixa);
     horaMarcada->setObjectName(QStringLiteral("edbtHoraMarcada"));
-    hora->addWidget(horaMarcada, 1);
+    quando->addWidget(rotulo(QStringLiteral("Hora da Entrega"), horaMarcada));
+    quando->addWidget(horaMarcada, 1);
     auto *sbHoraFinal = new QToolButton(caixa);
     sbHoraFinal->setObjectName(QStringLiteral("sbHoraFinal"));
     sbHoraFinal->setText(QStringLiteral("..."));
     sbHoraFinal->setToolTip(QStringLiteral("Horários"));
-    hora->addWidget(sbHoraFinal);
-    f->addRow(rotulo(QStringLiteral("Hora da Entrega"), horaMarcada), hora);
+    quando->addWidget(sbHoraFinal);
+    f->addRow(rotulo(QStringLiteral("Data para Entrega"), dataEntrega), quando);
     QWidget *janela = &t;
     QObject::connect(sbHoraFinal, &QToolButton::clicked, caixa,
                      [janela] { FieldDataLink::guarded([janela] { ImpressaoPedido::EscolherHoraEntrega(janela); }); });

@@ -1,6 +1,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "core/settings/inifile.h"
 #include "core/util/dateroutines.h"
@@ -238,37 +239,34 @@ bool PodeExcluir(TdmZUV &dm)
 
 namespace {
 
-// The cash rows of the order's receipts: by number and by each instalment, each
-// with the receipt's own history and category (never another receipt's row).
-// Answers the rows the user chose to delete with the order.
-QList<QVariant> LancamentosParaExcluir(TdmZUV &dm, int idPedido)
+// The cash rows of the order's receipts: by number and by each instalment
+// (never another receipt's row). Answers the rows the user chose to delete with
+// the order; nothing when the user may not remove cash rows (`recusado` set: the
+// order is not deleted either).
+QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, int idPedido, bool &recusado)
 {
-    const QSqlDatabase db = dm.zcFirebird();
-    const auto linhas = Sql::records(
-        db, QStringLiteral("SELECT IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA WHERE HISTORICO = ? AND CATEGORIA = ? "
-                           "AND (NUMDOCTO = ? OR NUMDOCTO IN (SELECT CAST(IDPAGTO AS VARCHAR(15)) FROM PAGTOS WHERE IDPEDIDO = ?)) "
-                           "ORDER BY IDCAIXA"),
-        {Recebimento::HistoricoPedido(idPedido, false), Recebimento::CategoriaPedido(false), QString::number(idPedido), idPedido});
-    QList<QVariant> ids;
-    if (linhas.isEmpty()) {
+    const LivroCaixa::Busca busca = LivroCaixa::DoPedido(dm.zcFirebird(), idPedido);
+    QList<LivroCaixa::Linha> escolhidas;
+    if (!busca.encontrada()) {
         Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente."));
-        return ids;
+        return escolhidas;
     }
-    for (const QVariantMap &l : linhas) {
-        const QString texto = QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
-                              + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
-                              + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                              + QStringLiteral("\r") + QStringLiteral("Valor:  ")
-                              + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
+    // Oldest first, as they were posted.
+    for (auto it = busca.linhas.crbegin(); it != busca.linhas.crend(); ++it) {
+        const QString texto = QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + it->numDocto + QStringLiteral("\r")
+                              + QStringLiteral("Data lançamento:  ") + it->dataLancamento.toString(QStringLiteral("dd/MM/yyyy"))
+                              + QStringLiteral("\r") + QStringLiteral("Valor:  ") + it->credito.toCurrencyString()
                               + QStringLiteral("\r") + QStringLiteral("\r")
                               + QStringLiteral("Confirma a exclusão do lançamento no caixa?");
         if (Prompt::question(texto))
-            ids << l.value(QStringLiteral("IDCAIXA"));
+            escolhidas << *it;
     }
-    // Removing a cash row is a reversal: it needs that right.
-    if (!ids.isEmpty() && !Permissoes::PodeEstornar(dm))
-        ids.clear();
-    return ids;
+    // Removing a cash row is a reversal: without that right nothing is deleted.
+    if (!escolhidas.isEmpty() && !Permissoes::PodeEstornar(dm)) {
+        recusado = true;
+        escolhidas.clear();
+    }
+    return escolhidas;
 }
 
 } // namespace
@@ -287,11 +285,14 @@ bool ExcluirPedido(TdmZUV &dm)
     if (p->isEditing())
         p->cancel();
     const QVariant id = campo(p, "IDPEDIDO")->value();
-    QList<QVariant> caixa;
+    QList<LivroCaixa::Linha> caixa;
+    bool recusado = false;
     if (campo(p, "RECEBIDO")->asString() == QLatin1String("True")
         || Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND VALORPAGO > 0"), {id})
                    .toInt() > 0)
-        caixa = LancamentosParaExcluir(dm, id.toInt());
+        caixa = LancamentosParaExcluir(dm, id.toInt(), recusado);
+    if (recusado)
+        return false;
 
     const QSqlDatabase db = dm.zcFirebird();
     const bool retornar = !dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
@@ -301,8 +302,7 @@ bool ExcluirPedido(TdmZUV &dm)
             p->deleteRecordWith([&] {
                 if (retornar)
                     RetornarItens(db, id);
-                for (const QVariant &c : caixa)
-                    Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE IDCAIXA = ?"), {c});
+                LivroCaixa::Excluir(db, caixa);
                 Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
                 Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
             });

@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -196,6 +197,9 @@ void TTelaAlteraItem::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The code cannot change here: the editor opens on the quantity.
+    if (!event->spontaneous())
+        dbeQuantidade->setFocus();
 }
 
 void TTelaAlteraItem::FormShow()

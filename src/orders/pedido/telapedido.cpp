@@ -193,9 +193,12 @@ void TTelaPedido::FormResize()
     static const int estreita[] = {113, 143, 44, 45, 80, 60, 33, 75, 79, 19, 19, 40, 17};
     const int w = width();
     const int *larguras = w > 1200 ? larga : w > 1000 ? media : w < 900 ? estreita : nullptr;
+    // The description (column 1) is not set: it takes what the others leave,
+    // and never less than its text asks.
     if (larguras)
         for (int c = 0; c < 13; ++c)
-            rdbgItensPedido->setColumnWidth(c, larguras[c]);
+            if (c != 1)
+                rdbgItensPedido->setColumnWidth(c, larguras[c]);
     pcPedido->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
                                 .arg(qRound(double(pcPedido->width()) / pcPedido->count()) - 1));
 }

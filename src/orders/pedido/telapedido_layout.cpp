@@ -147,7 +147,7 @@ QWidget *TTelaPedido::montarConteudo()
 
     rdbgItensPedido = nomeado(new DbGrid(dsItem,
                                          {DbGridColumn(QStringLiteral("CODIGOPRODUTO"), QStringLiteral("Código")),
-                                          DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")),
+                                          DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).filling(),
                                           DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")),
                                           DbGridColumn(QStringLiteral("UNIDADE"), QStringLiteral("Unid.")),
                                           DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Total")),
@@ -190,21 +190,34 @@ QWidget *TTelaPedido::montarConteudo()
     dgrupoEnderecoTipo->setItems({QStringLiteral("O Mesmo"), QStringLiteral("Outro Destinatário")},
                                  {QStringLiteral("mesmo"), QStringLiteral("outro")});
     dgrupoEnderecoTipo->setColumns(2);
-    lado->addWidget(dgrupoEnderecoTipo);
     botaoCEP = botao(pagina, "botaoCEP", QStringLiteral("CEP"));
     botaoCEP->setEnabled(false);
-    lado->addWidget(botaoCEP);
+    // The address choice and its lookup on one line: the column fits a laptop's height.
+    auto *tipoEntrega = new QHBoxLayout;
+    tipoEntrega->addWidget(dgrupoEnderecoTipo, 1);
+    tipoEntrega->addWidget(botaoCEP, 0, Qt::AlignBottom);
+    lado->addLayout(tipoEntrega);
     lado->addWidget(PainelEntrega::Montar(*this, pagina));
 
-    auto *anexo = new QFormLayout;
+    // The selected item's attachment: file and its command, then notes and date.
+    auto *anexo = new QGridLayout;
+    const auto rotulo = [pagina](const QString &texto, QWidget *campo) {
+        auto *r = new QLabel(texto, pagina);
+        r->setBuddy(campo);
+        return r;
+    };
     rdbxArquivo = edit(pagina, dsItem, "ARQUIVO", "rdbxArquivo");
-    anexo->addRow(QStringLiteral("Anexo:"), rdbxArquivo);
-    dbeObsItem = edit(pagina, dsItem, "OBSERVACOES", "dbeObsItem");
-    anexo->addRow(QStringLiteral("Obs.:"), dbeObsItem);
-    dtextoDataItem = nomeado(new DbLabel(dsItem, QStringLiteral("DATACADASTRO"), pagina), "dtextoDataItem");
-    anexo->addRow(QStringLiteral("Data:"), dtextoDataItem);
     bbAbrirArquivo = botao(pagina, "bbAbrirArquivo", QStringLiteral("Abrir"));
-    anexo->addRow(bbAbrirArquivo);
+    anexo->addWidget(rotulo(QStringLiteral("Anexo:"), rdbxArquivo), 0, 0);
+    anexo->addWidget(rdbxArquivo, 0, 1, 1, 2);
+    anexo->addWidget(bbAbrirArquivo, 0, 3);
+    dbeObsItem = edit(pagina, dsItem, "OBSERVACOES", "dbeObsItem");
+    dtextoDataItem = nomeado(new DbLabel(dsItem, QStringLiteral("DATACADASTRO"), pagina), "dtextoDataItem");
+    anexo->addWidget(rotulo(QStringLiteral("Obs.:"), dbeObsItem), 1, 0);
+    anexo->addWidget(dbeObsItem, 1, 1);
+    anexo->addWidget(rotulo(QStringLiteral("Data:"), dtextoDataItem), 1, 2);
+    anexo->addWidget(dtextoDataItem, 1, 3);
+    anexo->setColumnStretch(1, 1);
     lado->addLayout(anexo);
     lado->addStretch();
     grade->addLayout(lado, 2, 1);
@@ -227,45 +240,61 @@ QWidget *TTelaPedido::montarStatus()
                          QStringLiteral("Entregue"), QStringLiteral("Finalizado"), QStringLiteral("Cancelado")});
     grade->addWidget(drgStatus, 1, 0);
 
-    auto *dados = new QFormLayout;
+    // Two pairs a line, in reading order: the page fits a laptop's height.
+    auto *dados = new QGridLayout;
+    int d = 0;
+    const auto dado = [&](const QString &rotulo, QWidget *w) {
+        const int lin = d / 2, col = (d % 2) * 2;
+        ++d;
+        if (rotulo.isEmpty()) {
+            dados->addWidget(w, lin, col, 1, 2);
+            return;
+        }
+        auto *r = new QLabel(rotulo, pagina);
+        r->setBuddy(w);
+        dados->addWidget(r, lin, col);
+        dados->addWidget(w, lin, col + 1);
+    };
     dcampoSituacao = edit(pagina, dsPedido, "SITUACAO", "dcampoSituacao");
     dcampoSituacao->setAutoFillBackground(true);
-    dados->addRow(QStringLiteral("Situação:"), dcampoSituacao);
+    dado(QStringLiteral("Situação:"), dcampoSituacao);
     dcampoObservacoes = edit(pagina, dsPedido, "OBSERVACOES", "dcampoObservacoes");
-    dados->addRow(QStringLiteral("Observações:"), dcampoObservacoes);
+    dado(QStringLiteral("Observações:"), dcampoObservacoes);
     dcampoAtendente = edit(pagina, dsPedido, "ATENDENTE", "dcampoAtendente");
     dcampoAtendente->setReadOnly(true);
-    dados->addRow(QStringLiteral("Atendente:"), dcampoAtendente);
+    dado(QStringLiteral("Atendente:"), dcampoAtendente);
     edcbObjetoContrato = nomeado(new DbComboBox(dsPedido, QStringLiteral("OBJETOCONTRATO"), pagina), "edcbObjetoContrato");
     edcbObjetoContrato->setEditable(true);
     edcbObjetoContrato->setMaxVisibleItems(15);
-    dados->addRow(QStringLiteral("Objeto do contrato:"), edcbObjetoContrato);
+    dado(QStringLiteral("Objeto do contrato:"), edcbObjetoContrato);
     rdceValorContrato = edit(pagina, dsPedido, "VALORCONTRATO", "rdceValorContrato");
-    dados->addRow(QStringLiteral("Valor do contrato:"), rdceValorContrato);
+    dado(QStringLiteral("Valor do contrato:"), rdceValorContrato);
     dbeValidade = edit(pagina, dsPedido, "VALIDADECONTRATO", "dbeValidade");
-    dados->addRow(QStringLiteral("Validade:"), dbeValidade);
+    dado(QStringLiteral("Validade:"), dbeValidade);
     dbeNfe = edit(pagina, dsPedido, "NOTANUMERO", "dbeNfe");
-    dados->addRow(QStringLiteral("Número NF(S)-e"), dbeNfe);
+    dado(QStringLiteral("Número NF(S)-e"), dbeNfe);
     dbeCodVer = edit(pagina, dsPedido, "NOTACODVER", "dbeCodVer");
-    dados->addRow(QStringLiteral("Cód.Verificação"), dbeCodVer);
+    dado(QStringLiteral("Cód.Verificação"), dbeCodVer);
     dbeRemessa = edit(pagina, dsPedido, "REMESSA", "dbeRemessa");
-    dados->addRow(QStringLiteral("Nº Remessa / Comanda"), dbeRemessa);
+    dado(QStringLiteral("Nº Remessa / Comanda"), dbeRemessa);
     rdceEntregador = edit(pagina, dsPedido, "ENTREGADOR", "rdceEntregador");
     rdceEntregador->setReadOnly(true);
-    dados->addRow(QStringLiteral("Entregador:"), rdceEntregador);
+    dado(QStringLiteral("Entregador:"), rdceEntregador);
     dcampoComissao = edit(pagina, dsPedido, "COMISSAOENTREGADOR", "dcampoComissao");
-    dados->addRow(QStringLiteral("Comissão:"), dcampoComissao);
+    dado(QStringLiteral("Comissão:"), dcampoComissao);
     dcheckFaturado = nomeado(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pagina),
                              "dcheckFaturado");
     dcheckFaturado->setToolTip(QStringLiteral("Pedido faturado (mensal/acumulado)"));
-    dados->addRow(dcheckFaturado);
+    dado(QString(), dcheckFaturado);
     edcbRetirada = nomeado(new DbCheckBox(QStringLiteral("Retirar no Balcão / Loja"), dsPedido, QStringLiteral("RETIRAR"), pagina),
                            "edcbRetirada");
-    dados->addRow(edcbRetirada);
+    dado(QString(), edcbRetirada);
     dbeCondicoes = edit(pagina, dsPedido, "CONDICOESPAGAMENTO", "dbeCondicoes");
-    dados->addRow(QStringLiteral("Condições:"), dbeCondicoes);
+    dado(QStringLiteral("Condições:"), dbeCondicoes);
     dtextoDataAlteracao = nomeado(new DbLabel(dsPedido, QStringLiteral("DATAALTERACAO"), pagina), "dtextoDataAlteracao");
-    dados->addRow(QStringLiteral("Alterado em:"), dtextoDataAlteracao);
+    dado(QStringLiteral("Alterado em:"), dtextoDataAlteracao);
+    dados->setColumnStretch(1, 1);
+    dados->setColumnStretch(3, 1);
     grade->addLayout(dados, 1, 1);
 
     auto *totais = new QGridLayout;
@@ -282,14 +311,16 @@ QWidget *TTelaPedido::montarStatus()
     dbaspParcelas = edit(pagina, dsPedido, "QUANTPARCELAS", "dbaspParcelas");
     bbGerarParcelas = botao(pagina, "bbGerarParcelas", QStringLiteral("Gerar"));
     dasePrazoPagto = edit(pagina, dsPedido, "QUANTIDADEITENS", "dasePrazoPagto");
+    // Two columns of four: the amounts, then the dates and the billing.
     int l = 0;
     const auto linha = [&](const QString &rotulo, QWidget *w, QWidget *extra = nullptr) {
+        const int lin = l % 4, col = (l / 4) * 3;
         auto *r = new QLabel(rotulo, pagina);
         r->setBuddy(w);
-        totais->addWidget(r, l, 0);
-        totais->addWidget(w, l, 1);
+        totais->addWidget(r, lin, col);
+        totais->addWidget(w, lin, col + 1);
         if (extra)
-            totais->addWidget(extra, l, 2);
+            totais->addWidget(extra, lin, col + 2);
         ++l;
     };
     linha(QStringLiteral("Subtotal:"), dbeValorPedido, botaoSomaItens);
@@ -301,6 +332,7 @@ QWidget *TTelaPedido::montarStatus()
     linha(QStringLiteral("Parcelas:"), dbaspParcelas, bbGerarParcelas);
     linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, nomeado(new QLabel(QStringLiteral("dias"), pagina), "lbDias"));
     grade->addLayout(totais, 2, 0, 1, 2);
+    grade->setRowStretch(3, 1);   // what the page has left goes below
     return pagina;
 }
 

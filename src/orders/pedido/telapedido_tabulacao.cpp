@@ -29,7 +29,7 @@ void TTelaPedido::ordenarTabulacao()
         entrega("dbeDestinatario"), entrega("dbeTelefone"), entrega("dbeEndereco"), entrega("dbeNumeroEnd"),
         entrega("dbeBairro"), entrega("dbeCidade"), entrega("dbeUF"), entrega("dbeReferencia"),
         entrega("ddataEntrega"), entrega("edbtHoraMarcada"), entrega("sbHoraFinal"),
-        rdbxArquivo, dbeObsItem, bbAbrirArquivo,
+        rdbxArquivo, bbAbrirArquivo, dbeObsItem,
         // "Status": the stage, the order's data beside it, the totals below.
         item(drgStatus, 0), item(drgStatus, 1), item(drgStatus, 2), item(drgStatus, 3), item(drgStatus, 4),
         item(drgStatus, 5),

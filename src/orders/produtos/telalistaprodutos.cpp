@@ -1,4 +1,5 @@
 #include "orders/produtos/telalistaprodutos.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "core/settings/inifile.h"
@@ -102,11 +103,6 @@ void TTelaListaProdutos::reject()
 {
     if (FormCloseQuery())
         QDialog::reject();
-}
-
-Money TTelaListaProdutos::valorDigitado() const
-{
-    return Money::parse(campoValor->text()).value_or(Money());
 }
 
 void TTelaListaProdutos::pintarAtacado()
@@ -270,10 +266,13 @@ void TTelaListaProdutos::CalculadoraM21Click()
 
 void TTelaListaProdutos::IncluirItem1Click()
 {
+    const std::optional<Money> valorUnitario = campoValor->lerValor();
+    if (!valorUnitario)
+        return;
     ListaProdutos::Inclusao inclusao;
     inclusao.codigo = campoCodigo->text();
     inclusao.quantidade = campoQuantidade->value();
-    inclusao.valorUnitario = valorDigitado();
+    inclusao.valorUnitario = *valorUnitario;
     inclusao.formato = ceFormato->text();
     inclusao.acabamento = ceAcabamento->text();
     inclusao.vias = JvseVias->value();

@@ -5,6 +5,7 @@
 
 class DataSource;
 class DbCheckBox;
+class DbEdit;
 class DbGrid;
 class DbLabel;
 class QCheckBox;
@@ -49,7 +50,6 @@ public:
     bool FormCloseQuery();
 
     // The unit price in the price box; zero when it holds no amount.
-    Money valorDigitado() const;
 
     // ---- Components ---------------------------------------------------------
     DataSource *dsPedido, *dsItem;
@@ -58,7 +58,8 @@ public:
     DbLabel *dbtQuantEstoque, *dbtEstoqueMaximo, *dbtEstoqueMinimo, *dbtCategoria;
     DbCheckBox *dcbFrente, *dcbVerso;
     QLabel *lbQuantidadeProdutos;
-    QLineEdit *campoCodigo, *campoValor, *ceFormato, *ceAcabamento;
+    QLineEdit *campoCodigo, *ceFormato, *ceAcabamento;
+    DbEdit *campoValor;
     QToolButton *btnFormato, *btnAcabamento;
     QDoubleSpinBox *campoQuantidade;
     QSpinBox *JvseVias;

@@ -1,6 +1,7 @@
 #include "orders/produtos/telalistaprodutos.h"
 #include "core/data/dmzuv.h"
 #include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/keyfilters.h"
@@ -108,7 +109,10 @@ void TTelaListaProdutos::montarTela()
     campoQuantidade->setRange(0, 999999);
     campoQuantidade->setValue(1);
     entrada->addRow(QStringLiteral("Quantidade"), campoQuantidade);
-    campoValor = nomear(new QLineEdit(QStringLiteral("0,00")), "campoValor");
+    campoValor = nomear(new DbEdit, "campoValor");
+    campoValor->setRegraNumero(RegraNumero::Moeda());
+    campoValor->setRotulo(QStringLiteral("Valor Unitário"));
+    campoValor->setText(QStringLiteral("0,00"));
     campoValor->setAlignment(Qt::AlignRight);
     entrada->addRow(QStringLiteral("Valor Unitário"), campoValor);
     auto caixaComBotao = [&](QLineEdit *&edit, QToolButton *&botao, const char *nome, const char *nomeBotao) {

@@ -111,15 +111,13 @@ void LancarPedido(QWidget *)
     }
     if (!Permissoes::PodeGravar())
         return;
-    const bool ja = g->fieldByName(QStringLiteral("LANCADOCAIXA"))->asString() == QLatin1String("True");
     const int id = g->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
-    Recebimento::LancarParcela(dmZUV->zcFirebird(), id, SessaoAtual().CurrentUser);
+    const bool ja = Recebimento::LancarParcela(dmZUV->zcFirebird(), id, SessaoAtual().CurrentUser,
+                                               [](const Recebimento::Auditoria &a) {
+                                                   dmZUV->LancarLog(a.autor, a.acao, a.registro, a.tabela, a.id);
+                                               });
     if (ja)
         Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
-    dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("lancar"),
-                     (ja ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
-                         + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     QStringLiteral("pedido"), g->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger());
     atualizar({g});
     g->locate(QStringLiteral("IDPAGTO"), id);
 }

@@ -1,7 +1,9 @@
 #include "orders/receber/recebimento.h"
 #include "core/data/dmzuv.h"
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "core/security/session.h"
+#include "core/util/zuverror.h"
 #include "orders/caixa/caixa_regras.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
@@ -21,36 +23,9 @@ Money dinheiro(const QVariant &v)
     return Money::fromDouble(v.toDouble());
 }
 
-QVariant nulo(const QString &s)
-{
-    return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
-}
-
 QString data(const QVariant &v)
 {
     return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// One credit row of the cash book; answers its key.
-struct LinhaCaixa
-{
-    QDate dataLancamento, dataVencimento;
-    QString cliente, numDocto, tipoDocto, historico, situacao, numParcela, categoria, observacao, operador;
-    Money valor;
-};
-
-int InserirCaixa(const QSqlDatabase &db, const LinhaCaixa &l)
-{
-    const int id = Sql::scalar(db, QStringLiteral("SELECT GEN_ID(CAIXA_IDCAIXA_GEN, 1) FROM RDB$DATABASE")).toInt();
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO caixa (IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, CLIENTEFORNECEDOR, NUMDOCTO, "
-                             "TIPODOCTO, HISTORICO, VALORCREDITO, DATAHORALANCAMENTO, SITUACAO, TIPOLANCAMENTO, NUMPARCELA, "
-                             "CATEGORIA, OBSERVACAO, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'C', ?, ?, ?, ?)"),
-              {id, l.dataLancamento, l.dataVencimento.isValid() ? QVariant(l.dataVencimento) : QVariant(QMetaType(QMetaType::QDate)),
-               l.cliente.left(50), l.numDocto, l.tipoDocto.isEmpty() ? QStringLiteral("Dinheiro") : l.tipoDocto,
-               l.historico.left(40), l.valor.toDouble(), QDateTime::currentDateTime(), l.situacao, l.numParcela,
-               l.categoria, nulo(l.observacao.left(50)), nulo(l.operador)});
-    return id;
 }
 
 QVariantMap linha(const QSqlDatabase &db, const QString &sql, const QVariantList &p)
@@ -59,18 +34,77 @@ QVariantMap linha(const QSqlDatabase &db, const QString &sql, const QVariantList
     return r.isEmpty() ? QVariantMap() : r.first();
 }
 
-Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString &operador)
+// Every receipt and reversal takes the order's lock before any instalment's or
+// cash row's: one order of locks, so two workstations never wait on each other
+// crosswise.
+QVariantMap TravarPedido(const QSqlDatabase &db, int idPedido)
+{
+    return linha(db, QStringLiteral("SELECT * FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK"), {idPedido});
+}
+
+// What is due on an instalment: its total (or value less discount plus
+// addition while no total was set) less what was paid.
+Money DevidoParcela(const QVariantMap &g)
+{
+    Money total = dinheiro(g.value(QStringLiteral("VALORTOTAL")));
+    if (total.isZero())
+        total = dinheiro(g.value(QStringLiteral("VALOR"))) - dinheiro(g.value(QStringLiteral("VALORDESCONTO")))
+                + dinheiro(g.value(QStringLiteral("VALORACRESCIMO")));
+    return total - dinheiro(g.value(QStringLiteral("VALORPAGO")));
+}
+
+bool Mudou(const std::optional<Money> &visto, const QVariant &pago)
+{
+    return visto && *visto != dinheiro(pago);
+}
+
+void auditar(const Auditor &a, const QString &autor, const QString &acao, const QString &registro, const QString &tabela, int id)
+{
+    if (a)
+        a({autor, acao, registro, tabela, id});
+}
+
+QString TextoFinalizar(const QVariantMap &pedido)
+{
+    return QStringLiteral("Cad=") + data(pedido.value(QStringLiteral("DATAPEDIDO"))) + QStringLiteral(" Cob=")
+           + data(pedido.value(QStringLiteral("DATACOBRANCA")));
+}
+
+bool Aberto(const QVariantMap &pedido)
+{
+    const QString s = pedido.value(QStringLiteral("STATUS")).toString();
+    return s != QLatin1String("Finalizado") && s != QLatin1String("Cancelado");
+}
+
+void ValorValido(Money valor)
+{
+    if (valor.isNegative())
+        throw ZuvError(QStringLiteral("O valor recebido não pode ser negativo.\rNada foi lançado."));
+}
+
+Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString &operador, const Auditor &aud)
 {
     Resultado r;
-    const QVariantMap g = linha(db, QStringLiteral("SELECT g.IDPEDIDO, g.NUMERODOCTO, g.DATAVENCTO, g.LANCADOCAIXA, c.NOME "
-                                                   "FROM PAGTOS g LEFT JOIN PEDIDOS p ON p.IDPEDIDO = g.IDPEDIDO "
-                                                   "LEFT JOIN CADASTRO c ON c.IDCADASTRO = p.IDCADASTRO WHERE g.IDPAGTO = ?"),
-                                {e.id});
+    const QVariant pedidoDaParcela = Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PAGTOS WHERE IDPAGTO = ?"), {e.id});
+    if (!pedidoDaParcela.isValid())
+        return r;
+    const int idPedido = pedidoDaParcela.toInt();
+    r.idPedido = idPedido;
+    const QVariantMap o = TravarPedido(db, idPedido);
+    const QVariantMap g = linha(db, QStringLiteral("SELECT * FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {e.id});
     if (g.isEmpty())
         return r;
-    const int idPedido = g.value(QStringLiteral("IDPEDIDO")).toInt();
-    r.idPedido = idPedido;
+    if (g.value(QStringLiteral("RECEBIDO")).toString() == kTrue) {
+        r.situacao = Situacao::JaRecebido;
+        return r;
+    }
+    if (Mudou(e.pagoVisto, g.value(QStringLiteral("VALORPAGO")))) {
+        r.situacao = Situacao::Alterado;
+        r.devidoAtual = DevidoParcela(g);
+        return r;
+    }
     const Money valor = ValorDoRecebimento(e);
+    ValorValido(valor);
     // RECEBIDO first: it compares with the value paid before this receipt.
     const QString recebido = e.tipoBaixa == 2
                                  ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORTOTAL, 0) > COALESCE(VALORPAGO, 0) + ? + 0.00005 "
@@ -94,6 +128,12 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
     }
     r.situacao = Situacao::Recebido;
     r.lancado = valor;
+    for (const Auditoria &a : e.auditorias)
+        auditar(aud, a.autor, a.acao, a.registro, a.tabela, a.id);
+    auditar(aud, operador, QStringLiteral("Receber"),
+            QStringLiteral("Pag=") + e.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Venc=")
+                + data(g.value(QStringLiteral("DATAVENCTO"))),
+            QStringLiteral("Pagto"), e.id);
     Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET VALORPAGO = COALESCE(VALORPAGO, 0) + ?, FORMAPAGAMENTO = ? WHERE IDPEDIDO = ?"),
               {valor.toDouble(), e.forma, idPedido});
     if (e.tornarNormal)
@@ -105,43 +145,66 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
     r.pedidoRecebido = Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'True' WHERE IDPEDIDO = ? AND NOT EXISTS "
                                                     "(SELECT 1 FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True')"),
                                  {idPedido, idPedido}) == 1;
-    if (r.pedidoRecebido && e.finalizar)
-        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Finalizado' WHERE IDPEDIDO = ? AND "
-                                     "STATUS IS DISTINCT FROM 'Finalizado' AND STATUS IS DISTINCT FROM 'Cancelado'"),
-                  {idPedido});
+    if (r.pedidoRecebido && e.finalizar
+        && Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Finalizado' WHERE IDPEDIDO = ? AND "
+                                        "STATUS IS DISTINCT FROM 'Finalizado' AND STATUS IS DISTINCT FROM 'Cancelado'"),
+                     {idPedido}) == 1) {
+        r.finalizado = true;
+        auditar(aud, operador, QStringLiteral("Finalizar"), TextoFinalizar(o), QStringLiteral("Pedido"), idPedido);
+    }
     if (e.lancarCaixa && valor.isPositive()) {
         r.relancamento = g.value(QStringLiteral("LANCADOCAIXA")).toString() == kTrue;
-        LinhaCaixa l;
+        LivroCaixa::Lancamento l;
         l.dataLancamento = e.dataLancamento.isValid() ? e.dataLancamento : e.dataRecebimento;
         l.dataVencimento = g.value(QStringLiteral("DATAVENCTO")).toDate();
-        l.cliente = g.value(QStringLiteral("NOME")).toString();
+        l.cliente = Sql::scalar(db, QStringLiteral("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?"),
+                                {o.value(QStringLiteral("IDCADASTRO"))}).toString();
         l.numDocto = QString::number(e.id);
-        l.tipoDocto = e.forma;
+        l.tipoDocto = e.forma.isEmpty() ? QStringLiteral("Dinheiro") : e.forma;
         l.historico = HistoricoPedido(idPedido, false);
         l.situacao = e.situacaoCaixa;
         l.numParcela = g.value(QStringLiteral("NUMERODOCTO")).toString();
         l.categoria = CategoriaPedido(false);
         l.observacao = e.observacao;
         l.operador = operador;
-        l.valor = valor;
-        InserirCaixa(db, l);
+        l.credito = valor;
+        l.semDebito = true;
+        l.idPedido = idPedido;
+        l.idPagto = e.id;
+        LivroCaixa::Lancar(db, l);
         Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'True' WHERE IDPAGTO = ?"), {e.id});
         r.caixa = true;
+        if (r.relancamento)
+            auditar(aud, operador, QStringLiteral("Lancar"), QStringLiteral("Relançado"), QStringLiteral("Pedido"), idPedido);
+        auditar(aud, operador, QStringLiteral("lancar"),
+                (r.relancamento ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
+                    + l.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("pedido"), idPedido);
     }
     return r;
 }
 
-Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString &operador)
+Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString &operador, const Auditor &aud)
 {
     Resultado r;
     r.idPedido = e.id;
     const bool avulso = e.modo == ModoAvulso || e.modo == ModoAvulsoNumero;
-    const QVariantMap o = linha(db, QStringLiteral("SELECT p.*, c.NOME FROM PEDIDOS p LEFT JOIN CADASTRO c "
-                                                   "ON c.IDCADASTRO = p.IDCADASTRO WHERE p.IDPEDIDO = ?"),
-                                {e.id});
+    const QVariantMap o = TravarPedido(db, e.id);
     if (o.isEmpty())
         return r;
+    if (o.value(QStringLiteral("RECEBIDO")).toString() == kTrue) {
+        r.situacao = Situacao::JaRecebido;
+        return r;
+    }
+    const Money pagoAntes = dinheiro(o.value(QStringLiteral("VALORPAGO")));
+    // By number only an order with nothing paid yet is received (checked when it was found).
+    if (Mudou(e.pagoVisto, o.value(QStringLiteral("VALORPAGO"))) || (e.modo != ModoAvulso && !pagoAntes.isZero())) {
+        r.situacao = Situacao::Alterado;
+        r.devidoAtual = dinheiro(o.value(QStringLiteral("VALORTOTAL"))) - pagoAntes;
+        return r;
+    }
     const Money valor = ValorDoRecebimento(e);
+    ValorValido(valor);
     const double v = valor.toDouble();
     int n = 0;
     if (e.modo == ModoAvulso) {
@@ -152,8 +215,8 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
                                      "STATUS = CASE WHEN STATUS IN ('Finalizado', 'Cancelado') THEN STATUS ELSE 'Finalizado' END "
                                      "WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
                       {v, v, e.forma, e.dataRecebimento, e.id});
+        r.finalizado = n == 1 && Aberto(o);
     } else {
-        // By number: only an order with nothing paid yet (checked when it was found).
         const QString recebido = e.modo == ModoAvulsoNumero
                                      ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
                                                       "THEN 'True' ELSE 'False' END)")
@@ -162,17 +225,14 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
         if (e.modo == ModoAvulsoNumero)
             p << v;
         p << v << e.dataRecebimento << e.forma << e.id;
-        const bool finalizar = e.modo == ModoPedidoNumero && e.finalizar;
+        const bool finalizar = e.modo == ModoPedidoNumero && e.finalizar && Aberto(o);
         n = Sql::exec(db,
                       QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = ") + recebido
                           + QStringLiteral(", VALORPAGO = COALESCE(VALORPAGO, 0) + ?, DATAPAGTO = ?, FORMAPAGAMENTO = ?")
                           + (finalizar ? QStringLiteral(", STATUS = 'Finalizado'") : QString())
                           + QStringLiteral(" WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True' AND COALESCE(VALORPAGO, 0) = 0"),
                       p);
-        if (n == 1 && e.modo == ModoPedidoNumero)
-            Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'True', DATAPAGTO = ?, FORMAPAGAMENTO = ?, "
-                                         "VALORPAGO = VALORTOTAL WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
-                      {e.dataRecebimento, e.forma, e.id});
+        r.finalizado = n == 1 && finalizar;
     }
     if (n != 1) {
         r.situacao = Situacao::JaRecebido;
@@ -181,34 +241,60 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
     r.situacao = Situacao::Recebido;
     r.lancado = valor;
     r.pedidoRecebido = Sql::scalar(db, QStringLiteral("SELECT RECEBIDO FROM PEDIDOS WHERE IDPEDIDO = ?"), {e.id}).toString() == kTrue;
-    if (!e.lancarCaixa || !valor.isPositive())
-        return r;
+    const QString tabela = e.modo == ModoAvulso ? QStringLiteral("Avulso") : QStringLiteral("Pedido");
+    for (const Auditoria &a : e.auditorias)
+        auditar(aud, a.autor, a.acao, a.registro, a.tabela, a.id);
+    if (r.finalizado)
+        auditar(aud, operador, QStringLiteral("Finalizar"), TextoFinalizar(o), tabela, e.id);
+    auditar(aud, operador, QStringLiteral("Receber"),
+            QStringLiteral("Pag=") + e.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Venc=")
+                + data(o.value(QStringLiteral("DATACOBRANCA"))),
+            tabela, e.id);
 
-    r.relancamento = e.modo == ModoAvulso && o.value(QStringLiteral("LANCADOCAIXA")).toString() == kTrue;
-    const int pagas = o.value(QStringLiteral("PARCELASPAGAS")).toInt();
-    const int quant = o.value(QStringLiteral("QUANTPARCELAS")).toInt();
-    LinhaCaixa l;
-    l.dataLancamento = e.dataLancamento.isValid() ? e.dataLancamento : e.dataRecebimento;
-    if (!l.dataLancamento.isValid())
-        l.dataLancamento = o.value(QStringLiteral("DATAPAGTO")).toDate().isValid() ? o.value(QStringLiteral("DATAPAGTO")).toDate()
-                                                                                  : QDate::currentDate();
-    l.dataVencimento = (avulso ? o.value(QStringLiteral("DATAPEDIDO")) : o.value(QStringLiteral("DATACOBRANCA"))).toDate();
-    l.cliente = (avulso ? o.value(QStringLiteral("DESTINATARIO")) : o.value(QStringLiteral("NOME"))).toString();
-    l.numDocto = QString::number(e.id);
-    l.tipoDocto = e.forma;
-    l.historico = HistoricoPedido(e.id, avulso);
-    l.situacao = e.situacaoCaixa;
-    l.numParcela = e.modo == ModoAvulso ? NumeroParcela(pagas + 1, quant)
-                                        : QString::number(pagas) + QLatin1Char('/') + QString::number(quant);
-    l.categoria = CategoriaPedido(avulso);
-    l.observacao = e.observacao;
-    l.operador = operador;
-    l.valor = valor;
-    InserirCaixa(db, l);
-    Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET LANCADOCAIXA = 'True' WHERE IDPEDIDO = ?"), {e.id});
+    int idCaixa = 0;
+    if (e.lancarCaixa && valor.isPositive()) {
+        r.relancamento = e.modo == ModoAvulso && o.value(QStringLiteral("LANCADOCAIXA")).toString() == kTrue;
+        const int pagas = o.value(QStringLiteral("PARCELASPAGAS")).toInt();
+        const int quant = o.value(QStringLiteral("QUANTPARCELAS")).toInt();
+        LivroCaixa::Lancamento l;
+        l.dataLancamento = e.dataLancamento.isValid() ? e.dataLancamento : e.dataRecebimento;
+        if (!l.dataLancamento.isValid())
+            l.dataLancamento = o.value(QStringLiteral("DATAPAGTO")).toDate().isValid() ? o.value(QStringLiteral("DATAPAGTO")).toDate()
+                                                                                      : QDate::currentDate();
+        l.dataVencimento = (avulso ? o.value(QStringLiteral("DATAPEDIDO")) : o.value(QStringLiteral("DATACOBRANCA"))).toDate();
+        l.cliente = avulso ? o.value(QStringLiteral("DESTINATARIO")).toString()
+                           : Sql::scalar(db, QStringLiteral("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?"),
+                                         {o.value(QStringLiteral("IDCADASTRO"))}).toString();
+        l.numDocto = QString::number(e.id);
+        l.tipoDocto = e.forma.isEmpty() ? QStringLiteral("Dinheiro") : e.forma;
+        l.historico = HistoricoPedido(e.id, avulso);
+        l.situacao = e.situacaoCaixa;
+        l.numParcela = e.modo == ModoAvulso ? NumeroParcela(pagas + 1, quant)
+                                            : QString::number(pagas) + QLatin1Char('/') + QString::number(quant);
+        l.categoria = CategoriaPedido(avulso);
+        l.observacao = e.observacao;
+        l.operador = operador;
+        l.credito = valor;
+        l.semDebito = true;
+        l.idPedido = e.id;
+        idCaixa = LivroCaixa::Lancar(db, l);
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET LANCADOCAIXA = 'True' WHERE IDPEDIDO = ?"), {e.id});
+        r.caixa = true;
+        if (r.relancamento)
+            auditar(aud, operador, QStringLiteral("Lancar"), QStringLiteral("Relançado"), QStringLiteral("Pedido"), e.id);
+        auditar(aud, operador, QStringLiteral("lancar"),
+                (r.relancamento ? QStringLiteral("Relançamento")
+                                 : e.modo == ModoAvulso ? QStringLiteral("Lançado") : QStringLiteral("Lançado caixa")) + QStringLiteral(": ")
+                    + l.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("pedido"), e.id);
+    }
+    // By number every open instalment is received and paid whole; each keeps the
+    // cash row that paid it, so reversing one of them finds that receipt.
     if (e.modo == ModoPedidoNumero)
-        Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'True' WHERE IDPEDIDO = ?"), {e.id});
-    r.caixa = true;
+        Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'True', DATAPAGTO = ?, FORMAPAGAMENTO = ?, VALORPAGO = VALORTOTAL, "
+                                     "LANCADOCAIXA = ?, IDCAIXA = ? WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
+                  {e.dataRecebimento, e.forma, r.caixa ? QStringLiteral("True") : QStringLiteral("False"),
+                   idCaixa ? QVariant(idCaixa) : QVariant(QMetaType(QMetaType::Int)), e.id});
     return r;
 }
 
@@ -216,13 +302,12 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
 
 QString HistoricoPedido(int idPedido, bool avulso)
 {
-    return (avulso ? QStringLiteral("Recebimento de pedido avulso ") : QStringLiteral("Recebimento de pedido "))
-           + QString::number(idPedido);
+    return LivroCaixa::HistoricoRecebimento(idPedido, avulso);
 }
 
 QString CategoriaPedido(bool avulso)
 {
-    return avulso ? QStringLiteral("Pedido avulso") : QStringLiteral("Pedidos");
+    return LivroCaixa::CategoriaRecebimento(avulso);
 }
 
 Money ValorDoRecebimento(const Entrada &e)
@@ -232,30 +317,41 @@ Money ValorDoRecebimento(const Entrada &e)
     return e.pago < e.devido ? e.pago : e.devido;
 }
 
-void LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador)
+bool LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador, const Auditor &aud)
 {
-    Sql::transacao(db, [&] {
-        const QVariantMap g = linha(db, QStringLiteral("SELECT g.*, c.NOME FROM PAGTOS g LEFT JOIN PEDIDOS p ON p.IDPEDIDO = g.IDPEDIDO "
-                                                       "LEFT JOIN CADASTRO c ON c.IDCADASTRO = p.IDCADASTRO WHERE g.IDPAGTO = ?"),
-                                    {idPagto});
-        if (g.isEmpty())
-            return;
-        const int idPedido = g.value(QStringLiteral("IDPEDIDO")).toInt();
-        LinhaCaixa l;
+    return Sql::transacao(db, [&] {
+        const QVariant idPedido = Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
+        if (!idPedido.isValid())
+            return false;
+        const QVariantMap o = TravarPedido(db, idPedido.toInt());
+        const QVariantMap g = linha(db, QStringLiteral("SELECT * FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
+        const bool ja = g.value(QStringLiteral("LANCADOCAIXA")).toString() == kTrue;
+        LivroCaixa::Lancamento l;
         l.dataLancamento = g.value(QStringLiteral("DATAPAGTO")).toDate().isValid() ? g.value(QStringLiteral("DATAPAGTO")).toDate()
                                                                                    : QDate::currentDate();
         l.dataVencimento = g.value(QStringLiteral("DATAVENCTO")).toDate();
-        l.cliente = g.value(QStringLiteral("NOME")).toString();
+        l.cliente = Sql::scalar(db, QStringLiteral("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?"),
+                                {o.value(QStringLiteral("IDCADASTRO"))}).toString();
         l.numDocto = QString::number(idPagto);
         l.tipoDocto = g.value(QStringLiteral("FORMAPAGAMENTO")).toString();
-        l.historico = HistoricoPedido(idPedido, false);
+        if (l.tipoDocto.isEmpty())
+            l.tipoDocto = QStringLiteral("Dinheiro");
+        l.historico = HistoricoPedido(idPedido.toInt(), false);
         l.situacao = QStringLiteral("Recebido");
         l.numParcela = g.value(QStringLiteral("NUMERODOCTO")).toString();
         l.categoria = CategoriaPedido(false);
         l.operador = operador;
-        l.valor = dinheiro(g.value(QStringLiteral("VALORPAGO")));
-        InserirCaixa(db, l);
+        l.credito = dinheiro(g.value(QStringLiteral("VALORPAGO")));
+        l.semDebito = true;
+        l.idPedido = idPedido.toInt();
+        l.idPagto = idPagto;
+        LivroCaixa::Lancar(db, l);
         Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'True' WHERE IDPAGTO = ?"), {idPagto});
+        auditar(aud, operador, QStringLiteral("lancar"),
+                (ja ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
+                    + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                QStringLiteral("pedido"), idPedido.toInt());
+        return ja;
     });
 }
 
@@ -269,10 +365,96 @@ bool PerguntaCaixa(const QString &forma)
     return false;
 }
 
-Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador)
+Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador, const Auditor &auditar)
 {
     return Sql::transacao(db, [&] {
-        return e.modo == ModoParcela ? ReceberParcela(db, e, operador) : ReceberPedido(db, e, operador);
+        return e.modo == ModoParcela ? ReceberParcela(db, e, operador, auditar) : ReceberPedido(db, e, operador, auditar);
+    });
+}
+
+AlvoEstorno AlvoDoEstorno(const QSqlDatabase &db, int idPagto)
+{
+    AlvoEstorno a;
+    const QVariantMap g = linha(db, QStringLiteral("SELECT IDPEDIDO, IDCAIXA FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
+    const int idPedido = g.value(QStringLiteral("IDPEDIDO")).toInt();
+    // The row of this instalment's own newest receipt; else the row of the order
+    // received whole by its number, which every instalment it paid points to.
+    const LivroCaixa::Busca propria = LivroCaixa::DaParcela(db, idPagto, idPedido);
+    if (propria.situacao == LivroCaixa::Busca::Ambigua) {
+        a.ambiguo = true;
+    } else if (propria.encontrada()) {
+        a.cx = propria.linhas.first();
+    } else if (const int idCaixaPedido = g.value(QStringLiteral("IDCAIXA")).toInt()) {
+        for (const LivroCaixa::Linha &l : LivroCaixa::DoPedidoInteiro(db, idPedido).linhas)
+            if (l.idCaixa == idCaixaPedido) {
+                a.cx = l;
+                a.pedidoInteiro = true;
+            }
+    }
+    return a;
+}
+
+Estorno DesfazerParcela(const QSqlDatabase &db, int idPagto, const AlvoEstorno &alvo, const QString &autor,
+                        const QString &cliente, const Auditor &aud)
+{
+    const LivroCaixa::Linha &cx = alvo.cx;
+    const bool pedidoInteiro = alvo.pedidoInteiro;
+    return Sql::transacao(db, [&] {
+        Estorno f;
+        const QVariant pedidoDaParcela = Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
+        if (!pedidoDaParcela.isValid())
+            return f;
+        const int idPedido = pedidoDaParcela.toInt();
+        TravarPedido(db, idPedido);
+        const QVariantMap atual = linha(db, QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
+        if (atual.value(QStringLiteral("RECEBIDO")).toString() != kTrue)
+            return f;
+        // Decided again on the rows as they are now, under the order's lock: the
+        // receipt shown must still be the one this reversal would undo.
+        const AlvoEstorno agora = AlvoDoEstorno(db, idPagto);
+        if (agora.ambiguo || agora.cx.idCaixa != cx.idCaixa || agora.pedidoInteiro != pedidoInteiro) {
+            f.fim = FimEstorno::Alterado;
+            return f;
+        }
+        LivroCaixa::Linha removida;
+        if (cx.idCaixa) {
+            if (!LivroCaixa::Excluir(db, cx.idCaixa, &removida)) {
+                f.fim = FimEstorno::Alterado;
+                return f;
+            }
+            f.caixa = true;
+            f.valor = removida.credito;
+        } else {
+            // No cash row: all that was paid on the instalment.
+            f.valor = dinheiro(atual.value(QStringLiteral("VALORPAGO")));
+        }
+        if (pedidoInteiro) {
+            Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, "
+                                         "VALORDESCONTO = 0, VALORACRESCIMO = 0, VALORTOTAL = VALOR, LANCADOCAIXA = 'False', "
+                                         "IDCAIXA = NULL WHERE IDCAIXA = ?"),
+                      {cx.idCaixa});
+        } else {
+            if (Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
+                                             "IDCAIXA = NULL WHERE IDPAGTO = ? AND RECEBIDO = 'True'"),
+                          {f.valor.toDouble(), idPagto}) != 1)
+                return Estorno{};
+            Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, VALORDESCONTO = 0, "
+                                         "VALORACRESCIMO = 0, VALORTOTAL = VALOR WHERE IDPAGTO = ? AND COALESCE(VALORPAGO, 0) < 0.005"),
+                      {idPagto});
+            if (!LivroCaixa::DaParcela(db, idPagto, idPedido).encontrada())
+                Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'False' WHERE IDPAGTO = ?"), {idPagto});
+        }
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
+                                     "STATUS = CASE WHEN STATUS = 'Finalizado' THEN 'Processando' ELSE STATUS END "
+                                     "WHERE IDPEDIDO = ?"),
+                  {f.valor.toDouble(), idPedido});
+        auditar(aud, autor, QStringLiteral("estorno"), cliente.left(20), QStringLiteral("Pedido"), idPagto);
+        if (f.caixa)
+            auditar(aud, autor, QStringLiteral("estorno"),
+                    QStringLiteral("Doc:") + QString::number(idPagto) + QStringLiteral(" - ") + f.valor.toString(),
+                    QStringLiteral("caixa"), cx.idCaixa);
+        f.fim = FimEstorno::Estornado;
+        return f;
     });
 }
 
@@ -298,10 +480,18 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
                        Prompt::Yes | Prompt::No) != Prompt::Yes)
         return false;
     const int idPedido = g.value(QStringLiteral("IDPEDIDO")).toInt();
-    const QString historico = HistoricoPedido(idPedido, false);
-    const QVariantMap cx = linha(db, QStringLiteral("SELECT FIRST 1 IDCAIXA, NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA "
-                                                    "WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ? ORDER BY IDCAIXA DESC"),
-                                 {QString::number(idPagto), historico, CategoriaPedido(false)});
+
+    const AlvoEstorno alvo = AlvoDoEstorno(db, idPagto);
+    if (alvo.ambiguo) {
+        Prompt::error(QStringLiteral("Não é possível identificar com segurança o lançamento desta parcela no caixa:\r"
+                                     "a parcela e o pedido têm o mesmo número (Nº docto.: ")
+                      + QString::number(idPagto)
+                      + QStringLiteral(").\r\rNada foi estornado. Verifique e apague o lançamento manualmente no caixa "
+                                       "e estorne a parcela novamente."));
+        return false;
+    }
+    const LivroCaixa::Linha &cx = alvo.cx;
+    const bool pedidoInteiro = alvo.pedidoInteiro;
     const QString r = QStringLiteral("\r");
     const QString texto =
         QStringLiteral("Esta opção irá estornar o recebimento da parcela:") + r + QStringLiteral("Cliente:  ")
@@ -310,60 +500,30 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
         + data(g.value(QStringLiteral("DATAPAGTO"))) + r + QStringLiteral("Valor da Parcela:  ")
         + dinheiro(g.value(QStringLiteral("VALORTOTAL"))).toCurrencyString() + r + QStringLiteral("Valor Pago:  ")
         + dinheiro(g.value(QStringLiteral("VALORPAGO"))).toCurrencyString() + r + r + QStringLiteral("Lançamento no CAIXA:") + r
-        + QStringLiteral("Nº docto.:  ") + cx.value(QStringLiteral("NUMDOCTO")).toString() + r
-        + QStringLiteral("Data lançamento:  ") + data(cx.value(QStringLiteral("DATALANCAMENTO"))) + r + QStringLiteral("Valor:  ")
-        + dinheiro(cx.value(QStringLiteral("VALORCREDITO"))).toCurrencyString() + r + r
+        + QStringLiteral("Nº docto.:  ") + cx.numDocto + r + QStringLiteral("Data lançamento:  ")
+        + cx.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")) + r + QStringLiteral("Valor:  ") + cx.credito.toCurrencyString()
+        + r + r
+        + (pedidoInteiro ? QStringLiteral("Este lançamento recebeu o pedido inteiro pelo número: todas as parcelas recebidas "
+                                          "com ele serão estornadas.")
+                               + r + r
+                         : QString())
         + QStringLiteral("Confirma o cancelamento?");
     if (!Prompt::question(texto))
         return false;
 
-    const int idCaixa = cx.value(QStringLiteral("IDCAIXA")).toInt();
-    struct Feito { bool ok = false; bool caixa = false; Money valor; };
-    const Feito f = Sql::transacao(db, [&] {
-        Feito f;
-        const QVariantMap atual = linha(db, QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
-        if (atual.value(QStringLiteral("RECEBIDO")).toString() != kTrue)
-            return f;
-        // Exactly the payment whose cash row goes; without a row, all that was paid.
-        f.valor = dinheiro(atual.value(QStringLiteral("VALORPAGO")));
-        if (idCaixa) {
-            const QVariant credito = Sql::scalar(db, QStringLiteral("SELECT VALORCREDITO FROM CAIXA WHERE IDCAIXA = ?"), {idCaixa});
-            if (credito.isValid()
-                && Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE IDCAIXA = ?"), {idCaixa}) == 1) {
-                f.caixa = true;
-                f.valor = dinheiro(credito);
-            }
-        }
-        if (Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0) "
-                                         "WHERE IDPAGTO = ? AND RECEBIDO = 'True'"),
-                      {f.valor.toDouble(), idPagto}) != 1)
-            return Feito{};
-        Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, VALORDESCONTO = 0, "
-                                     "VALORACRESCIMO = 0, VALORTOTAL = VALOR WHERE IDPAGTO = ? AND COALESCE(VALORPAGO, 0) < 0.005"),
-                  {idPagto});
-        Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'False' WHERE IDPAGTO = ? AND NOT EXISTS "
-                                     "(SELECT 1 FROM CAIXA WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?)"),
-                  {idPagto, QString::number(idPagto), historico, CategoriaPedido(false)});
-        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
-                                     "STATUS = CASE WHEN STATUS = 'Finalizado' THEN 'Processando' ELSE STATUS END "
-                                     "WHERE IDPEDIDO = ?"),
-                  {f.valor.toDouble(), idPedido});
-        f.ok = true;
-        return f;
-    });
-    if (!f.ok) {
+    const Estorno f = DesfazerParcela(db, idPagto, alvo, SessaoAtual().UserName, g.value(QStringLiteral("NOME")).toString(),
+                                      [&dm](const Auditoria &a) { dm.LancarLog(a.autor, a.acao, a.registro, a.tabela, a.id); });
+    if (f.fim == FimEstorno::Alterado) {
+        Prompt::warning(QStringLiteral("O lançamento desta parcela no caixa foi alterado ou excluído em outra estação!\r"
+                                       "Nada foi estornado."));
+        return false;
+    }
+    if (f.fim != FimEstorno::Estornado) {
         Prompt::warning(QStringLiteral("A parcela não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
     if (!f.caixa)
         Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o lançamento manualmente."));
-    const QString autor = SessaoAtual().UserName;
-    dm.LancarLog(autor, QStringLiteral("estorno"), g.value(QStringLiteral("NOME")).toString().left(20), QStringLiteral("Pedido"),
-                 idPagto);
-    if (f.caixa)
-        dm.LancarLog(autor, QStringLiteral("estorno"),
-                     QStringLiteral("Doc:") + QString::number(idPagto) + QStringLiteral(" - ") + f.valor.toString(),
-                     QStringLiteral("caixa"), idCaixa);
     Avisar(QStringLiteral("Recebimento estornado com sucesso!\r")
            + (f.caixa ? QStringLiteral("Valor EXCLUÍDO do caixa!") : QStringLiteral("Valor NÃO excluído do caixa!")));
     return true;
@@ -383,11 +543,9 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         && Prompt::ask(Prompt::Kind::Error, QStringLiteral("Não existe a informação de data de pagamento!\rDeseja continuar?"),
                        Prompt::Yes | Prompt::No) != Prompt::Yes)
         return false;
-    const QString historico = HistoricoPedido(idPedido, true);
-    const QVariantList chave{QString::number(idPedido), historico, CategoriaPedido(true)};
-    const QVariantMap cx = linha(db, QStringLiteral("SELECT FIRST 1 NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA "
-                                                    "WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ? ORDER BY IDCAIXA"),
-                                 chave);
+    const LivroCaixa::Busca antes = LivroCaixa::DoAvulso(db, idPedido);
+    // The first row of the sale, as the question shows it.
+    const LivroCaixa::Linha cx = antes.linhas.isEmpty() ? LivroCaixa::Linha() : antes.linhas.last();
     const QString r = QStringLiteral("\r");
     const QString texto =
         QStringLiteral("Esta opção irá estornar o recebimento do pedido:") + r + QStringLiteral("Cliente:  ")
@@ -395,21 +553,27 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         + QStringLiteral("Data Pagto.:  ") + data(o.value(QStringLiteral("DATAPAGTO"))) + r + QStringLiteral("Valor do pedido:  ")
         + dinheiro(o.value(QStringLiteral("VALORTOTAL"))).toCurrencyString() + r + QStringLiteral("Valor pago:  ")
         + dinheiro(o.value(QStringLiteral("VALORPAGO"))).toCurrencyString() + r + r + QStringLiteral("Lançamento no CAIXA:") + r
-        + QStringLiteral("Nº docto.:  ") + cx.value(QStringLiteral("NUMDOCTO")).toString() + r
-        + QStringLiteral("Data lançamento:  ") + data(cx.value(QStringLiteral("DATALANCAMENTO"))) + r + QStringLiteral("Valor:  ")
-        + dinheiro(cx.value(QStringLiteral("VALORCREDITO"))).toCurrencyString() + r + r
-        + QStringLiteral("Confirma o cancelamento?");
+        + QStringLiteral("Nº docto.:  ") + cx.numDocto + r + QStringLiteral("Data lançamento:  ")
+        + cx.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")) + r + QStringLiteral("Valor:  ") + cx.credito.toCurrencyString()
+        + r + r + QStringLiteral("Confirma o cancelamento?");
     if (!Prompt::question(texto))
         return false;
+    const QString autor = SessaoAtual().UserName;
     struct Feito { bool ok = false; int linhas = 0; };
     const Feito f = Sql::transacao(db, [&] {
         Feito f;
+        TravarPedido(db, idPedido);
         if (Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, SALDO = 0, "
                                          "PARCELASPAGAS = 0, RECEBIDO = 'False', LANCADOCAIXA = 'False' "
                                          "WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
                       {idPedido}) != 1)
             return f;
-        f.linhas = Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?"), chave);
+        f.linhas = LivroCaixa::Excluir(db, LivroCaixa::DoAvulso(db, idPedido).linhas);
+        if (f.linhas > 0)
+            dm.LancarLog(autor, QStringLiteral("estorno"), QStringLiteral("Docto: ") + QString::number(idPedido),
+                         QStringLiteral("Caixa"), idPedido);
+        dm.LancarLog(autor, QStringLiteral("estorno"), o.value(QStringLiteral("DESTINATARIO")).toString().left(20),
+                     QStringLiteral("Avulso"), idPedido);
         f.ok = true;
         return f;
     });
@@ -417,14 +581,8 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         Prompt::error(QStringLiteral("O pedido não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
-    const QString autor = SessaoAtual().UserName;
-    if (f.linhas > 0)
-        dm.LancarLog(autor, QStringLiteral("estorno"), QStringLiteral("Docto: ") + QString::number(idPedido), QStringLiteral("Caixa"),
-                     idPedido);
-    else
+    if (f.linhas == 0)
         Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o lançamento manualmente."));
-    dm.LancarLog(autor, QStringLiteral("estorno"), o.value(QStringLiteral("DESTINATARIO")).toString().left(20),
-                 QStringLiteral("Avulso"), idPedido);
     Avisar(QStringLiteral("Recebimento estornado (financeiro e caixa) com sucesso!"));
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
+#include "core/data/livrocaixa.h"
 #include "core/util/money.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class TdmZUV;
@@ -16,6 +18,14 @@ class TdmZUV;
 namespace Recebimento {
 
 enum Modo { ModoParcela = 30, ModoPedidoNumero = 31, ModoAvulso = 32, ModoAvulsoNumero = 33 };
+
+// An audit record written with the receipt, in its transaction.
+struct Auditoria
+{
+    QString autor, acao, registro, tabela;
+    int id = 0;
+};
+using Auditor = std::function<void(const Auditoria &)>;
 
 // What the receiving window decided before writing.
 struct Entrada
@@ -34,9 +44,14 @@ struct Entrada
     bool finalizar = false;  // the finalise question was answered yes
     bool tornarNormal = false;     // a quote received becomes a normal order
     bool processando = false;      // Registrado -> Processando
+    // What was paid on the row when the window showed it: a receipt taken
+    // meanwhile at another workstation stops this one.
+    std::optional<Money> pagoVisto;
+    QList<Auditoria> auditorias;   // the window's own records ("Saldo")
 };
 
-enum class Situacao { Recebido, JaRecebido, NaoEncontrado };
+// Alterado: the paid value changed since the window showed it (nothing written).
+enum class Situacao { Recebido, JaRecebido, NaoEncontrado, Alterado };
 
 struct Resultado
 {
@@ -45,22 +60,50 @@ struct Resultado
     bool caixa = false;      // a cash row was written
     bool relancamento = false;
     bool pedidoRecebido = false;
+    bool finalizado = false;
     int idPedido = 0;
+    Money devidoAtual;       // Alterado: what is due now
 };
 
 // The amount of this receipt: what was handed over, never more than due when
 // the change is handed back.
 Money ValorDoRecebimento(const Entrada &e);
 
-// The writes of a confirmed receipt, in one transaction (re-run on conflicts).
-Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador);
+// The writes of a confirmed receipt with its audit records, in one transaction
+// (re-run on conflicts). Every receipt and reversal locks the order first.
+Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador, const Auditor &auditar = {});
 
 // Posts a received instalment's paid value again to the cash book (a further
-// row) and marks it posted, in one transaction.
-void LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador);
+// row) and marks it posted, with its audit record, in one transaction.
+// Answers whether it was posted before.
+bool LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador, const Auditor &auditar = {});
 
 // The payment forms the cash question is asked for (unless everything is posted).
 bool PerguntaCaixa(const QString &forma);
+
+// What reversing an instalment removes: the newest row of its own receipts, or
+// the row of the order received whole by its number (every instalment paid by
+// it is reversed with it). `ambiguo`: an old row that could be another
+// receipt's; nothing is chosen.
+struct AlvoEstorno
+{
+    bool ambiguo = false;
+    LivroCaixa::Linha cx;      // idCaixa 0: no cash row
+    bool pedidoInteiro = false;
+};
+AlvoEstorno AlvoDoEstorno(const QSqlDatabase &db, int idPagto);
+
+enum class FimEstorno { Estornado, NaoRecebido, Alterado };
+struct Estorno
+{
+    FimEstorno fim = FimEstorno::NaoRecebido;
+    bool caixa = false;
+    Money valor;
+};
+// The writes of a reversal with its audit records, in one transaction, decided
+// on the rows as they are: Alterado when the chosen cash row is gone.
+Estorno DesfazerParcela(const QSqlDatabase &db, int idPagto, const AlvoEstorno &alvo, const QString &autor,
+                        const QString &cliente, const Auditor &auditar = {});
 
 // Reversals: the rows found and what the question shows; false when refused.
 // Instalment: the newest cash row of the instalment and exactly its amount.

@@ -8,12 +8,12 @@
 #include "core/util/shellroutines.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/prompt.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,7 +70,7 @@ TTelaReceber::TTelaReceber(Modo modo, QWidget *parent, const QVariantMap &pedido
     connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxFormaPagto, &QComboBox::currentIndexChanged, this, [this] { cbxFormaPagtoChange(); });
     connect(ceValorPago, &QLineEdit::textChanged, this, [this] { ceValorPagoChange(); });
-    connect(dtpDataRecebimento, &QDateEdit::dateChanged, this, [this] { CalcularDiasAtraso(); });
+    connect(dtpDataRecebimento, &DbDateEdit::dateChanged, this, [this] { CalcularDiasAtraso(); });
     for (QWidget *w : std::initializer_list<QWidget *>{edtNumero, EditNumeroCheque, ceValorPago, dtpDataRecebimento, dtpChequePre,
                                                        cbxFormaPagto, comboNomeBanco})
         w->installEventFilter(this);
@@ -126,7 +126,7 @@ QString TTelaReceber::campo(const char *nome) const
 
 Money TTelaReceber::valorPago() const
 {
-    return Money::parse(ceValorPago->text()).value_or(Money());
+    return ceValorPago->leitura().valor.value_or(Money());
 }
 
 Money TTelaReceber::totalPedido() const
@@ -169,6 +169,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         Money total = valor(g, "VALORTOTAL");
         if (total.isZero())
             total = valor(g, "VALOR") - valor(g, "VALORDESCONTO") + valor(g, "VALORACRESCIMO");
+        m_pagoVisto = valor(g, "VALORPAGO");
         const Money devido = valor(g, "VALORPAGO").isPositive() ? total - valor(g, "VALORPAGO") : total;
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
@@ -184,6 +185,7 @@ void TTelaReceber::CarregarDadosRecebimento()
     } else if (m_modo == ModoAvulso) {
         DataSet *a = dmZUV->tbPedidoAvulso;
         formaOuDinheiro(texto(a, "FORMAPAGAMENTO"));
+        m_pagoVisto = valor(a, "VALORPAGO");
         const Money devido = valor(a, "VALORTOTAL") - valor(a, "VALORPAGO");
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
@@ -201,6 +203,7 @@ void TTelaReceber::CarregarDadosRecebimento()
     } else {
         formaOuDinheiro(campo("FORMAPAGAMENTO"));
         // What is still open: the total less what was paid.
+        m_pagoVisto = Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
         const Money devido = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble())
                              - Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
         mostrarValor(ceTotalPedido, devido);
@@ -269,9 +272,14 @@ void TTelaReceber::gravarFormaPagamento()
 
 void TTelaReceber::ceValorPagoChange()
 {
+    // No change is shown for a text that is not an amount yet.
+    const std::optional<Money> pago = ceValorPago->leitura().valor;
+    if (!pago) {
+        ceTroco->clear();
+        return;
+    }
     const Money total = totalPedido();
-    const Money troco = total.isPositive() ? valorPago() - total : valorPago() + total;
-    mostrarValor(ceTroco, troco);
+    mostrarValor(ceTroco, total.isPositive() ? *pago - total : *pago + total);
 }
 
 void TTelaReceber::LocalizarPedido1Click()
@@ -315,6 +323,13 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         cbxFormaPagto->setFocus();
         return;
     }
+    // What was typed is read before anything is asked or written.
+    const std::optional<Money> pago = ceValorPago->lerValor();
+    if (!pago)
+        return;
+    const std::optional<QDate> dataRecebimento = dtpDataRecebimento->lerData();
+    if (!dataRecebimento)
+        return;
     const int i = cbxFormaPagto->currentIndex();
     const QString forma = i >= 0 && cbxFormaPagto->itemText(i) == cbxFormaPagto->currentText() ? cbxFormaPagto->currentText()
                                                                                                  : QStringLiteral("Dinheiro");
@@ -324,14 +339,13 @@ void TTelaReceber::ConfirmarRecebimento1Click()
 
     Entrada e;
     e.modo = m_modo;
-    e.pago = valorPago();
+    e.pago = *pago;
     e.devido = totalPedido();
     e.forma = forma;
-    e.dataRecebimento = dtpDataRecebimento->date();
+    e.dataRecebimento = *dataRecebimento;
     e.dataLancamento = e.dataRecebimento;
     const QString autor = SessaoAtual().UserName;
     const int numero = edtNumero->text().toInt();
-    QList<std::function<void()>> auditorias;
     if (m_modo == ModoParcela || m_modo == ModoPedidoNumero) {
         if (e.devido > e.pago) {
             const Prompt::Button b = MensagemComBotoes(
@@ -349,7 +363,7 @@ void TTelaReceber::ConfirmarRecebimento1Click()
                     != Prompt::Yes)
                     return;
                 const QString t = QStringLiteral("Lançamento a MENOR = ") + e.pago.toDecimalString(2);
-                auditorias << [=] { dmZUV->LancarLog(autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero); };
+                e.auditorias << Auditoria{autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero};
             } else {
                 return;
             }
@@ -363,16 +377,19 @@ void TTelaReceber::ConfirmarRecebimento1Click()
             if (b == Prompt::No) {
                 e.tipoBaixa = 2;
                 const QString t = QStringLiteral("Lançamento CREDOR = ") + (e.pago - e.devido).toDecimalString(2);
-                auditorias << [=] { dmZUV->LancarLog(autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero); };
+                e.auditorias << Auditoria{autor, QStringLiteral("Saldo"), t, QStringLiteral("pagamento"), numero};
             } else if (b != Prompt::Yes) {
                 return;
             }
         }
     }
     if (eCheque(forma)) {
-        e.dataLancamento = dtpChequePre->date();
+        const std::optional<QDate> bomPara = dtpChequePre->lerData();
+        if (!bomPara)
+            return;
+        e.dataLancamento = *bomPara;
         if (forma != QLatin1String("Cheque")) {
-            if (dtpChequePre->date() <= QDate::currentDate()) {
+            if (*bomPara <= QDate::currentDate()) {
                 if (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("Data do cheque menor ou igual que a data atual.\rConfirma a data?"),
                                 Prompt::Yes | Prompt::No) != Prompt::Yes)
                     return;
@@ -435,7 +452,19 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         if (ds->active() && ds->isEditing())
             ds->post();
 
-    m_resultado = Receber(dmZUV->zcFirebird(), e, SessaoAtual().CurrentUser);
+    e.pagoVisto = m_pagoVisto;
+    // The audit records go with the receipt: written in its transaction or not at all.
+    m_resultado = Receber(dmZUV->zcFirebird(), e, SessaoAtual().CurrentUser, [](const Auditoria &a) {
+        dmZUV->LancarLog(a.autor, a.acao, a.registro, a.tabela, a.id);
+    });
+    if (m_resultado.situacao == Situacao::Alterado) {
+        Prompt::warning((m_modo == ModoParcela ? QStringLiteral("O valor pago desta parcela foi alterado em outra estação!")
+                                               : QStringLiteral("O valor pago deste pedido foi alterado em outra estação!"))
+                        + QStringLiteral("\rValor em aberto agora: ") + m_resultado.devidoAtual.toCurrencyString()
+                        + QStringLiteral("\rNada foi lançado."));
+        recarregar();
+        return;
+    }
     if (m_resultado.situacao != Situacao::Recebido) {
         Prompt::warning(m_modo == ModoParcela
                             ? QStringLiteral("Esta parcela já foi recebida em outra estação!\rNada foi lançado.")
@@ -443,30 +472,11 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         concluir();
         return;
     }
-    for (const auto &a : std::as_const(auditorias))
-        a();
-    const QString pag = e.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy"));
-    const int idPedido = m_resultado.idPedido;
-    if (m_modo == ModoParcela)
-        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Receber"),
-                         QStringLiteral("Pag=") + pag + QStringLiteral(" Venc=") + lbDataCobranca->text(), QStringLiteral("Pagto"), e.id);
-    else
-        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Receber"),
-                         QStringLiteral("Pag=") + pag + QStringLiteral(" Venc=") + lbDataCobranca->text(),
-                         m_modo == ModoAvulso ? QStringLiteral("Avulso") : QStringLiteral("Pedido"), idPedido);
-    if (e.finalizar)
-        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Finalizar"), QStringLiteral("Cad=") + lbDataPedido->text(),
-                         QStringLiteral("Pedido"), idPedido);
-    if (m_resultado.relancamento) {
-        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("Lancar"), QStringLiteral("Relançado"), QStringLiteral("Pedido"),
-                         idPedido);
+    if (m_resultado.relancamento)
         Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
-    }
-    if (m_resultado.caixa)
-        dmZUV->LancarLog(SessaoAtual().CurrentUser, QStringLiteral("lancar"),
-                         (m_resultado.relancamento ? QStringLiteral("Relançamento") : QStringLiteral("Lançado")) + QStringLiteral(": ")
-                             + e.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")),
-                         QStringLiteral("pedido"), idPedido);
+    // By number a zero amount is recorded but never posted to the cash book.
+    if ((m_modo == ModoPedidoNumero || m_modo == ModoAvulsoNumero) && e.lancarCaixa && !m_resultado.lancado.isPositive())
+        Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor para efetuar o lançamento."));
     concluir();
 }
 
@@ -489,6 +499,20 @@ void TTelaReceber::concluir()
     for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
         if (ds->active() && !ds->isEditing())
             FieldDataLink::guarded([ds] { ds->refresh(); });
+}
+
+void TTelaReceber::recarregar()
+{
+    if (m_modo == ModoPedidoNumero || m_modo == ModoAvulsoNumero) {
+        // Paid in part elsewhere: no longer received by its number.
+        edtNumero->clear();
+        edtNumero->setFocus();
+        return;
+    }
+    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
+        if (ds->active() && !ds->isEditing())
+            FieldDataLink::guarded([ds] { ds->refresh(); });
+    CarregarDadosRecebimento();
 }
 
 void TTelaReceber::closeEvent(QCloseEvent *event)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "core/util/money.h"
 #include "orders/receber/recebimento.h"
 #include "platform/placement.h"
@@ -9,7 +10,8 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DbDateEdit;
+class DbEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -49,8 +51,9 @@ public:
     QLabel *lbDiasAtraso, *lbTroco, *lbInfoCheque, *lbInfo, *lbNumeroCheque, *lbBomPara;
     QLabel *lbF3, *lbLocalizar, *lbF8, *lbConfirmar, *lbF9, *lbImprimir;
     QComboBox *cbxFormaPagto, *comboNomeBanco;
-    QDateEdit *dtpDataRecebimento, *dtpChequePre;
-    QLineEdit *ceTotalPedido, *ceValorPago, *ceTroco;
+    DbDateEdit *dtpDataRecebimento, *dtpChequePre;
+    QLineEdit *ceTotalPedido, *ceTroco;
+    DbEdit *ceValorPago;
     QFrame *pnlCheque;
     QMenu *PopupMenu1;
     QAction *LocalizarPedido1, *ConfirmarRecebimento1, *ImprimirRecibo1, *GerarQRCode1;
@@ -76,6 +79,8 @@ private:
     void mostrarValor(QLineEdit *e, Money v);
     // Steps after the receipt (or a declined cash question).
     void concluir();
+    // After another workstation changed the row: the window shows it as it is now.
+    void recarregar();
     QString campo(const char *nome) const;
 
     Recebimento::Modo m_modo;
@@ -83,4 +88,5 @@ private:
     Recebimento::Verificacao m_verificacao;
     Recebimento::Resultado m_resultado;
     QDate m_vencimento;             // order billing date (days late)
+    std::optional<Money> m_pagoVisto;   // what was paid on the row as loaded
 };

@@ -1,4 +1,5 @@
 #include "orders/receber/telareceber.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/nomear.h"
 
 #include <QAction>
@@ -21,9 +22,9 @@ QLabel *rotulo(QWidget *pai, const char *nome, const QString &texto = QString())
     return nomear(new QLabel(texto, pai), nome);
 }
 
-QLineEdit *moeda(QWidget *pai, const char *nome)
+template<typename Edit>
+Edit *moeda(Edit *e)
 {
-    auto *e = nomear(new QLineEdit(pai), nome);
     e->setAlignment(Qt::AlignRight);
     QFont f = e->font();
     f.setPointSize(f.pointSize() + 4);
@@ -82,13 +83,14 @@ void TTelaReceber::montarTela()
     auto *valores = new QGridLayout;
     cbxFormaPagto = nomear(new QComboBox(this), "cbxFormaPagto");
     cbxFormaPagto->setMaxVisibleItems(20);
-    dtpDataRecebimento = nomear(new QDateEdit(this), "dtpDataRecebimento");
-    dtpDataRecebimento->setCalendarPopup(true);
-    dtpDataRecebimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    ceTotalPedido = moeda(this, "ceTotalPedido");
+    dtpDataRecebimento = nomear(new DbDateEdit(this), "dtpDataRecebimento");
+    dtpDataRecebimento->setRotulo(QStringLiteral("Data do Pagamento"));
+    ceTotalPedido = moeda(nomear(new QLineEdit(this), "ceTotalPedido"));
     ceTotalPedido->setReadOnly(true);
-    ceValorPago = moeda(this, "ceValorPago");
-    ceTroco = moeda(this, "ceTroco");
+    ceValorPago = moeda(nomear(new DbEdit(this), "ceValorPago"));
+    ceValorPago->setRegraNumero(RegraNumero::Moeda());
+    ceValorPago->setRotulo(QStringLiteral("Valor Recebido"));
+    ceTroco = moeda(nomear(new QLineEdit(this), "ceTroco"));
     ceTroco->setReadOnly(true);
     ceTroco->setFocusPolicy(Qt::NoFocus);
     lbTroco = rotulo(this, "lbTroco", QStringLiteral("Troco"));
@@ -113,9 +115,8 @@ void TTelaReceber::montarTela()
     comboNomeBanco->addItems(Bancos());
     EditNumeroCheque = nomear(new QLineEdit(pnlCheque), "EditNumeroCheque");
     EditNumeroCheque->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditNumeroCheque));
-    dtpChequePre = nomear(new QDateEdit(pnlCheque), "dtpChequePre");
-    dtpChequePre->setCalendarPopup(true);
-    dtpChequePre->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpChequePre = nomear(new DbDateEdit(pnlCheque), "dtpChequePre");
+    dtpChequePre->setRotulo(QStringLiteral("Bom para"));
     lbNumeroCheque = rotulo(pnlCheque, "lbNumeroCheque", QStringLiteral("Número"));
     lbBomPara = rotulo(pnlCheque, "lbBomPara", QStringLiteral("Bom para"));
     cheque->addWidget(new QLabel(QStringLiteral("Banco"), pnlCheque), 0, 0);

@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 std::function<void(QWidget *)> TTelaVendaDireta::AbrirLocalizarPedido;
 std::function<void(QWidget *)> TTelaVendaDireta::SelecionarCliente;
+std::function<void(QWidget *)> TTelaVendaDireta::AbrirManual;
 
 namespace {
 
@@ -54,6 +56,7 @@ void fundo(QWidget *w, const QColor &c)
 TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaVendaDireta"))
 {
     setObjectName(QStringLiteral("TelaVendaDireta"));
+    m_modo = ModoTela;
     dsPedido = new DataSource(QStringLiteral("dsPedido"), dmZUV->tbPedidoAvulso, this);
     dsItem = new DataSource(QStringLiteral("dsItem"), dmZUV->tbItemAvulso, this);
     montarTela();
@@ -109,6 +112,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
         connect(dsItem, sinal, this, [this] { dsItemDataChange(); });
     campoCodigo->installEventFilter(this);
+    rseQuantidade->installEventFilter(this);
     dsPedidoDataChange();
     dsItemDataChange();
     if (OrigemChamada == 20)
@@ -151,6 +155,9 @@ int TTelaVendaDireta::Executar(QWidget *parent, const std::function<void(TTelaVe
 
 void TTelaVendaDireta::AbrirVenda(QWidget *parent, int idPedido)
 {
+    const int anterior = ModoTela;
+    ModoTela = 22;
+    const auto volta = qScopeGuard([anterior] { ModoTela = anterior; });
     Executar(parent, [idPedido](TTelaVendaDireta &t) {
         DataSet *v = dmZUV->tbPedidoAvulso;
         if (!v->locate(QStringLiteral("IDPEDIDO"), idPedido)) {
@@ -161,6 +168,11 @@ void TTelaVendaDireta::AbrirVenda(QWidget *parent, int idPedido)
         t.setHaVenda(temLinha(v));
         t.dsPedidoDataChange();
     });
+}
+
+void TTelaVendaDireta::AbrirLocalizada(QWidget *parent)
+{
+    Executar(parent, [](TTelaVendaDireta &t) { t.imgFind->setVisible(false); });
 }
 
 void TTelaVendaDireta::AbrirPedidoClick()
@@ -223,8 +235,10 @@ void TTelaVendaDireta::IncluirItemClick()
         rseQuantidade->setValue(1);
         return;
     }
-    const Money valor = Money::parse(ceValor->text()).value_or(Money());
-    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), valor))
+    const std::optional<Money> valor = ceValor->lerValor();
+    if (!valor)
+        return;
+    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), *valor))
         return;
     campoCodigo->clear();
     campoCodigo->setFocus();
@@ -328,7 +342,9 @@ void TTelaVendaDireta::dsPedidoDataChange()
     const bool editando = v->isEditing();
     btnConfirmar->setEnabled(editando);
     btnCancelar->setEnabled(editando);
-    btnInserir->setEnabled(!editando && ModoTela != 22);
+    // Opened from the order list (22): only that sale, no new one.
+    btnInserir->setEnabled(!editando && m_modo != 22);
+    AbrirPedido->setEnabled(m_modo != 22);
     btnExcluir->setEnabled(!editando && temLinha(v));
     dslPedidos->setText(QString::number(v->active() ? v->recordCount() : 0));
     if (haVenda() && temLinha(v)) {
@@ -367,6 +383,17 @@ void TTelaVendaDireta::dsItemDataChange()
     dslItem->setText(QString::number(i->active() ? i->recordCount() : 0));
 }
 
+void TTelaVendaDireta::Ajuda1Click()
+{
+    if (MensagemComBotoes(QStringLiteral("Teclas de atalho:\r\rF2 - Incluir item\rF3 - Selecionar cliente\rF4 - Abrir pedido\r"
+                                         "F5 - Confirmar pedido\rF6 - Totalizar pedido\rF8 - Receber pedido\rF9 - Imprimir cupom\r"
+                                         "F10 - Imprimir recibo"),
+                          Prompt::Kind::Question, Prompt::Yes | Prompt::Cancel, {QStringLiteral("+ &Ajuda"), QStringLiteral("&Cancelar")})
+            == Prompt::Yes
+        && AbrirManual)
+        AbrirManual(this);
+}
+
 bool TTelaVendaDireta::FormCloseQuery()
 {
     DataSet *v = dmZUV->tbPedidoAvulso;
@@ -402,10 +429,16 @@ void TTelaVendaDireta::reject()
 
 bool TTelaVendaDireta::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == campoCodigo && event->type() == QEvent::KeyPress) {
+    if ((watched == campoCodigo || watched == rseQuantidade) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            executar([this] { campoCodigoEnter(); });
+            if (watched == campoCodigo) {
+                executar([this] { campoCodigoEnter(); });
+            } else {
+                // The quantity is the last thing typed for an item: Enter adds it.
+                rseQuantidade->interpretText();
+                executar([this] { IncluirItemClick(); });
+            }
             return true;
         }
     }

@@ -30,12 +30,15 @@ public:
 
     // Creates, prepares, shows modally and frees the window.
     static int Executar(QWidget *parent, const std::function<void(TTelaVendaDireta &)> &preparar = {});
-    // Stands on the sale `idPedido` (find order, order list).
+    // Stands on the sale `idPedido` (order list: ModoTela 22, no new sale from here).
     static void AbrirVenda(QWidget *parent, int idPedido);
+    // The sale the find-order window made current, without this window's own find button.
+    static void AbrirLocalizada(QWidget *parent);
 
     // Commands built elsewhere; an empty one leaves its command disabled.
     static std::function<void(QWidget *)> AbrirLocalizarPedido;
     static std::function<void(QWidget *)> SelecionarCliente;   // fills DESTINATARIO, CPF_CNPJ, IDONLINE
+    static std::function<void(QWidget *)> AbrirManual;         // the program's manual ("+ Ajuda")
 
     bool haVenda() const;
     void setHaVenda(bool on);
@@ -53,6 +56,9 @@ public:
     void botaoEstornarClick();
     void btnExcluirClick();
     void rdcbxAtendenteButtonClick();
+    void Ajuda1Click();
+    void rbbImprimirClick();     // "Recibo", in the configured format
+    void ImprimirTicketClick();
     bool FormCloseQuery();
     void dsPedidoDataChange();
     void dsItemDataChange();
@@ -61,7 +67,8 @@ public:
     DataSource *dsPedido, *dsItem;
     DbLabel *dbtNumeroPedido, *dbtValorPago;
     QLabel *dslPedidos, *dslItem, *lbProduto, *lbsucesso, *lbFalta, *lbVlrFalta, *rxlNumeroPedido;
-    QLineEdit *campoCodigo, *ceValor;
+    QLineEdit *campoCodigo;
+    DbEdit *ceValor;
     QDoubleSpinBox *rseQuantidade;
     QPushButton *bbIncluirItem, *bbAlteraItem, *bbExcluiItem, *bbConfirmaItem, *bbCancelaItem;
     DbGrid *rdbgItensPedido;
@@ -75,7 +82,7 @@ public:
     QToolButton *navPrimeiro, *navAnterior, *navProximo, *navUltimo;
     QWidget *dbnvgrPedidos;
     QMenu *PopupMenu1;
-    QAction *ReceberPedido, *Imprimircupom1, *ImprimirCupomMod2, *ImprimirTicket, *Imprimirrecibo1;
+    QAction *Ajuda1, *AbrirPedido, *ReceberPedido, *Imprimircupom1, *ImprimirCupomMod2, *ImprimirTicket, *Imprimirrecibo1;
     FormPlacement FormPlacement1;
 
 protected:
@@ -90,5 +97,10 @@ private:
     void montarTela();
     QAction *acao(const char *nome, const QString &legenda, const QKeySequence &tecla, const std::function<void()> &fazer);
     void executar(const std::function<void()> &f);
+    // "Não há pedidos para impressão." without a sale; a pending edit is saved.
+    bool vendaParaImprimir();
+    // The zero-value question; false stops.
+    bool valorConfirmado();
     bool m_fechando = false;
+    int m_modo = 0;   // ModoTela when the window was created
 };

@@ -92,7 +92,9 @@ void TTelaVendaDireta::montarTela()
     rseQuantidade->setRange(0, 9999);
     rseQuantidade->setValue(1);
     entrada->addWidget(rseQuantidade, 1, 1);
-    ceValor = nomear(new QLineEdit(QStringLiteral("0,00"), this), "ceValor");
+    ceValor = nomear(new DbEdit(this), "ceValor");
+    ceValor->setRegraNumero(RegraNumero::Moeda());
+    ceValor->setText(QStringLiteral("0,00"));
     entrada->addWidget(rotulo(QStringLiteral("Valor"), ceValor), 0, 2);
     ceValor->setAlignment(Qt::AlignRight);
     entrada->addWidget(ceValor, 1, 2);
@@ -203,9 +205,6 @@ void TTelaVendaDireta::montarTela()
     bbTicket = botao(this, "bbTicket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket do Pedido (F11)"));
     botaoEstornar = botao(this, "botaoEstornar", QStringLiteral("Estornar"), QStringLiteral("Estornar Recebimento"));
     imgFind = botao(this, "imgFind", QStringLiteral("Localizar"), QStringLiteral("Localizar Pedido"));
-    // The printouts are wired with the coupon and receipt layer.
-    rbbImprimir->setEnabled(false);
-    bbTicket->setEnabled(false);
     for (QPushButton *b : {bbReceber, rbbImprimir, bbTicket, botaoEstornar, imgFind})
         comandos->addWidget(b);
     comandos->addStretch();
@@ -237,7 +236,8 @@ void TTelaVendaDireta::montarTela()
     raiz->addLayout(barra);
 
     PopupMenu1 = nomear(new QMenu(this), "PopupMenu1");
-    acao("AbrirPedido", QStringLiteral("Abrir Pedido"), QKeySequence(Qt::Key_F4), [this] { AbrirPedidoClick(); });
+    Ajuda1 = acao("Ajuda1", QStringLiteral("Ajuda"), {}, [this] { Ajuda1Click(); });
+    AbrirPedido = acao("AbrirPedido", QStringLiteral("Abrir Pedido"), QKeySequence(Qt::Key_F4), [this] { AbrirPedidoClick(); });
     acao("IncluirItem", QStringLiteral("Incluir Item"), QKeySequence(Qt::Key_F3), [this] { IncluirItemClick(); });
     acao("SelecionarCliente1", QStringLiteral("Selecionar Cliente"), QKeySequence(Qt::Key_F7), [this] { bbCliente->click(); });
     acao("PedidoAnterior1", QStringLiteral("Pedido Anterior"), QKeySequence(Qt::Key_F1), [] { dmZUV->tbPedidoAvulso->prior(); });

@@ -1,5 +1,6 @@
 #include "orders/vendadireta/vendadireta.h"
 #include "core/data/dmzuv.h"
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "core/security/session.h"
 #include "core/util/zuverror.h"
@@ -220,22 +221,21 @@ bool ExcluirVenda(TdmZUV &dm)
         v->cancel();
     const int id = campo(v, "IDPEDIDO")->asInteger();
     const QSqlDatabase db = dm.zcFirebird();
-    const QVariantList chave{QString::number(id), Recebimento::HistoricoPedido(id, true), Recebimento::CategoriaPedido(true)};
-    bool apagarCaixa = false;
+    QList<LivroCaixa::Linha> caixa;
     if (campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
-        const auto linhas = Sql::records(db, QStringLiteral("SELECT NUMDOCTO, DATALANCAMENTO, VALORCREDITO FROM CAIXA "
-                                                            "WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?"),
-                                         chave);
-        if (linhas.size() == 1) {
-            const QVariantMap &l = linhas.first();
-            if (Prompt::question(QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.value(QStringLiteral("NUMDOCTO")).toString()
-                                 + QStringLiteral("\r") + QStringLiteral("Data lançamento:  ")
-                                 + l.value(QStringLiteral("DATALANCAMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                 + QStringLiteral("\r") + QStringLiteral("Valor:  ")
-                                 + Money::fromDouble(l.value(QStringLiteral("VALORCREDITO")).toDouble()).toCurrencyString()
-                                 + QStringLiteral("\r\r") + QStringLiteral("Confirma a exclusão do lançamento no caixa?")))
-                apagarCaixa = Permissoes::PodeEstornar(dm);
-        } else if (linhas.size() >= 2) {
+        const LivroCaixa::Busca linhas = LivroCaixa::DoAvulso(db, id);
+        if (linhas.linhas.size() == 1) {
+            const LivroCaixa::Linha &l = linhas.linhas.first();
+            if (Prompt::question(QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.numDocto + QStringLiteral("\r")
+                                 + QStringLiteral("Data lançamento:  ") + l.dataLancamento.toString(QStringLiteral("dd/MM/yyyy"))
+                                 + QStringLiteral("\r") + QStringLiteral("Valor:  ") + l.credito.toCurrencyString()
+                                 + QStringLiteral("\r\r") + QStringLiteral("Confirma a exclusão do lançamento no caixa?"))) {
+                // Removing the cash row is a reversal: without that right the sale stays whole.
+                if (!Permissoes::PodeEstornar(dm))
+                    return false;
+                caixa = linhas.linhas;
+            }
+        } else if (linhas.linhas.size() >= 2) {
             Prompt::warning(QStringLiteral("Existem lançamentos com o número do pedido em duplicidade!\rVerifique e apague o lançamento "
                                            "manualmente."));
         } else {
@@ -249,8 +249,7 @@ bool ExcluirVenda(TdmZUV &dm)
                 if (retornar)
                     RegrasPedido::RetornarItens(db, id);
                 Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-                if (apagarCaixa)
-                    Sql::exec(db, QStringLiteral("DELETE FROM CAIXA WHERE NUMDOCTO = ? AND HISTORICO = ? AND CATEGORIA = ?"), chave);
+                LivroCaixa::Excluir(db, caixa);
             });
         }))
         return false;

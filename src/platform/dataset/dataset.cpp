@@ -190,12 +190,15 @@ void DataSet::setMasterSource(DataSource *master, const QStringList &masterField
     });
 }
 
-Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size)
+Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size, bool editable)
 {
     m_calcDefs.append({name, type});
     m_calcSizes.insert(name.toUpper(), size);
+    if (editable)
+        m_calcEditable.insert(name.toUpper());
     if (!m_fields.empty()) {
         auto f = std::make_unique<Field>(this, name, type, size, true);
+        f->m_typedCalc = editable;
         f->m_index = int(m_fields.size());
         Field *raw = f.get();
         m_fieldIndex.insert(name.toUpper(), raw);
@@ -228,6 +231,13 @@ void DataSet::setFieldDisplayLabel(const QString &name, const QString &label)
         applySetting(f);
 }
 
+void DataSet::setFieldRegraNumero(const QString &name, const RegraNumero &regra)
+{
+    m_fieldSettings[name.toUpper()].regra = regra;
+    if (Field *f = findField(name))
+        applySetting(f);
+}
+
 void DataSet::applySetting(Field *f) const
 {
     const auto it = m_fieldSettings.constFind(f->fieldName().toUpper());
@@ -239,6 +249,8 @@ void DataSet::applySetting(Field *f) const
         f->setDisplayFormat(it->displayFormat);
     if (!it->displayLabel.isEmpty())
         f->setDisplayLabel(it->displayLabel);
+    if (it->regra)
+        f->setRegraNumero(*it->regra);
 }
 
 void DataSet::setIndexFieldNames(const QString &fields)
@@ -356,6 +368,7 @@ void DataSet::buildFields(const QList<Sql::Coluna> &record)
     }
     for (const auto &def : std::as_const(m_calcDefs)) {
         auto f = std::make_unique<Field>(this, def.first, def.second, m_calcSizes.value(def.first.toUpper()), true);
+        f->m_typedCalc = m_calcEditable.contains(def.first.toUpper());
         f->m_index = int(m_fields.size());
         m_fieldIndex.insert(def.first.toUpper(), f.get());
         m_fields.push_back(std::move(f));
@@ -1078,13 +1091,15 @@ void DataSet::deleteRecordWith(const std::function<void()> &mesmaTransacao)
         beforeDelete(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    if (!updateTable().isEmpty() || mesmaTransacao) {
+    if (!updateTable().isEmpty() || mesmaTransacao || duringDelete) {
         try {
             Sql::transacao(database(), [&] {
                 if (!updateTable().isEmpty())
                     writeDelete(*currentRow());
                 if (mesmaTransacao)
                     mesmaTransacao();
+                if (duringDelete)
+                    duringDelete(*this);
             });
         } catch (const Sql::RegistroAlterado &) {
             refreshAfterConflict();

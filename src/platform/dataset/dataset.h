@@ -6,12 +6,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataSource;
@@ -69,13 +71,16 @@ public:
     void setMasterSource(DataSource *master, const QStringList &masterFields, const QStringList &detailFields = {});
     DataSource *masterSource() const { return m_master; }
 
-    // A field that exists only here, filled by OnCalcFields.
-    Field *addCalculatedField(const QString &name, FieldType type, int size = 0);
+    // A field that exists only here, filled by OnCalcFields. An editable one takes
+    // typing too: the data set's rules carry what is typed into stored columns.
+    Field *addCalculatedField(const QString &name, FieldType type, int size = 0, bool editable = false);
 
     // Settings kept for fields that exist only once the data set is open.
     void setFieldRequired(const QString &name, bool required);
     void setFieldDisplayFormat(const QString &name, const QString &format);
     void setFieldDisplayLabel(const QString &name, const QString &label);
+    // How a number typed for the field is read (amount, signed amount, quantity).
+    void setFieldRegraNumero(const QString &name, const RegraNumero &regra);
 
     // Client-side order, e.g. "DATAVENCTO" or "NUMERO;TITULO" (ascending).
     void setIndexFieldNames(const QString &fields);
@@ -149,6 +154,9 @@ public:
     // owner are dropped.
     void addUpdateRecordHandler(QObject *owner, std::function<void()> handler);
     void removeUpdateRecordHandlers(QObject *owner);
+    // Runs them now: what is typed lands in the record before a command checks
+    // it (throws what a control throws, such as a refused value).
+    void updateRecord();
 
     void disableControls();
     void enableControls();
@@ -161,6 +169,9 @@ public:
     Event beforePost, afterPost;
     Event beforeCancel, afterCancel;
     Event beforeDelete, afterDelete;
+    // Inside the delete's transaction, after the row is gone: writes that must
+    // stand or fall with it (an audit record).
+    Event duringDelete;
     Event beforeScroll, afterScroll;
     Event onCalcFields;
     std::function<bool(DataSet &)> onFilterRecord;
@@ -209,7 +220,6 @@ private:
     void notifyRecord(Field *field);
     void notifyScroll();
     void notifyAll();
-    void updateRecord();
 
     QString m_connectionName;
     QString m_sql;
@@ -223,7 +233,7 @@ private:
     struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
     QHash<QString, QVariant> m_params;          // by upper-case name
-    struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; };
+    struct FieldSetting { int required = -1; QString displayFormat; QString displayLabel; std::optional<RegraNumero> regra; };
     QHash<QString, FieldSetting> m_fieldSettings;   // by upper-case name
     void applySetting(Field *f) const;
 
@@ -236,6 +246,7 @@ private:
     QHash<QString, Field *> m_fieldIndex;       // by upper-case name
     QList<QPair<QString, FieldType>> m_calcDefs;
     QHash<QString, int> m_calcSizes;
+    QSet<QString> m_calcEditable;               // by upper-case name
 
     std::vector<Row> m_rows;                    // every row read, in server order
     std::vector<int> m_view;                    // visible rows, in display order

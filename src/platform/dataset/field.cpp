@@ -58,6 +58,13 @@ Field::Field(DataSet *dataSet, const QString &name, FieldType type, int size, bo
 {
 }
 
+RegraNumero Field::regraNumero() const
+{
+    if (m_regra)
+        return *m_regra;
+    return m_type == FieldType::Currency ? RegraNumero::Moeda() : RegraNumero::Quantidade();
+}
+
 QVariant Field::value() const { return m_dataSet->currentValue(m_index); }
 QVariant Field::oldValue() const { return m_dataSet->currentOldValue(m_index); }
 void Field::setValue(const QVariant &value) { m_dataSet->setCurrentValue(this, value); }
@@ -94,16 +101,10 @@ QVariant Field::normalise(const QVariant &v) const
         return v.toLongLong();
     case FieldType::Float:
     case FieldType::Currency: {
+        // Typed text: the one reading of amounts and quantities.
         if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty())
-                return QVariant();
-            double d = ptBR().toDouble(s, &ok);
-            if (!ok)
-                d = s.toDouble(&ok);
-            if (!ok)
-                throw ZuvError(QStringLiteral("'%1' não é um valor numérico válido.").arg(s));
-            return d;
+            const std::optional<Money> m = NumeroDigitadoOuVazio(v.toString(), regraNumero(), displayLabel());
+            return m ? QVariant(m->toDouble()) : QVariant();
         }
         return v.toDouble();
     }
@@ -115,10 +116,8 @@ QVariant Field::normalise(const QVariant &v) const
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
         if (v.typeId() == QMetaType::QString) {
-            const QDate d = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-            if (!d.isValid())
-                throw ZuvError(QStringLiteral("'%1' não é uma data válida.").arg(v.toString()));
-            return d;
+            const QDate d = DataDigitada(v.toString(), displayLabel());
+            return d.isValid() ? QVariant(d) : QVariant();
         }
         return v.toDate();
     case FieldType::Time:

@@ -1,10 +1,13 @@
 #pragma once
+#include "core/util/valordigitado.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class DataSet;
 
@@ -27,6 +30,9 @@ public:
     void setRequired(bool r) { m_required = r; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool r) { m_readOnly = r; }
+    // Whether a control may change the field: not read-only and, when calculated,
+    // one its data set takes typing into (its rules store what is typed).
+    bool editable() const { return !m_readOnly && (!m_calculated || m_typedCalc); }
     // Whether posts write this column (it belongs to the data set's update table).
     bool stored() const { return m_stored; }
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
@@ -34,6 +40,10 @@ public:
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &f) { m_displayFormat = f; }
     bool visible() const { return m_visible; }
+    // How a number typed for this field is read: the one set, else an amount
+    // for currency fields and a quantity for other floating-point ones.
+    RegraNumero regraNumero() const;
+    void setRegraNumero(const RegraNumero &regra) { m_regra = regra; }
     void setVisible(bool v) { m_visible = v; }
 
     QVariant value() const;
@@ -75,10 +85,12 @@ private:
     int m_size;
     int m_index = -1;
     bool m_calculated;
+    bool m_typedCalc = false;
     bool m_required = false;
     bool m_readOnly = false;
     bool m_stored = false;
     bool m_visible = true;
     QString m_displayLabel;
     QString m_displayFormat;
+    std::optional<RegraNumero> m_regra;
 };

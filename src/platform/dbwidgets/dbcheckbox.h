@@ -18,7 +18,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     bool isReadOnly() const { return m_link->fieldReadOnly(); }
@@ -31,7 +31,7 @@ protected:
 private:
     void load();
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     QString m_valueChecked = QStringLiteral("True");
     QString m_valueUnchecked = QStringLiteral("False");
 };

@@ -1,8 +1,11 @@
 #include "platform/dbwidgets/dbcombobox.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 constexpr int kValueRole = Qt::UserRole + 1;
@@ -33,6 +36,15 @@ DbComboBox::DbComboBox(DataSource *source, const QString &fieldName, QWidget *pa
 {
     m_link->setFieldName(fieldName);
     m_link->setDataSource(source);
+}
+
+void DbComboBox::showPopup()
+{
+    QAbstractItemView *lista = view();
+    const int larguraItens = lista->sizeHintForColumn(0) + 2 * lista->frameWidth()
+                             + lista->verticalScrollBar()->sizeHint().width();
+    lista->setMinimumWidth(std::max(width(), larguraItens));
+    QComboBox::showPopup();
 }
 
 void DbComboBox::setEditable(bool on)

@@ -22,7 +22,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     bool isReadOnly() const { return m_link->fieldReadOnly(); }
@@ -32,6 +32,8 @@ public:
     // Index of the item storing this value; -1 when none.
     int indexOfValue(const QVariant &value) const;
     void setEditable(bool on);
+    // The list opens as wide as its longest entry, however narrow the box.
+    void showPopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -44,7 +46,7 @@ private:
     void userEdited();
     QVariant valueForText() const;
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     bool m_loading = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
+#include "core/util/valordigitado.h"
 #include "core/util/zuverror.h"
+#include "platform/prompt.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -16,17 +18,6 @@ bool blank(const QString &text, QChar separator)
         if (c != separator && !c.isSpace())
             return false;
     return true;
-}
-
-// Null for an empty mask; throws for anything that is not a whole date.
-QDate parseDate(const QString &text)
-{
-    if (blank(text, QLatin1Char('/')))
-        return QDate();
-    const QDate d = QDate::fromString(text.trimmed(), kDateFormat);
-    if (!d.isValid())
-        throw ZuvError(QStringLiteral("'%1' não é uma data válida.").arg(text));
-    return d;
 }
 
 QTime parseTime(const QString &text)
@@ -47,6 +38,14 @@ DbDateEdit::DbDateEdit(QWidget *parent) : DbEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
     load();
+    updateState();
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        const QDate d = date();
+        if (d != m_mostrada) {
+            m_mostrada = d;
+            emit dateChanged(d);
+        }
+    });
 }
 
 DbDateEdit::DbDateEdit(DataSource *source, const QString &fieldName, QWidget *parent) : DbDateEdit(parent)
@@ -58,9 +57,26 @@ DbDateEdit::DbDateEdit(DataSource *source, const QString &fieldName, QWidget *pa
 QDate DbDateEdit::date() const
 {
     try {
-        return parseDate(text());
+        return DataDigitada(text(), QString());
     } catch (const ZuvError &) {
         return QDate();
+    }
+}
+
+QDate DbDateEdit::dataDigitada() const
+{
+    return DataDigitada(text(), rotulo());
+}
+
+std::optional<QDate> DbDateEdit::lerData(bool obrigatoria)
+{
+    try {
+        return DataDigitada(text(), rotulo(), obrigatoria);
+    } catch (const ValorRecusado &e) {
+        Prompt::error(e.message());
+        setFocus();
+        selectAll();
+        return std::nullopt;
     }
 }
 
@@ -88,7 +104,7 @@ QString DbDateEdit::textForField(const Field &field, bool) const
 
 void DbDateEdit::writeField(Field &field) const
 {
-    const QDate d = parseDate(text());
+    const QDate d = dataDigitada();
     field.setValue(d.isValid() ? QVariant(d) : QVariant());
 }
 

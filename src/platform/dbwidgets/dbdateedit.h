@@ -6,9 +6,11 @@
 
 class QCalendarWidget;
 
-// A date edit that can be empty: "dd/mm/yyyy" typed into a mask, an empty mask
-// meaning no date. F9 or Alt+Down opens a calendar (weeks from Sunday); picking a
-// day writes it at once. Works bound to a date field or on its own.
+// The one entry for dates, and one that can be empty: "dd/mm/yyyy" typed into
+// a mask, an empty mask meaning no date. F9 or Alt+Down opens a calendar (weeks
+// from Sunday); picking a day writes it at once. Works bound to a date field or
+// on its own. An incomplete or impossible date ("31/02/2026") is refused with a
+// message naming the field, never rolled over.
 class DbDateEdit : public DbEdit
 {
     Q_OBJECT
@@ -18,6 +20,13 @@ public:
 
     // The date shown; null when empty or not a whole date.
     QDate date() const;
+    // The date typed: null when empty; throws ValorRecusado naming the field
+    // when it is not a whole, existing date.
+    QDate dataDigitada() const;
+    // The date for a command about to use it: when refused (or empty, when
+    // `obrigatoria`), the message is shown, the control takes the focus, and
+    // nullopt. Not `obrigatoria`: empty gives a null date.
+    std::optional<QDate> lerData(bool obrigatoria = true);
     // Bound: writes the field (starting an edit); unbound: shows the date.
     void setDate(const QDate &date);
     void popupCalendar();
@@ -25,14 +34,19 @@ public:
 
 signals:
     void dateChosen(const QDate &date);
+    // The whole date shown changed (set, picked or typed); null while the text
+    // is not one.
+    void dateChanged(const QDate &date);
 
 protected:
+    bool entradaAvulsa() const override { return true; }
     QString textForField(const Field &field, bool forTyping) const override;
     void writeField(Field &field) const override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QCalendarWidget *m_calendar = nullptr;
+    QDate m_mostrada;
 };
 
 // A time edit ("hh:mm") that can be empty.

@@ -1,7 +1,11 @@
 #include "platform/dbwidgets/dbedit.h"
 
+#include "core/util/zuverror.h"
+#include "platform/prompt.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QValidator>
 
 namespace {
@@ -19,7 +23,7 @@ public:
         else if (m_edit->charCase() == DbEdit::CharCase::Lower)
             input = input.toLower();
         const Field *f = m_edit->field();
-        if (!f)
+        if (!f || m_edit->numerico())
             return Acceptable;
         QString allowed;
         switch (f->dataType()) {
@@ -27,11 +31,7 @@ public:
         case FieldType::LargeInt:
             allowed = QStringLiteral("0123456789+-");
             break;
-        case FieldType::Float:
-        case FieldType::Currency:
-            allowed = QStringLiteral("0123456789+-,.");
-            break;
-        default:
+        default:   // amounts and quantities keep what is typed: the rule reads it whole
             return Acceptable;
         }
         for (const QChar c : std::as_const(input))
@@ -78,7 +78,87 @@ QString DbEdit::textForField(const Field &field, bool forTyping) const
 
 void DbEdit::writeField(Field &field) const
 {
+    if (numerico()) {
+        const std::optional<Money> v = valorOuVazio();
+        field.setValue(v ? QVariant(v->toDouble()) : QVariant());
+        return;
+    }
     field.setAsString(text());
+}
+
+QString DbEdit::rotulo() const
+{
+    if (!m_rotulo.isEmpty())
+        return m_rotulo;
+    if (QWidget *janela = window())
+        for (const QLabel *l : janela->findChildren<QLabel *>())
+            if (l->buddy() == this) {
+                QString t = l->text();
+                t.remove(QLatin1Char('&'));
+                t = t.trimmed();
+                while (t.endsWith(QLatin1Char(':')))
+                    t.chop(1);
+                if (!t.isEmpty())
+                    return t.trimmed();
+            }
+    if (const Field *f = field())
+        return f->displayLabel();
+    return objectName();
+}
+
+void DbEdit::setRegraNumero(const RegraNumero &regra)
+{
+    m_regra = regra;
+    updateState();
+}
+
+bool DbEdit::numerico() const
+{
+    if (m_regra)
+        return true;
+    const Field *f = field();
+    return f && (f->dataType() == FieldType::Float || f->dataType() == FieldType::Currency);
+}
+
+RegraNumero DbEdit::regraNumero() const
+{
+    if (m_regra)
+        return *m_regra;
+    if (const Field *f = field())
+        return f->regraNumero();
+    return RegraNumero::Moeda();
+}
+
+std::optional<Money> DbEdit::valorOuVazio() const
+{
+    return NumeroDigitadoOuVazio(text(), regraNumero(), rotulo());
+}
+
+Money DbEdit::valor() const
+{
+    return NumeroDigitado(text(), regraNumero(), rotulo());
+}
+
+LeituraNumero DbEdit::leitura() const
+{
+    return LerNumero(text(), regraNumero(), rotulo());
+}
+
+std::optional<Money> DbEdit::lerValor()
+{
+    try {
+        return valor();
+    } catch (const ValorRecusado &e) {
+        Prompt::error(e.message());
+        setFocus();
+        selectAll();
+        return std::nullopt;
+    }
+}
+
+void DbEdit::setValor(Money valor)
+{
+    setText(valor.toString(regraNumero().decimais));
 }
 
 void DbEdit::load()
@@ -98,12 +178,12 @@ void DbEdit::load()
 
 void DbEdit::updateState()
 {
-    QLineEdit::setReadOnly(m_link->fieldReadOnly());
+    QLineEdit::setReadOnly(avulso() && entradaAvulsa() ? m_link->readOnly() : m_link->fieldReadOnly());
 }
 
 void DbEdit::userEdited()
 {
-    if (m_loading)
+    if (m_loading || avulso())
         return;
     if (!m_link->editing()) {
         const QString typed = text();
@@ -124,7 +204,7 @@ void DbEdit::userEdited()
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (!m_link->modified() && !m_link->fieldReadOnly()) {
+    if (!avulso() && !m_link->modified() && !m_link->fieldReadOnly()) {
         load();
         // Reloading dropped the selection a keyboard entry makes: typing after
         // Tab replaces the value, as in any other edit.
@@ -138,7 +218,7 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 {
     // A pop-up, a context menu or another window taking over does not leave the
     // control: the typing is written later, at the latest before the record posts.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (!avulso() && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         if (!m_link->commit()) {
             QLineEdit::focusOutEvent(event);
             selectAll();
@@ -153,6 +233,19 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 
 void DbEdit::keyPressEvent(QKeyEvent *event)
 {
+    // The keypad's decimal key is the Brazilian decimal separator here.
+    if (numerico() && (event->modifiers() & Qt::KeypadModifier)
+        && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma || event->key() == Qt::Key_Delete)
+        && !event->text().isEmpty() && !isReadOnly()) {
+        QKeyEvent virgula(event->type(), Qt::Key_Comma, event->modifiers(), QStringLiteral(","));
+        QLineEdit::keyPressEvent(&virgula);
+        event->accept();
+        return;
+    }
+    if (avulso()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         if (m_link->modified()) {

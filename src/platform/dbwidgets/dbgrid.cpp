@@ -1,6 +1,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -8,6 +9,8 @@
 #include <QTimer>
 
 namespace {
+
+const int kLinhasMedidas = 50;
 
 // Check boxes in the middle of their cells, over the cell's usual background.
 class CheckCellDelegate : public QStyledItemDelegate
@@ -54,14 +57,18 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DbGridModel(th
     // Fixed row heights keep large sets cheap: no per-row measuring.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Columns fitted to their values measure the first rows only.
+    verticalHeader()->setResizeContentsPrecision(kLinhasMedidas);
     horizontalHeader()->setHighlightSections(false);
 
     // Connected after setModel, so these run after the view has taken the new shape.
     connect(m_model, &DbGridModel::columnsReset, this, &DbGrid::applyColumns);
     connect(m_model, &DbGridModel::currentRowChanged, this, &DbGrid::followDataSet);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!m_applying)
-            m_model->setColumnWidth(column, size);
+        if (m_applying)
+            return;
+        m_model->setColumnWidth(column, size);
+        fillFreeWidth();
     });
 }
 
@@ -113,13 +120,53 @@ void DbGrid::setReadOnly(bool on)
 
 void DbGrid::applyColumns()
 {
-    QScopedValueRollback guard(m_applying, true);
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const DbGridColumn col = m_model->column(c);
-        if (col.width > 0)
-            setColumnWidth(c, col.width);
-        setColumnHidden(c, !col.visible);
+    {
+        QScopedValueRollback guard(m_applying, true);
+        // A fitted column is no wider than some forty characters.
+        const int maximo = fontMetrics().averageCharWidth() * 40;
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const DbGridColumn col = m_model->column(c);
+            setColumnHidden(c, !col.visible);
+            if (col.width > 0) {
+                setColumnWidth(c, col.width);
+            } else if (col.visible) {
+                resizeColumnToContents(c);
+                if (columnWidth(c) > maximo)
+                    setColumnWidth(c, maximo);
+            }
+        }
     }
+    fillFreeWidth();
+}
+
+void DbGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fillFreeWidth();
+}
+
+void DbGrid::fillFreeWidth()
+{
+    int alvo = -1, outras = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (alvo < 0 && m_model->column(c).fill)
+            alvo = c;
+        else
+            outras += columnWidth(c);
+    }
+    if (alvo < 0)
+        return;
+    // Its own width; without one, what its values ask (up to some sixty
+    // characters): the column the grid is read by is the last one clipped.
+    const DbGridColumn col = m_model->column(alvo);
+    const int propria = col.width > 0
+                            ? col.width
+                            : std::min(std::max(horizontalHeader()->sectionSizeHint(alvo), sizeHintForColumn(alvo)),
+                                       fontMetrics().averageCharWidth() * 60);
+    QScopedValueRollback guard(m_applying, true);
+    setColumnWidth(alvo, std::max(propria, viewport()->width() - outras));
 }
 
 void DbGrid::followDataSet(int row)

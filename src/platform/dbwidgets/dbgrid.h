@@ -8,7 +8,9 @@
 // current record, and a click (or the keyboard) that moves the data set. When
 // moving is refused (the record being left cannot be posted) the grid goes back
 // to the data set's row. Check-box columns are drawn centred. Column widths set
-// on the grid (by code or by the user) survive the data set reopening.
+// on the grid (by code or by the user) survive the data set reopening; a column
+// without one fits its title and the values of the first rows, and a filling
+// column takes the width the others leave free.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void followDataSet(int row);
@@ -34,6 +37,7 @@ private:
     void followEditedDataSet();
     void commitOpenEditor();
     void applyColumns();
+    void fillFreeWidth();
 
     DbGridModel *m_model;
     QPointer<DataSet> m_editedDataSet;

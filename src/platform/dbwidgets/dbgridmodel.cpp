@@ -26,7 +26,9 @@ void DbGridModel::setDataSource(DataSource *source)
         connect(source, &DataSource::dataSetChanged, this, &DbGridModel::dataSetChanged);
         connect(source, &DataSource::recordChanged, this, &DbGridModel::recordChanged);
         connect(source, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
-        connect(source, &QObject::destroyed, this, &DbGridModel::rebuild);
+        // Rebuilt later: the view may be going with the same window (data()
+        // answers nothing meanwhile).
+        connect(source, &QObject::destroyed, this, &DbGridModel::rebuild, Qt::QueuedConnection);
     }
     rebuild();
 }
@@ -264,7 +266,7 @@ Qt::ItemFlags DbGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_readOnly && !m_columns[index.column()].def.checkBox)
         if (const Field *f = fieldAt(index.column()))
-            if (!f->readOnly() && !f->calculated())
+            if (f->editable())
                 fl |= Qt::ItemIsEditable;
     return fl;
 }

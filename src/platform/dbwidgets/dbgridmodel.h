@@ -18,11 +18,14 @@ struct DbGridColumn
         : fieldName(field), title(columnTitle), width(columnWidth) {}
     // Drawn as a check box: DbGridColumn("FRENTE", "F", 19).asCheckBox().
     DbGridColumn &asCheckBox() { checkBox = true; return *this; }
+    // Takes the width the other columns leave free (never less than its own).
+    DbGridColumn &filling() { fill = true; return *this; }
 
     QString fieldName;
     QString title;              // empty: the field's display label
-    int width = 0;              // pixels; 0: the view's default
+    int width = 0;              // pixels; 0: as wide as its title and values
     bool checkBox = false;      // a yes/no field ("True" or a boolean) drawn as a check box
+    bool fill = false;          // see filling()
     Qt::Alignment alignment = {};   // none: numbers right, the rest left
     bool visible = true;
 };

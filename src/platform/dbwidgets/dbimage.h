@@ -18,7 +18,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     void setStretch(bool on);
@@ -41,7 +41,7 @@ private:
     void load();
     void showScaled();
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     QPixmap m_picture;
     bool m_stretch = false;
 };

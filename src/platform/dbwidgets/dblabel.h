@@ -18,5 +18,5 @@ public:
     Field *field() const { return m_link->field(); }
 
 private:
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
 };

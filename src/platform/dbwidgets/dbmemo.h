@@ -18,7 +18,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     // 0: no limit (the field's size applies to text fields).
@@ -34,7 +34,7 @@ private:
     void load();
     void userChanged();
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     bool m_loading = false;
     int m_maxLength = 0;
 };

@@ -25,7 +25,7 @@ public:
     void setFieldName(const QString &name) { m_link->setFieldName(name); }
     const QString &fieldName() const { return m_link->fieldName(); }
     Field *field() const { return m_link->field(); }
-    FieldDataLink *link() const { return m_link; }
+    FieldDataLink *link() const { return m_link.get(); }
 
     void setReadOnly(bool on) { m_link->setReadOnly(on); }
     // Replaces the buttons; values default to the captions.
@@ -46,7 +46,7 @@ private:
     void userChose(int index);
     void check(int index);
 
-    FieldDataLink *m_link;
+    std::unique_ptr<FieldDataLink> m_link;
     QGridLayout *m_layout;
     QList<QRadioButton *> m_buttons;
     QStringList m_values;

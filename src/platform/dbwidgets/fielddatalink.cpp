@@ -1,4 +1,5 @@
 #include "platform/dbwidgets/fielddatalink.h"
+#include "core/data/avisobanco.h"
 #include "core/util/zuverror.h"
 #include "platform/prompt.h"
 
@@ -32,9 +33,12 @@ void FieldDataLink::setDataSource(DataSource *source)
             if (onStateChange)
                 onStateChange();
         });
+        // A source going away is usually its window being torn down, with the
+        // control half destroyed beside it: the link lets go at once and shows
+        // the empty field only later, when the control is still there.
         connect(source, &QObject::destroyed, this, [this] {
             detach();
-            dataChanged();
+            QMetaObject::invokeMethod(this, &FieldDataLink::dataChanged, Qt::QueuedConnection);
         });
     }
     attach();
@@ -82,7 +86,7 @@ void FieldDataLink::setReadOnly(bool on)
 bool FieldDataLink::fieldReadOnly() const
 {
     const Field *f = field();
-    return m_readOnly || !f || f->readOnly() || f->calculated();
+    return m_readOnly || !f || !f->editable();
 }
 
 bool FieldDataLink::canModify() const
@@ -147,7 +151,14 @@ bool FieldDataLink::guarded(const std::function<void()> &action)
         action();
         return true;
     } catch (const OperationAborted &) {
+    } catch (const ValorRecusado &e) {
+        Prompt::error(e.message());
     } catch (const ZuvError &e) {
+        // A row in use elsewhere or the connection lost: the user's to act on.
+        if (const DbError *aviso = Sql::AvisoDoBanco(e)) {
+            Prompt::warning(aviso->message());
+            return false;
+        }
         Prompt::error(QStringLiteral("Erro: ") + e.message());
     } catch (const std::exception &e) {
         Prompt::error(QStringLiteral("Erro: ") + QString::fromLocal8Bit(e.what()));

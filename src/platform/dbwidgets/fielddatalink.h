@@ -5,12 +5,17 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The link between one data-aware control and one field of a data source: it
 // follows the source (scrolls, state changes, record changes of its field), keeps
 // the control's "typed but not yet written" flag and writes the control's value
 // into the field when the control is left, on Enter, or when the record is
 // about to be posted (DataSet::addUpdateRecordHandler).
+// A control holds its link in a std::unique_ptr member, so the link ends with
+// the control's own part, before Qt's base destructors run: no signal of the
+// source reaches a control half torn down. A source destroyed first is let go
+// at once (see setDataSource).
 class FieldDataLink : public QObject
 {
     Q_OBJECT
@@ -32,7 +37,8 @@ public:
     // The control's own read-only setting.
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
-    // Nothing can be typed: no field, a read-only or calculated field, or read-only here.
+    // Nothing can be typed: no field, a field no control may change (read-only, or
+    // calculated and not editable), or read-only here.
     bool fieldReadOnly() const;
     // Typing may change the field now: editing already, or the source edits on typing.
     bool canModify() const;
@@ -57,8 +63,9 @@ public:
     static void setAutoEdit(DataSource *source, bool on);
     static bool autoEdit(const DataSource *source);
 
-    // Runs an action of a control; a refusal stops silently, another error is
-    // shown as "Erro: " + message. Answers whether it ran to the end.
+    // Runs an action of a control; a refusal stops silently, a refused typed
+    // value shows its message, another error is shown as "Erro: " + message.
+    // Answers whether it ran to the end.
     static bool guarded(const std::function<void()> &action);
 
 private:

@@ -104,6 +104,7 @@ struct Element
     bool enabled = true;       // a disabled element prints nothing
     bool wordWrap = false;
     bool stretch = false;      // with wordWrap: the band grows to show every line
+    bool elide = false;        // without wordWrap: a text wider than the element ends in "…"
     QString caption;           // Label: the text; Field, Expression, Sum, Count, System: printed before the value
     QString field;             // Field, Sum, CheckBox, Custom: the bound field
     // Field, Sum, Count: numbers through Money::format ("R$ #,##0.00", "##,##0.000"),

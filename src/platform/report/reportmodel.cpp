@@ -72,6 +72,12 @@ double AlturaTexto(const QString &text, const Font &font, double largura, bool w
     return std::max(r.height(), fm.lineSpacing()) / UnidadesPorMm;
 }
 
+QString TextoNaLargura(const QString &text, const Font &font, double largura)
+{
+    const QFontMetricsF fm(FonteQt(font));
+    return fm.elidedText(text, Qt::ElideRight, largura * UnidadesPorMm);
+}
+
 QStringList LinhasTexto(const QString &text, const Font &font, double largura)
 {
     QStringList out;

@@ -78,5 +78,7 @@ QFont FonteQt(const Font &font);
 double AlturaTexto(const QString &text, const Font &font, double largura, bool wordWrap);
 // The lines a word-wrapped text takes in a box `largura` mm wide, as drawn.
 QStringList LinhasTexto(const QString &text, const Font &font, double largura);
+// The text as one line of `largura` mm: what does not fit is cut and ends in "…".
+QString TextoNaLargura(const QString &text, const Font &font, double largura);
 
 } // namespace Report

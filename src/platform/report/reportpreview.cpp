@@ -103,7 +103,7 @@ ReportPreview::ReportPreview(const Document &doc, QWidget *parent) : QDialog(par
     connect(botaoLargura, &QToolButton::clicked, this, &ReportPreview::ajustarLargura);
     connect(botaoFechar, &QToolButton::clicked, this, &QDialog::reject);
 
-    resize(900, 700);
+    resize(900, 660);   // fits a laptop screen, title bar included
     mostrar();
 }
 

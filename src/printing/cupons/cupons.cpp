@@ -5,6 +5,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "platform/prompt.h"
+#include "printing/cupons/rollprint.h"
 #include "printing/textmode/txtprint_device.h"
 #include "printing/textmode/txtprint_printers.h"
 #include "printing/textmode/txtprinter.h"
@@ -273,20 +274,9 @@ bool ImprimirCupomBobina(const CupomTexto &cupom, const ConfigCupom &cfg, bool c
                          std::shared_ptr<RawJobSink> sink)
 {
     Q_UNUSED(parent);
-    // A printer of its own per job: copies, model and spooler never carry over.
-    TTxtPrinter tp;
-    tp.setObjectName(QStringLiteral("RollPrintBobina"));
-    tp.setTitle(QStringLiteral("Impresso Matricial"));
-    tp.setPageSize(TPageSize::pzContinuous);
-    tp.setPageContinuousJump(0);
-    tp.setPageLength(0);
-    tp.setTransliterate(true);
-    tp.setMode(cfg.grafico ? TPrinterMode::pmWindows : TPrinterMode::pmFast);
-    tp.setFastPrinter(TPrinterModel::Epson_FX);
-    tp.setFastFont(cfg.caracteresPorPolegada >= 17 ? TFastFont(TFontType::Compress) : TFastFont());
-    tp.setColumnas(cfg.largura);
+    // A component of its own per job: copies, model and printer never carry over.
+    TRollPrint tp(cfg);
     tp.setCopies(copiasDoPedido ? cfg.copias : 1);
-    tp.setPreview(cfg.previa ? TTxtPrinterPreview::ppYes : TTxtPrinterPreview::ppNo);
     if (sink)
         tp.setRawJobSink(std::move(sink));
     if (!cfg.impressora.isEmpty() && !tp.SelecionarImpressora(cfg.impressora)) {
@@ -296,22 +286,13 @@ bool ImprimirCupomBobina(const CupomTexto &cupom, const ConfigCupom &cfg, bool c
         else
             tp.setFilaRaw(cfg.impressora);
     }
-    tp.setLines(std::max(1, cupom.ultimaLinha()));
-    tp.BeginDoc();
-    for (auto it = cupom.linhas().begin(); it != cupom.linhas().end(); ++it)
-        for (const CupomTexto::Trecho &tr : it.value()) {
-            TFastFont fonte = tp.FastFont();
-            if (tr.estilo != Estilo::Normal)
-                fonte |= TFontType::Bold;
-            tp.WriteFont(it.key(), tr.coluna, tr.texto, fonte);
-        }
-    bool ok = true;
+    tp.Carregar(cupom);
     if (cfg.previa)
         tp.PreviewReal();
     else
-        ok = tp.PrintAll();
+        tp.PrintAll();
     tp.EndDoc();
-    return ok;
+    return !tp.FalhouSemImprimir();
 }
 
 // ---- page coupons -----------------------------------------------------------
@@ -610,39 +591,41 @@ struct CursorOcupado
 namespace {
 
 // A roll coupon of the order: composed from its rows and settings, printed, and
-// the order marked printed when asked.
-void cupomBobina(int idPedido, bool copiasDoPedido, bool marcar, QWidget *parent,
+// the order marked printed when asked. A print that failed marks nothing; the
+// preview closed without printing counts as printed, as the shop expects.
+bool cupomBobina(int idPedido, bool copiasDoPedido, bool marcar, QWidget *parent,
                  const std::function<CupomTexto(const DadosPedido &, const ConfigCupom &)> &montar)
 {
     const DadosPedido d = CarregarDadosPedido(idPedido);
     if (!d.valido())
-        return;
+        return false;
     const ConfigCupom cfg = LerConfigCupom(d.config);
-    ImprimirCupomBobina(montar(d, cfg), cfg, copiasDoPedido, parent);
-    // Marked whether printed from the preview or closed there, as the shop expects.
+    if (!ImprimirCupomBobina(montar(d, cfg), cfg, copiasDoPedido, parent))
+        return false;
     if (marcar)
         marcarImpresso(idPedido);
+    return true;
 }
 
 } // namespace
 
-void acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
+bool acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
 {
-    cupomBobina(idPedido, true, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
+    return cupomBobina(idPedido, true, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
         return MontarCupomPedido(d, c, valorLancamento, valorRecebido, QDateTime::currentDateTime());
     });
 }
 
-void acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
+bool acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent)
 {
-    cupomBobina(idPedido, false, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
+    return cupomBobina(idPedido, false, true, parent, [=](const DadosPedido &d, const ConfigCupom &c) {
         return MontarCupomAvulso(d, c, valorLancamento, valorRecebido, QDateTime::currentDateTime());
     });
 }
 
-void acImprimirCupomTicket(int idPedido, QWidget *parent)
+bool acImprimirCupomTicket(int idPedido, QWidget *parent)
 {
-    cupomBobina(idPedido, false, false, parent, [](const DadosPedido &d, const ConfigCupom &c) {
+    return cupomBobina(idPedido, false, false, parent, [](const DadosPedido &d, const ConfigCupom &c) {
         return MontarCupomTicket(d, c, QDateTime::currentDateTime());
     });
 }

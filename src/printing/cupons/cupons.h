@@ -40,8 +40,9 @@ CupomTexto MontarCupomAvulso(const DadosPedido &d, const ConfigCupom &c, Money v
                              const QDateTime &agora);
 CupomTexto MontarCupomTicket(const DadosPedido &d, const ConfigCupom &c, const QDateTime &agora);
 
-// Sends a roll coupon to its printer (raw queue, or drawn for "Gráfico"),
-// after the preview unless printing is direct. False when printing failed.
+// Sends a roll coupon to its printer (raw queue in the roll printers' codes, or
+// drawn for "Gráfico"), after the preview unless printing is direct. False when
+// a print was tried and none went through.
 bool ImprimirCupomBobina(const CupomTexto &cupom, const ConfigCupom &c, bool copiasDoPedido, QWidget *parent,
                          std::shared_ptr<RawJobSink> sink = nullptr);
 
@@ -53,11 +54,12 @@ void MontarCupomModelo2Avulso(TTxtPrinter &tp, const DadosPedido &d, const Confi
                               Money valorRecebido, const QDateTime &agora);
 
 // The commands: print the coupon of order `idPedido`. The order and counter-sale
-// roll coupons mark it printed afterwards (IMPRESSO), the ticket and the page
-// coupons do not. Nothing happens for an order that does not exist.
-void acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
-void acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
-void acImprimirCupomTicket(int idPedido, QWidget *parent = nullptr);
+// roll coupons mark it printed afterwards (IMPRESSO) unless printing failed; the
+// ticket and the page coupons mark nothing. Nothing happens for an order that
+// does not exist. False when nothing was printed or previewed.
+bool acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
+bool acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
+bool acImprimirCupomTicket(int idPedido, QWidget *parent = nullptr);
 // The page coupons go through the main window's text-mode printer `TxtPrint`
 // (one of their own when there is none).
 void acImprimirCupomModelo2Pedido(int idPedido);

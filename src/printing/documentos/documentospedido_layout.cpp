@@ -217,8 +217,11 @@ ReportLayout TReportRecibo(const QVariantMap &e, const QImage &logo, const QVari
     texto(b, QStringLiteral("qrlDadosEntregaStub"), QStringLiteral("DADOS DA ENTREGA"), 0, 30, 45, kRotulo);
     campo(QStringLiteral("qdtEntregaStub"), QStringLiteral("DATAENTREGA"), 0, 34, 22);
     campo(QStringLiteral("qdtHoraStub"), QStringLiteral("HORAENTREGA"), 23, 34, 22);
-    texto(b, QStringLiteral("qrlDataCobrancaStub"), QStringLiteral("Data Cobrança"), 0, 39, 45, kRotulo);
-    campo(QStringLiteral("qdtDataCobrancaStub"), QStringLiteral("DATACOBRANCA"), 0, 42, 45);
+    texto(b, QStringLiteral("qrlDataCobrancaStub"), QStringLiteral("Data Cobrança"), 0, 39, 22, kRotulo);
+    campo(QStringLiteral("qdtDataCobrancaStub"), QStringLiteral("DATACOBRANCA"), 0, 42, 22);
+    // The query brings no registration date: the cell prints empty under its caption.
+    texto(b, QStringLiteral("qrlDataCadastroStub"), QStringLiteral("Data Cadastro"), 23, 39, 22, kRotulo);
+    campo(QStringLiteral("qdtDataCadastroStub"), QStringLiteral("DATACADASTRO"), 23, 42, 22);
     const char *rotulos[] = {"VALOR PEDIDO", "( + ACRÉSCIMO)", "( - DESC/ABAT)", "VALOR COBRADO"};
     const char *campos[] = {"VALORPEDIDO", "VALORACRESCIMO", "VALORDESCONTO", "VALORTOTAL"};
     for (int i = 0; i < 4; ++i) {
@@ -659,41 +662,53 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
     sobre(tit, QStringLiteral("qrlTelefoneEmpresa"), QStringLiteral("TELEFONE"), QStringLiteral("qdtTelefoneEmpresa"),
           t(e, "TELEFONEEMPRESA"), 135, 16, 55);
     texto(tit, QStringLiteral("qdtTitulo"), t(contrato, "TITULO"), 0, 26, kLargura, Font{11, true}, Align::Center);
-    texto(tit, QStringLiteral("qdtObjetivo"), t(contrato, "OBJETIVO"), 0, 31, kLargura, kValor, Align::Center);
-    texto(tit, QStringLiteral("qrlIdentificacao"), QStringLiteral("IDENTIFICAÇÃO DO CONTRATANTE"), 0, 37, 100, kNegrito);
-    sobre(tit, QStringLiteral("qrlNome"), QStringLiteral("NOME"), QStringLiteral("qdtNome"), t(c, "NOME"), 0, 42, 100,
+    Element &objetivo = texto(tit, QStringLiteral("qdtObjetivo"), t(contrato, "OBJETIVO"), 0, 31, kLargura, kValor,
+                              Align::Center);
+    objetivo.wordWrap = objetivo.stretch = true;
+    // The rest of the heading follows the objective, however many lines it takes.
+    tit.height = 37;
+    tit.child = std::make_shared<Band>();
+    Band &dados = *tit.child;
+    dados.kind = BandKind::Title;
+    dados.name = QStringLiteral("ChildBandContratante");
+    dados.height = 63;
+    texto(dados, QStringLiteral("qrlIdentificacao"), QStringLiteral("IDENTIFICAÇÃO DO CONTRATANTE"), 0, 37, 100, kNegrito);
+    sobre(dados, QStringLiteral("qrlNome"), QStringLiteral("NOME"), QStringLiteral("qdtNome"), t(c, "NOME"), 0, 42, 100,
           kNegrito);
-    sobre(tit, QStringLiteral("qrlTelefone"), QStringLiteral("TELEFONE"), QStringLiteral("qdtTelefone"),
+    sobre(dados, QStringLiteral("qrlTelefone"), QStringLiteral("TELEFONE"), QStringLiteral("qdtTelefone"),
           t(c, "TELEFONE"), 102, 42, 28);
-    sobre(tit, QStringLiteral("qrlCelular"), QStringLiteral("CELULAR"), QStringLiteral("qdtCelular"), t(c, "CELULAR"),
+    sobre(dados, QStringLiteral("qrlCelular"), QStringLiteral("CELULAR"), QStringLiteral("qdtCelular"), t(c, "CELULAR"),
           132, 42, 28);
-    sobre(tit, QStringLiteral("qrlCEP"), QStringLiteral("CEP"), QStringLiteral("qdtCEP"), t(c, "CEP"), 162, 42, 28);
-    sobre(tit, QStringLiteral("qrlEnderecoCliente"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEndereco"),
+    sobre(dados, QStringLiteral("qrlCEP"), QStringLiteral("CEP"), QStringLiteral("qdtCEP"), t(c, "CEP"), 162, 42, 28);
+    sobre(dados, QStringLiteral("qrlEnderecoCliente"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEndereco"),
           JuntarTextos({t(c, "ENDERECO"), t(c, "ENDNUMERO")}), 0, 50, 80);
-    sobre(tit, QStringLiteral("qrlBairro"), QStringLiteral("BAIRRO"), QStringLiteral("qdtBairro"), t(c, "BAIRRO"), 82, 50,
+    sobre(dados, QStringLiteral("qrlBairro"), QStringLiteral("BAIRRO"), QStringLiteral("qdtBairro"), t(c, "BAIRRO"), 82, 50,
           40);
-    sobre(tit, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), t(c, "CIDADE"), 124,
+    sobre(dados, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), t(c, "CIDADE"), 124,
           50, 30);
-    sobre(tit, QStringLiteral("qrlUF"), QStringLiteral("UF"), QStringLiteral("qdtUF"), t(c, "UF"), 156, 50, 8);
-    sobre(tit, QStringLiteral("qrlCPFCNPJ"), QStringLiteral("CPF / CNPJ"), QStringLiteral("qdtCPFCNPJ"),
+    sobre(dados, QStringLiteral("qrlUF"), QStringLiteral("UF"), QStringLiteral("qdtUF"), t(c, "UF"), 156, 50, 8);
+    sobre(dados, QStringLiteral("qrlCPFCNPJ"), QStringLiteral("CPF / CNPJ"), QStringLiteral("qdtCPFCNPJ"),
           t(c, "CPF_CNPJ"), 0, 58, 60);
-    texto(tit, QStringLiteral("qrlPrazos"), QStringLiteral("PRAZO, VALORES E CONDIÇÕES DE PAGAMENTOS"), 0, 67, 120,
+    texto(dados, QStringLiteral("qrlPrazos"), QStringLiteral("PRAZO, VALORES E CONDIÇÕES DE PAGAMENTOS"), 0, 67, 120,
           kNegrito);
-    sobre(tit, QStringLiteral("qrlObjeto"), QStringLiteral("OBJETO"), QStringLiteral("qdtObjeto"),
+    sobre(dados, QStringLiteral("qrlObjeto"), QStringLiteral("OBJETO"), QStringLiteral("qdtObjeto"),
           t(p, "OBJETOCONTRATO"), 0, 72, 80);
-    sobre(tit, QStringLiteral("qrlDataInicio"), QStringLiteral("DATA DE INÍCIO"), QStringLiteral("qdtDataInicio"),
+    sobre(dados, QStringLiteral("qrlDataInicio"), QStringLiteral("DATA DE INÍCIO"), QStringLiteral("qdtDataInicio"),
           t(p, "DATAINICIOCONTRATO"), 82, 72, 30);
-    sobre(tit, QStringLiteral("qrlValidade"), QStringLiteral("VALIDADE"), QStringLiteral("qdtValidade"),
+    sobre(dados, QStringLiteral("qrlValidade"), QStringLiteral("VALIDADE"), QStringLiteral("qdtValidade"),
           t(p, "VALIDADECONTRATO"), 114, 72, 40);
-    sobre(tit, QStringLiteral("qrlValorTotal"), QStringLiteral("VALOR TOTAL"), QStringLiteral("qdtValorContrato"),
+    sobre(dados, QStringLiteral("qrlValorTotal"), QStringLiteral("VALOR TOTAL"), QStringLiteral("qdtValorContrato"),
           moeda(p, "VALORCONTRATO"), 156, 72, 34);
-    tit.addLabel(QStringLiteral("qrlValorExtenso"), QStringLiteral("VALOR POR EXTENSO"), {0, 80, 100, 3.5}, kRotulo);
-    texto(tit, QStringLiteral("qrlExtenso"), ValorPorExtenso(ValorCampo(p, QStringLiteral("VALORCONTRATO"))), 0, 83.5,
+    dados.addLabel(QStringLiteral("qrlValorExtenso"), QStringLiteral("VALOR POR EXTENSO"), {0, 80, 100, 3.5}, kRotulo);
+    texto(dados, QStringLiteral("qrlExtenso"), ValorPorExtenso(ValorCampo(p, QStringLiteral("VALORCONTRATO"))), 0, 83.5,
           kLargura);
-    sobre(tit, QStringLiteral("qrlCondicoes"), QStringLiteral("CONDIÇÕES DE PAGAMENTO"), QStringLiteral("qdtCondicoes"),
+    sobre(dados, QStringLiteral("qrlCondicoes"), QStringLiteral("CONDIÇÕES DE PAGAMENTO"), QStringLiteral("qdtCondicoes"),
           t(p, "CONDICOESPAGAMENTO"), 0, 88, kLargura);
-    Element &abertura = texto(tit, QStringLiteral("QRDBTextInicial"), t(contrato, "TEXTOABERTURA"), 0, 97, kLargura);
+    Element &abertura = texto(dados, QStringLiteral("QRDBTextInicial"), t(contrato, "TEXTOABERTURA"), 0, 97, kLargura);
     abertura.wordWrap = abertura.stretch = true;
+    // Placed on the page's terms above; the child band starts where the objective ends.
+    for (Element &el : dados.elements)
+        el.rect.translate(0, -tit.height);
 
     Band &cl = rep.addBand(BandKind::Detail, QStringLiteral("QRBandClausulas"), 12);
     cl.addField(QStringLiteral("qdtTituloItem"), QStringLiteral("TITULOITEM"), {0, 1.5, kLargura, 4.5}, kNegrito);
@@ -701,24 +716,31 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
         cl.addField(QStringLiteral("qdtClausula"), QStringLiteral("TEXTO"), {0, 6.5, kLargura, 4.5}, kValor);
     clausula.wordWrap = clausula.stretch = true;
 
-    Band &fim = rep.addBand(BandKind::Summary, QStringLiteral("QRBandFinal"), px(200));
+    // The city and date line, signatures and witnesses follow the closing text,
+    // which grows with the font size.
+    Band &fim = rep.addBand(BandKind::Summary, QStringLiteral("QRBandFinal"), 10);
     Element &final_ = texto(fim, QStringLiteral("QRDBTextFinal"), t(contrato, "TEXTOFINAL"), 0, 2, kLargura);
     final_.wordWrap = final_.stretch = true;
-    fim.addExpression(
+    fim.child = std::make_shared<Band>();
+    Band &assinaturas = *fim.child;
+    assinaturas.kind = BandKind::Summary;
+    assinaturas.name = QStringLiteral("ChildBandAssinaturas");
+    assinaturas.height = px(200) - fim.height;
+    assinaturas.addExpression(
         QStringLiteral("qrsCidadeData"),
         [cidade = t(e, "CIDADE")](const Context &ctx) {
             return cidade + QStringLiteral(", ") + ctx.printed.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         },
-        {0, 12, 120, 4.5}, kValor);
-    fim.addLine(QStringLiteral("qrsContratante"), {0, 27}, {85, 27});
-    fim.addLine(QStringLiteral("qrsContratada"), {105, 27}, {kLargura, 27});
-    texto(fim, QStringLiteral("qdtContratante"), t(c, "NOME"), 0, 28, 85, kNegrito, Align::Center);
-    texto(fim, QStringLiteral("qrlContratante"), QStringLiteral("CONTRATANTE"), 0, 28, 85, kNegrito, Align::Center)
+        {0, 2, 120, 4.5}, kValor);
+    assinaturas.addLine(QStringLiteral("qrsContratante"), {0, 17}, {85, 17});
+    assinaturas.addLine(QStringLiteral("qrsContratada"), {105, 17}, {kLargura, 17});
+    texto(assinaturas, QStringLiteral("qdtContratante"), t(c, "NOME"), 0, 18, 85, kNegrito, Align::Center);
+    texto(assinaturas, QStringLiteral("qrlContratante"), QStringLiteral("CONTRATANTE"), 0, 18, 85, kNegrito, Align::Center)
         .enabled = false;
-    texto(fim, QStringLiteral("qdtContratada"), t(e, "RAZAOSOCIAL"), 105, 28, 85, kNegrito, Align::Center);
-    texto(fim, QStringLiteral("qrlTestemunhas"), QStringLiteral("Testemunhas:"), 0, 36, 40, kNegrito);
-    fim.addLine(QStringLiteral("qrsTestemunha1"), {0, 48}, {85, 48});
-    fim.addLine(QStringLiteral("qrsTestemunha2"), {105, 48}, {kLargura, 48});
+    texto(assinaturas, QStringLiteral("qdtContratada"), t(e, "RAZAOSOCIAL"), 105, 18, 85, kNegrito, Align::Center);
+    texto(assinaturas, QStringLiteral("qrlTestemunhas"), QStringLiteral("Testemunhas:"), 0, 26, 40, kNegrito);
+    assinaturas.addLine(QStringLiteral("qrsTestemunha1"), {0, 38}, {85, 38});
+    assinaturas.addLine(QStringLiteral("qrsTestemunha2"), {105, 38}, {kLargura, 38});
 
     // Font sizes from zuv.ini; 10 to 12 also need a taller clause band.
     bool ok = false;
@@ -740,7 +762,7 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
     if (cfg.imprimirTestemunha == QLatin1String("1")) {
         for (const char *n : {"qrlTestemunhas", "qrsTestemunha1", "qrsTestemunha2"})
             rep.element(QLatin1String(n))->enabled = false;
-        fim.height = px(130);
+        assinaturas.height = px(130) - fim.height;
     }
     return rep;
 }

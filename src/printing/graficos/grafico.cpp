@@ -10,21 +10,8 @@
 #include "printing/relatorios/telaperiodo.h"
 
 #include <QApplication>
-#include <cmath>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QPushButton>
+#include <iterator>
 #include <QScopeGuard>
-#include <QScreen>
-#include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace Graficos {
 
@@ -107,91 +94,19 @@ QString TextoValor(Tipo tipo, double valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qRound64(valor));
 }
 
+QColor Cor(int i)
+{
+    // Kelly's colours of greatest contrast (white and black left out), then
+    // five more: no two alike and none too pale to see on white.
+    static const QRgb cores[] = {0xF3C300, 0x875692, 0xF38400, 0x0067A5, 0xBE0032, 0xC2B280, 0x848482, 0x008856,
+                                 0xE68FAC, 0xA1CAF1, 0xF99379, 0x604E97, 0x5E8C31, 0xB3446C, 0xA0522D, 0x882D17,
+                                 0x8DB600, 0x654522, 0xE25822, 0x2B3D26, 0x17BECF, 0x9467BD, 0x2CA02C, 0xFF4FA0,
+                                 0x00008B};
+    constexpr int n = int(std::size(cores));
+    return QColor::fromRgb(cores[((i % n) + n) % n]);
+}
+
 } // namespace Graficos
-
-TTelaGrafico::TTelaGrafico(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TelaGrafico"));
-    setWindowTitle(QStringLiteral("Estatísticas"));
-    auto *raiz = new QVBoxLayout(this);
-    LabelTitulo = new QLabel(this);
-    LabelTitulo->setObjectName(QStringLiteral("LabelTitulo"));
-    QFont f = LabelTitulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    LabelTitulo->setFont(f);
-    LabelTitulo->setAlignment(Qt::AlignCenter);
-    raiz->addWidget(LabelTitulo);
-    DBChart2 = new QChartView(this);
-    DBChart2->setObjectName(QStringLiteral("DBChart2"));
-    DBChart2->setRenderHint(QPainter::Antialiasing);
-    raiz->addWidget(DBChart2, 1);
-    auto *base = new QHBoxLayout;
-    base->addStretch();
-    bbCancelar1 = new QPushButton(QStringLiteral("Fechar"), this);
-    bbCancelar1->setObjectName(QStringLiteral("bbCancelar1"));
-    base->addWidget(bbCancelar1);
-    raiz->addLayout(base);
-    connect(bbCancelar1, &QPushButton::clicked, this, &QDialog::reject);
-    resize(1100, 700);
-}
-
-void TTelaGrafico::mostrar(Graficos::Tipo tipo, const QList<Graficos::Ponto> &pontos, const QString &titulo)
-{
-    LabelTitulo->setText(titulo);
-    auto *chart = new QChart;
-    chart->setTitle(QString());
-    chart->setAnimationOptions(QChart::NoAnimation);
-    if (tipo == Graficos::Tipo::ItensMaisVendidos) {
-        auto *pizza = new QPieSeries(chart);
-        for (const Graficos::Ponto &p : pontos) {
-            // Chart labels take rich text: names are shown as written.
-            QPieSlice *fatia = pizza->append(p.rotulo.toHtmlEscaped(), p.valor);
-            fatia->setLabel(p.rotulo.toHtmlEscaped() + QStringLiteral(": ") + Graficos::TextoValor(tipo, p.valor));
-            fatia->setLabelVisible(true);
-        }
-        chart->addSeries(pizza);
-        chart->legend()->setAlignment(Qt::AlignRight);
-    } else {
-        // One set per bar: each customer gets its own colour and legend entry.
-        auto *barras = new QBarSeries(chart);
-        for (const Graficos::Ponto &p : pontos) {
-            auto *set = new QBarSet(p.rotulo.toHtmlEscaped(), barras);
-            set->append(p.valor);
-            barras->append(set);
-        }
-        barras->setLabelsVisible(true);
-        chart->addSeries(barras);
-        auto *eixoX = new QBarCategoryAxis(chart);
-        eixoX->append(QStringLiteral("Clientes"));
-        chart->addAxis(eixoX, Qt::AlignBottom);
-        barras->attachAxis(eixoX);
-        auto *eixoY = new QValueAxis(chart);
-        double maximo = 0;
-        for (const Graficos::Ponto &p : pontos)
-            maximo = std::max(maximo, p.valor);
-        if (tipo == Graficos::Tipo::MaioresPedidos) {
-            eixoY->setLabelFormat(QStringLiteral("%.2f"));
-            eixoY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-            eixoY->applyNiceNumbers();
-        } else {
-            // Counts: whole numbers on the axis.
-            const int topo = int(std::ceil(maximo)) + 1;
-            eixoY->setLabelFormat(QStringLiteral("%.0f"));
-            eixoY->setRange(0, topo);
-            if (topo <= 10)
-                eixoY->setTickCount(topo + 1);
-            else
-                eixoY->applyNiceNumbers();
-        }
-        chart->addAxis(eixoY, Qt::AlignLeft);
-        barras->attachAxis(eixoY);
-        chart->legend()->setAlignment(Qt::AlignRight);
-    }
-    QChart *antigo = DBChart2->chart();
-    DBChart2->setChart(chart);
-    delete antigo;
-}
 
 void Relatorios_GraficosEstatisticasClick(QWidget *parent)
 {

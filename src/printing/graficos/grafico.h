@@ -2,12 +2,15 @@
 
 #include "printing/relatorios/relatoriovendas.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
 
+class QAbstractSeries;
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -40,9 +43,16 @@ QString Titulo(Tipo tipo, const QString &inicio, const QString &fim);
 // The value's text on a bar or slice: counts and quantities "##0", money "#,##0.00".
 QString TextoValor(Tipo tipo, double valor);
 
+// The colour of bar or slice `i`: 25 distinct ones.
+QColor Cor(int i);
+
 } // namespace Graficos
 
-// "Estatísticas": one chart, bars for customers, a pie for items.
+// "Estatísticas": one chart, bars for customers, a pie for items. Customers
+// are named beside their bars, largest first, each bar of its own colour with
+// its value at its end; items are named in the legend with their quantity.
+// A value or slice label is shown only where it fits without touching another;
+// every bar and slice tells its name and value in a tooltip.
 class TTelaGrafico : public QDialog
 {
     Q_OBJECT
@@ -54,6 +64,17 @@ public:
     QLabel *LabelTitulo;
     QChartView *DBChart2;
     QPushButton *bbCancelar1;
+    // The value at the end of each bar, largest first (bar charts).
+    QList<QGraphicsSimpleTextItem *> RotulosBarras;
+
+    // Places the labels for the chart's present size (run on every resize).
+    void posicionarRotulos();
+
+private:
+    void rotulosPizza();
+    Graficos::Tipo m_tipo = Graficos::Tipo::PedidosPorCliente;
+    QList<Graficos::Ponto> m_pontos;
+    QAbstractSeries *m_serie = nullptr;
 };
 
 // "Gráficos": the picker, the period, then the chart.

@@ -71,13 +71,15 @@ ReportLayout TReportVendas(const DadosEmpresa &empresa, const FiltroVendas &f, c
             5);
     rep.band(BandKind::Detail)->addCheckBox(QStringLiteral("qrchkRecebido"), QStringLiteral("RECEBIDO"), {187, 0.8, 3, 3});
 
-    Band &sum = rep.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), 8);
+    // Each total ends under its column; the received one goes a line lower, so
+    // totals of hundreds of millions never run into each other.
+    Band &sum = rep.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), 12);
     sum.addLine(QStringLiteral("qrsLinhaTotais"), {0, 0.5}, {kLargura, 0.5});
     sum.addLabel(QStringLiteral("qrlQtdePedidos"), QStringLiteral("Qtde. pedidos:"), {0, 1.5, 22, 5}, Font{8, true});
     sum.addCount(QStringLiteral("qrxQtdePedidos"), {22, 1.5, 14, 5}, Font{8, true}, Align::Left);
-    sum.addSum(QStringLiteral("qrxValorTotal"), QStringLiteral("VALORTOTAL"), {113, 1.5, 30, 5},
+    sum.addSum(QStringLiteral("qrxValorTotal"), QStringLiteral("VALORTOTAL"), {98, 1.5, 45, 5},
                QStringLiteral("R$ #,##0.00"), Font{8, true});
-    sum.addSum(QStringLiteral("qrxValorPago"), QStringLiteral("VALORPAGO"), {135, 1.5, 30, 5},
+    sum.addSum(QStringLiteral("qrxValorPago"), QStringLiteral("VALORPAGO"), {120, 6.5, 45, 5},
                QStringLiteral("R$ #,##0.00"), Font{8, true});
 
     AdicionarRodapeZUV(rep.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 7), kLargura,

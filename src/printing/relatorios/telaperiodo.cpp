@@ -6,11 +6,11 @@
 #include "core/shell/telaprincipal.h"
 #include "core/util/zuverror.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/prompt.h"
 #include "printing/relatorios/periodo.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -137,6 +137,9 @@ void TTelaPeriodo::cbItemClick()
 
 void TTelaPeriodo::botaoVisualizarClick()
 {
+    // An impossible date is refused as typed, never rolled over.
+    if (!deInicio->lerData(false) || !deFim->lerData(false))
+        return;
     const Periodo p = PeriodoMostrado();
     if (!p.inicio.isValid() || !p.fim.isValid() || p.fim < p.inicio) {
         Prompt::error(QStringLiteral("Data inválida"));

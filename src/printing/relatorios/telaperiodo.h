@@ -6,7 +6,7 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
+class DbDateEdit;
 class QLabel;
 class QListWidget;
 class QRadioButton;
@@ -48,7 +48,7 @@ public:
     std::function<void()> aoVisualizar;
 
     QLabel *lbTitulo, *rotuloComplementar, *lbDataInicial, *lbDataFinal;
-    QDateEdit *deInicio, *deFim;
+    DbDateEdit *deInicio, *deFim;
     QWidget *PanelData;
     QRadioButton *rbDia, *rbSemana, *rbMes, *rbAno;
     QToolButton *botaoAnterior, *botaoProximo;

@@ -1,8 +1,8 @@
 #include "printing/relatorios/telaperiodo.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/nomear.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,13 +31,14 @@ void TTelaPeriodo::montarTela()
     auto *datas = new QGridLayout;
     lbDataInicial = nomear(new QLabel(QStringLiteral("Data inicial"), this), "lbDataInicial");
     lbDataFinal = nomear(new QLabel(QStringLiteral("Data final"), this), "lbDataFinal");
-    deInicio = nomear(new QDateEdit(QDate::currentDate(), this), "deInicio");
-    deFim = nomear(new QDateEdit(QDate::currentDate(), this), "deFim");
-    for (QDateEdit *d : {deInicio, deFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    deInicio = nomear(new DbDateEdit(this), "deInicio");
+    deFim = nomear(new DbDateEdit(this), "deFim");
+    for (DbDateEdit *d : {deInicio, deFim}) {
+        d->setDate(QDate::currentDate());
         d->installEventFilter(this);
     }
+    lbDataInicial->setBuddy(deInicio);
+    lbDataFinal->setBuddy(deFim);
     deInicio->setToolTip(QStringLiteral("Selecione a data inicial"));
     deFim->setToolTip(QStringLiteral("Selecione a data final"));
     datas->addWidget(lbDataInicial, 0, 0);

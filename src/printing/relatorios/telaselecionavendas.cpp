@@ -5,13 +5,13 @@
 #include "core/settings/inifile.h"
 #include "core/shell/sharedparams.h"
 #include "core/util/zuverror.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/prompt.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/relatoriovendas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,6 +129,9 @@ void TTelaSelecionaVendas::sbProximoClick()
 
 void TTelaSelecionaVendas::bbVisualizarClick()
 {
+    // An impossible date is refused as typed, never rolled over.
+    if (!deInicio->lerData(false) || !deFim->lerData(false))
+        return;
     const Periodo p = PeriodoMostrado();
     if (!p.inicio.isValid() || !p.fim.isValid() || p.fim < p.inicio) {
         Prompt::error(QStringLiteral("Data inválida"));
@@ -136,9 +139,10 @@ void TTelaSelecionaVendas::bbVisualizarClick()
     }
     PeriodoInicio = DataSql(p.inicio);
     PeriodoFim = DataSql(p.fim);
-    // Every run reads the kind of sale shown, so the report matches the screen.
+    // The kind of sale is taken at the first run of this opening; later runs keep it.
     static const int kTiposVenda[] = {100, 101, 102};
-    ModoTela = kTiposVenda[qBound(0, cbxTipoVenda->currentIndex(), 2)];
+    if (ModoTela == -1)
+        ModoTela = kTiposVenda[qBound(0, cbxTipoVenda->currentIndex(), 2)];
     const int tipoData = qBound(0, cbxTipoData->currentIndex(), 2);
     ParametroInteiro = (tipoData + 1) * 10;
     try {

@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DbDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -36,7 +36,7 @@ public:
     TipoPasso Passo() const { return m_passo; }
 
     QLabel *lbTitulo;
-    QDateEdit *deInicio, *deFim;
+    DbDateEdit *deInicio, *deFim;
     QWidget *PanelData;
     QRadioButton *rbDia, *rbSemana, *rbMes, *rbAno;
     QToolButton *sbAnterior, *sbProximo;

@@ -1,9 +1,9 @@
 #include "printing/relatorios/telaselecionavendas.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/nomear.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +27,15 @@ void TTelaSelecionaVendas::montarTela()
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Período:"), this));
     periodo->addWidget(new QLabel(QStringLiteral("De"), this));
-    deInicio = nomear(new QDateEdit(QDate::currentDate(), this), "deInicio");
+    deInicio = nomear(new DbDateEdit(this), "deInicio");
     periodo->addWidget(deInicio);
     periodo->addWidget(new QLabel(QStringLiteral("até"), this));
-    deFim = nomear(new QDateEdit(QDate::currentDate(), this), "deFim");
+    deFim = nomear(new DbDateEdit(this), "deFim");
     periodo->addWidget(deFim);
-    for (QDateEdit *d : {deInicio, deFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    deInicio->setDate(QDate::currentDate());
+    deFim->setDate(QDate::currentDate());
+    deInicio->setRotulo(QStringLiteral("Período: De"));
+    deFim->setRotulo(QStringLiteral("Período: até"));
     deInicio->setToolTip(QStringLiteral("Selecione a data inicial"));
     deFim->setToolTip(QStringLiteral("Selecione a data final"));
     raiz->addLayout(periodo);

@@ -174,16 +174,18 @@ void TTxtPrinter::PreviewReal()
     TFrmPreview::Execute(this);
 }
 
+std::unique_ptr<TFastDevice> TTxtPrinter::DispositivoRapido() const
+{
+    if (!FArquivoSaida.isEmpty())
+        return std::make_unique<TFastDeviceFile>(FArquivoSaida);
+    return std::make_unique<TFastDeviceSpool>(FWinPrinter, FSink);
+}
+
 bool TTxtPrinter::PrintAll()
 {
     if (FMode == TPrinterMode::pmWindows)
         return ImprimirGrafico(1, FDocument.PageCount(), FDocument.Title);
-    std::unique_ptr<TFastDevice> device;
-    if (!FArquivoSaida.isEmpty())
-        device = std::make_unique<TFastDeviceFile>(FArquivoSaida);
-    else
-        device = std::make_unique<TFastDeviceSpool>(FWinPrinter, FSink);
-    TFastMode fast(std::move(device));
+    TFastMode fast(DispositivoRapido());
     if (fast.Print(FDocument, 0))
         return true;
     emit OnPrinterError(fast.Erro());
@@ -196,12 +198,7 @@ bool TTxtPrinter::PrintPage(int number)
         return ImprimirGrafico(number, number,
                                FDocument.Title + QStringLiteral(" (Página Nº") + QLatin1Char(' ')
                                    + QString::number(number) + QLatin1Char(')'));
-    std::unique_ptr<TFastDevice> device;
-    if (!FArquivoSaida.isEmpty())
-        device = std::make_unique<TFastDeviceFile>(FArquivoSaida);
-    else
-        device = std::make_unique<TFastDeviceSpool>(FWinPrinter, FSink);
-    TFastMode fast(std::move(device));
+    TFastMode fast(DispositivoRapido());
     if (fast.Print(FDocument, number))
         return true;
     emit OnPrinterError(fast.Erro());

@@ -12,6 +12,7 @@
 class QPainter;
 
 class RawJobSink;
+class TFastDevice;
 
 // The text-mode report printer: the caller writes texts, rules, boxes and
 // pictures at (line, column) cells page by page; the document is then printed
@@ -67,8 +68,8 @@ public:
     // printer (a raw CUPS queue that is not shared).
     void setFilaRaw(const QString &fila) { FWinPrinter = fila; }
     int PageNo() const { return FDocument.CurrentPageNumber(); }
-    double PageHeightInches() const; // of the printer, or of the paper size without one
-    double PageWidthInches() const;
+    virtual double PageHeightInches() const; // of the printer, or of the paper size without one
+    virtual double PageWidthInches() const;
 
     // Output goes to this file instead of the printer when set: the raw bytes
     // in fast mode, a PDF in graphic mode.
@@ -91,8 +92,8 @@ public:
 
     bool Print();
     void PreviewReal();
-    bool PrintAll();
-    bool PrintPage(int number);
+    virtual bool PrintAll();
+    virtual bool PrintPage(int number);
 
     void GetModels(QStringList &list) const;
     QString ModelName() const;
@@ -104,7 +105,7 @@ public:
 
     // Renders one page for the preview into `page`, sized to the page.
     // With showDialog a small progress box with "&Cancelar" runs meanwhile.
-    void BuildPageToPreview(int number, QPicture &page, TPrinterMode mode, bool showDialog);
+    virtual void BuildPageToPreview(int number, QPicture &page, TPrinterMode mode, bool showDialog);
     bool Cancelado() const { return FCancelar; }
     void Cancelar() { FCancelar = true; }
 
@@ -113,6 +114,10 @@ signals:
     void ReGenerate();
     // A print call failed; the message was shown.
     void OnPrinterError(const QString &message);
+
+protected:
+    // The fast-mode device of a job: the output file when set, else the spooler.
+    std::unique_ptr<TFastDevice> DispositivoRapido() const;
 
 private:
     bool ImprimirGrafico(int primeira, int ultima, const QString &titulo);

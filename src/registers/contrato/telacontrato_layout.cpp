@@ -75,7 +75,14 @@ void TTelaContrato::montarTela()
         botoesCon->addWidget(b);
     botoesCon->addStretch();
     gc->addLayout(botoesCon, 9, 0, 1, 2);
-    raiz->addWidget(gbContrato);
+    gc->setRowStretch(10, 1);
+    // The contract beside its clauses and the printout's preferences: the
+    // window fits a laptop screen.
+    auto *colunas = new QHBoxLayout;
+    auto *direita = new QVBoxLayout;
+    colunas->addWidget(gbContrato, 1);
+    colunas->addLayout(direita, 1);
+    raiz->addLayout(colunas, 1);
 
     // Its clauses.
     auto *gbClausula = new QGroupBox(QStringLiteral("  Cláusulas e Parágrafos (Condições do Contrato)"), this);
@@ -112,7 +119,7 @@ void TTelaContrato::montarTela()
         botoesCla->addWidget(b);
     botoesCla->addStretch();
     gl->addLayout(botoesCla, 5, 0, 1, 2);
-    raiz->addWidget(gbClausula, 1);
+    direita->addWidget(gbClausula, 1);
 
     // The printout's preferences of this workstation.
     auto *gbImpressao = new QGroupBox(this);
@@ -138,14 +145,14 @@ void TTelaContrato::montarTela()
     gi->addWidget(cbTestemunha, 2, 0, 1, 2);
     gi->addWidget(lbFonte, 3, 0);
     gi->addWidget(seFonte, 3, 1);
-    raiz->addWidget(gbImpressao);
+    direita->addWidget(gbImpressao);
 
     auto *baixo = new QHBoxLayout;
     baixo->addStretch();
     bbFechar = botao(this, "bbFechar", QStringLiteral("Fechar"));
     baixo->addWidget(bbFechar);
     raiz->addLayout(baixo);
-    resize(620, 720);
+    resize(980, 560);
 
     auto *enter = new EnterMudaCampo(this);
     for (QWidget *w : QList<QWidget *>{dbeTitulo, dbmTextoInicial, rdcbTextoFinal, rdcbObjeto, dbeNumeroClausula,

@@ -13,6 +13,7 @@ class DbGrid;
 class DbLabel;
 class DbLookupComboBox;
 class DbMemo;
+class DbNavigator;
 class DbRadioGroup;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,7 @@ public:
     DbGrid *rdbgMateriaPrima;
     QWidget *navMateria;
     QPushButton *bbNovaMateria;
+    DbNavigator *dbnMateriaPrima;
 
     DataSource *dsEstoque;
     FormPlacement FormPlacement1;

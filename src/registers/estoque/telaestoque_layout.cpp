@@ -2,14 +2,13 @@
 #include "registers/estoque/telaestoque.h"
 
 #include "core/data/dmzuv.h"
-#include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbmemo.h"
+#include "platform/dbwidgets/dbnavigator.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "printing/barcode/zuvdbbarcode.h"
 #include "platform/nomear.h"
@@ -138,7 +137,7 @@ void TTelaEstoque::montarTela()
     // The search and the page tabs come first as built; then each page as it reads
     // (the composition beside the item after the item), then the bottom bar.
     const auto tipos = drgTipo->findChildren<QRadioButton *>();
-    const auto passo = [this](const char *nome) { return navMateria->findChild<QWidget *>(QLatin1String(nome)); };
+    const auto passo = [this](DbNavigator::Botao b) { return dbnMateriaPrima->botao(b); };
     Montagem::ordemTabulacao(
         {dbeCodigo, dbeDescricao, tipos.value(0), tipos.value(1), dcomboCategoria, bbEditCategoria, dcampoFornecedor,
          rdceValorVenda, rdceValorCusto, rdceVendaPrazo, rdceVendaAtacado, dbcbTipoUnidade, dbeQuantEstoque,
@@ -147,8 +146,8 @@ void TTelaEstoque::montarTela()
          rdgItensEstoque, bbIncluirItem, bbExcluirItem,
          dgradeProdutos, botaoExportar,
          dbeIdMateria, dbeMateriaPrima, dbeQtdAtual, dbeQtdTotal, dbeQtdMinima, bbNovaMateria,
-         passo("navMateriaPrimeiro"), passo("navMateriaUltimo"), passo("navMateriaExcluir"), passo("navMateriaEditar"),
-         passo("navMateriaGravar"), passo("navMateriaCancelar"), rdbgMateriaPrima,
+         passo(DbNavigator::First), passo(DbNavigator::Last), passo(DbNavigator::Delete), passo(DbNavigator::Edit),
+         passo(DbNavigator::Post), passo(DbNavigator::Cancel), rdbgMateriaPrima,
          botaoFechar, bbInserir, bbConfirmar, bbCancelar, bbExcluir, navPrimeiro, navAnterior, navProximo, navUltimo,
          bbImprimir});
 }
@@ -169,6 +168,9 @@ void TTelaEstoque::montarCadastro()
     drgTipo->setColumns(2);
     dcomboCategoria = nomear(new DbComboBox(dsEstoque, QStringLiteral("CATEGORIA"), tsCadastro), "dcomboCategoria");
     dcomboCategoria->setEditable(true);
+    // Room for a category such as "Impressão Digital" in full.
+    dcomboCategoria->setMinimumContentsLength(18);
+    dcomboCategoria->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bbEditCategoria = ferramenta(tsCadastro, "bbEditCategoria", QStringLiteral("..."), QStringLiteral("Categorias"));
     dcampoFornecedor = nomear(new DbLookupComboBox(tsCadastro), "dcampoFornecedor");
     dcampoFornecedor->setDataSource(dsEstoque);
@@ -259,8 +261,9 @@ void TTelaEstoque::montarCadastro()
     auto *composicao = nomear(new QGroupBox(QStringLiteral("  Composição do Item"), tsCadastro), "pnlComposicao");
     auto *c = new QVBoxLayout(composicao);
     rdgItensEstoque = nomear(new DbGrid(dmZUV->dsItemEstoque,
-                                        {DbGridColumn(QStringLiteral("MATERIAPRIMA"), QStringLiteral("Matéria-Prima"), 180),
-                                         DbGridColumn(QStringLiteral("QUANTIDADEUTILIZADA"), QStringLiteral("Qtd. Utilizada"), 90)},
+                                        // The quantity always in sight; the name takes what is left.
+                                        {DbGridColumn(QStringLiteral("MATERIAPRIMA"), QStringLiteral("Matéria-Prima"), 100).filling(),
+                                         DbGridColumn(QStringLiteral("QUANTIDADEUTILIZADA"), QStringLiteral("Qtd. Utilizada"))},
                                         composicao),
                              "rdgItensEstoque");
     rdgItensEstoque->setReadOnly(true);
@@ -333,24 +336,11 @@ void TTelaEstoque::montarMateriaPrima()
     bbNovaMateria = botao(tsMateriaPrima, "bbNovaMateria", QStringLiteral("Novo"));
     bbNovaMateria->setAutoDefault(false);
     nav->addWidget(bbNovaMateria);
-    struct Passo { const char *nome; const char *legenda; void (DataSet::*acao)(); };
-    const Passo passos[] = {{"navMateriaPrimeiro", "|<", &DataSet::first}, {"navMateriaUltimo", ">|", &DataSet::last},
-                            {"navMateriaExcluir", "-", &DataSet::deleteRecord}, {"navMateriaEditar", "^", &DataSet::edit},
-                            {"navMateriaGravar", "✓", &DataSet::post}, {"navMateriaCancelar", "x", &DataSet::cancel}};
-    for (const Passo &p : passos) {
-        auto *b = ferramenta(navMateria, p.nome, QString::fromUtf8(p.legenda));
-        nav->addWidget(b);
-        const auto acao = p.acao;
-        const bool excluir = acao == &DataSet::deleteRecord;
-        connect(b, &QToolButton::clicked, this, [acao, excluir] {
-            DataSet *mp = dmZUV->tbMateriaPrima;
-            if (!mp->active() || (excluir && mp->isEmpty()))
-                return;
-            if (excluir && !Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
-                return;
-            FieldDataLink::guarded([mp, acao] { (mp->*acao)(); });
-        });
-    }
+    dbnMateriaPrima = nomear(new DbNavigator(ds, DbNavigator::First | DbNavigator::Last | DbNavigator::Delete
+                                                     | DbNavigator::Edit | DbNavigator::Post | DbNavigator::Cancel,
+                                             navMateria),
+                             "dbnMateriaPrima");
+    nav->addWidget(dbnMateriaPrima);
     lbTotalMaterias = nomear(new QLabel(tsMateriaPrima), "lbTotalMaterias");
     nav->addStretch();
     nav->addWidget(lbTotalMaterias);

@@ -37,12 +37,7 @@ TTelaFolhaPagamento::TTelaFolhaPagamento(QWidget *parent) : QDialog(parent)
     dsFolhaDataChange();
 }
 
-TTelaFolhaPagamento::~TTelaFolhaPagamento()
-{
-    // Before the controls go: they are told their source left while the window still stands.
-    delete dsFolha;
-    delete dsFuncionario;
-}
+TTelaFolhaPagamento::~TTelaFolhaPagamento() = default;
 
 void TTelaFolhaPagamento::ligarSinais()
 {

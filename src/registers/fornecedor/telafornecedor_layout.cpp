@@ -101,10 +101,11 @@ void TTelaFornecedor::montarTela()
     dgradeRegistros = new DbGrid(dsCadastro,
                                  {DbGridColumn(QStringLiteral("IDFORNECEDOR"), QStringLiteral("Código"), 60),
                                   DbGridColumn(QStringLiteral("NOMEFORNECEDOR"), QStringLiteral("Fornecedor"), 220),
-                                  DbGridColumn(QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 100),
-                                  DbGridColumn(QStringLiteral("CELULAR"), QStringLiteral("Celular"), 100),
-                                  DbGridColumn(QStringLiteral("FAX"), QStringLiteral("Fax/0800"), 100),
-                                  DbGridColumn(QStringLiteral("CONTATO"), QString(), 150)},
+                                  // Phones as wide as their numbers; the contact takes what is left.
+                                  DbGridColumn(QStringLiteral("TELEFONE"), QStringLiteral("Telefone")),
+                                  DbGridColumn(QStringLiteral("CELULAR"), QStringLiteral("Celular")),
+                                  DbGridColumn(QStringLiteral("FAX"), QStringLiteral("Fax/0800")),
+                                  DbGridColumn(QStringLiteral("CONTATO"), QString(), 150).filling()},
                                  tsListagem);
     dgradeRegistros->setObjectName(QStringLiteral("dgradeRegistros"));
     dgradeRegistros->setCellStyler([](int, int coluna, DbCellStyle &s) {

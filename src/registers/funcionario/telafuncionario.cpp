@@ -53,8 +53,6 @@ TTelaFuncionario::TTelaFuncionario(QWidget *parent) : QDialog(parent)
 TTelaFuncionario::~TTelaFuncionario()
 {
     FormClose();
-    // Before the controls go: they are told their source left while the window still stands.
-    delete dsCadastro;
 }
 
 void TTelaFuncionario::ligarSinais()

@@ -4,6 +4,7 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/data/firebird.h"
+#include "core/data/livrocaixa.h"
 #include "core/data/sql.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "support/testdb.h"
@@ -123,9 +124,17 @@ inline void folha(TestDatabase &t)
     std::atomic<int> pagas{0};
     const QStringList erros = emEstacoes(t.conexao(), 2, [&](QSqlDatabase &c, int estacao) {
         for (int i = 1; i <= kFolhas; ++i) {
-            const QVariantList caixa{QDate::currentDate(), QString("Func %1").arg(estacao), QString("FP%1").arg(i),
-                                     "Pagamento: mensal", "Pag. funcionário: 12/2026", 1500.0, QDate::currentDate(),
-                                     QDateTime::currentDateTime(), "Pago", "D", "Folha de Pagamento"};
+            LivroCaixa::Lancamento caixa;
+            caixa.dataLancamento = caixa.dataVencimento = QDate::currentDate();
+            caixa.cliente = QString("Func %1").arg(estacao);
+            caixa.numDocto = QString("FP%1").arg(i);
+            caixa.tipoDocto = "Pagamento: mensal";
+            caixa.historico = "Pag. funcionário: 12/2026";
+            caixa.debito = Money::fromCents(150000);
+            caixa.semCredito = true;
+            caixa.situacao = "Pago";
+            caixa.tipoLancamento = "D";
+            caixa.categoria = "Folha de Pagamento";
             if (TdmZUV::LancarFolhaNoCaixa(c, i, false, caixa))
                 ++pagas;
         }

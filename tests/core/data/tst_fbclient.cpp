@@ -18,6 +18,54 @@ class TstFbClient : public QObject
     std::unique_ptr<TestDatabase> t;
     QSqlDatabase db;
 
+    struct Tentativa
+    {
+        bool emUso = false;   // refused as in use
+        qint64 levou = 0;     // ms
+    };
+    // Another workstation changes row `id` and holds it until this side's write of
+    // the row ended (or `segura` ms passed), then commits or rolls back. This side's
+    // write waits at most `espera` seconds.
+    Tentativa escreverComOutraSegurando(int id, int espera, int segura, bool confirma)
+    {
+        const int antes = Fb::espera(db.connectionName());
+        Fb::definirEspera(db.connectionName(), espera);
+        const ConexaoFirebird c = t->conexao();
+        QSemaphore travou, solta;
+        QThread *outra = QThread::create([&] {
+            {
+                QSqlDatabase o = AbrirConexaoFirebird("trava", c);
+                try {
+                    Sql::transacao(o, [&] {
+                        Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = ?", {id});
+                        travou.release();
+                        solta.tryAcquire(1, segura);
+                        if (!confirma)
+                            throw ZuvError("desfeito");
+                    });
+                } catch (const ZuvError &) {
+                }
+            }
+            RemoverConexaoFirebird("trava");
+        });
+        outra->start();
+        travou.acquire();
+        Tentativa r;
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            Sql::exec(db, "UPDATE VALORES SET PEQUENO = PEQUENO + 1 WHERE ID = ?", {id});
+        } catch (const Sql::RegistroEmUso &) {
+            r.emUso = true;
+        }
+        r.levou = relogio.elapsed();
+        solta.release();
+        outra->wait();
+        delete outra;
+        Fb::definirEspera(db.connectionName(), antes);
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -172,46 +220,50 @@ private slots:
     void esperaLimitada()
     {
         Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (50, 0)");
-        const int antes = Fb::espera(db.connectionName());
-        Fb::definirEspera(db.connectionName(), 1);
-        const ConexaoFirebird c = t->conexao();
         // The holder lets go only once this side has given up (30 s at most), so a
         // wait without limit ends in a written row, not in the refusal.
-        QSemaphore travou, solta;
-        QThread *outra = QThread::create([&] {
-            {
-                QSqlDatabase o = AbrirConexaoFirebird("trava", c);
-                try {
-                    Sql::transacao(o, [&] {
-                        Sql::exec(o, "UPDATE VALORES SET PEQUENO = 5 WHERE ID = 50");
-                        travou.release();
-                        solta.tryAcquire(1, 30000);
-                        throw ZuvError("desfeito");
-                    });
-                } catch (const ZuvError &) {
-                }
-            }
-            RemoverConexaoFirebird("trava");
-        });
-        outra->start();
-        travou.acquire();
-        QElapsedTimer relogio;
-        relogio.start();
-        bool emUso = false;
-        try {
-            Sql::exec(db, "UPDATE VALORES SET PEQUENO = PEQUENO + 1 WHERE ID = 50");
-        } catch (const Sql::RegistroEmUso &) {
-            emUso = true;
-        }
-        const qint64 levou = relogio.elapsed();
-        solta.release();
-        outra->wait();
-        delete outra;
-        Fb::definirEspera(db.connectionName(), antes);
+        const auto [emUso, levou] = escreverComOutraSegurando(50, 1, 30000, false);
         QVERIFY(emUso);
         QVERIFY2(levou >= 900, qPrintable(QString::number(levou)));
         QCOMPARE(Sql::scalar(db, "SELECT PEQUENO FROM VALORES WHERE ID = 50").toInt(), 0);
         Sql::exec(db, "DELETE FROM VALORES");
+    }
+
+    // The server ends a lock wait up to a second early and reports it as an update
+    // conflict: the write gives up when the time waited over all its runs reaches
+    // the setting (not twice the setting), and still gets the row when it is let
+    // go just before that.
+    void esperaSomadaEntreTentativas_data()
+    {
+        QTest::addColumn<int>("espera");     // seconds
+        QTest::addColumn<int>("segura");     // ms the other workstation holds the row; 0: until this side gave up
+        QTest::addColumn<bool>("confirma");  // it commits its change (else rolls it back)
+        QTest::addColumn<int>("esperado");   // PEQUENO afterwards; -1: refused as in use
+        QTest::newRow("2 s, never let go") << 2 << 0 << false << -1;
+        QTest::newRow("3 s, never let go") << 3 << 0 << false << -1;
+        QTest::newRow("3 s, committed at 2.7 s") << 3 << 2700 << true << 6;
+        QTest::newRow("3 s, rolled back at 2.7 s") << 3 << 2700 << false << 1;
+    }
+    void esperaSomadaEntreTentativas()
+    {
+        QFETCH(int, espera);
+        QFETCH(int, segura);
+        QFETCH(bool, confirma);
+        QFETCH(int, esperado);
+        Sql::exec(db, "INSERT INTO VALORES (ID, PEQUENO) VALUES (60, 0)");
+        const auto [emUso, levou] = escreverComOutraSegurando(60, espera, segura > 0 ? segura : 30000, confirma);
+        const int valor = Sql::scalar(db, "SELECT PEQUENO FROM VALORES WHERE ID = 60").toInt();
+        Sql::exec(db, "DELETE FROM VALORES");
+        const QString tempo = QString::number(levou) + " ms";
+        if (esperado < 0) {
+            QVERIFY2(emUso, qPrintable(tempo));
+            QVERIFY2(levou >= espera * 1000 - 50 && levou <= espera * 1000 + 700, qPrintable(tempo));
+            QCOMPARE(valor, 0);
+        } else {
+            QVERIFY2(!emUso, qPrintable(tempo));
+            QVERIFY2(levou <= espera * 1000 + 700, qPrintable(tempo));
+            QCOMPARE(valor, esperado);
+        }
     }
 };
 

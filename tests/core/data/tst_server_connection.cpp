@@ -7,7 +7,7 @@
 #include <QTest>
 
 // Roles "servidor" and "cliente": the data module reaches the database through a
-// Firebird server (./test starts one on 127.0.0.1).
+// Firebird server (./test starts a private one on 127.0.0.1).
 class TestServerConnection : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/settings/inifile.h"
 #include "core/shell/telalistaauditoria.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/export/exportdialog.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"

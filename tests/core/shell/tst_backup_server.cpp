@@ -10,7 +10,7 @@
 #include <QTest>
 
 // Roles "servidor" and "cliente": the database travels as a Firebird backup made
-// and put back through the server (./test starts one on 127.0.0.1).
+// and put back through the server (./test starts a private one on 127.0.0.1).
 class TestBackupServer : public QObject
 {
     Q_OBJECT

@@ -140,11 +140,13 @@ private slots:
 
         QAbstractItemModel *m = p.rdbgPendencias->model();
         QCOMPARE(m->columnCount(), 13);
+        // Every column of the query, under a caption a user reads (no raw column name).
         QStringList titulos;
         for (int c = 0; c < m->columnCount(); ++c)
-            titulos << m->headerData(c, Qt::Horizontal).toString().toUpper();
-        QCOMPARE(titulos.first(), QString("IDPEDIDO"));
-        QVERIFY(titulos.contains("DATACOBRANCA"));
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, QStringList({"Nº", "Código", "Dt.Pedido", "Dt.Entrega", "Dt.Pagto", "Hora Entrega", "Destinatário",
+                                       "Telefone p/ Contato", "R", "Valor Total", "Endereço de Entrega", "End. Nº",
+                                       "Data Cobrança"}));
         const QList<QPair<int, QColor>> cores = {{1, PainelPendencias::CorRecebido}, {2, PainelPendencias::CorAtrasado},
                                                  {3, PainelPendencias::CorNormal}, {4, PainelPendencias::CorNormal},
                                                  {5, PainelPendencias::CorNormal}};

@@ -1,4 +1,6 @@
+#include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
+#include "platform/dataset/dataset.h"
 #include "core/settings/inifile.h"
 #include "core/shell/startup.h"
 #include "core/shell/styles.h"
@@ -14,6 +16,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -49,6 +52,74 @@ private slots:
         QVERIFY(!PrepararPrimeiraExecucao());
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(QFileInfo(f).lastModified(), written);
+    }
+
+    // A folder of its own (ZUV_HOME) starts with the lookup lists the build ships,
+    // and a file of the shop's is never replaced.
+    void firstRunPutsTheShippedLookupFile_data()
+    {
+        QTest::addColumn<QString>("existente");
+        QTest::addColumn<bool>("primeira");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::newRow("new folder") << QString() << true << false;
+        QTest::newRow("shipped read-only") << QString() << true << true;
+        QTest::newRow("the shop's file") << "auxiliar.db" << true << false;
+        QTest::newRow("the shop's file in other capitals") << "AUXILIAR.DB" << true << false;
+        QTest::newRow("not the first start") << QString() << false << false;
+    }
+    void firstRunPutsTheShippedLookupFile()
+    {
+        QFETCH(QString, existente);
+        QFETCH(bool, primeira);
+        QFETCH(bool, somenteLeitura);
+        QString distribuido = QStringLiteral(ZUV_AUXILIAR_DISTRIBUIDO);
+        QVERIFY2(QFileInfo(distribuido).isFile(), qPrintable(distribuido));
+        QTemporaryDir origem;
+        if (somenteLeitura) {
+            QVERIFY(QFile::copy(distribuido, origem.path() + "/auxiliar.db"));
+            distribuido = origem.path() + "/auxiliar.db";
+            QVERIFY(QFile::setPermissions(distribuido, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
+        const QString pasta = m_dir.path() + "/";
+        const auto limpar = qScopeGuard([&] {
+            QFile::remove(pasta + "auxiliar.db");
+            QFile::remove(pasta + "AUXILIAR.DB");
+        });
+        const QByteArray daLoja("as listas da loja");
+        if (!existente.isEmpty()) {
+            QFile f(pasta + existente);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(daLoja);
+        }
+        if (!primeira)
+            GravarIni("rede", "Config", "Hostname", "");
+
+        FakePrompt prompt;
+        QCOMPARE(PrepararPrimeiraExecucao(distribuido), primeira);
+        const QStringList arquivos = QDir(pasta).entryList({"auxiliar.db"}, QDir::Files);
+        if (!existente.isEmpty()) {
+            QCOMPARE(arquivos, QStringList{existente});
+            QFile f(pasta + existente);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), daLoja);
+            return;
+        }
+        if (!primeira) {
+            QVERIFY(arquivos.isEmpty());
+            return;
+        }
+        QCOMPARE(arquivos, QStringList{"auxiliar.db"});
+        QFile copia(pasta + "auxiliar.db"), original(distribuido);
+        QVERIFY(copia.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(copia.readAll(), original.readAll());
+        QVERIFY(copia.permissions() & QFileDevice::WriteOwner);
+        // The lookup lists open with their first rows.
+        TdmAux aux;
+        aux.DataModuleCreate();
+        QVERIFY2(aux.conectado(), qPrintable(prompt.lastText()));
+        QVERIFY(aux.tbFormaPagto->recordCount() > 0);
+        QVERIFY(aux.tbCatCaixa->recordCount() > 0);
+        aux.DataModuleDestroy();
     }
 
     void styleOption_data()

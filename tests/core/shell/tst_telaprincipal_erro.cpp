@@ -1,3 +1,5 @@
+#include "core/data/avisobanco.h"
+#include "core/data/sql.h"
 #include "core/shell/telaprincipal_erro.h"
 #include "core/util/zuverror.h"
 #include "support/fakeprompt.h"
@@ -5,6 +7,8 @@
 #include <QTest>
 #include <functional>
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(Prompt::Kind)
 
 // Runs a step when it receives a user event, as any handler of the program does.
 class Manipulador : public QObject
@@ -36,19 +40,32 @@ private slots:
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("texto");
+        QTest::addColumn<Prompt::Kind>("caixa");
         const QString suporte = "\r\rPor favor, contate o suporte e envie uma imagem (PrintScreen) desta tela inteira "
                                 "com o erro.\r\rEnvie também a imagem da tela de informações do sistema: menu Ajuda / "
                                 "Sobre o programa.";
-        QTest::newRow("erro do programa") << "zuv" << "Erro: Não foi possível gravar o pedido." + suporte;
-        QTest::newRow("erro do banco") << "db" << "Erro: violação de chave primária" + suporte;
-        QTest::newRow("erro da biblioteca") << "std" << "Erro: bad conversion" + suporte;
+        QTest::newRow("erro do programa") << "zuv" << "Erro: Não foi possível gravar o pedido." + suporte
+                                          << Prompt::Kind::Error;
+        QTest::newRow("erro do banco") << "db" << "Erro: violação de chave primária" + suporte << Prompt::Kind::Error;
+        QTest::newRow("erro da biblioteca") << "std" << "Erro: bad conversion" + suporte << Prompt::Kind::Error;
         // A rule that refused already told the user why.
-        QTest::newRow("recusa de regra") << "abortada" << "";
+        QTest::newRow("recusa de regra") << "abortada" << "" << Prompt::Kind::Error;
+        // States of the database the user can act on: their own words, no fault.
+        QTest::newRow("registro em uso")
+            << "em uso"
+            << "O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente."
+            << Prompt::Kind::Warning;
+        QTest::newRow("conexão perdida")
+            << "perdida"
+            << "A conexão com o banco de dados foi perdida.\rA operação em andamento não foi gravada. Verifique se o "
+               "servidor está ligado: o programa volta a se conectar quando ele responder."
+            << Prompt::Kind::Warning;
     }
     void erroQueChegaAoLaco()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, texto);
+        QFETCH(Prompt::Kind, caixa);
         FakePrompt prompt;
         Manipulador m;
         m.passo = [tipo] {
@@ -58,6 +75,10 @@ private slots:
                 throw DbError("violação de chave primária", "INSERT INTO PEDIDOS ...");
             if (tipo == "std")
                 throw std::runtime_error("bad conversion");
+            if (tipo == "em uso")
+                throw Sql::RegistroEmUso("UPDATE ESTOQUE ...");
+            if (tipo == "perdida")
+                throw Sql::ConexaoPerdida();
             throw OperationAborted();
         };
         // Delivered by the event loop, as a click or a timer would be.
@@ -66,7 +87,7 @@ private slots:
         QCOMPARE(m.recebidos, 1);
         QCOMPARE(prompt.texts(), texto.isEmpty() ? QStringList() : QStringList{texto});
         if (!texto.isEmpty()) {
-            QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Error);
+            QCOMPARE(prompt.shown.first().kind, caixa);
             QCOMPARE(prompt.shown.first().buttons, Prompt::Buttons(Prompt::Ok));
         }
         // The program carries on: the next event is handled normally.

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-// The network set-up against a real Firebird server (./test starts one on 127.0.0.1).
+// The network set-up against a real Firebird server (./test starts a private one on 127.0.0.1).
 class TestTelaRedeServer : public QObject
 {
     Q_OBJECT
@@ -48,8 +48,10 @@ private slots:
     {
         QTest::addColumn<bool>("centralizador");
         QTest::addColumn<QString>("hostEsperado");
-        QTest::newRow("workstation") << false << "127.0.0.1";
-        QTest::newRow("server machine through localhost") << true << "localhost";
+        // The tests' server has a port of its own: the server machine names it after "localhost"
+        // (an empty name meaning "localhost" is covered without a server).
+        QTest::newRow("workstation") << false << TestDatabase::serverHost();
+        QTest::newRow("server machine through localhost") << true << TestDatabase::serverHost("localhost");
     }
     void reconectaPeloServidor()
     {
@@ -77,7 +79,7 @@ private slots:
             tela->rbRede->click();
             (centralizador ? tela->rbServidor : tela->rbCliente)->click();
             tela->edtDatabase->setText(c.database);
-            tela->edtHostname->setText(centralizador ? QString() : c.host);
+            tela->edtHostname->setText(centralizador ? hostEsperado : c.host);
             tela->edtUsuario->setText(c.user);
             tela->edtSenha->setText(c.password);
             tela->botaoConfirmar->click();

@@ -189,6 +189,23 @@ private slots:
         QTest::newRow("currency only") << "R$" << nada;
         QTest::newRow("trailing letter") << "12a" << nada;
         QTest::newRow("too large") << "99.999.999.999.999.999,00" << nada;
+        QTest::newRow("keypad point") << "80.50" << v(805000);
+        QTest::newRow("keypad point, one decimal") << "0.5" << v(5000);
+        QTest::newRow("point then comma") << "1,234.56" << nada;
+        QTest::newRow("bad grouping") << "1.23.4" << nada;
+        QTest::newRow("points, two decimals") << "1.234.56" << nada;
+    }
+
+    // Why a text was not taken, and how many decimals were typed.
+    void read()
+    {
+        QCOMPARE(Money::read(u" ").status, Money::Reading::Empty);
+        QCOMPARE(Money::read(u"1e3").status, Money::Reading::NotANumber);
+        QCOMPARE(Money::read(u"99999999999999999999999").status, Money::Reading::OutOfRange);
+        const Money::Reading r = Money::read(u"1.234,567");
+        QCOMPARE(r.status, Money::Reading::Ok);
+        QCOMPARE(r.decimals, 3);
+        QCOMPARE(r.value, Money::fromRaw(12345670));
     }
     void parse()
     {

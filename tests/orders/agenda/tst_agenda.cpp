@@ -5,9 +5,12 @@
 #include "orders/agenda/planejador.h"
 #include "orders/agenda/telaagenda.h"
 #include "orders/agenda/telaperiodograde.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"
+#include "support/modalscript.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -232,6 +236,113 @@ private slots:
         QVERIFY(!tela.bbImprimir->isEnabled());
         tela.close();
         QCOMPARE(LerIni("zuv", "Agenda", "DataInicial"), QString("01/01/2025"));
+    }
+
+    // Items keep a readable height inside their day: one due at 23:59 grows
+    // upwards from the day's end, and boxes that would touch take lanes.
+    void alturaMinima()
+    {
+        Planejador::Geometria g;
+        g.area = QRectF(0, 0, 48 + 5 * 100, 22 + 22 + 24 * 4 * 10);
+        g.primeiro = QDate(2025, 3, 3);
+        g.dias = 5;
+        g.alturaMinima = 16;
+        Item tarde, dez, dezEQuinze;
+        tarde.inicio = QDateTime(QDate(2025, 3, 5), QTime(23, 59));
+        tarde.fim = tarde.inicio.addSecs(900);
+        dez.inicio = QDateTime(QDate(2025, 3, 5), QTime(10, 0));
+        dez.fim = dez.inicio.addSecs(900);
+        dezEQuinze.inicio = dez.fim;
+        dezEQuinze.fim = dezEQuinze.inicio.addSecs(900);
+        const QRectF c = g.coluna(2);
+        QCOMPARE(g.retangulo(tarde), QRectF(c.left(), c.bottom() - 16, 100, 16));
+        QCOMPARE(g.retangulo(dez), QRectF(c.left(), 44 + 40 * 10, 100, 16));
+        // 10:00 and 10:15 meet in time only, but their boxes would overlap.
+        QCOMPARE(Planejador::Faixas({dez, dezEQuinze}), (QList<QPair<int, int>>{{0, 1}, {0, 1}}));
+        const auto f = Planejador::Faixas(g, {dez, dezEQuinze, tarde});
+        QCOMPARE(f, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {0, 1}}));
+        QVERIFY(!g.retangulo(dez, f[0].first, f[0].second).intersects(g.retangulo(dezEQuinze, f[1].first, f[1].second)));
+    }
+
+    // The window with an order due at 23:59 and a long recipient: the item can
+    // be read and clicked, and the side panel shows every word. Grabbed to a picture.
+    void janelaItemTarde()
+    {
+        guardarMarco();
+        const QSqlDatabase db = m_amb->dm.zcFirebird();
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, HORAENTREGA, STATUS, "
+                      "VALORTOTAL, DESTINATARIO) VALUES (99, 3, 'NORMAL', '2025-03-01', '2025-03-04', '23:59:00', "
+                      "'Pendente', 10, 'Destinatária Albuquerque Cavalcanti de Souza Lima')");
+        const auto apagar = qScopeGuard([&] { Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO = 99"); });
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, 2));
+        tela.resize(1366, 728);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QList<Item> &itens = tela.DBPlanner->itens();
+        int indice = -1;
+        for (int i = 0; i < itens.size(); ++i)
+            if (itens[i].idPedido == 99)
+                indice = i;
+        QVERIFY(indice >= 0);
+        const Planejador::Geometria g = tela.DBPlanner->geometria();
+        const QRectF r = g.retangulo(itens[indice], 0, 1);
+        QVERIFY(r.height() >= tela.DBPlanner->fontMetrics().height());
+        QVERIFY(r.bottom() <= g.coluna(2).bottom() + 0.01);
+        QTest::mouseClick(tela.DBPlanner, Qt::LeftButton, {}, r.center().toPoint());
+        QCOMPARE(tela.DBPlanner->selecionado(), indice);
+        QCOMPARE(tela.lbCliente->text(), QString("Carla & <Dias>"));
+        QCOMPARE(tela.lbTelefones->text(), QString("(11) 99999-0003\n(11) 3333-0003"));
+        QCoreApplication::processEvents();
+        for (QLabel *l : {tela.lbCliente, tela.lbTelefones, tela.lbDestinatario}) {
+            // Inside the panel, and tall enough for all its lines.
+            QVERIFY(l->geometry().right() <= tela.Panel1->width());
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+        }
+        QVERIFY(tela.lbDestinatario->height() > tela.lbStatus->height());
+        QVERIFY(tela.grab().save("agenda_2359.png"));
+    }
+
+    // Paging the month calendar moves the planner to the same day of that month.
+    void paginarMes()
+    {
+        guardarMarco();
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, 31));
+        tela.MonthCalendar1->setCurrentPage(2025, 4);
+        QCOMPARE(tela.DBPlanner->primeiro(), QDate(2025, 4, 30));
+        QCOMPARE(tela.MonthCalendar1->selectedDate(), QDate(2025, 4, 30));
+        tela.MonthCalendar1->showPreviousMonth();
+        QCOMPARE(tela.DBPlanner->primeiro(), QDate(2025, 3, 30));
+    }
+
+    // "Alterar Filtro" opens on the period kind last chosen.
+    void filtroNoTipo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("marcado");
+        QTest::newRow("dia") << 1 << "rbDia";
+        QTest::newRow("ano") << 365 << "rbAno";
+        QTest::newRow("mês") << 30 << "rbMes";
+    }
+    void filtroNoTipo()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, marcado);
+        guardarMarco();
+        TTelaAgenda tela;
+        TipoPeriodo = tipo;
+        QString visto;
+        ModalScript roteiro;
+        roteiro.steps = {[&](QWidget *w) {
+            auto *f = qobject_cast<TTelaPeriodoGrade *>(w);
+            for (QRadioButton *b : {f->rbDia, f->rbSemana, f->rbMes, f->rbAno})
+                if (b->isChecked())
+                    visto = b->objectName();
+            f->reject();
+        }};
+        tela.bbAlterarClick();
+        QCOMPARE(visto, marcado);
     }
 
     // The printout draws the visible days on the page.

@@ -2,8 +2,10 @@
 #include "core/data/sql.h"
 #include "core/security/session.h"
 #include "core/settings/inifile.h"
+#include "orders/caixa/caixa_regras.h"
 #include "orders/caixa/telacaixa.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbradiogroup.h"
@@ -250,6 +252,66 @@ private slots:
         QTest::mouseClick(t.botaoCancelar, Qt::LeftButton);
         QVERIFY(!t.qryCaixa->isEditing());
         QCOMPARE(linhas(), 0);
+    }
+
+    // What the entry page cannot read is refused at "Confirmar", before the
+    // row is saved, with the field's caption; the entry stays open as typed.
+    void typedValuesRefusedBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("exponent") << "dbeValorDebito" << "1e300"
+                                  << "Valor inválido em \"Valor do Débito\": 1e300\rDigite o valor no formato 1.234,56.";
+        QTest::newRow("beyond the column") << "dbeValorDebito" << "99999999999999999999999"
+                                           << "Valor inválido em \"Valor do Débito\": 99999999999999999999999\r"
+                                              "O maior valor aceito é 999.999.999,99.";
+        QTest::newRow("negative") << "dbeValorDebito" << "-10" << "Valor inválido em \"Valor do Débito\": -10\rO valor não pode ser negativo.";
+        QTest::newRow("no such day") << "ddeVencimento" << "31022026"
+                                     << "Data inválida em \"Data Vencimento\": 31/02/2026\r"
+                                        "Digite uma data existente no formato dd/mm/aaaa.";
+    }
+    void typedValuesRefusedBeforeSaving()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        TTelaCaixa t;
+        novaDespesa(t, 10, QDate(2025, 5, 5));
+        auto *edit = t.findChild<DbEdit *>(campo);
+        QVERIFY(edit);
+        // Typed over what is shown: a date's mask from its start.
+        QTest::keyClick(edit, qobject_cast<DbDateEdit *>(edit) ? Qt::Key_Home : Qt::Key_A,
+                        qobject_cast<DbDateEdit *>(edit) ? Qt::NoModifier : Qt::ControlModifier);
+        QTest::keyClicks(edit, digitado);
+        prompt().shown.clear();
+        QTest::mouseClick(t.botaoConfirmar, Qt::LeftButton);
+        QCOMPARE(prompt().texts(), QStringList{mensagem});
+        QCOMPARE(linhas(), 0);
+        QVERIFY(t.qryCaixa->isEditing());
+        QVERIFY(t.botaoConfirmar->isEnabled());
+        QTest::mouseClick(t.botaoCancelar, Qt::LeftButton);
+        QCOMPARE(linhas(), 0);
+    }
+
+    // A row stored before amounts were checked (beyond what the money type
+    // holds) neither stops the listing nor the balance of any workstation.
+    void storedOutOfRangeValueKeepsTheBookWorking()
+    {
+        const QDate dia = QDate::currentDate();
+        lancar(1, dia, "C", 50, "Recebido");
+        lancar(7, dia, "C", 1e23, "Recebido");
+        TTelaCaixa t;
+        exibir(t, dia, dia);
+        QCOMPARE(t.qryCaixa->recordCount(), 2);
+        QCOMPARE(t.EditCredito->text(), QString("R$ 50,00"));
+        QCOMPARE(t.EditSaldo->text(), QString("R$ 50,00"));
+        QCOMPARE(prompt().lastText(), QString("Lançamentos com valor fora do limite não entram nos totais nem no saldo:\r"
+                                              "Nº Lancto.: 7\rCorrija ou exclua esses lançamentos."));
+        // The row can be looked at, and put right.
+        QVERIFY(t.qryCaixa->locate("IDCAIXA", 7));
+        t.rdgCaixaDblClick();
+        QCOMPARE(SaldoAtualCaixa(db(), dia), Money::fromCents(5000));
     }
 
     void readOnlyUserCannotEnter()

@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "orders/listapagamentos/consultapagamentos.h"
 #include "orders/listapagamentos/telalistapagamentos.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "support/dmfixture.h"
 
 #include <QCheckBox>
@@ -194,7 +195,7 @@ private slots:
     }
 
     // "Exibir": a reversed period is refused before any query; a result shows
-    // its totals; an empty one says so and clears them.
+    // its totals; an empty one says so and leaves the last totals shown.
     void exibirNaTela()
     {
         TTelaListaPagamentos tela;
@@ -220,7 +221,8 @@ private slots:
         tela.dteFim->setDate(QDate(2030, 1, 31));
         QTest::mouseClick(tela.botaoFiltrar, Qt::LeftButton);
         QCOMPARE(m_amb->prompt.lastText(), QString("Não existem registros para a consulta!"));
-        QCOMPARE(tela.lbTotalValor->text(), QString("R$ 0,00"));
+        QCOMPARE(tela.lbTotalValor->text(), QString("R$ 116,66"));
+        QCOMPARE(tela.lbTotalPago->text(), QString("R$ 33,33"));
         QVERIFY(!tela.botaoAbrir->isEnabled());
         tela.reject();
         QCOMPARE(LerIni("zuv", "ListaPagamentos", "PeriodoConsulta"), QString("1"));

@@ -4,6 +4,7 @@
 #include "core/shell/sharedparams.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"
@@ -129,17 +130,20 @@ private slots:
         QCOMPARE(CorLinha(2, "Registrado", false), QColor(Qt::white));
     }
 
-    // The plain list prints its period only when one was applied.
+    // The printout's subtitle carries the dates of the period edits, also when
+    // the period box is unticked.
     void impressao()
     {
         GravarIni("zuv", "ListaPedidos", "PeriodoConsulta", "0");
         TTelaListaPedidos tela;
         QVERIFY(!dmZUV->qryPedido->active());
         QVERIFY(!tela.bbImprimir->isEnabled());
+        tela.dataInicial->setDate(QDate(2025, 2, 1));
+        tela.dataFinal->setDate(QDate(2025, 2, 28));
         tela.botaoFiltrarClick();
         QCOMPARE(tela.lbValorTotal->text(), QString("R$ 465,60"));
         tela.bbImprimirClick();
-        QCOMPARE(m_mostrados.last().texts("qrlTipoRelatorio"), QStringList{"TODOS"});
+        QCOMPARE(m_mostrados.last().texts("qrlTipoRelatorio"), QStringList{"TODOS:  01/02/2025 - 28/02/2025"});
         tela.cbPeriodo->setChecked(true);
         tela.dataInicial->setDate(QDate(2025, 3, 1));
         tela.dataFinal->setDate(QDate(2025, 3, 31));

@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("avulso antigo") << "IDPEDIDO" << "130" << Achado::AvulsoForaDoPrazo << 130 << 0;
         QTest::newRow("inexistente") << "IDPEDIDO" << "999" << Achado::Nenhum << 0 << 0;
         QTest::newRow("número com letras") << "IDPEDIDO" << "12a" << Achado::Nenhum << 0 << 0;
+        QTest::newRow("número além da coluna") << "IDPEDIDO" << "99999999999" << Achado::Nenhum << 0 << 0;
+        QTest::newRow("o maior número") << "IDPEDIDO" << "2147483647" << Achado::Nenhum << 0 << 0;
+        QTest::newRow("um além do maior") << "IDPEDIDO" << "2147483648" << Achado::Nenhum << 0 << 0;
         QTest::newRow("remessa parcial") << "REMESSA" << "R-7" << Achado::Nenhum << 0 << 0;
     }
     void pedidoNormal()
@@ -91,6 +94,7 @@ private slots:
         QTest::newRow("número exato") << "IDPEDIDO" << "12" << Achado::Avulso << 12;
         QTest::newRow("nome: a venda mais nova") << "DESTINATARIO" << "JOAO" << Achado::Avulso << 120;
         QTest::newRow("pedido de cliente não é avulso") << "IDPEDIDO" << "1" << Achado::Nenhum << 0;
+        QTest::newRow("número além da coluna") << "IDPEDIDO" << "99999999999" << Achado::Nenhum << 0;
         QTest::newRow("nome fora do prazo") << "DESTINATARIO" << "ANA" << Achado::AvulsoForaDoPrazo << 130;
         QTest::newRow("curinga não é curinga") << "DESTINATARIO" << "JO%" << Achado::Nenhum << 0;
     }
@@ -154,6 +158,27 @@ private slots:
         }
         QCOMPARE(ModoTela, 0);
         QCOMPARE(LerIni("zuv", "Config", "CampoLocalizarPedido"), guardada.isEmpty() ? QString("0") : guardada);
+    }
+
+    // A number longer than any order's answers as any number not found, in both searches.
+    void numeroForaDoIntervalo_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("todos os pedidos") << 1;
+        QTest::newRow("pedidos avulsos") << 2;
+    }
+    void numeroForaDoIntervalo()
+    {
+        QFETCH(int, modo);
+        ModoTela = modo;
+        m_amb->prompt.shown.clear();
+        TTelaLocalizarPedido tela;
+        tela.rbNumero->setChecked(true);
+        tela.campoPesquisa->setText("99999999999");
+        QTest::keyClick(tela.campoPesquisa, Qt::Key_Return);
+        QCOMPARE(m_amb->prompt.texts(), QStringList{"Nenhum registro encontrado para: \r99999999999"});
+        QCOMPARE(tela.campoPesquisa->text(), QString("99999999999"));
+        tela.reject();
     }
 
     // While "Número" is selected letters never reach the edit; typing is upper-cased otherwise.

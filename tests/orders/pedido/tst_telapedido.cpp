@@ -14,6 +14,7 @@
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "support/modalscript.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,7 +257,7 @@ private slots:
         QTest::newRow("pedido: the delivery panel in full")
             << "pedido" << 0 << "dbeEndereco"
             << QStringList{"dbeNumeroEnd", "dbeBairro", "dbeCidade", "dbeUF", "dbeReferencia", "ddataEntrega", "edbtHoraMarcada",
-                           "sbHoraFinal", "rdbxArquivo", "dbeObsItem", "bbAbrirArquivo", "btnNovo"}
+                           "sbHoraFinal", "rdbxArquivo", "bbAbrirArquivo", "dbeObsItem", "btnNovo"}
             << "" << "";
         QTest::newRow("pedido: city, then state")
             << "pedido" << 0 << "dbeCidade" << QStringList{"dbeUF", "dbeReferencia"} << "sp" << "SP";
@@ -373,6 +374,19 @@ private slots:
         t.hide();
     }
 
+    // The code cannot be changed there: the editor opens on the quantity.
+    void editorAbreNaQuantidade()
+    {
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        novoItem("1", 1, 1);
+        TTelaAlteraItem e;
+        e.setItens(dm().tbItem);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        QCOMPARE(QApplication::focusWidget(), e.dbeQuantidade);
+        e.hide();
+    }
     void editorDoItem()
     {
         abrirCliente(novoCliente());

@@ -7,6 +7,7 @@
 #include "orders/pedido/telapedido.h"
 #include "orders/produtos/telacalculadoram2.h"
 #include "orders/produtos/telalistaprodutos.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "support/modalscript.h"
 
 #include <QCheckBox>

@@ -126,6 +126,10 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("no total") << 0.0 << 3 << "O pedido não foi totalizado!";
         QTest::newRow("no count") << 50.0 << 0 << "É necessário informar, pelo menos, 1 parcela para a geração!";
+        // Instalments of nothing could never be received.
+        QTest::newRow("0,01 in 2") << 0.01 << 2 << "Não é possível dividir R$ 0,01 em 2 parcelas!\rCada parcela precisa de pelo menos R$ 0,01.";
+        QTest::newRow("0,05 in 12") << 0.05 << 12
+                                    << "Não é possível dividir R$ 0,05 em 12 parcelas!\rCada parcela precisa de pelo menos R$ 0,01.";
     }
     void recusas()
     {
@@ -148,6 +152,27 @@ private slots:
         QVERIFY(!GerarParcelas(dm()));
         QCOMPARE(env->prompt.lastText(), QString("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
         QCOMPARE(parcelas(id).size(), 3);
+    }
+
+    // A partial payment (kept as debt) lives on its instalment: neither a
+    // regeneration nor a delete may lose it.
+    void comPagamentoParcial()
+    {
+        const int id = pedidoDe(100, 2, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        Sql::exec(db(), "UPDATE PAGTOS SET VALORPAGO = 50 WHERE IDPEDIDO = ? AND PARCELA = 1", {id});
+        alterarPedido({{"QUANTPARCELAS", 3}});
+        QVERIFY(!GerarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Existem parcelas com valores já RECEBIDOS (saldo DEVEDOR)!\r"
+                                                 "Faça o ESTORNO antes de gerar novas parcelas."));
+        QCOMPARE(parcelas(id).size(), 2);
+        dm().tbPagto->refresh();
+        dm().tbPagto->first();
+        QVERIFY(!ExcluirParcela(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Esta parcela tem valores já RECEBIDOS (saldo DEVEDOR)!\r"
+                                                 "Faça o ESTORNO antes de excluí-la."));
+        QCOMPARE(parcelas(id).size(), 2);
+        QCOMPARE(Sql::scalar(db(), "SELECT SUM(VALORPAGO) FROM PAGTOS WHERE IDPEDIDO = ?", {id}).toDouble(), 50.0);
     }
 
     void excluirUltimaLimpaRecebido()

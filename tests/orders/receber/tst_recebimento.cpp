@@ -7,6 +7,7 @@
 #include "orders/receber/aviso.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telareceber.h"
+#include "platform/dbwidgets/dbdateedit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -65,6 +66,19 @@ class TestRecebimento : public QObject, PedidoFixture
             tela.cbxFormaPagto->addItems({"Dinheiro", "Cheque", "Cheque pré-datado", "Boleto", "PIX"});
     }
     int linhasCaixa() { return Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA").toInt(); }
+    // The window on the one instalment of a new order of 80,00, in cash, with
+    // `digitado` typed as the amount handed over.
+    std::unique_ptr<TTelaReceber> janelaParcela80(const QString &digitado, int &idPedido, int &idPagto)
+    {
+        idPedido = pedidoParcelado(80, 1);
+        idPagto = idsParcelas(idPedido).first();
+        dm().tbPagto->first();
+        auto tela = std::make_unique<TTelaReceber>(ModoParcela, nullptr, QVariantMap{}, VerificarParcela(dm()));
+        formas(*tela);
+        tela->cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        tela->ceValorPago->setText(digitado);
+        return tela;
+    }
     QString recebidoPedido(int id) { return pedido(id).value("RECEBIDO").toString(); }
 
 private slots:
@@ -441,6 +455,97 @@ private slots:
         QVERIFY(env->prompt.texts().contains("Pagamento em PIX.\r\rDeseja efetuar este lançamento no caixa?"));
         QCOMPARE(linhasCaixa(), 0);
         QCOMPARE(tela.lbInfo->text(), QString("Recebimento Efetuado"));
+    }
+
+    // Typed amounts the window refuses: nothing is asked, written or posted,
+    // the text stays as typed and the message names the field.
+    void janelaRecusaValorDigitado_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        const QString campo = QStringLiteral("Valor inválido em \"Valor Recebido\": ");
+        const QString formato = QStringLiteral("\rDigite o valor no formato 1.234,56.");
+        QTest::newRow("negative") << "-50,00" << campo + "-50,00\rO valor não pode ser negativo.";
+        QTest::newRow("letters") << "abc" << campo + "abc" + formato;
+        QTest::newRow("empty") << "" << "Informe o valor em \"Valor Recebido\".";
+        QTest::newRow("exponent") << "1e3" << campo + "1e3" + formato;
+        QTest::newRow("two commas") << "80,00,0" << campo + "80,00,0" + formato;
+        QTest::newRow("comma then point") << "1,234.56" << campo + "1,234.56" + formato;
+        QTest::newRow("beyond the column") << "999999999999999" << campo + "999999999999999\rO maior valor aceito é 999.999.999,99.";
+        QTest::newRow("three decimals") << "80,001" << campo + "80,001\rUse no máximo 2 casas decimais.";
+    }
+    void janelaRecusaValorDigitado()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        int id = 0, p = 0;
+        const auto janela = janelaParcela80(digitado, id, p);
+        TTelaReceber &tela = *janela;
+        QVERIFY(tela.ceTroco->text().isEmpty());   // no change worked out from it
+        env->prompt.shown.clear();
+        env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(env->prompt.texts(), QStringList{mensagem});
+        QCOMPARE(env->prompt.shown.last().kind, Prompt::Kind::Error);
+        QCOMPARE(tela.resultado().situacao, Situacao::NaoEncontrado);
+        QCOMPARE(tela.ceValorPago->text(), digitado);
+        QVERIFY(tela.bbConfirmar->isEnabled());
+        QVERIFY(!tela.lbInfo->isVisibleTo(&tela));
+        QCOMPARE(linhasCaixa(), 0);
+        const auto g = Sql::records(db(), "SELECT VALORPAGO, RECEBIDO FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
+        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money());
+        QCOMPARE(g.value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(recebidoPedido(id), QString("False"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money());
+    }
+
+    // A point from the numeric keypad is the decimal separator: "0.5" is fifty
+    // cents (a debt kept), "80.50" is 80,50 (change handed back).
+    void janelaValorComPonto_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<qint64>("valorPago");
+        QTest::addColumn<QString>("recebido");
+        QTest::addColumn<QString>("troco");
+        QTest::newRow("0.5 as a debt") << "0.5" << qint64(50) << "False" << "-79,50";
+        QTest::newRow("80.50 with change") << "80.50" << qint64(8000) << "True" << "0,50";
+    }
+    void janelaValorComPonto()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(qint64, valorPago);
+        QFETCH(QString, recebido);
+        QFETCH(QString, troco);
+        int id = 0, p = 0;
+        const auto janela = janelaParcela80(digitado, id, p);
+        TTelaReceber &tela = *janela;
+        QCOMPARE(tela.ceTroco->text(), troco);
+        // DEVEDOR for the debt, Troco for the change (both the first button); then finalise.
+        env->prompt.answers = {Prompt::Yes, Prompt::Yes};
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(tela.resultado().situacao, Situacao::Recebido);
+        const auto g = Sql::records(db(), "SELECT VALORPAGO, RECEBIDO FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
+        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money::fromCents(valorPago));
+        QCOMPARE(g.value("RECEBIDO").toString(), recebido);
+        QCOMPARE(creditos(), Money::fromCents(valorPago));
+    }
+
+    // An impossible cheque date stops the receipt before anything is written.
+    void janelaRecusaDataDoCheque()
+    {
+        const int id = pedidoParcelado(80, 1);
+        dm().tbPagto->first();
+        TTelaReceber tela(ModoParcela, nullptr, {}, VerificarParcela(dm()));
+        formas(tela);
+        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Cheque pré-datado"));
+        tela.dtpChequePre->setText(QStringLiteral("31/02/2026"));
+        env->prompt.shown.clear();
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"Data inválida em \"Bom para\": 31/02/2026\rDigite uma data existente no formato dd/mm/aaaa."});
+        QCOMPARE(tela.resultado().situacao, Situacao::NaoEncontrado);
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(recebidoPedido(id), QString("False"));
     }
 
     void diasAtraso_data()

@@ -6,7 +6,9 @@
 #include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
+#include "platform/dbwidgets/dbedit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -164,6 +166,31 @@ private slots:
         QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(500));
     }
 
+    // A received sale whose cash row the user may not remove is not deleted
+    // either: the delete happens whole or not at all.
+    void excluirRecebidaSemDireitoAoCaixa()
+    {
+        novoProduto("SRV", false, 0, 0, 12);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(1200)));
+        {
+            TTelaReceber r(ModoAvulso);
+            formas(r);
+            r.ConfirmarRecebimento1Click();
+            QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        }
+        dm().tbPedidoAvulso->refresh();
+        QCOMPARE(linhasCaixa(), 1);
+        nivel(3);
+        env->prompt.answers = {Prompt::Yes /* delete */, Prompt::Yes /* its cash row */};
+        QVERIFY(!VendaDireta::ExcluirVenda(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+        QCOMPARE(pedido(id).value("IDPEDIDO").toInt(), id);
+        QCOMPARE(linhasCaixa(), 1);
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toInt(), 1);
+    }
+
     void recusas()
     {
         TTelaVendaDireta tela;
@@ -179,6 +206,33 @@ private slots:
     // Tab follows the counter's screen; what is typed after a Tab lands in the
     // field it reached.
     // A sale without items asks once before closing, whichever way it is closed.
+    // A negative price is refused before the item goes in; a negative
+    // "Acréscimo" never reaches the sale.
+    void valoresNegativosRecusados()
+    {
+        const int produto = novoProduto("XER", true, 20, 0, 0.15);
+        TTelaVendaDireta tela;
+        tela.AbrirPedidoClick();
+        const int id = vendaAtual();
+        tela.campoCodigo->setText("XER");
+        tela.ceValor->setText("-5");
+        env->prompt.shown.clear();
+        tela.IncluirItemClick();
+        QCOMPARE(env->prompt.texts(), QStringList{"Valor inválido em \"Valor\": -5\rO valor não pode ser negativo."});
+        QCOMPARE(tela.ceValor->text(), QString("-5"));
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
+        QCOMPARE(estoque(produto), 20.0);
+
+        QTest::keyClick(tela.dbeAcrescimo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(tela.dbeAcrescimo, "-5");
+        QTest::keyClick(tela.dbeAcrescimo, Qt::Key_Return);
+        QCOMPARE(env->prompt.lastText(), QString("Valor inválido em \"Acréscimo\": -5\rO valor não pode ser negativo."));
+        QVERIFY_THROWS_EXCEPTION(ValorRecusado, dm().tbPedidoAvulso->post());
+        dm().tbPedidoAvulso->cancel();
+        QVERIFY(Money::fromDouble(pedido(id).value("VALORACRESCIMO").toDouble()) >= Money());
+        QCOMPARE(total(id), Money());
+    }
+
     void fecharSemItens_data()
     {
         QTest::addColumn<bool>("porEsc");
@@ -270,6 +324,32 @@ private slots:
         for (const char *t : {"Counter", "Code or barcode", "Paid"})
             QVERIFY2(textos.contains(t), t);
         QCOMPARE(tela.bbReceber->text(), QString("Receive"));
+        tela.hide();
+    }
+
+    // Code, Enter, quantity, Enter: the item is in and the code box waits for the next.
+    void enterNaQuantidadeIncluiItem()
+    {
+        const int p = novoProduto("XER", true, 20, 0, 0.15);
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.AbrirPedidoClick();
+        const int id = vendaAtual();
+        tela.campoCodigo->setFocus();
+        QTest::keyClicks(tela.campoCodigo, "XER");
+        QTest::keyClick(tela.campoCodigo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela.rseQuantidade);
+        tela.rseQuantidade->selectAll();
+        QTest::keyClicks(tela.rseQuantidade, "3");
+        QTest::keyClick(tela.rseQuantidade, Qt::Key_Return);
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 1);
+        QCOMPARE(dm().tbItemAvulso->fieldByName("QUANTIDADE")->asFloat(), 3.0);
+        QCOMPARE(estoque(p), 17.0);
+        QCOMPARE(total(id), Money::fromCents(45));
+        QVERIFY(tela.campoCodigo->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), tela.campoCodigo);
+        QCOMPARE(tela.rseQuantidade->value(), 1.0);
         tela.hide();
     }
 

@@ -1,0 +1,189 @@
+// A server that stops (killed as a crash would) and comes back on the same port:
+// while it is away every action says in Portuguese that the connection was lost,
+// nothing of an interrupted transaction stays, and once it answers the connection
+// is opened again with its statements prepared again. Nothing throws on the way out.
+#include "core/data/avisobanco.h"
+#include "core/data/dmzuv.h"
+#include "core/data/fbclient.h"
+#include "core/data/firebird.h"
+#include "core/data/sql.h"
+#include "core/security/session.h"
+#include "core/settings/inifile.h"
+#include "core/shell/sharedparams.h"
+#include "core/shell/telaprincipal.h"
+#include "core/shell/telaprincipal_erro.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/fielddatalink.h"
+#include "support/fakeprompt.h"
+#include "support/servidorproprio.h"
+#include "support/testdb.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kPerdida = QStringLiteral(
+    "A conexão com o banco de dados foi perdida.\rA operação em andamento não foi gravada. Verifique se o servidor "
+    "está ligado: o programa volta a se conectar quando ele responder.");
+
+} // namespace
+
+class TestConexaoServer : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ServidorProprio> m_servidor;
+    int m_serie = 0;
+
+    ConexaoFirebird bancoNovo()
+    {
+        const ConexaoFirebird c = m_servidor->conexao(QStringLiteral("banco%1.fdb").arg(++m_serie));
+        CriarBancoNovo(c);
+        return c;
+    }
+    // The program's settings point at a new database of the server.
+    void configurarRede()
+    {
+        const ConexaoFirebird c = bancoNovo();
+        GravarIni("rede", "ServerEngine", "TipoConfig", "servidor");
+        GravarIni("rede", "Config", "Database", c.database);
+        GravarIni("rede", "Config", "Hostname", c.host);
+        GravarIni("rede", "Config", "User", c.user);
+        GravarIni("rede", "Config", "Pass", c.password);
+    }
+    QString perdida(const std::function<void()> &acao)
+    {
+        try {
+            acao();
+        } catch (const Sql::ConexaoPerdida &e) {
+            return e.message();
+        } catch (const std::exception &e) {
+            return QStringLiteral("other error: ") + QString::fromLocal8Bit(e.what());
+        }
+        return QStringLiteral("no error");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_servidor = std::make_unique<ServidorProprio>();
+        if (!m_servidor->ok())
+            QSKIP(qPrintable(m_servidor->erro()));
+    }
+    void cleanupTestCase() { m_servidor.reset(); }
+    void init()
+    {
+        if (m_servidor)
+            QVERIFY(m_servidor->iniciar());
+    }
+
+    void servidorQueVoltaReconecta()
+    {
+        const ConexaoFirebird c = bancoNovo();
+        QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("estacao"), c);
+        const QString consulta = QStringLiteral("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?");
+        Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Ana')");
+        QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Ana"));
+        QVERIFY(Fb::comandosPreparados(db) >= 2);
+
+        QVERIFY(m_servidor->matar());
+        // Reads and writes alike, again and again while it is away.
+        QCOMPARE(perdida([&] { Sql::scalar(db, consulta, {1}); }), kPerdida);
+        QCOMPARE(perdida([&] { Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1"); }), kPerdida);
+        QCOMPARE(perdida([&] { Sql::scalar(db, consulta, {1}); }), kPerdida);
+
+        QVERIFY(m_servidor->iniciar());
+        QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Ana"));
+        QCOMPARE(Fb::comandosPreparados(db), 1);   // a new attachment, its statement prepared again
+        QCOMPARE(Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1"), 1);
+        QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Bia"));
+        db = QSqlDatabase();
+        RemoverConexaoFirebird(QStringLiteral("estacao"));
+    }
+
+    // The server dies inside a transaction: after it comes back none of its writes is there.
+    void transacaoInterrompidaNaoDeixaMetade()
+    {
+        const ConexaoFirebird c = bancoNovo();
+        QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("estacao"), c);
+        Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Ana')");
+        const QString erro = perdida([&] {
+            Sql::transacao(db, [&] {
+                Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Bia')");
+                Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Ana Maria' WHERE IDCADASTRO = 1");
+                if (!m_servidor->matar())
+                    throw std::runtime_error("the server could not be killed");
+                Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (3, 'Caio')");
+            });
+        });
+        QCOMPARE(erro, kPerdida);
+        QVERIFY(!Sql::emTransacao(db));
+        QVERIFY(m_servidor->iniciar());
+        QCOMPARE(Sql::rows(db, "SELECT IDCADASTRO, NOME FROM CADASTRO ORDER BY IDCADASTRO"),
+                 QList<QVariantList>({{1, "Ana"}}));
+        db = QSqlDatabase();
+        RemoverConexaoFirebird(QStringLiteral("estacao"));
+    }
+
+    // The program's data module: the user gets the Portuguese warning (no "Erro:", no
+    // English), the data comes back, and closing with the server gone does not abort.
+    void moduloDeDadosAvisaEVolta()
+    {
+        TestDatabase pasta;   // the program folder (ZUV_HOME)
+        configurarRede();
+        FakePrompt prompt;
+        {
+            TdmZUV dm;
+            dm.DataModuleCreate();
+            QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
+            QVERIFY(dm.tbConfig->active());
+
+            QVERIFY(m_servidor->matar());
+            QVERIFY(!FieldDataLink::guarded([&] { dm.tbConfig->refresh(); }));
+            MostraErro(Sql::ConexaoPerdida());
+            QCOMPARE(prompt.texts(), QStringList({kPerdida, kPerdida}));
+            QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+
+            QVERIFY(m_servidor->iniciar());
+            QVERIFY(FieldDataLink::guarded([&] { dm.tbConfig->refresh(); }));
+            QCOMPARE(dm.tbConfig->recordCount(), 1);
+            QCOMPARE(prompt.shown.size(), 2);
+
+            // Gone again when the program closes.
+            QVERIFY(m_servidor->matar());
+        }
+        QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    // The program closed after its server died: the window closes and everything
+    // goes as at the end of the program, without an exception escaping.
+    void programaFechaSemServidor()
+    {
+        TestDatabase pasta;
+        configurarRede();
+        LimparSessao();
+        RestaurarParametrosCompartilhados();
+        FakePrompt prompt;
+        auto dm = std::make_unique<TdmZUV>();
+        dm->DataModuleCreate();
+        dmZUV = dm.get();
+        QVERIFY2(dm->conectado(), qPrintable(prompt.lastText()));
+        Sql::exec(dm->zcFirebird(), "UPDATE CONFIG SET USARSENHAS = 'False', SOLICITARBACKUP = 'False'");
+        dm->tbConfig->refresh();
+        {
+            TTelaPrincipal tela;
+            tela.show();
+            QVERIFY(m_servidor->matar());
+            QVERIFY(!FieldDataLink::guarded([&] { dm->tbEstoque->refresh(); }));
+            prompt.answers = {Prompt::Yes};
+            QVERIFY(tela.close());
+        }
+        dm.reset();
+        dmZUV = nullptr;
+        for (const QString &texto : prompt.texts())
+            QVERIFY2(!texto.contains("Error") && !texto.startsWith("Erro:"), qPrintable(texto));
+        QCOMPARE(prompt.texts().first(), kPerdida);
+    }
+};
+
+QTEST_MAIN(TestConexaoServer)
+#include "tst_conexao_server.moc"

@@ -1,0 +1,293 @@
+// The counter-sale window: its "Recibo" and "Ticket" checks, help, how it opens
+// from the order list and from find order, and closing it on a received sale.
+#include "core/shell/sharedparams.h"
+#include "orders/pedido/pedidofixture.h"
+#include "orders/receber/recebimento.h"
+#include "orders/vendadireta/telavendadireta.h"
+#include "orders/vendadireta/vendadireta.h"
+#include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/report/reportpreview.h"
+#include "printing/textmode/txtprint_preview.h"
+#include "printing/textmode/txtprinter.h"
+#include "support/modalscript.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+class TestTelaVendaDireta : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    int vendaComItem(double preco = 12)
+    {
+        if (!dm().tbEstoque->locate("CODIGO", "SRV"))
+            novoProduto("SRV", false, 0, 0, preco);
+        if (!VendaDireta::AbrirVenda(dm())
+            || !VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromDouble(preco)))
+            qFatal("no counter sale");
+        return dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+    }
+    void receber(int id)
+    {
+        Recebimento::Entrada e;
+        e.modo = Recebimento::ModoAvulso;
+        e.id = id;
+        e.pago = e.devido = Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble());
+        e.forma = QStringLiteral("Dinheiro");
+        e.dataRecebimento = QDate::currentDate();
+        if (Recebimento::Receber(db(), e, QString()).situacao != Recebimento::Situacao::Recebido)
+            qFatal("not received");
+        dm().tbPedidoAvulso->refresh();
+        dm().tbPedidoAvulso->locate("IDPEDIDO", id);
+    }
+    int auditorias(const QString &acao, int id, const QString &autor)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM LOGS WHERE ACAO = ? AND ID = ? AND AUTOR = ?", {acao, id, autor}).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        iniciar();
+        GravarIni("zuv", "Config", "ImpressaoDireta", "");
+        GravarIni("zuv", "Config", "FormatoRecibo", "");
+        config("USARLOG", "False");
+        ModoTela = 0;
+        OrigemChamada = 0;
+        dm().tbPedidoAvulso->close();
+        dm().tbItemAvulso->close();
+    }
+    void cleanupTestCase() { encerrar(); }
+
+    // "Recibo" and "Ticket": no sale, a printed receipt, a zero value; each
+    // question stops on No, and only a confirmed reprint is audited.
+    void verificacoes_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QList<int>>("respostas");
+        QTest::addColumn<QStringList>("perguntas");
+        QTest::addColumn<bool>("imprime");
+        QTest::addColumn<int>("reimpressoes");
+        const QString semVenda = "Não há pedidos para impressão.";
+        const QString impresso = "Este recibo já foi impresso!\rDeseja imprimir novamente?";
+        const QString zerado = "O valor do pedido está ZERADO!\r\rDeseja continuar?";
+        const int s = Prompt::Yes, n = Prompt::No;
+        QTest::newRow("receipt, no sale") << "Recibo" << "sem venda" << QList<int>{} << QStringList{semVenda} << false << 0;
+        QTest::newRow("ticket, no sale") << "Ticket" << "sem venda" << QList<int>{} << QStringList{semVenda} << false << 0;
+        QTest::newRow("receipt, new") << "Recibo" << "" << QList<int>{} << QStringList{} << true << 0;
+        QTest::newRow("receipt, printed, no") << "Recibo" << "impressa" << QList<int>{n} << QStringList{impresso} << false << 0;
+        QTest::newRow("receipt, printed, yes") << "Recibo" << "impressa" << QList<int>{s} << QStringList{impresso} << true << 1;
+        QTest::newRow("receipt, zero, no") << "Recibo" << "zerada" << QList<int>{n} << QStringList{zerado} << false << 0;
+        QTest::newRow("receipt, zero, yes") << "Recibo" << "zerada" << QList<int>{s} << QStringList{zerado} << true << 0;
+        QTest::newRow("receipt, printed and zero") << "Recibo" << "impressa zerada" << QList<int>{s, n}
+                                                   << QStringList{impresso, zerado} << false << 1;
+        QTest::newRow("ticket, zero, no") << "Ticket" << "zerada" << QList<int>{n} << QStringList{zerado} << false << 0;
+        QTest::newRow("ticket, zero, yes") << "Ticket" << "zerada" << QList<int>{s} << QStringList{zerado} << true << 0;
+        QTest::newRow("ticket, printed") << "Ticket" << "impressa" << QList<int>{} << QStringList{} << true << 0;
+    }
+    void verificacoes()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, caso);
+        QFETCH(QList<int>, respostas);
+        QFETCH(QStringList, perguntas);
+        QFETCH(bool, imprime);
+        QFETCH(int, reimpressoes);
+        config("USARLOG", "True");
+        nivel(5);
+        int id = 0;
+        if (caso != "sem venda") {
+            id = vendaComItem();
+            if (caso.contains("zerada"))
+                Sql::exec(db(), "UPDATE PEDIDOS SET VALORTOTAL = 0 WHERE IDPEDIDO = ?", {id});
+            // Printed by another workstation since the list was read: the stored flag counts.
+            if (caso.contains("impressa"))
+                Sql::exec(db(), "UPDATE PEDIDOS SET IMPRESSO = 'True' WHERE IDPEDIDO = ?", {id});
+            if (caso.contains("zerada"))
+                dm().tbPedidoAvulso->refresh();
+        } else {
+            dm().tbPedidoAvulso->open();
+            dm().tbItemAvulso->open();
+        }
+        TTelaVendaDireta tela;
+        env->prompt.shown.clear();
+        for (int r : respostas)
+            env->prompt.answers << Prompt::Button(r);
+        int previas = 0;
+        {
+            ModalScript script;
+            (botao == "Recibo" ? tela.rbbImprimir : tela.bbTicket)->click();
+            previas = script.shown;
+        }
+        QCOMPARE(env->prompt.texts(), perguntas);
+        QCOMPARE(previas, imprime ? 1 : 0);
+        if (id)
+            QCOMPARE(auditorias("reimprimir", id, "ANA"), reimpressoes);
+    }
+
+    // "Recibo" prints what zuv.ini says.
+    void formato_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("previa");
+        QTest::newRow("two copies") << "Recibo Avulso" << "Report::ReportPreview";
+        QTest::newRow("roll coupon") << "Cupom/Bobina" << "RollPrintBobina";
+        QTest::newRow("page coupon") << "Cupom Mod.2" << "TxtPrint";
+    }
+    void formato()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QString, previa);
+        vendaComItem();
+        GravarIni("zuv", "Config", "FormatoRecibo", formato);
+        TTelaVendaDireta tela;
+        QString mostrada;
+        ModalScript script;
+        // The report's preview, or the text printer the coupon went to.
+        script.steps << [&mostrada](QWidget *w) {
+            auto *texto = qobject_cast<TFrmPreview *>(w);
+            mostrada = texto ? texto->FTxtPrinter->objectName() : QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        };
+        tela.rbbImprimirClick();
+        QCOMPARE(mostrada, previa);
+        QCOMPARE(env->prompt.texts(), QStringList());
+    }
+
+    // "Ajuda" first in the menu, without a key; "+ Ajuda" opens the manual.
+    void ajuda_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<int>("manuais");
+        QTest::newRow("+ Ajuda") << int(Prompt::Yes) << 1;
+        QTest::newRow("Cancelar") << int(Prompt::Cancel) << 0;
+    }
+    void ajuda()
+    {
+        QFETCH(int, resposta);
+        QFETCH(int, manuais);
+        int abertos = 0;
+        const auto anterior = TTelaVendaDireta::AbrirManual;
+        TTelaVendaDireta::AbrirManual = [&abertos](QWidget *) { ++abertos; };
+        {
+            TTelaVendaDireta tela;
+            QAction *a = tela.PopupMenu1->actions().value(0);
+            QVERIFY(a);
+            QCOMPARE(a->objectName(), QString("Ajuda1"));
+            QCOMPARE(a->text(), QString("Ajuda"));
+            QVERIFY(a->shortcut().isEmpty());
+            env->prompt.answers << Prompt::Button(resposta);
+            a->trigger();
+        }
+        TTelaVendaDireta::AbrirManual = anterior;
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"Teclas de atalho:\r\rF2 - Incluir item\rF3 - Selecionar cliente\rF4 - Abrir pedido\rF5 - Confirmar "
+                             "pedido\rF6 - Totalizar pedido\rF8 - Receber pedido\rF9 - Imprimir cupom\rF10 - Imprimir recibo"});
+        QCOMPARE(env->prompt.shown.first().captions, (QStringList{"+ &Ajuda", "&Cancelar"}));
+        QCOMPARE(abertos, manuais);
+    }
+
+    // From the order list: ModoTela 22 while it is open, no new sale from it
+    // (not even after a find window reset ModoTela), the caller's mode back after.
+    void abertaDaListaDePedidos()
+    {
+        const int id = vendaComItem();
+        vendaComItem();   // the newest sale is another one
+        ModoTela = 7;
+        int modoAberta = 0;
+        bool inserir = true, abrir = true, inserirDepois = true;
+        int atual = 0;
+        ModalScript script;
+        script.steps << [&](QWidget *w) {
+            auto *t = qobject_cast<TTelaVendaDireta *>(w);
+            QVERIFY(t);
+            modoAberta = ModoTela;
+            atual = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+            inserir = t->btnInserir->isEnabled();
+            abrir = t->findChild<QAction *>("AbrirPedido")->isEnabled();
+            ModoTela = 0;
+            t->dsPedidoDataChange();
+            inserirDepois = t->btnInserir->isEnabled();
+            t->btnFechar->click();
+        };
+        TTelaVendaDireta::AbrirVenda(nullptr, id);
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(modoAberta, 22);
+        QCOMPARE(atual, id);
+        QVERIFY(!inserir);
+        QVERIFY(!abrir);
+        QVERIFY(!inserirDepois);
+        QCOMPARE(ModoTela, 7);
+        // Opened otherwise, a new sale can be opened.
+        TTelaVendaDireta tela;
+        QVERIFY(tela.btnInserir->isEnabled());
+        QVERIFY(tela.findChild<QAction *>("AbrirPedido")->isEnabled());
+    }
+
+    // From find order: the window's own find button is hidden; from the menu it is there.
+    void abertaDaBusca_data()
+    {
+        QTest::addColumn<bool>("daBusca");
+        QTest::newRow("find order") << true;
+        QTest::newRow("menu") << false;
+    }
+    void abertaDaBusca()
+    {
+        QFETCH(bool, daBusca);
+        vendaComItem();
+        bool visivel = !daBusca;
+        ModalScript script;
+        script.steps << [&visivel](QWidget *w) {
+            auto *t = qobject_cast<TTelaVendaDireta *>(w);
+            visivel = t->imgFind->isVisible();
+            t->btnFechar->click();
+        };
+        if (daBusca)
+            TTelaVendaDireta::AbrirLocalizada(nullptr);
+        else
+            TTelaVendaDireta::Executar(nullptr);
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(visivel, !daBusca);
+    }
+
+    // Closing after a received sale, again and again (each time it opens on it),
+    // shown or not, by its own button or by the window being freed.
+    void fecharVendaRecebida()
+    {
+        const int id = vendaComItem();
+        {
+            TTelaVendaDireta tela;
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tela));
+            receber(id);
+            QVERIFY(tela.dcheckRecebido->isChecked());
+            QTest::mouseClick(tela.btnFechar, Qt::LeftButton);
+            QVERIFY(!tela.isVisible());
+        }
+        for (int i = 0; i < 3; ++i) {
+            ModalScript script;
+            bool marcado = false;
+            script.steps << [&marcado](QWidget *w) {
+                auto *t = qobject_cast<TTelaVendaDireta *>(w);
+                marcado = t->dcheckRecebido->isChecked();
+                QTest::mouseClick(t->btnFechar, Qt::LeftButton);
+            };
+            TTelaVendaDireta::Executar(nullptr);
+            QVERIFY(marcado);
+        }
+        {
+            TTelaVendaDireta tela;
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tela));
+            QVERIFY(tela.dcheckRecebido->isChecked());
+        }   // freed while shown
+        QCoreApplication::processEvents();
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("True"));
+    }
+};
+
+QTEST_MAIN(TestTelaVendaDireta)
+#include "tst_telavendadireta.moc"
