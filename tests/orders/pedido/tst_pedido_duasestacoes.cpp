@@ -6,12 +6,14 @@
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/produtos/listaprodutos.h"
+#include "orders/receber/recebimento.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "pedidofixture.h"
 
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <memory>
 
 namespace {
 
@@ -80,6 +82,51 @@ class TestPedidoDuasEstacoes : public QObject, PedidoFixture
             Sql::exec(c, "DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido});
             Sql::exec(c, "DELETE FROM PEDIDOS WHERE IDPEDIDO = ?", {idPedido});
         });
+    }
+    // The other workstation receives the order (or counter sale) by its number.
+    static void receberPorNumero(const QSqlDatabase &c, int idPedido, bool balcao)
+    {
+        Recebimento::Entrada e;
+        e.modo = balcao ? Recebimento::ModoAvulsoNumero : Recebimento::ModoPedidoNumero;
+        e.id = idPedido;
+        e.pago = e.devido = Money::fromDouble(2.5);
+        e.forma = QStringLiteral("Dinheiro");
+        e.dataRecebimento = QDate::currentDate();
+        if (Recebimento::Receber(c, e, QString()).situacao != Recebimento::Situacao::Recebido)
+            qFatal("not received");
+    }
+    // The other workstation runs `escrita` in one transaction and holds it open a
+    // moment after its first run, so this one's write meets it; answers once the
+    // write is done and not yet committed. Wait for the thread before checking.
+    QThread *outraAoMesmoTempo(const std::function<void(const QSqlDatabase &)> &escrita)
+    {
+        const ConexaoFirebird c = env->t.conexao();
+        // Shared: the thread may still be leaving release() when this side goes on.
+        const auto escreveu = std::make_shared<QSemaphore>();
+        QThread *t = QThread::create([escreveu, c, escrita] {
+            const QString nome = QStringLiteral("estacao-ao-mesmo-tempo");
+            {
+                QSqlDatabase presa = AbrirConexaoFirebird(nome, c);
+                bool primeira = true;
+                Sql::transacao(presa, [&] {
+                    escrita(presa);
+                    if (primeira) {
+                        primeira = false;
+                        escreveu->release();
+                        QThread::msleep(400);
+                    }
+                });
+            }
+            RemoverConexaoFirebird(nome);
+        });
+        t->start();
+        escreveu->acquire();
+        return t;
+    }
+    static void esperar(QThread *t)
+    {
+        t->wait();
+        delete t;
     }
     // This workstation's command, as its window runs it.
     bool executar(Caminho caminho, bool balcao)
@@ -218,32 +265,14 @@ private slots:
     {
         const int id = pedidoComItem(false);
         const int item = dm().tbItem->fieldByName("IDITEM")->asInteger();
-        const ConexaoFirebird c = env->t.conexao();
         const int produto = prod;
-        QSemaphore excluiu;
-        QThread *t = QThread::create([&excluiu, c, item, produto] {
-            const QString nome = QStringLiteral("estacao-ao-mesmo-tempo");
-            {
-                QSqlDatabase presa = AbrirConexaoFirebird(nome, c);
-                bool primeira = true;
-                Sql::transacao(presa, [&] {
-                    Sql::exec(presa, "DELETE FROM ITENSPEDIDO WHERE IDITEM = ?", {item});
-                    MovimentoEstoque(presa).Retornar(produto, 1);
-                    if (primeira) {
-                        primeira = false;
-                        excluiu.release();
-                        QThread::msleep(400);
-                    }
-                });
-            }
-            RemoverConexaoFirebird(nome);
+        QThread *t = outraAoMesmoTempo([item, produto](const QSqlDatabase &c) {
+            Sql::exec(c, "DELETE FROM ITENSPEDIDO WHERE IDITEM = ?", {item});
+            MovimentoEstoque(c).Retornar(produto, 1);
         });
-        t->start();
-        excluiu.acquire();
         env->prompt.answers = {Prompt::Yes};
         const bool excluido = ItensPedido::ExcluirItem(dm());
-        t->wait();
-        delete t;
+        esperar(t);
         QVERIFY(!excluido);
         QCOMPARE(env->prompt.texts(), (QStringList{"Confirma a exclusão do registro?", kAlterado}));
         QCOMPARE(itens(id), 0);
@@ -285,6 +314,38 @@ private slots:
         QCOMPARE(materia(mp), 20.0);
     }
 
+    // The same at the same moment: this workstation's change waits for the other's
+    // 1 -> 3 and then finds the item no longer at 1.
+    void quantidadeAlteradaAoMesmoTempo_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::newRow("order") << false;
+        QTest::newRow("counter sale") << true;
+    }
+    void quantidadeAlteradaAoMesmoTempo()
+    {
+        QFETCH(bool, balcao);
+        const int id = pedidoComItem(balcao);
+        DataSet *i = itensDe(balcao);
+        const int item = i->fieldByName("IDITEM")->asInteger();
+        const int produto = prod;
+        QThread *t = outraAoMesmoTempo([item, produto](const QSqlDatabase &c) {
+            if (Sql::exec(c, "UPDATE ITENSPEDIDO SET QUANTIDADE = 3 WHERE IDITEM = ? AND QUANTIDADE = 1", {item}) == 1)
+                MovimentoEstoque(c).Baixar(produto, 2, false);
+        });
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(5);
+        const bool gravou = ItensPedido::PostarItem(*i);
+        esperar(t);
+        QVERIFY(!gravou);
+        QCOMPARE(env->prompt.texts(), QStringList{kAlterado});
+        QCOMPARE(i->state(), DataSetState::Browse);
+        QCOMPARE(i->fieldByName("QUANTIDADE")->asFloat(), 3.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 3.0);
+        QCOMPARE(estoque(prod), 7.0);
+        QCOMPARE(materia(mp), 19.0);
+    }
+
     // The other workstation received (or cancelled) the order after this window
     // read it: the database refuses the item, this window is told and shows it.
     void pedidoFechadoNaOutra_data()
@@ -307,6 +368,10 @@ private slots:
         QTest::newRow("counter, picker, received") << true << int(PelaLista) << "RECEBIDO" << "True" << recebido;
         QTest::newRow("counter, delete item, received") << true << int(ExcluindoItem) << "RECEBIDO" << "True"
                                                         << "Não é possível alterar excluir em um pedido já recebido!";
+        // Received through the receiving window's own writes.
+        QTest::newRow("typed code, received by number") << false << int(PorCodigo) << "" << "" << recebido;
+        QTest::newRow("picker, received by number") << false << int(PelaLista) << "" << "" << recebido;
+        QTest::newRow("counter, typed code, received by number") << true << int(PorCodigo) << "" << "" << recebido;
     }
     void pedidoFechadoNaOutra()
     {
@@ -317,7 +382,13 @@ private slots:
         QFETCH(QString, mensagem);
         const int id = pedidoComItem(balcao);
         const QVariantMap antes = pedido(id);
-        Sql::exec(outra(), QStringLiteral("UPDATE PEDIDOS SET %1 = ? WHERE IDPEDIDO = ?").arg(coluna), {valor, id});
+        if (coluna.isEmpty()) {
+            receberPorNumero(outra(), id, balcao);
+            coluna = "RECEBIDO";
+            valor = "True";
+        } else {
+            Sql::exec(outra(), QStringLiteral("UPDATE PEDIDOS SET %1 = ? WHERE IDPEDIDO = ?").arg(coluna), {valor, id});
+        }
 
         QVERIFY(!executar(Caminho(caminho), balcao));
         QCOMPARE(env->prompt.lastText(), mensagem);
@@ -328,6 +399,34 @@ private slots:
         QVERIFY(!itensDe(balcao)->isEditing());
         QCOMPARE(itensDe(balcao)->recordCount(), 1);
         QCOMPARE(pedidos(balcao)->fieldByName(coluna)->asString(), valor);
+    }
+
+    // The receipt by number and the new item at the same moment: the item waits
+    // for the order, then finds it received.
+    void recebidoAoMesmoTempo_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("order, typed code") << false << int(PorCodigo);
+        QTest::newRow("order, picker") << false << int(PelaLista);
+        QTest::newRow("counter, typed code") << true << int(PorCodigo);
+    }
+    void recebidoAoMesmoTempo()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(int, caminho);
+        const int id = pedidoComItem(balcao);
+        QThread *t = outraAoMesmoTempo([id, balcao](const QSqlDatabase &c) { receberPorNumero(c, id, balcao); });
+        const bool incluiu = executar(Caminho(caminho), balcao);
+        esperar(t);
+        QVERIFY(!incluiu);
+        QCOMPARE(env->prompt.lastText(), QString("Não é possível incluir itens em um pedido já recebido!"));
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(materia(mp), 19.0);
+        QVERIFY(!itensDe(balcao)->isEditing());
+        QCOMPARE(itensDe(balcao)->recordCount(), 1);
+        QCOMPARE(pedidos(balcao)->fieldByName("RECEBIDO")->asString(), QString("True"));
     }
 
     // An item whose write failed (a lock held elsewhere past the time-out, a server
