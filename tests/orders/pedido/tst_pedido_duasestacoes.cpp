@@ -95,27 +95,36 @@ class TestPedidoDuasEstacoes : public QObject, PedidoFixture
         if (Recebimento::Receber(c, e, QString()).situacao != Recebimento::Situacao::Recebido)
             qFatal("not received");
     }
-    // The other workstation runs `escrita` in one transaction and holds it open a
-    // moment after its first run, so this one's write meets it; answers once the
+    // The other workstation runs `escrita` in one transaction and holds it open
+    // after its first run: a moment, then commits (this one's write meets it), or
+    // until `solta` is released (30 s at most), then rolls back. Answers once the
     // write is done and not yet committed. Wait for the thread before checking.
-    QThread *outraAoMesmoTempo(const std::function<void(const QSqlDatabase &)> &escrita)
+    QThread *naOutra(const std::function<void(const QSqlDatabase &)> &escrita, QSemaphore *solta = nullptr)
     {
         const ConexaoFirebird c = env->t.conexao();
         // Shared: the thread may still be leaving release() when this side goes on.
         const auto escreveu = std::make_shared<QSemaphore>();
-        QThread *t = QThread::create([escreveu, c, escrita] {
+        QThread *t = QThread::create([escreveu, c, escrita, solta] {
             const QString nome = QStringLiteral("estacao-ao-mesmo-tempo");
             {
                 QSqlDatabase presa = AbrirConexaoFirebird(nome, c);
                 bool primeira = true;
-                Sql::transacao(presa, [&] {
-                    escrita(presa);
-                    if (primeira) {
+                try {
+                    Sql::transacao(presa, [&] {
+                        escrita(presa);
+                        if (!primeira)
+                            return;
                         primeira = false;
                         escreveu->release();
-                        QThread::msleep(400);
-                    }
-                });
+                        if (!solta) {
+                            QThread::msleep(400);
+                            return;
+                        }
+                        solta->tryAcquire(1, 30000);
+                        throw ZuvError("desfeito");
+                    });
+                } catch (const ZuvError &) {
+                }
             }
             RemoverConexaoFirebird(nome);
         });
@@ -169,31 +178,6 @@ class TestPedidoDuasEstacoes : public QObject, PedidoFixture
             return balcao ? VendaDireta::ExcluirVenda(dm()) : RegrasPedido::ExcluirPedido(dm());
         }
         return false;
-    }
-    // Another workstation changes the product and keeps its transaction open until
-    // `solta` is released (30 s at most).
-    QThread *produtoPresoNaOutra(QSemaphore &travou, QSemaphore &solta)
-    {
-        const ConexaoFirebird c = env->t.conexao();
-        const int id = prod;
-        QThread *t = QThread::create([=, &travou, &solta] {
-            const QString nome = QStringLiteral("estacao-presa");
-            {
-                QSqlDatabase presa = AbrirConexaoFirebird(nome, c);
-                try {
-                    Sql::transacao(presa, [&] {
-                        Sql::exec(presa, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {id});
-                        travou.release();
-                        solta.tryAcquire(1, 30000);
-                        throw ZuvError("desfeito");
-                    });
-                } catch (const ZuvError &) {
-                }
-            }
-            RemoverConexaoFirebird(nome);
-        });
-        t->start();
-        return t;
     }
     // A write of this workstation's stock that the server refuses half way (the
     // disk filled up): the item row is already written when the stock fails.
@@ -266,7 +250,7 @@ private slots:
         const int id = pedidoComItem(false);
         const int item = dm().tbItem->fieldByName("IDITEM")->asInteger();
         const int produto = prod;
-        QThread *t = outraAoMesmoTempo([item, produto](const QSqlDatabase &c) {
+        QThread *t = naOutra([item, produto](const QSqlDatabase &c) {
             Sql::exec(c, "DELETE FROM ITENSPEDIDO WHERE IDITEM = ?", {item});
             MovimentoEstoque(c).Retornar(produto, 1);
         });
@@ -329,7 +313,7 @@ private slots:
         DataSet *i = itensDe(balcao);
         const int item = i->fieldByName("IDITEM")->asInteger();
         const int produto = prod;
-        QThread *t = outraAoMesmoTempo([item, produto](const QSqlDatabase &c) {
+        QThread *t = naOutra([item, produto](const QSqlDatabase &c) {
             if (Sql::exec(c, "UPDATE ITENSPEDIDO SET QUANTIDADE = 3 WHERE IDITEM = ? AND QUANTIDADE = 1", {item}) == 1)
                 MovimentoEstoque(c).Baixar(produto, 2, false);
         });
@@ -416,7 +400,7 @@ private slots:
         QFETCH(bool, balcao);
         QFETCH(int, caminho);
         const int id = pedidoComItem(balcao);
-        QThread *t = outraAoMesmoTempo([id, balcao](const QSqlDatabase &c) { receberPorNumero(c, id, balcao); });
+        QThread *t = naOutra([id, balcao](const QSqlDatabase &c) { receberPorNumero(c, id, balcao); });
         const bool incluiu = executar(Caminho(caminho), balcao);
         esperar(t);
         QVERIFY(!incluiu);
@@ -453,17 +437,20 @@ private slots:
         const int id = pedidoComItem(balcao);
         const QString conexao = dm().zcFirebird().connectionName();
         const int espera = Fb::espera(conexao);
-        QSemaphore travou, solta;
-        QThread *t = nullptr;
         bool incluiu = true;
         if (bloqueio) {
             Fb::definirEspera(conexao, 1);
-            t = produtoPresoNaOutra(travou, solta);
-            travou.acquire();
+            // Another workstation changes the product and keeps it.
+            QSemaphore solta;
+            const int produto = prod;
+            QThread *t = naOutra(
+                [produto](const QSqlDatabase &c) {
+                    Sql::exec(c, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {produto});
+                },
+                &solta);
             incluiu = executar(Caminho(caminho), balcao);
             solta.release();
-            t->wait();
-            delete t;
+            esperar(t);
             Fb::definirEspera(conexao, espera);
             QCOMPARE(env->prompt.lastText(), kEmUso);
         } else {
