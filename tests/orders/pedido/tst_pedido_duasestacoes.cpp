@@ -1,6 +1,7 @@
 // Two workstations with one order open, and writes that fail half way: the
 // stock follows the rows as they are in the database, never what a window
 // showed, and a failed item leaves nothing behind for a later post to write.
+#include "core/data/concorrencia.h"
 #include "core/data/fbclient.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
@@ -488,6 +489,51 @@ private slots:
         QCOMPARE(itens(id), caminho == Quantidade ? 1 : 2);
         QCOMPARE(estoque(prod), 8.0);
         QCOMPARE(materia(mp), caminho == Quantidade ? 19.0 : 18.0);
+    }
+
+    // Four workstations add items to one order and to one counter sale at once,
+    // all of one product, each write as the item commands make it (the order
+    // locked and checked, the item, its stock): none refused, lost or doubled.
+    void quatroEstacoesNoMesmoPedido()
+    {
+        constexpr int kPorEstacao = 50;   // each, on each of the two: 200 and 200
+        const int idPedido = pedidoComItem(false);
+        if (!VendaDireta::AbrirVenda(dm()))
+            qFatal("no sale");
+        const int idVenda = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        const int produto = prod;
+        Sql::exec(db(), "UPDATE ESTOQUE SET QUANTESTOQUE = 1000 WHERE IDESTOQUE = ?", {produto});
+        Sql::exec(db(), "UPDATE MATERIAPRIMA SET QUANTIDADEATUAL = 1000 WHERE IDMATERIAPRIMA = ?", {mp});
+        std::atomic<int> gravados{0};
+        const QStringList erros = Concorrencia::emEstacoes(env->t.conexao(), Concorrencia::kEstacoes, [&](QSqlDatabase &c, int) {
+            DataSet tabela(QStringLiteral("tbItem"));
+            tabela.setConnectionName(c.connectionName());
+            tabela.setSQL("SELECT * FROM itenspedido WHERE IDPEDIDO = :IDPEDIDO");
+            for (int vez = 0; vez < 2 * kPorEstacao; ++vez) {
+                const int id = vez % 2 ? idVenda : idPedido;
+                tabela.close();
+                tabela.setParam("IDPEDIDO", id);
+                tabela.open();
+                tabela.insert();
+                tabela.fieldByName("IDITEM")->setValue(Sql::scalar(c, "SELECT GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1) FROM RDB$DATABASE"));
+                tabela.fieldByName("IDPEDIDO")->setValue(id);
+                tabela.fieldByName("CODIGOPRODUTO")->setValue("1");
+                tabela.fieldByName("DESCRICAO")->setValue("Produto 1");
+                tabela.fieldByName("QUANTIDADE")->setValue(1);
+                tabela.postWith([&] {
+                    ItensPedido::ConferirPedido(c, id, ItensPedido::Mudanca::Incluir);
+                    MovimentoEstoque(c).Baixar(produto, 1);
+                });
+                ++gravados;
+            }
+        });
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join('\n')));
+        const int n = Concorrencia::kEstacoes * kPorEstacao;
+        QCOMPARE(gravados.load(), 2 * n);
+        QCOMPARE(itens(idPedido), n + 1);
+        QCOMPARE(itens(idVenda), n);
+        QCOMPARE(estoque(produto), 1000.0 - 2 * n);
+        QCOMPARE(materia(mp), 1000.0 - 2 * n);
     }
 };
 
