@@ -348,8 +348,117 @@ private slots:
         Sql::exec(m_db->connection("other"), "DELETE FROM CADASTRO");
         ds.edit();
         ds.fieldByName("NOME")->setAsString("Bia");
-        QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
-        QCOMPARE(ds.state(), DataSetState::Edit);
+        QVERIFY_THROWS_EXCEPTION(Sql::RegistroAlterado, ds.post());
+        // The edit of a row that is gone cannot be kept: the rows as they are now.
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QVERIFY(ds.isEmpty());
+    }
+
+    // Another workstation deletes the row, or changes a column this data set writes
+    // only as it read it, before this one updates or deletes: the write finds no
+    // row, nothing that went with it is written, and the rows are read again.
+    void writeOfARowNoLongerAsRead_data()
+    {
+        QTest::addColumn<QString>("outra");
+        QTest::addColumn<bool>("excluir");
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("deleted, then deleted") << "DELETE FROM CADASTRO WHERE IDCADASTRO = 1" << true << true;
+        QTest::newRow("deleted, then updated") << "DELETE FROM CADASTRO WHERE IDCADASTRO = 1" << false << true;
+        QTest::newRow("checked column changed, then deleted") << "UPDATE CADASTRO SET CIDADE = 'Olinda'" << true << true;
+        QTest::newRow("checked column changed, then updated") << "UPDATE CADASTRO SET CIDADE = 'Olinda'" << false << true;
+        QTest::newRow("checked column emptied, then updated") << "UPDATE CADASTRO SET CIDADE = NULL" << false << true;
+        QTest::newRow("other column changed, then updated") << "UPDATE CADASTRO SET BAIRRO = 'Boa Vista'" << false << false;
+    }
+    void writeOfARowNoLongerAsRead()
+    {
+        QFETCH(QString, outra);
+        QFETCH(bool, excluir);
+        QFETCH(bool, recusado);
+        addCustomer(1, "Ana");
+        Sql::exec(db(), "UPDATE CADASTRO SET CIDADE = 'Recife' WHERE IDCADASTRO = 1");
+        addCustomer(2, "Bia");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.setConcurrencyFields({"CIDADE"});
+        ds.open();
+        Sql::exec(m_db->connection("other"), outra);
+        const auto junto = [&] { Sql::exec(db(), "UPDATE CADASTRO SET OBSERVACOES = 'junto' WHERE IDCADASTRO = 2"); };
+        const auto escrever = [&] {
+            if (excluir) {
+                ds.deleteRecordWith(junto);
+            } else {
+                ds.edit();
+                ds.fieldByName("NOME")->setAsString("Ana Paula");
+                ds.postWith(junto);
+            }
+        };
+        if (!recusado) {
+            escrever();
+            QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 1").toString(), QString("Ana Paula"));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(Sql::RegistroAlterado, escrever());
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QVERIFY(Sql::scalar(db(), "SELECT OBSERVACOES FROM CADASTRO WHERE IDCADASTRO = 2").isNull());
+        const QVariantList agora = Sql::rows(db(), "SELECT NOME, CIDADE FROM CADASTRO ORDER BY IDCADASTRO").first();
+        ds.first();
+        QCOMPARE(ds.recordCount(), outra.startsWith("DELETE") ? 1 : 2);
+        QCOMPARE(ds.fieldByName("NOME")->asString(), agora.value(0).toString());
+        QCOMPARE(ds.fieldByName("CIDADE")->asString(), agora.value(1).toString());
+    }
+
+    // A post whose transaction failed after the row was written leaves nothing a
+    // later move or post could write without what went with it; a plain post that
+    // failed stays in edit for the user to put right.
+    void failedPostLeavesNothingPending_data()
+    {
+        QTest::addColumn<bool>("inserindo");
+        QTest::addColumn<bool>("comJunto");
+        QTest::newRow("insert with its own writes") << true << true;
+        QTest::newRow("edit with its own writes") << false << true;
+        QTest::newRow("plain insert") << true << false;
+    }
+    void failedPostLeavesNothingPending()
+    {
+        QFETCH(bool, inserindo);
+        QFETCH(bool, comJunto);
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.open();
+        if (inserindo) {
+            ds.append();
+            // A key already taken: the server refuses the plain insert.
+            ds.fieldByName("IDCADASTRO")->setValue(comJunto ? 2 : 1);
+            ds.fieldByName("NOME")->setAsString("Bia");
+        } else {
+            ds.edit();
+            ds.fieldByName("NOME")->setAsString("Ana Paula");
+        }
+        const auto falha = [&] {
+            Sql::exec(db(), "UPDATE CADASTRO SET OBSERVACOES = 'junto' WHERE IDCADASTRO = 1");
+            throw DbError("Disco cheio");
+        };
+        if (comJunto)
+            QVERIFY_THROWS_EXCEPTION(DbError, ds.postWith(falha));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+        if (!comJunto) {
+            QCOMPARE(ds.state(), DataSetState::Insert);
+            QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Bia"));
+            return;
+        }
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Ana"));
+        ds.checkBrowseMode();
+        ds.refresh();
+        const auto linhas = Sql::rows(db(), "SELECT NOME, OBSERVACOES FROM CADASTRO");
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0].value(0).toString(), QString("Ana"));
+        QVERIFY(linhas[0].value(1).isNull());
     }
 
     void signalsReachDataSource()

@@ -178,6 +178,10 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
     tbPagto->setMasterSource(dsPedido, {QStringLiteral("IDPEDIDO")});
     tbPagto->setIndexFieldNames(QStringLiteral("DATAVENCTO"));
     tbItemAvulso->setMasterSource(dsPedidoAvulso, {QStringLiteral("IDPEDIDO")});
+    // An item's stock follows its quantity and product: a change or removal of an
+    // item applies only to the row as this workstation read it.
+    for (DataSet *itens : {tbItem, tbItemAvulso})
+        itens->setConcurrencyFields({QStringLiteral("QUANTIDADE"), QStringLiteral("CODIGOPRODUTO")});
     qryItem->setMasterSource(dsQryPedido, {QStringLiteral("IDPEDIDO")});
     tbFolhaPagto->setMasterSource(dsFuncionario, {QStringLiteral("IDFUNCIONARIO")});
     tbItemEstoque->setMasterSource(dsEstoque, {QStringLiteral("IDESTOQUE")});

@@ -77,7 +77,7 @@ bool TdmZUV::PagarFolhaPagto()
             break;
         folha->refresh();
         if (deNovo) {
-            Prompt::warning(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."));
+            Prompt::warning(Sql::RegistroAlterado().message());
             return false;
         }
         // Posted meanwhile by another workstation.

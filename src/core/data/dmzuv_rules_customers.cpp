@@ -11,6 +11,17 @@ void TdmZUV::LigarRegrasCadastro()
     tbCadastro->onNewRecord = [this](DataSet &d) { tbCadastroNewRecord(d); };
     tbCadastro->beforePost = [this](DataSet &d) { tbCadastroBeforePost(d); };
     tbCadastro->beforeDelete = [this](DataSet &d) { tbCadastroBeforeDelete(d); };
+    // The customer goes with its orders, their items and instalments, in the
+    // delete's own transaction: all or nothing, and nothing when the customer was
+    // already removed at another workstation.
+    tbCadastro->duringDelete = [](DataSet &d) {
+        const QSqlDatabase db = d.database();
+        const QVariant id = d.fieldByName(QStringLiteral("IDCADASTRO"))->value();
+        const QString dosPedidos = QStringLiteral("IDPEDIDO IN (SELECT IDPEDIDO FROM PEDIDOS WHERE IDCADASTRO = ?)");
+        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE ") + dosPedidos, {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE ") + dosPedidos, {id});
+        Sql::exec(db, QStringLiteral("DELETE FROM PEDIDOS WHERE IDCADASTRO = ?"), {id});
+    };
     const auto nome = [](DataSet &d) { return d.fieldByName(QStringLiteral("NOME"))->asString(); };
     AuditarInclusao(tbCadastro, QStringLiteral("cadastro"), nome, QStringLiteral("IDCADASTRO"));
     AuditarExclusao(tbCadastro, QStringLiteral("cadastro"), nome, QStringLiteral("IDCADASTRO"));
@@ -56,13 +67,4 @@ void TdmZUV::tbCadastroBeforeDelete(DataSet &ds)
                              + QStringLiteral(") deste cliente serão excluídos.") + QStringLiteral("\r")
                              + QStringLiteral("Deseja continuar?")))
         throw OperationAborted();
-    // The customer goes with its orders, their items and instalments, all or nothing;
-    // the data set's own delete then finds the row already gone.
-    Sql::transacao(db, [&] {
-        const QString dosPedidos = QStringLiteral("IDPEDIDO IN (SELECT IDPEDIDO FROM PEDIDOS WHERE IDCADASTRO = ?)");
-        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE ") + dosPedidos, {id});
-        Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE ") + dosPedidos, {id});
-        Sql::exec(db, QStringLiteral("DELETE FROM PEDIDOS WHERE IDCADASTRO = ?"), {id});
-        Sql::exec(db, QStringLiteral("DELETE FROM CADASTRO WHERE IDCADASTRO = ?"), {id});
-    });
 }

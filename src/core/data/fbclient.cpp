@@ -79,7 +79,11 @@ bool semConexao(const ISC_STATUS *status)
         throw Sql::ConexaoPerdida(false, sql);
     if (temCodigo(status, isc_lock_timeout))
         throw Sql::RegistroEmUso(sql);
-    if (temCodigo(status, isc_update_conflict) || temCodigo(status, isc_deadlock))
+    // The engine's words for a row that another attachment deleted and committed
+    // while this one waited to change it: run again, the row is seen gone.
+    const bool apagada = temCodigo(status, isc_random)
+                         && textoStatus(status).contains(QLatin1String("cannot update erased record"));
+    if (temCodigo(status, isc_update_conflict) || temCodigo(status, isc_deadlock) || apagada)
         throw Conflito(QStringLiteral("O registro foi alterado por outra estação. Tente novamente."), sql);
     throw DbError(textoStatus(status), sql);
 }

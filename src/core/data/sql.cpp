@@ -232,6 +232,15 @@ RegistroEmUso::RegistroEmUso(const QString &sql)
 {
 }
 
+RegistroAlterado::RegistroAlterado(const QString &sql)
+    : DbError(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."), sql)
+{
+}
+
+RegistroAlterado::RegistroAlterado(const QString &mensagem, const QString &sql) : DbError(mensagem, sql)
+{
+}
+
 void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work)
 {
     if (Fb::ehFirebird(db))

@@ -100,6 +100,16 @@ public:
     explicit RegistroEmUso(const QString &sql = QString());
 };
 
+// The row is no longer as this workstation read it: removed or changed at another
+// one meanwhile, or no longer open to the change asked. Nothing was written.
+class RegistroAlterado : public DbError
+{
+public:
+    explicit RegistroAlterado(const QString &sql = QString());
+    // With the refusal's own text ("Não é possível incluir itens em um pedido já recebido!").
+    RegistroAlterado(const QString &mensagem, const QString &sql);
+};
+
 // Runs `work` as one short write transaction of the connection, committed when it returns.
 // Every Sql call and data-set post made inside joins that transaction, so the writes of one
 // user operation (the row, its stock, its cash row, its flags) happen all or none.

@@ -19,14 +19,14 @@ Field *campo(DataSet *ds, const char *nome)
     return ds->fieldByName(QLatin1String(nome));
 }
 
-bool recebido(TdmZUV &dm)
+// The refusal for the current order as the window shows it; told when there is one.
+bool recusadoNaTela(TdmZUV &dm, Mudanca mudanca)
 {
-    return campo(dm.tbPedido, "RECEBIDO")->asString() == QLatin1String("True");
-}
-
-bool cancelado(TdmZUV &dm)
-{
-    return campo(dm.tbPedido, "STATUS")->asString() == QLatin1String("Cancelado");
+    const QString recusa = RecusaDoPedido(mudanca, campo(dm.tbPedido, "RECEBIDO")->asString(),
+                                          campo(dm.tbPedido, "STATUS")->asString());
+    if (!recusa.isEmpty())
+        Prompt::warning(recusa);
+    return !recusa.isEmpty();
 }
 
 QString numeroGeral(double v)
@@ -47,6 +47,65 @@ const char *const kColunasCopiadas[] = {"IDESTOQUE", "CODIGOPRODUTO", "DESCRICAO
 
 } // namespace
 
+QString RecusaDoPedido(Mudanca mudanca, const QString &recebido, const QString &status)
+{
+    if (recebido == QLatin1String("True")) {
+        switch (mudanca) {
+        case Mudanca::Incluir: return QStringLiteral("Não é possível incluir itens em um pedido já recebido!");
+        case Mudanca::Copiar: return QStringLiteral("Não é possível copiar itens para um pedido já recebido!");
+        case Mudanca::Excluir: return QStringLiteral("Não é possível excluir itens em um pedido já recebido!");
+        case Mudanca::ExcluirBalcao: return QStringLiteral("Não é possível alterar excluir em um pedido já recebido!");
+        }
+    }
+    if (status == QLatin1String("Cancelado")) {
+        if (mudanca == Mudanca::Incluir)
+            return QStringLiteral("Não é possível incluir itens em um pedido cancelado!");
+        if (mudanca == Mudanca::Copiar)
+            return QStringLiteral("Não é possível copiar itens para um pedido cancelado!");
+    }
+    return QString();
+}
+
+void ConferirPedido(const QSqlDatabase &db, const QVariant &idPedido, Mudanca mudanca)
+{
+    const QString sql = QStringLiteral("SELECT RECEBIDO, STATUS FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK");
+    const auto linhas = Sql::rows(db, sql, {idPedido});
+    if (linhas.isEmpty())
+        throw Sql::RegistroAlterado(sql);
+    const QString recusa = RecusaDoPedido(mudanca, linhas.first().value(0).toString(), linhas.first().value(1).toString());
+    if (!recusa.isEmpty())
+        throw Sql::RegistroAlterado(recusa, sql);
+}
+
+bool Gravar(DataSet *pedido, DataSet *itens, const std::function<void()> &gravar)
+{
+    const auto largar = [itens] {
+        if (itens && itens->active() && itens->isEditing())
+            itens->cancel();
+    };
+    try {
+        gravar();
+        return true;
+    } catch (const OperationAborted &) {
+        largar();
+    } catch (const Sql::RegistroEmUso &e) {
+        largar();
+        Prompt::warning(e.message());
+    } catch (const Sql::RegistroAlterado &e) {
+        largar();
+        Prompt::warning(e.message());
+        // The refused data set has read its rows again; the order and its items
+        // show how they are now.
+        for (DataSet *ds : {pedido, itens})
+            if (ds && ds->active())
+                ds->refresh();
+    } catch (...) {
+        largar();
+        throw;
+    }
+    return false;
+}
+
 CodigoDigitado ClassificarCodigo(const QString &digitado)
 {
     if (digitado.size() > 10 && ValidarDVEAN13(digitado))
@@ -60,15 +119,7 @@ bool PodeIncluir(TdmZUV &dm, bool haPedido)
         Prompt::error(QStringLiteral("Insira um novo pedido antes de incluir os itens!"));
         return false;
     }
-    if (recebido(dm)) {
-        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido já recebido!"));
-        return false;
-    }
-    if (cancelado(dm)) {
-        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido cancelado!"));
-        return false;
-    }
-    return true;
+    return !recusadoNaTela(dm, Mudanca::Incluir);
 }
 
 bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao)
@@ -112,7 +163,8 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
 
     const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();
     DataSet *itens = dm.tbItem;
-    try {
+    const QSqlDatabase db = dm.zcFirebird();
+    const bool gravou = Gravar(dm.tbPedido, itens, [&] {
         if (dm.tbPedido->isEditing())
             dm.tbPedido->post();
         itens->insert();
@@ -122,22 +174,15 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
         campo(itens, "QUANTIDADE")->setValue(1);
         campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
         campo(itens, "VALORUNITARIO")->setValue(campo(produtos, "VALORVENDA")->value());
-        // The item and its stock: both or neither.
+        // The item and its stock, into an order still open: all or nothing.
         itens->postWith([&] {
+            ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), Mudanca::Incluir);
             if (controlado)
-                MovimentoEstoque(dm.zcFirebird()).Baixar(idEstoque, 1);
+                MovimentoEstoque(db).Baixar(idEstoque, 1);
         });
-    } catch (const OperationAborted &) {
-        if (itens->isEditing())
-            itens->cancel();
+    });
+    if (!gravou)
         return false;
-    } catch (const Sql::RegistroEmUso &e) {
-        // The product is being changed elsewhere: neither the item nor its stock was written.
-        if (itens->isEditing())
-            itens->cancel();
-        Prompt::warning(e.message());
-        return false;
-    }
     if (controlado)
         atualizarEstoqueAberto(dm);
     RegrasPedido::TotalizarItens(dm);
@@ -169,43 +214,57 @@ bool ExcluirItem(TdmZUV &dm)
         return false;
     if (!RegrasPedido::PodeExcluir(dm))
         return false;
-    if (recebido(dm)) {
-        Prompt::warning(QStringLiteral("Não é possível excluir itens em um pedido já recebido!"));
+    if (recusadoNaTela(dm, Mudanca::Excluir))
         return false;
-    }
     if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return false;
+    const QSqlDatabase db = dm.zcFirebird();
+    const QVariant idPedido = campo(itens, "IDPEDIDO")->value();
     const QString codigo = campo(itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(itens, "QUANTIDADE")->asFloat();
-    // The row and the stock it gives back: a refused delete gives nothing back.
+    // The row and the stock it gives back: a refused delete gives nothing back. The
+    // delete finds the row only with the quantity and product read here.
     bool voltou = false;
-    itens->deleteRecordWith([&] {
-        MovimentoEstoque estoque(dm.zcFirebird());
-        voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
-    });
+    if (!Gravar(dm.tbPedido, itens, [&] {
+            itens->deleteRecordWith([&] {
+                ConferirPedido(db, idPedido, Mudanca::Excluir);
+                MovimentoEstoque estoque(db);
+                voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
+            });
+        }))
+        return false;
     if (voltou)
         atualizarEstoqueAberto(dm);
     RegrasPedido::TotalizarItens(dm);
     return true;
 }
 
-void PostarItem(DataSet &itens)
+bool PostarItem(DataSet &itens)
 {
     if (!itens.isEditing())
-        return;
+        return true;
     const bool alterando = itens.state() == DataSetState::Edit;
+    // The update finds the row only while it still holds this quantity: the
+    // difference is the one the database sees.
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
     bool moveu = false;
-    itens.postWith([&] {
-        const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
-        if (!alterando || diferenca == 0.0)
-            return;
-        // Raw materials go once per item, whatever its quantity: only the product moves.
-        MovimentoEstoque estoque(itens.database());
-        moveu = estoque.Baixar(estoque.ProdutoPorCodigo(campo(&itens, "CODIGOPRODUTO")->asString()), diferenca, false);
-    });
+    // A rule's refusal (an empty description) leaves the item in edit to be put
+    // right; a failed write leaves nothing pending (the data set cancels it).
+    if (!Gravar(nullptr, nullptr, [&] {
+            itens.postWith([&] {
+                const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
+                if (!alterando || diferenca == 0.0)
+                    return;
+                // Raw materials go once per item, whatever its quantity: only the product moves.
+                MovimentoEstoque estoque(itens.database());
+                moveu = estoque.Baixar(estoque.ProdutoPorCodigo(campo(&itens, "CODIGOPRODUTO")->asString()), diferenca,
+                                       false);
+            });
+        }))
+        return false;
     if (moveu && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
+    return true;
 }
 
 bool ExcluirItemEditor(DataSet &itens)
@@ -219,10 +278,13 @@ bool ExcluirItemEditor(DataSet &itens)
     const QString codigo = campo(&itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(&itens, "QUANTIDADE")->asFloat();
     bool voltou = false;
-    itens.deleteRecordWith([&] {
-        MovimentoEstoque estoque(itens.database());
-        voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
-    });
+    if (!Gravar(nullptr, &itens, [&] {
+            itens.deleteRecordWith([&] {
+                MovimentoEstoque estoque(itens.database());
+                voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
+            });
+        }))
+        return false;
     if (voltou && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
     return true;
@@ -234,60 +296,60 @@ bool PodeCopiar(TdmZUV &dm, bool haPedido)
         Prompt::error(QStringLiteral("Não existe pedido cadastrado!\rCadastre um novo pedido para copiar os itens."));
         return false;
     }
-    if (recebido(dm)) {
-        Prompt::warning(QStringLiteral("Não é possível copiar itens para um pedido já recebido!"));
+    if (recusadoNaTela(dm, Mudanca::Copiar))
         return false;
-    }
-    if (cancelado(dm)) {
-        Prompt::warning(QStringLiteral("Não é possível copiar itens para um pedido cancelado!"));
-        return false;
-    }
     if (!dm.tbItem->isEmpty()
         && !Prompt::question(QStringLiteral("Já existem itens cadastrados no pedido.\rDeseja copiar outros itens?")))
         return false;
     return true;
 }
 
-void CopiarItens(TdmZUV &dm, int idOrigem)
+bool CopiarItens(TdmZUV &dm, int idOrigem)
 {
     const QSqlDatabase db = dm.zcFirebird();
     const QVariantMap origem = Sql::records(db, QStringLiteral("SELECT DESCRICAOPEDIDO, TIPOPEDIDO FROM PEDIDOS WHERE IDPEDIDO = ?"),
                                             {idOrigem})
                                    .value(0);
     if (origem.isEmpty())
-        return;
+        return true;
     DataSet *pedido = dm.tbPedido;
-    if (!pedido->isEditing())
-        pedido->edit();
-    campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
-    campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
-    pedido->post();
-
+    DataSet *itens = dm.tbItem;
     QStringList colunas;
     for (const char *c : kColunasCopiadas)
         colunas << QLatin1String(c);
     const auto linhas = Sql::records(
         db, QStringLiteral("SELECT %1 FROM ITENSPEDIDO WHERE IDPEDIDO = ? ORDER BY IDITEM").arg(colunas.join(QLatin1String(", "))),
         {idOrigem});
-    DataSet *itens = dm.tbItem;
     MovimentoEstoque estoque(db);
     bool moveu = false;
-    for (const QVariantMap &linha : linhas) {
-        itens->insert();
-        for (const QString &c : std::as_const(colunas))
-            itens->fieldByName(c)->setValue(linha.value(c));
-        // A copied item is sold like any other: it takes its stock, in its own transaction.
-        bool baixou = false;
-        itens->postWith([&] {
-            baixou = estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
-                                    linha.value(QStringLiteral("QUANTIDADE")).toDouble());
-        });
-        moveu |= baixou;
-    }
+    const bool gravou = Gravar(pedido, itens, [&] {
+        if (!pedido->isEditing())
+            pedido->edit();
+        const QVariant destino = campo(pedido, "IDPEDIDO")->value();
+        campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
+        campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
+        pedido->postWith([&] { ConferirPedido(db, destino, Mudanca::Copiar); });
+        for (const QVariantMap &linha : linhas) {
+            itens->insert();
+            for (const QString &c : std::as_const(colunas))
+                itens->fieldByName(c)->setValue(linha.value(c));
+            // A copied item is sold like any other: it takes its stock, in its own transaction.
+            bool baixou = false;
+            itens->postWith([&] {
+                ConferirPedido(db, destino, Mudanca::Copiar);
+                baixou = estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
+                                        linha.value(QStringLiteral("QUANTIDADE")).toDouble());
+            });
+            moveu |= baixou;
+        }
+    });
     if (moveu)
         atualizarEstoqueAberto(dm);
+    if (!gravou)
+        return false;
     RegrasPedido::TotalizarItens(dm);
     RegrasPedido::TotalizarPedido(dm);
+    return true;
 }
 
 } // namespace ItensPedido

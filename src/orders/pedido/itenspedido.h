@@ -1,5 +1,7 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class DataSet;
@@ -19,6 +21,22 @@ struct CodigoDigitado
     QString texto;   // what is searched
 };
 CodigoDigitado ClassificarCodigo(const QString &digitado);
+
+// What an order must be for its items to change: the refusal's text for an order
+// with these RECEBIDO and STATUS values, empty when the change may go on.
+enum class Mudanca { Incluir, Copiar, Excluir, ExcluirBalcao };
+QString RecusaDoPedido(Mudanca mudanca, const QString &recebido, const QString &status);
+// The same rule on the order as it is in the database, inside an item's write
+// transaction: the order's row is locked, so a receipt or a delete of the order
+// waits for the item. Throws Sql::RegistroAlterado with the refusal's text (or the
+// plain one when the order no longer exists).
+void ConferirPedido(const QSqlDatabase &db, const QVariant &idPedido, Mudanca mudanca);
+
+// Runs the write of an item (or of an order with its items) and tells what the
+// database refused: a lock held elsewhere, a row changed or removed meanwhile
+// (then `pedido` and `itens`, when given, are read again). Nothing of a refused
+// write stays pending in `itens` (when given). False when refused.
+bool Gravar(DataSet *pedido, DataSet *itens, const std::function<void()> &gravar);
 
 // The minimum-stock question of a controlled product below its minimum (the
 // current product of `produtos`); true when it may go in. The counter sale's
@@ -43,8 +61,8 @@ bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado);
 bool ExcluirItem(TdmZUV &dm);
 
 // Posts the item being edited (item editor); a changed quantity of a controlled
-// product moves the difference.
-void PostarItem(DataSet &itens);
+// product moves the difference. False when refused (told).
+bool PostarItem(DataSet &itens);
 // Deletes the current item of the editor's data set after its question, giving
 // its stock back.
 bool ExcluirItemEditor(DataSet &itens);
@@ -52,7 +70,8 @@ bool ExcluirItemEditor(DataSet &itens);
 // Copy from another order: checks and the question before the order is chosen.
 bool PodeCopiar(TdmZUV &dm, bool haPedido);
 // Copies description, type and items (not the attachments) of the order
-// `idOrigem` into the current order, taking their stock, then totals.
-void CopiarItens(TdmZUV &dm, int idOrigem);
+// `idOrigem` into the current order, taking their stock, then totals. False when
+// the database refused (told).
+bool CopiarItens(TdmZUV &dm, int idOrigem);
 
 } // namespace ItensPedido

@@ -6,6 +6,7 @@
 #include "core/settings/inifile.h"
 #include "core/util/dateroutines.h"
 #include "core/util/zuverror.h"
+#include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
@@ -295,22 +296,31 @@ bool ExcluirPedido(TdmZUV &dm)
 
     const QSqlDatabase db = dm.zcFirebird();
     const bool retornar = !dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
-    const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-    // The order, its items, instalments, chosen cash rows and stock: all or none.
-    p->deleteRecordWith([&] {
-        if (retornar) {
-            MovimentoEstoque estoque(db);
-            for (const QVariantList &i : itens)
-                estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
-        }
-        LivroCaixa::Excluir(db, caixa);
-        Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-        Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
-    });
+    // The order, its items, instalments, chosen cash rows and stock: all or none;
+    // an order already deleted elsewhere gives nothing back.
+    if (!ItensPedido::Gravar(p, dm.tbItem, [&] {
+            p->deleteRecordWith([&] {
+                if (retornar)
+                    RetornarItens(db, id);
+                LivroCaixa::Excluir(db, caixa);
+                Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+                Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
+            });
+        }))
+        return false;
     for (DataSet *ds : {dm.tbItem, dm.tbPagto, dm.tbEstoque, dm.tbMateriaPrima})
         if (ds->active())
             ds->refresh();
     return true;
+}
+
+void RetornarItens(const QSqlDatabase &db, const QVariant &idPedido)
+{
+    const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ? WITH LOCK"),
+                                 {idPedido});
+    MovimentoEstoque estoque(db);
+    for (const QVariantList &i : itens)
+        estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
 }
 
 bool PedidoTravado(const QString &status, const QString &recebido)

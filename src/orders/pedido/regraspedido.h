@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -55,6 +56,9 @@ void AtualizarValorPago(TdmZUV &dm);
 
 // Delete of the whole order, with its questions; true when the order was deleted.
 bool ExcluirPedido(TdmZUV &dm);
+// Inside the delete's transaction: gives back the stock of the order's items as
+// they are in the database, their rows locked until they are deleted with it.
+void RetornarItens(const QSqlDatabase &db, const QVariant &idPedido);
 
 // A finished and received order may no longer change.
 bool PedidoTravado(const QString &status, const QString &recebido);

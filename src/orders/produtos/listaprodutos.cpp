@@ -2,6 +2,7 @@
 #include "core/data/dmzuv.h"
 #include "core/data/sql.h"
 #include "core/util/zuverror.h"
+#include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/produtos/calculadoram2.h"
@@ -107,7 +108,8 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
     const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();
     const double quantidade = std::round(inclusao.quantidade * 10000.0) / 10000.0;
     DataSet *itens = alvo.itens;
-    try {
+    const QSqlDatabase db = dm.zcFirebird();
+    const bool gravou = ItensPedido::Gravar(alvo.pedido, itens, [&] {
         if (alvo.pedido->isEditing())
             alvo.pedido->post();
         itens->insert();
@@ -126,25 +128,18 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
         campo(itens, "FRENTE")->setValue(simNao(produtos, "FRENTE"));
         campo(itens, "VERSO")->setValue(simNao(produtos, "VERSO"));
         campo(itens, "TIPOACABAMENTO")->setValue(inclusao.acabamento);
-        // The item, its stock and the product's last sale: all or nothing.
-        const QSqlDatabase db = dm.zcFirebird();
+        // The item, its stock and the product's last sale, into an order still
+        // open: all or nothing.
         itens->postWith([&] {
+            ItensPedido::ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
             if (controlado)
                 MovimentoEstoque(db).Baixar(idEstoque, quantidade);
             Sql::exec(db, QStringLiteral("UPDATE ESTOQUE SET ULTIMAVENDA = ? WHERE IDESTOQUE = ?"),
                       {QDate::currentDate(), idEstoque});
         });
-    } catch (const OperationAborted &) {
-        if (itens->isEditing())
-            itens->cancel();
+    });
+    if (!gravou)
         return std::nullopt;
-    } catch (const Sql::RegistroEmUso &e) {
-        // The product is being changed elsewhere: neither the item nor its stock was written.
-        if (itens->isEditing())
-            itens->cancel();
-        Prompt::warning(e.message());
-        return std::nullopt;
-    }
 
     for (DataSet *ds : {dm.tbEstoque, dm.tbMateriaPrima})
         if (ds->active() && !ds->isEditing())

@@ -77,7 +77,9 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     connect(bbExcluiItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
     connect(bbAlteraItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
     connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
-    connect(bbConfirmaItem, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbItemAvulso->post(); }); });
+    // A changed quantity moves its stock with it; a refused save leaves nothing pending.
+    connect(bbConfirmaItem, &QPushButton::clicked, this,
+            [this] { executar([] { ItensPedido::PostarItem(*dmZUV->tbItemAvulso); }); });
     connect(bbCancelaItem, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbItemAvulso->cancel(); }); });
     connect(bbCalcularItens, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });
     connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });

@@ -6,6 +6,7 @@
 #include "core/util/zuverror.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
+#include "orders/pedido/regraspedido.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
 #include "platform/prompt.h"
@@ -75,12 +76,10 @@ bool PodeIncluir(TdmZUV &dm, bool haVenda)
         Prompt::error(QStringLiteral("Insira um novo pedido antes de incluir os itens!"));
         return false;
     }
-    if (campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
-        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido já recebido!"));
-        return false;
-    }
-    if (campo(v, "STATUS")->asString() == QLatin1String("Cancelado")) {
-        Prompt::warning(QStringLiteral("Não é possível incluir itens em um pedido cancelado!"));
+    const QString recusa = ItensPedido::RecusaDoPedido(ItensPedido::Mudanca::Incluir, campo(v, "RECEBIDO")->asString(),
+                                                       campo(v, "STATUS")->asString());
+    if (!recusa.isEmpty()) {
+        Prompt::warning(recusa);
         return false;
     }
     return true;
@@ -107,7 +106,8 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
     DataSet *v = dm.tbPedidoAvulso;
     DataSet *itens = dm.tbItemAvulso;
     const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();
-    try {
+    const QSqlDatabase db = dm.zcFirebird();
+    const bool gravou = ItensPedido::Gravar(v, itens, [&] {
         if (v->isEditing())
             v->post();
         itens->insert();
@@ -118,17 +118,15 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
         campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
         campo(itens, "QUANTIDADE")->setValue(quantidade);
         campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
-        const QSqlDatabase db = dm.zcFirebird();
-        // The item and the stock it takes: both or neither.
+        // The item and the stock it takes, into a sale still open: all or nothing.
         itens->postWith([&] {
+            ItensPedido::ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
             if (controlado)
                 MovimentoEstoque(db).Baixar(idEstoque, quantidade);
         });
-    } catch (const OperationAborted &) {
-        if (itens->isEditing())
-            itens->cancel();
+    });
+    if (!gravou)
         return false;
-    }
     if (controlado)
         atualizarEstoque(dm);
     TotalizarVenda(dm);
@@ -142,20 +140,29 @@ bool ExcluirItem(TdmZUV &dm)
         return false;
     if (!Permissoes::PodeExcluir())
         return false;
-    if (campo(dm.tbPedidoAvulso, "RECEBIDO")->asString() == QLatin1String("True")) {
-        Prompt::warning(QStringLiteral("Não é possível alterar excluir em um pedido já recebido!"));
+    const QString recusa = ItensPedido::RecusaDoPedido(ItensPedido::Mudanca::ExcluirBalcao,
+                                                       campo(dm.tbPedidoAvulso, "RECEBIDO")->asString(), QString());
+    if (!recusa.isEmpty()) {
+        Prompt::warning(recusa);
         return false;
     }
     if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return false;
+    const QVariant idVenda = campo(itens, "IDPEDIDO")->value();
     const QString codigo = campo(itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(itens, "QUANTIDADE")->asFloat();
     const QSqlDatabase db = dm.zcFirebird();
+    // The delete finds the row only with the quantity and product read here, in a
+    // sale still open; a refused delete gives nothing back.
     bool voltou = false;
-    itens->deleteRecordWith([&] {
-        MovimentoEstoque e(db);
-        voltou = e.Retornar(e.ProdutoPorCodigo(codigo), quantidade);
-    });
+    if (!ItensPedido::Gravar(dm.tbPedidoAvulso, itens, [&] {
+            itens->deleteRecordWith([&] {
+                ItensPedido::ConferirPedido(db, idVenda, ItensPedido::Mudanca::ExcluirBalcao);
+                MovimentoEstoque e(db);
+                voltou = e.Retornar(e.ProdutoPorCodigo(codigo), quantidade);
+            });
+        }))
+        return false;
     if (voltou)
         atualizarEstoque(dm);
     TotalizarVenda(dm);
@@ -237,20 +244,15 @@ bool ExcluirVenda(TdmZUV &dm)
     }
     const bool temItens = temLinha(dm.tbItemAvulso);
     const bool retornar = temItens && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
-    const auto itens = Sql::rows(db, QStringLiteral("SELECT CODIGOPRODUTO, QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-    try {
-        v->deleteRecordWith([&] {
-            if (retornar) {
-                MovimentoEstoque e(db);
-                for (const QVariantList &i : itens)
-                    e.Retornar(e.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
-            }
-            Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-            LivroCaixa::Excluir(db, caixa);
-        });
-    } catch (const OperationAborted &) {
+    if (!ItensPedido::Gravar(v, dm.tbItemAvulso, [&] {
+            v->deleteRecordWith([&] {
+                if (retornar)
+                    RegrasPedido::RetornarItens(db, id);
+                Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+                LivroCaixa::Excluir(db, caixa);
+            });
+        }))
         return false;
-    }
     if (dm.tbItemAvulso->active())
         dm.tbItemAvulso->refresh();
     if (retornar)

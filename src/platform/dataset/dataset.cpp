@@ -1360,16 +1360,28 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
     Row &row = *currentRow();
     if (!updateTable().isEmpty() || mesmaTransacao) {
         const bool inserindo = m_state == DataSetState::Insert;
-        Sql::transacao(database(), [&] {
-            if (!updateTable().isEmpty()) {
-                if (inserindo)
-                    writeInsert(row);
-                else
-                    writeUpdate(m_oldRow, row);
-            }
+        try {
+            Sql::transacao(database(), [&] {
+                if (!updateTable().isEmpty()) {
+                    if (inserindo)
+                        writeInsert(row);
+                    else
+                        writeUpdate(m_oldRow, row);
+                }
+                if (mesmaTransacao)
+                    mesmaTransacao();
+            });
+        } catch (const Sql::RegistroAlterado &) {
+            cancel();
+            refreshAfterConflict();
+            throw;
+        } catch (...) {
+            // Kept in edit, the record would be written by the next move or post
+            // without what went with it (an item without its stock).
             if (mesmaTransacao)
-                mesmaTransacao();
-        });
+                cancel();
+            throw;
+        }
     }
     calculate(row);
     if (onDemand())
@@ -1447,14 +1459,19 @@ void DataSet::deleteRecordWith(const std::function<void()> &mesmaTransacao)
     if (beforeScroll)
         beforeScroll(*this);
     if (!updateTable().isEmpty() || mesmaTransacao || duringDelete) {
-        Sql::transacao(database(), [&] {
-            if (!updateTable().isEmpty())
-                writeDelete(*currentRow());
-            if (mesmaTransacao)
-                mesmaTransacao();
-            if (duringDelete)
-                duringDelete(*this);
-        });
+        try {
+            Sql::transacao(database(), [&] {
+                if (!updateTable().isEmpty())
+                    writeDelete(*currentRow());
+                if (mesmaTransacao)
+                    mesmaTransacao();
+                if (duringDelete)
+                    duringDelete(*this);
+            });
+        } catch (const Sql::RegistroAlterado &) {
+            refreshAfterConflict();
+            throw;
+        }
     }
     removeCurrentRow();
     m_eof = m_view.empty();
@@ -1492,6 +1509,20 @@ QString DataSet::whereForRow(const Row &row, QVariantList &params) const
             params << v;
         }
     }
+    if (!keyless)
+        for (const QString &c : m_concurrencyFields) {
+            const Field *f = fieldByName(c);
+            const QVariant &v = row.values[f->index()];
+            if (!v.isNull()) {
+                parts << f->fieldName() + QStringLiteral(" = ?");
+                params << v;
+            } else if (f->dataType() == FieldType::String) {
+                // Empty text is read as null.
+                parts << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(f->fieldName());
+            } else {
+                parts << f->fieldName() + QStringLiteral(" IS NULL");
+            }
+        }
     const QString where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
     if (!keyless)
         return where;
@@ -1554,14 +1585,27 @@ void DataSet::writeUpdate(const Row &before, Row &after)
     const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(updateTable(), sets.join(QStringLiteral(", ")))
                         + whereForRow(before, params);
     if (Sql::exec(database(), sql, params) == 0)
-        throw DbError(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação."), sql);
+        throw Sql::RegistroAlterado(sql);
 }
 
 void DataSet::writeDelete(const Row &row)
 {
     QVariantList params;
     const QString sql = QStringLiteral("DELETE FROM %1").arg(updateTable()) + whereForRow(row, params);
-    Sql::exec(database(), sql, params);
+    // A row already removed elsewhere is not deleted twice (nor its stock given back twice).
+    if (Sql::exec(database(), sql, params) == 0)
+        throw Sql::RegistroAlterado(sql);
+}
+
+// The rows as they are now, for the window to show; the refusal is what the user
+// is told, so a failure to read them again does not replace it.
+void DataSet::refreshAfterConflict()
+{
+    try {
+        if (active())
+            refresh();
+    } catch (const ZuvError &) {
+    }
 }
 
 // --- notifications -----------------------------------------------------------

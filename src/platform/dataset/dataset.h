@@ -91,6 +91,10 @@ public:
     QString updateTable() const;
     // Key columns of the update table; by default its primary key.
     void setKeyFields(const QStringList &keys) { m_keyFields = keys; }
+    // Columns an update or delete also matches on, with the values this data set
+    // read: when another workstation changed one of them meanwhile the write finds
+    // no row and is refused (an item's stock follows its quantity and product).
+    void setConcurrencyFields(const QStringList &fields) { m_concurrencyFields = fields; }
     // A table of one row (the settings row): posts change that row whatever else
     // changed in it meanwhile.
     void setSingleRowTable(bool on) { m_singleRow = on; }
@@ -157,7 +161,11 @@ public:
     void post();
     // Posts with `mesmaTransacao` run right after the row is written, in the same
     // database transaction: both happen or neither (an item and its stock). It may
-    // run more than once (the transaction is re-run on an update conflict).
+    // run more than once (the transaction is re-run on an update conflict). When
+    // the transaction fails the record is cancelled, so that no later post writes
+    // the row without what went with it.
+    // An update or delete that finds its row no longer as read (Sql::RegistroAlterado)
+    // cancels the edit and reads the rows again before the error goes on.
     void postWith(const std::function<void()> &mesmaTransacao);
     void cancel();
     void deleteRecord();
@@ -256,6 +264,7 @@ private:
     void writeInsert(Row &row);
     void writeUpdate(const Row &before, Row &after);
     void writeDelete(const Row &row);
+    void refreshAfterConflict();
     QString whereForRow(const Row &row, QVariantList &params) const;
     void notifyRecord(Field *field);
     void notifyScroll();
@@ -267,6 +276,7 @@ private:
     QString m_updateTable;
     QStringList m_keyFields;
     QStringList m_primaryKey;
+    QStringList m_concurrencyFields;
     bool m_singleRow = false;
     bool m_metaLoaded = false;
     struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };

@@ -1,6 +1,7 @@
 // The counter-sale window: its "Recibo" and "Ticket" checks, help, how it opens
 // from the order list and from find order, and closing it on a received sale.
 #include "core/shell/sharedparams.h"
+#include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/recebimento.h"
 #include "orders/vendadireta/telavendadireta.h"
@@ -286,6 +287,53 @@ private slots:
         }   // freed while shown
         QCoreApplication::processEvents();
         QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("True"));
+    }
+
+    // "Confirmar" of an item changed in the sale moves the stock by the change as
+    // the database sees it; a row changed at another workstation meanwhile is told,
+    // shown as it is now and left with nothing pending.
+    void confirmarItem_data()
+    {
+        QTest::addColumn<double>("naOutra");   // 0: nobody else changed it
+        QTest::addColumn<double>("quantidade");
+        QTest::addColumn<double>("estoqueFinal");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("own change") << 0.0 << 3.0 << 7.0 << QStringList{};
+        QTest::newRow("changed at the other workstation")
+            << 2.0 << 2.0 << 8.0 << QStringList{"O registro não foi encontrado: foi alterado ou excluído em outra estação."};
+    }
+    void confirmarItem()
+    {
+        QFETCH(double, naOutra);
+        QFETCH(double, quantidade);
+        QFETCH(double, estoqueFinal);
+        QFETCH(QStringList, avisos);
+        const int prod = novoProduto("CTL", true, 10);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "CTL", 1, Money::fromDouble(2)));
+        QCOMPARE(estoque(prod), 9.0);
+        const int id = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        if (naOutra > 0) {
+            const QSqlDatabase outra = env->t.connection(QStringLiteral("outra"));
+            Sql::transacao(outra, [&] {
+                Sql::exec(outra, "UPDATE ITENSPEDIDO SET QUANTIDADE = ? WHERE IDPEDIDO = ?", {naOutra, id});
+                MovimentoEstoque(outra).Baixar(prod, naOutra - 1, false);
+            });
+        }
+        env->prompt.shown.clear();
+        DataSet *itens = dm().tbItemAvulso;
+        itens->edit();
+        itens->fieldByName("QUANTIDADE")->setValue(3);
+        QVERIFY(tela.bbConfirmaItem->isEnabled());
+        QTest::mouseClick(tela.bbConfirmaItem, Qt::LeftButton);
+        QCOMPARE(env->prompt.texts(), avisos);
+        QVERIFY(!itens->isEditing());
+        QCOMPARE(itens->fieldByName("QUANTIDADE")->asFloat(), quantidade);
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), quantidade);
+        QCOMPARE(estoque(prod), estoqueFinal);
     }
 };
 

@@ -1,0 +1,541 @@
+// Two workstations with one order open, and writes that fail half way: the
+// stock follows the rows as they are in the database, never what a window
+// showed, and a failed item leaves nothing behind for a later post to write.
+#include "core/data/concorrencia.h"
+#include "core/data/fbclient.h"
+#include "orders/pedido/itenspedido.h"
+#include "orders/pedido/movimentoestoque.h"
+#include "orders/pedido/regraspedido.h"
+#include "orders/produtos/listaprodutos.h"
+#include "orders/receber/recebimento.h"
+#include "orders/vendadireta/vendadireta.h"
+#include "pedidofixture.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+const QString kAlterado = QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação.");
+const QString kEmUso = QStringLiteral("O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente.");
+
+enum Caminho { PorCodigo, PelaLista, Copiando, Quantidade, ExcluindoItem, NoEditor, ExcluindoPedido };
+
+} // namespace
+
+class TestPedidoDuasEstacoes : public QObject, PedidoFixture
+{
+    Q_OBJECT
+
+    int prod = 0, mp = 0;
+
+    // The other workstation's own attachment.
+    QSqlDatabase outra() { return env->t.connection(QStringLiteral("outra")); }
+    DataSet *pedidos(bool balcao) { return balcao ? dm().tbPedidoAvulso : dm().tbPedido; }
+    DataSet *itensDe(bool balcao) { return balcao ? dm().tbItemAvulso : dm().tbItem; }
+    int itens(int idPedido)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
+    }
+
+    // An order (or counter sale) with one unit of a controlled product that uses
+    // one raw material: 9 left in stock, 19 of the raw material.
+    int pedidoComItem(bool balcao)
+    {
+        prod = novoProduto("1", true, 10);
+        mp = novaMateriaPrima(20);
+        usar(prod, mp, 1);
+        int id = 0;
+        if (balcao) {
+            if (!VendaDireta::AbrirVenda(dm()) || !VendaDireta::IncluirItem(dm(), true, "1", 1, Money::fromDouble(2.5)))
+                qFatal("no sale");
+            id = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        } else {
+            abrirCliente(novoCliente());
+            if (!RegrasPedido::NovoPedido(dm()) || !ItensPedido::IncluirPorCodigo(dm(), true, "1"))
+                qFatal("no order");
+            dm().tbPedido->post();
+            id = pedidoAtual();
+        }
+        if (estoque(prod) != 9.0 || materia(mp) != 19.0)
+            qFatal("stock not taken");
+        env->prompt.shown.clear();
+        return id;
+    }
+    // The other workstation's window on the order's items.
+    std::unique_ptr<DataSet> itensNaOutra(int idPedido)
+    {
+        auto ds = std::make_unique<DataSet>(QStringLiteral("tbItem"));
+        ds->setConnectionName(outra().connectionName());
+        ds->setSQL("SELECT * FROM itenspedido WHERE IDPEDIDO = :IDPEDIDO");
+        ds->setParam("IDPEDIDO", idPedido);
+        ds->open();
+        return ds;
+    }
+    // The other workstation deletes the whole order, giving its stock back.
+    void outraExcluiPedido(int idPedido)
+    {
+        const QSqlDatabase c = outra();
+        Sql::transacao(c, [&] {
+            RegrasPedido::RetornarItens(c, idPedido);
+            Sql::exec(c, "DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido});
+            Sql::exec(c, "DELETE FROM PEDIDOS WHERE IDPEDIDO = ?", {idPedido});
+        });
+    }
+    // The other workstation receives the order (or counter sale) by its number.
+    static void receberPorNumero(const QSqlDatabase &c, int idPedido, bool balcao)
+    {
+        Recebimento::Entrada e;
+        e.modo = balcao ? Recebimento::ModoAvulsoNumero : Recebimento::ModoPedidoNumero;
+        e.id = idPedido;
+        e.pago = e.devido = Money::fromDouble(2.5);
+        e.forma = QStringLiteral("Dinheiro");
+        e.dataRecebimento = QDate::currentDate();
+        if (Recebimento::Receber(c, e, QString()).situacao != Recebimento::Situacao::Recebido)
+            qFatal("not received");
+    }
+    // The other workstation runs `escrita` in one transaction and holds it open
+    // after its first run: a moment, then commits (this one's write meets it), or
+    // until `solta` is released (30 s at most), then rolls back. Answers once the
+    // write is done and not yet committed. Wait for the thread before checking.
+    QThread *naOutra(const std::function<void(const QSqlDatabase &)> &escrita, QSemaphore *solta = nullptr)
+    {
+        const ConexaoFirebird c = env->t.conexao();
+        // Shared: the thread may still be leaving release() when this side goes on.
+        const auto escreveu = std::make_shared<QSemaphore>();
+        QThread *t = QThread::create([escreveu, c, escrita, solta] {
+            const QString nome = QStringLiteral("estacao-ao-mesmo-tempo");
+            {
+                QSqlDatabase presa = AbrirConexaoFirebird(nome, c);
+                bool primeira = true;
+                try {
+                    Sql::transacao(presa, [&] {
+                        escrita(presa);
+                        if (!primeira)
+                            return;
+                        primeira = false;
+                        escreveu->release();
+                        if (!solta) {
+                            QThread::msleep(400);
+                            return;
+                        }
+                        solta->tryAcquire(1, 30000);
+                        throw ZuvError("desfeito");
+                    });
+                } catch (const ZuvError &) {
+                }
+            }
+            RemoverConexaoFirebird(nome);
+        });
+        t->start();
+        escreveu->acquire();
+        return t;
+    }
+    static void esperar(QThread *t)
+    {
+        t->wait();
+        delete t;
+    }
+    // This workstation's command, as its window runs it.
+    bool executar(Caminho caminho, bool balcao)
+    {
+        switch (caminho) {
+        case PorCodigo:
+            return balcao ? VendaDireta::IncluirItem(dm(), true, "1", 1, Money::fromDouble(2.5))
+                          : ItensPedido::IncluirPorCodigo(dm(), true, "1");
+        case PelaLista: {
+            if (!dm().tbEstoque->locate("CODIGO", "1"))
+                qFatal("no product");
+            ListaProdutos::Inclusao inclusao;
+            inclusao.codigo = "1";
+            inclusao.valorUnitario = Money::fromDouble(2.5);
+            return ListaProdutos::IncluirItemSelecionado(dm(), ListaProdutos::AlvoPara(dm(), balcao ? 2 : 0), inclusao)
+                .has_value();
+        }
+        case Copiando: {
+            const int origem = ++proximaChave;
+            Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, DESCRICAOPEDIDO, TIPOPEDIDO) VALUES (?, 'ORIGEM', 'NORMAL')", {origem});
+            Sql::exec(db(), "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, CODIGOPRODUTO, DESCRICAO, QUANTIDADE) "
+                            "VALUES (?, ?, '1', 'Cópia', 3)",
+                      {++proximaChave, origem});
+            return ItensPedido::CopiarItens(dm(), origem);
+        }
+        case Quantidade: {
+            DataSet *i = itensDe(balcao);
+            i->edit();
+            i->fieldByName("QUANTIDADE")->setValue(i->fieldByName("QUANTIDADE")->asFloat() + 1);
+            return ItensPedido::PostarItem(*i);
+        }
+        case ExcluindoItem:
+            env->prompt.answers = {Prompt::Yes};
+            return balcao ? VendaDireta::ExcluirItem(dm()) : ItensPedido::ExcluirItem(dm());
+        case NoEditor:
+            env->prompt.answers = {Prompt::Yes};
+            return ItensPedido::ExcluirItemEditor(*itensDe(balcao));
+        case ExcluindoPedido:
+            env->prompt.answers = {Prompt::Yes, Prompt::Yes};
+            return balcao ? VendaDireta::ExcluirVenda(dm()) : RegrasPedido::ExcluirPedido(dm());
+        }
+        return false;
+    }
+    // A write of this workstation's stock that the server refuses half way (the
+    // disk filled up): the item row is already written when the stock fails.
+    void falharEstoqueNestaEstacao(bool falhar)
+    {
+        Sql::scalar(dm().zcFirebird(), "SELECT RDB$SET_CONTEXT('USER_SESSION', 'FALHAR_ESTOQUE', ?) FROM RDB$DATABASE",
+                    {falhar ? "1" : "0"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        iniciar();
+        Sql::exec(db(), "CREATE EXCEPTION DISCO_CHEIO 'disco cheio'");
+        Sql::exec(db(), "CREATE TRIGGER ESTOQUE_DISCO_CHEIO FOR ESTOQUE BEFORE UPDATE AS BEGIN "
+                        "IF (RDB$GET_CONTEXT('USER_SESSION', 'FALHAR_ESTOQUE') = '1' "
+                        "AND NEW.QUANTESTOQUE IS DISTINCT FROM OLD.QUANTESTOQUE) THEN EXCEPTION DISCO_CHEIO; END");
+    }
+    void init()
+    {
+        iniciar();
+        dm().tbPedidoAvulso->close();
+        dm().tbItemAvulso->close();
+    }
+    void cleanupTestCase() { encerrar(); }
+
+    // The other workstation deleted first: this one's delete finds no row, gives
+    // nothing back a second time and shows the rows as they are now.
+    void excluirDepoisDaOutra_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("order item") << false << int(ExcluindoItem);
+        QTest::newRow("order item, in the editor") << false << int(NoEditor);
+        QTest::newRow("order") << false << int(ExcluindoPedido);
+        QTest::newRow("counter item") << true << int(ExcluindoItem);
+        QTest::newRow("counter item, in the editor") << true << int(NoEditor);
+        QTest::newRow("counter sale") << true << int(ExcluindoPedido);
+    }
+    void excluirDepoisDaOutra()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(int, caminho);
+        const int id = pedidoComItem(balcao);
+        if (caminho == ExcluindoPedido) {
+            outraExcluiPedido(id);
+        } else {
+            const auto daOutra = itensNaOutra(id);
+            env->prompt.answers = {Prompt::Yes};
+            QVERIFY(ItensPedido::ExcluirItemEditor(*daOutra));
+        }
+        QCOMPARE(estoque(prod), 10.0);
+        QCOMPARE(materia(mp), 20.0);
+        env->prompt.shown.clear();
+
+        QVERIFY(!itensDe(balcao)->isEmpty());
+        QVERIFY(!executar(Caminho(caminho), balcao));
+        QCOMPARE(env->prompt.lastText(), kAlterado);
+        QCOMPARE(estoque(prod), 10.0);
+        QCOMPARE(materia(mp), 20.0);
+        QVERIFY(itensDe(balcao)->isEmpty());
+        if (caminho == ExcluindoPedido)
+            QVERIFY(!pedidos(balcao)->locate("IDPEDIDO", id));
+    }
+
+    // Both delete at the same moment: the second waits for the first and then
+    // finds the row gone, told in Portuguese.
+    void excluirAoMesmoTempo()
+    {
+        const int id = pedidoComItem(false);
+        const int item = dm().tbItem->fieldByName("IDITEM")->asInteger();
+        const int produto = prod;
+        QThread *t = naOutra([item, produto](const QSqlDatabase &c) {
+            Sql::exec(c, "DELETE FROM ITENSPEDIDO WHERE IDITEM = ?", {item});
+            MovimentoEstoque(c).Retornar(produto, 1);
+        });
+        env->prompt.answers = {Prompt::Yes};
+        const bool excluido = ItensPedido::ExcluirItem(dm());
+        esperar(t);
+        QVERIFY(!excluido);
+        QCOMPARE(env->prompt.texts(), (QStringList{"Confirma a exclusão do registro?", kAlterado}));
+        QCOMPARE(itens(id), 0);
+        QCOMPARE(estoque(prod), 10.0);
+        QCOMPARE(materia(mp), 20.0);
+        QVERIFY(dm().tbItem->isEmpty());
+    }
+
+    // One workstation changes the quantity 1 -> 3, the other 1 -> 5 from what its
+    // window showed: the second is told and sees 3; the stock moved by 2 only.
+    void quantidadeAlteradaNasDuas()
+    {
+        const int id = pedidoComItem(false);
+        const auto daOutra = itensNaOutra(id);
+        daOutra->edit();
+        daOutra->fieldByName("QUANTIDADE")->setValue(3);
+        QVERIFY(ItensPedido::PostarItem(*daOutra));
+        QCOMPARE(estoque(prod), 7.0);
+
+        DataSet *i = dm().tbItem;
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(5);
+        QVERIFY(!ItensPedido::PostarItem(*i));
+        QCOMPARE(env->prompt.texts(), QStringList{kAlterado});
+        QCOMPARE(i->state(), DataSetState::Browse);
+        QCOMPARE(i->fieldByName("QUANTIDADE")->asFloat(), 3.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 3.0);
+        QCOMPARE(estoque(prod), 7.0);
+
+        // Asked again on what it now shows, the change moves the true difference;
+        // the removal then gives back all the item took.
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(5);
+        QVERIFY(ItensPedido::PostarItem(*i));
+        QCOMPARE(estoque(prod), 5.0);
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(ItensPedido::ExcluirItem(dm()));
+        QCOMPARE(estoque(prod), 10.0);
+        QCOMPARE(materia(mp), 20.0);
+    }
+
+    // The same at the same moment: this workstation's change waits for the other's
+    // 1 -> 3 and then finds the item no longer at 1.
+    void quantidadeAlteradaAoMesmoTempo_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::newRow("order") << false;
+        QTest::newRow("counter sale") << true;
+    }
+    void quantidadeAlteradaAoMesmoTempo()
+    {
+        QFETCH(bool, balcao);
+        const int id = pedidoComItem(balcao);
+        DataSet *i = itensDe(balcao);
+        const int item = i->fieldByName("IDITEM")->asInteger();
+        const int produto = prod;
+        QThread *t = naOutra([item, produto](const QSqlDatabase &c) {
+            if (Sql::exec(c, "UPDATE ITENSPEDIDO SET QUANTIDADE = 3 WHERE IDITEM = ? AND QUANTIDADE = 1", {item}) == 1)
+                MovimentoEstoque(c).Baixar(produto, 2, false);
+        });
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(5);
+        const bool gravou = ItensPedido::PostarItem(*i);
+        esperar(t);
+        QVERIFY(!gravou);
+        QCOMPARE(env->prompt.texts(), QStringList{kAlterado});
+        QCOMPARE(i->state(), DataSetState::Browse);
+        QCOMPARE(i->fieldByName("QUANTIDADE")->asFloat(), 3.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 3.0);
+        QCOMPARE(estoque(prod), 7.0);
+        QCOMPARE(materia(mp), 19.0);
+    }
+
+    // The other workstation received (or cancelled) the order after this window
+    // read it: the database refuses the item, this window is told and shows it.
+    void pedidoFechadoNaOutra_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<int>("caminho");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        const QString recebido = "Não é possível incluir itens em um pedido já recebido!";
+        QTest::newRow("typed code, received") << false << int(PorCodigo) << "RECEBIDO" << "True" << recebido;
+        QTest::newRow("picker, received") << false << int(PelaLista) << "RECEBIDO" << "True" << recebido;
+        QTest::newRow("typed code, cancelled") << false << int(PorCodigo) << "STATUS" << "Cancelado"
+                                               << "Não é possível incluir itens em um pedido cancelado!";
+        QTest::newRow("copy, received") << false << int(Copiando) << "RECEBIDO" << "True"
+                                        << "Não é possível copiar itens para um pedido já recebido!";
+        QTest::newRow("delete item, received") << false << int(ExcluindoItem) << "RECEBIDO" << "True"
+                                               << "Não é possível excluir itens em um pedido já recebido!";
+        QTest::newRow("counter, typed code, received") << true << int(PorCodigo) << "RECEBIDO" << "True" << recebido;
+        QTest::newRow("counter, picker, received") << true << int(PelaLista) << "RECEBIDO" << "True" << recebido;
+        QTest::newRow("counter, delete item, received") << true << int(ExcluindoItem) << "RECEBIDO" << "True"
+                                                        << "Não é possível alterar excluir em um pedido já recebido!";
+        // Received through the receiving window's own writes.
+        QTest::newRow("typed code, received by number") << false << int(PorCodigo) << "" << "" << recebido;
+        QTest::newRow("picker, received by number") << false << int(PelaLista) << "" << "" << recebido;
+        QTest::newRow("counter, typed code, received by number") << true << int(PorCodigo) << "" << "" << recebido;
+    }
+    void pedidoFechadoNaOutra()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(int, caminho);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        const int id = pedidoComItem(balcao);
+        const QVariantMap antes = pedido(id);
+        if (coluna.isEmpty()) {
+            receberPorNumero(outra(), id, balcao);
+            coluna = "RECEBIDO";
+            valor = "True";
+        } else {
+            Sql::exec(outra(), QStringLiteral("UPDATE PEDIDOS SET %1 = ? WHERE IDPEDIDO = ?").arg(coluna), {valor, id});
+        }
+
+        QVERIFY(!executar(Caminho(caminho), balcao));
+        QCOMPARE(env->prompt.lastText(), mensagem);
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(materia(mp), 19.0);
+        QCOMPARE(pedido(id).value("DESCRICAOPEDIDO"), antes.value("DESCRICAOPEDIDO"));
+        QVERIFY(!itensDe(balcao)->isEditing());
+        QCOMPARE(itensDe(balcao)->recordCount(), 1);
+        QCOMPARE(pedidos(balcao)->fieldByName(coluna)->asString(), valor);
+    }
+
+    // The receipt by number and the new item at the same moment: the item waits
+    // for the order, then finds it received.
+    void recebidoAoMesmoTempo_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<int>("caminho");
+        QTest::newRow("order, typed code") << false << int(PorCodigo);
+        QTest::newRow("order, picker") << false << int(PelaLista);
+        QTest::newRow("counter, typed code") << true << int(PorCodigo);
+    }
+    void recebidoAoMesmoTempo()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(int, caminho);
+        const int id = pedidoComItem(balcao);
+        QThread *t = naOutra([id, balcao](const QSqlDatabase &c) { receberPorNumero(c, id, balcao); });
+        const bool incluiu = executar(Caminho(caminho), balcao);
+        esperar(t);
+        QVERIFY(!incluiu);
+        QCOMPARE(env->prompt.lastText(), QString("Não é possível incluir itens em um pedido já recebido!"));
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(materia(mp), 19.0);
+        QVERIFY(!itensDe(balcao)->isEditing());
+        QCOMPARE(itensDe(balcao)->recordCount(), 1);
+        QCOMPARE(pedidos(balcao)->fieldByName("RECEBIDO")->asString(), QString("True"));
+    }
+
+    // An item whose write failed (a lock held elsewhere past the time-out, a server
+    // error half way) is not left pending: the next change of the order writes no
+    // item without its stock, and asking again writes both.
+    void falhaNaoFicaPendente_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<int>("caminho");
+        QTest::addColumn<bool>("bloqueio");
+        QTest::newRow("counter, typed code, lock") << true << int(PorCodigo) << true;
+        QTest::newRow("counter, typed code, server error") << true << int(PorCodigo) << false;
+        QTest::newRow("counter, picker, lock") << true << int(PelaLista) << true;
+        QTest::newRow("order, typed code, lock") << false << int(PorCodigo) << true;
+        QTest::newRow("order, picker, server error") << false << int(PelaLista) << false;
+        QTest::newRow("counter, quantity in the editor, lock") << true << int(Quantidade) << true;
+        QTest::newRow("order, quantity in the editor, server error") << false << int(Quantidade) << false;
+    }
+    void falhaNaoFicaPendente()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(int, caminho);
+        QFETCH(bool, bloqueio);
+        const int id = pedidoComItem(balcao);
+        const QString conexao = dm().zcFirebird().connectionName();
+        const int espera = Fb::espera(conexao);
+        bool incluiu = true;
+        if (bloqueio) {
+            Fb::definirEspera(conexao, 1);
+            // Another workstation changes the product and keeps it.
+            QSemaphore solta;
+            const int produto = prod;
+            QThread *t = naOutra(
+                [produto](const QSqlDatabase &c) {
+                    Sql::exec(c, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {produto});
+                },
+                &solta);
+            incluiu = executar(Caminho(caminho), balcao);
+            solta.release();
+            esperar(t);
+            Fb::definirEspera(conexao, espera);
+            QCOMPARE(env->prompt.lastText(), kEmUso);
+        } else {
+            falharEstoqueNestaEstacao(true);
+            try {
+                executar(Caminho(caminho), balcao);
+            } catch (const DbError &e) {
+                incluiu = false;
+            }
+            falharEstoqueNestaEstacao(false);
+        }
+        QVERIFY(!incluiu);
+        QVERIFY(!itensDe(balcao)->isEditing());
+        QCOMPARE(itensDe(balcao)->recordCount(), 1);
+        QCOMPARE(itensDe(balcao)->fieldByName("QUANTIDADE")->asFloat(), 1.0);
+
+        // The next change of the order.
+        if (balcao) {
+            VendaDireta::TotalizarVenda(dm());
+        } else {
+            RegrasPedido::TotalizarItens(dm());
+            RegrasPedido::TotalizarPedido(dm());
+        }
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(materia(mp), 19.0);
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()).toDecimalString(), QString("2.5000"));
+
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 1.0);
+
+        // Asked again, the item goes in whole, with its stock (a changed quantity
+        // moves the product only).
+        env->prompt.shown.clear();
+        QVERIFY(executar(Caminho(caminho), balcao));
+        QCOMPARE(itens(id), caminho == Quantidade ? 1 : 2);
+        QCOMPARE(estoque(prod), 8.0);
+        QCOMPARE(materia(mp), caminho == Quantidade ? 19.0 : 18.0);
+    }
+
+    // Four workstations add items to one order and to one counter sale at once,
+    // all of one product, each write as the item commands make it (the order
+    // locked and checked, the item, its stock): none refused, lost or doubled.
+    void quatroEstacoesNoMesmoPedido()
+    {
+        constexpr int kPorEstacao = 50;   // each, on each of the two: 200 and 200
+        const int idPedido = pedidoComItem(false);
+        if (!VendaDireta::AbrirVenda(dm()))
+            qFatal("no sale");
+        const int idVenda = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        const int produto = prod;
+        Sql::exec(db(), "UPDATE ESTOQUE SET QUANTESTOQUE = 1000 WHERE IDESTOQUE = ?", {produto});
+        Sql::exec(db(), "UPDATE MATERIAPRIMA SET QUANTIDADEATUAL = 1000 WHERE IDMATERIAPRIMA = ?", {mp});
+        std::atomic<int> gravados{0};
+        const QStringList erros = Concorrencia::emEstacoes(env->t.conexao(), Concorrencia::kEstacoes, [&](QSqlDatabase &c, int) {
+            DataSet tabela(QStringLiteral("tbItem"));
+            tabela.setConnectionName(c.connectionName());
+            tabela.setSQL("SELECT * FROM itenspedido WHERE IDPEDIDO = :IDPEDIDO");
+            for (int vez = 0; vez < 2 * kPorEstacao; ++vez) {
+                const int id = vez % 2 ? idVenda : idPedido;
+                tabela.close();
+                tabela.setParam("IDPEDIDO", id);
+                tabela.open();
+                tabela.insert();
+                tabela.fieldByName("IDITEM")->setValue(Sql::scalar(c, "SELECT GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1) FROM RDB$DATABASE"));
+                tabela.fieldByName("IDPEDIDO")->setValue(id);
+                tabela.fieldByName("CODIGOPRODUTO")->setValue("1");
+                tabela.fieldByName("DESCRICAO")->setValue("Produto 1");
+                tabela.fieldByName("QUANTIDADE")->setValue(1);
+                tabela.postWith([&] {
+                    ItensPedido::ConferirPedido(c, id, ItensPedido::Mudanca::Incluir);
+                    MovimentoEstoque(c).Baixar(produto, 1);
+                });
+                ++gravados;
+            }
+        });
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join('\n')));
+        const int n = Concorrencia::kEstacoes * kPorEstacao;
+        QCOMPARE(gravados.load(), 2 * n);
+        QCOMPARE(itens(idPedido), n + 1);
+        QCOMPARE(itens(idVenda), n);
+        QCOMPARE(estoque(produto), 1000.0 - 2 * n);
+        QCOMPARE(materia(mp), 1000.0 - 2 * n);
+    }
+};
+
+QTEST_MAIN(TestPedidoDuasEstacoes)
+#include "tst_pedido_duasestacoes.moc"
