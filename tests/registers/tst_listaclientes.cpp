@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "printing/relatorios/relatoriolistaclientes.h"
 #include "printing/relatorios/relatoriopedidos.h"

@@ -1,6 +1,6 @@
 #include "core/util/datasetroutines.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QCursor>
 #include <QGuiApplication>

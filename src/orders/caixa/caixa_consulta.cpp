@@ -1,8 +1,8 @@
 // The cash book's listing statement, its totals and the cash balance.
 #include "orders/caixa/caixa_regras.h"
 
-#include "core/data/sql.h"
-#include "core/util/valordigitado.h"
+#include "ground/sql.h"
+#include "ground/valordigitado.h"
 #include "platform/dataset/dataset.h"
 
 namespace {

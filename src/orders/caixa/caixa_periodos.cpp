@@ -1,7 +1,7 @@
 // Period shortcuts of the cash book and the settings it keeps in zuv.ini.
 #include "orders/caixa/caixa_regras.h"
 
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 namespace {
 

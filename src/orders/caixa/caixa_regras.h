@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shell/telalistaauditoria_consulta.h"
-#include "core/util/money.h"
+#include "admin/auditoria/telalistaauditoria_consulta.h"
+#include "ground/money.h"
 
 #include <QDate>
 #include <QList>

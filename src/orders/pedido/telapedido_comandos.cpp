@@ -1,8 +1,8 @@
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaprincipal.h"
-#include "core/util/shellroutines.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "app/telaprincipal.h"
+#include "ground/shellroutines.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
@@ -11,7 +11,7 @@
 #include "orders/pedido/painelentrega.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>

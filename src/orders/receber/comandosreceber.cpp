@@ -1,14 +1,14 @@
 #include "orders/receber/comandosreceber.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telalernumero.h"
 #include "orders/receber/telareceber.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QLineEdit>
 

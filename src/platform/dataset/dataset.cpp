@@ -1,7 +1,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/datasource.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 
 #include <QRegularExpression>
 #include <algorithm>

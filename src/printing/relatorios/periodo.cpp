@@ -1,5 +1,5 @@
 #include "printing/relatorios/periodo.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 #include <QStringList>
 

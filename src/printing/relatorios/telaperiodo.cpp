@@ -1,13 +1,13 @@
 #include "printing/relatorios/telaperiodo.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaprincipal.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "app/telaprincipal.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/dbdateedit.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/relatorios/periodo.h"
 
 #include <QCheckBox>

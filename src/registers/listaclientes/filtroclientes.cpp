@@ -1,6 +1,6 @@
 #include "registers/listaclientes/filtroclientes.h"
 
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 namespace FiltroClientes {
 

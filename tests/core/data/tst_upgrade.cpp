@@ -1,4 +1,4 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/data/upgrade.h"
 #include "support/testdb.h"
 

@@ -1,0 +1,101 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <type_traits>
+
+#include "ground/zuverror.h"
+
+// The one way to run SQL: values always travel as bound parameters ('?' placeholders),
+// every failure becomes a DbError, and SELECT results are read fully before returning
+// (an open Firebird cursor keeps its transaction alive). Firebird connections run on
+// the client library (fbclient.h); SQLite ones on Qt's driver.
+namespace Sql {
+
+// A result column: its name (the alias), the type of its values and, for text,
+// its size in characters (0 when unknown).
+struct Coluna {
+    QString nome;
+    QMetaType::Type tipo = QMetaType::QString;
+    int tamanho = 0;
+    bool textoLongo = false;   // a text blob (values arrive as UTF-8 bytes)
+};
+
+struct Resultado {
+    QList<Coluna> colunas;
+    QList<QVariantList> linhas;
+    int afetadas = 0;           // rows inserted, updated or deleted
+};
+
+// Runs any statement and answers its columns, its rows and the rows it changed.
+Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// Runs a statement that returns no rows; answers the number of rows affected.
+int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// Every row as a list of values in column order.
+QList<QVariantList> rows(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// Every row as a map keyed by upper-case column name.
+QList<QVariantMap> records(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// Text of a driver error, the server's own words first.
+QString errorText(const QSqlError &error);
+
+// True when the error is Firebird's update conflict (another attachment changed the row).
+bool isUpdateConflict(const QSqlError &error);
+
+// A lock held at another workstation outlasted the lock time-out: nothing was written.
+class RegistroEmUso : public DbError
+{
+public:
+    explicit RegistroEmUso(const QString &sql = QString());
+};
+
+// Runs `work` as one short write transaction of the connection, committed when it returns.
+// Every Sql call and data-set post made inside joins that transaction, so the writes of one
+// user operation (the row, its stock, its cash row, its flags) happen all or none.
+// On an update conflict or deadlock the transaction is rolled back and `work` runs again,
+// a bounded number of times: `work` must only read and write the database (no prompts,
+// no changes to data sets that a second run would repeat). A lock still held elsewhere
+// after the lock time-out throws RegistroEmUso. A nested call joins the outer transaction.
+void transacaoExec(const QSqlDatabase &db, const std::function<void()> &work);
+
+template <class F>
+auto transacao(const QSqlDatabase &db, F &&work) -> std::invoke_result_t<F &>
+{
+    using R = std::invoke_result_t<F &>;
+    if constexpr (std::is_void_v<R>) {
+        transacaoExec(db, [&] { work(); });
+    } else {
+        R result{};
+        transacaoExec(db, [&] { result = work(); });
+        return result;
+    }
+}
+
+// True while a write transaction of transacao() is open on the connection.
+bool emTransacao(const QSqlDatabase &db);
+
+// Reads made while one lives share one read-committed read-only transaction
+// (a master and the re-queries of its details).
+class Leitura
+{
+public:
+    explicit Leitura(const QSqlDatabase &db);
+    ~Leitura();
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_firebird;
+};
+
+} // namespace Sql
