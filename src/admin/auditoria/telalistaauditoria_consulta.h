@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/consultasql.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -24,13 +26,6 @@ struct FiltroAuditoria
     QDate inicio;
     QDate fim;
     bool ascendente = false;
-};
-
-// A statement for a data set, with its ":NAME" parameters.
-struct ConsultaSql
-{
-    QString sql;
-    QList<QPair<QString, QVariant>> params;
 };
 
 // SELECT over LOGS with the chosen filters, ordered by time. Values are bound;

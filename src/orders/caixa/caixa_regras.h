@@ -1,6 +1,7 @@
 #pragma once
 
-#include "admin/auditoria/telalistaauditoria_consulta.h"
+#include "core/data/parametroscaixa.h"
+#include "platform/dataset/consultasql.h"
 #include "ground/money.h"
 
 #include <QDate>
@@ -128,12 +129,6 @@ struct EstadoFichaCaixa
 EstadoFichaCaixa EstadoFicha(bool editando, bool temLinhas, Money credito, Money debito);
 
 // Title and texts of the cash receipt by the row's amounts.
-struct TextosReciboCaixa
-{
-    Money valor;
-    QString titulo;
-    QString parte;
-};
 TextosReciboCaixa TextosRecibo(Money credito, Money debito);
 
 // The report's title for the shortcut of the listing.

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/auditoria/telalistaauditoria_consulta.h"
+#include "platform/dataset/consultasql.h"
 #include "ground/money.h"
 
 #include <QColor>
