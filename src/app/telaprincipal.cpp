@@ -23,8 +23,10 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
@@ -47,8 +49,10 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
     : QMainWindow(parent), FormPlacement1(this, QStringLiteral("Form"))
 {
     setObjectName(QStringLiteral("TelaPrincipal"));
-    if (!TelaPrincipal)
+    if (!TelaPrincipal) {
         TelaPrincipal = this;
+        DefinirNavegacao(this);
+    }
 
     segSecurityManager1 = new TSegSecurityManager(QString(), this);
     segSecurityManager1->setObjectName(QStringLiteral("segSecurityManager1"));
@@ -88,6 +92,15 @@ TTelaPrincipal::~TTelaPrincipal()
     qApp->removeEventFilter(this);
     if (TelaPrincipal == this)
         TelaPrincipal = nullptr;
+    RetirarNavegacao(this);
+}
+
+Navegacao::PesquisaCliente TTelaPrincipal::pesquisaCliente() const
+{
+    if (!painelClientes)
+        return {};
+    return {PainelClientes::CamposPesquisa.value(painelClientes->comboCampoPesquisa->currentIndex()),
+            painelClientes->campoPesquisa->text()};
 }
 
 void TTelaPrincipal::FormCreate()

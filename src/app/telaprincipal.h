@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/navegacao.h"
 #include "platform/placement.h"
 
 #include <QHash>
@@ -23,12 +24,16 @@ class TStatusBarPro;
 // (telaprincipal_status.cpp), menus and actions (telaprincipal_menus.cpp), the
 // shell's own commands (telaprincipal_comandos.cpp), window openers
 // (telaprincipal_aberturas.cpp) and the error handler (telaprincipal_erro.cpp).
-class TTelaPrincipal : public QMainWindow
+class TTelaPrincipal : public QMainWindow, public Navegacao
 {
     Q_OBJECT
 public:
     explicit TTelaPrincipal(QWidget *parent = nullptr);
     ~TTelaPrincipal() override;
+
+    // ---- What the feature windows ask of it (Navegacao) ---------------------
+    QWidget *janela() override { return this; }
+    PesquisaCliente pesquisaCliente() const override;
 
     // ---- Life cycle --------------------------------------------------------
     // The start-up login was refused: the program ends without showing the window.
@@ -109,7 +114,7 @@ public:
     static QString NomeNivelAcesso(int nivel);
 
     // ---- Menus and actions, by their object names ----------------------------
-    QAction *acao(const QString &nome) const { return m_acoes.value(nome); }
+    QAction *acao(const QString &nome) const override { return m_acoes.value(nome); }
     QMenu *menu(const QString &nome) const { return m_menus.value(nome); }
     QList<QAction *> acoes() const { return m_acoes.values(); }
 

@@ -5,7 +5,6 @@
 #include "ground/sql.h"
 #include "ground/translation.h"
 #include "ground/zuverror.h"
-#include "app/telaprincipal.h"
 #include "core/util/dateroutines.h"
 #include "ground/shellroutines.h"
 #include "orders/pedido/regraspedido.h"

@@ -1,9 +1,9 @@
 #include "printing/relatorios/relatoriocliente.h"
 
+#include "core/data/clienteatual.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "ground/translation.h"
-#include "registers/cliente/painelclientes.h"
 #include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
 #include "ground/prompt.h"
@@ -136,7 +136,7 @@ void Relatorios_Clientes_DemonstrativoClick(QAction *acImprimirDemonstrativo)
         Prompt::warning(QStringLiteral("Selecione um cliente para seu demonstrativo!"));
         return;
     }
-    PainelClientes::AbrirCadastroCliente(idCadastro(consulta).toInt());
+    AbrirCadastroCliente(idCadastro(consulta).toInt());
     acImprimirDemonstrativo->trigger();
 }
 
@@ -153,6 +153,6 @@ void Impressos_FichaCadastralDoClienteClick(QAction *acImprimirFichaCliente)
         Prompt::warning(QStringLiteral("Selecione um cliente para visualizar sua ficha!"));
         return;
     }
-    PainelClientes::AbrirCadastroCliente(idCadastro(consulta).toInt());
+    AbrirCadastroCliente(idCadastro(consulta).toInt());
     acImprimirFichaCliente->trigger();
 }

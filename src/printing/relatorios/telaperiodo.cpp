@@ -3,7 +3,7 @@
 #include "core/data/dmzuv.h"
 #include "ground/inifile.h"
 #include "core/util/sharedparams.h"
-#include "app/telaprincipal.h"
+#include "core/ui/navegacao.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/dbdateedit.h"
@@ -249,7 +249,7 @@ bool TTelaPeriodo::eventFilter(QObject *watched, QEvent *event)
 void ChamaSelecaoPeriodo(int Tipo, const QString &Msg, bool VerOrcamento, QWidget *parent)
 {
     ModoTela = -1;
-    TTelaPeriodo tela(parent ? parent : TelaPrincipal);
+    TTelaPeriodo tela(parent ? parent : JanelaPrincipal());
     TipoPeriodo = (Tipo == 1 || Tipo == 30 || Tipo == 365) ? Tipo : 0;
     tela.cbOrcamento->setVisible(VerOrcamento);
     PeriodoInicio.clear();

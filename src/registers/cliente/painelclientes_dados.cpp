@@ -1,5 +1,6 @@
 // The customer grid and card of the main window's left panel, and the routines
 // that make a customer current for the other windows.
+#include "core/data/clienteatual.h"
 #include "core/data/dmzuv.h"
 #include "registers/cliente/painelclientes.h"
 #include "platform/dbwidgets/dbgrid.h"
@@ -62,15 +63,7 @@ void PainelClientes::atualizarContador()
 
 void PainelClientes::AbrirCadastroCliente(int id)
 {
-    DataSet *cadastro = dmZUV->tbCadastro;
-    cadastro->close();
-    cadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE idCadastro = :IDCADASTRO"));
-    cadastro->setParam(QStringLiteral("IDCADASTRO"), id);
-    cadastro->open();
-    // The details follow their master once open.
-    for (DataSet *detalhe : {dmZUV->tbPedido, dmZUV->tbItem, dmZUV->tbPagto})
-        if (!detalhe->active())
-            detalhe->open();
+    ::AbrirCadastroCliente(id);
 }
 
 void PainelClientes::AtualizarConsulta()

@@ -8,7 +8,7 @@
 #include "registers/cliente/painelclientes.h"
 #include "core/util/sharedparams.h"
 #include "core/ui/telamemo.h"
-#include "app/telaprincipal.h"
+#include "core/ui/navegacao.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -40,9 +40,7 @@ namespace {
 // A command of the main window, when it is there and usable.
 QAction *comandoPrincipal(const char *nome)
 {
-    if (!TelaPrincipal)
-        return nullptr;
-    QAction *a = TelaPrincipal->acao(QString::fromLatin1(nome));
+    QAction *a = ComandoPrincipal(QString::fromLatin1(nome));
     return a && a->isEnabled() ? a : nullptr;
 }
 
@@ -139,12 +137,11 @@ void TTelaCadastro::FormShow()
     if (OrigemChamada == 1)
         NovoCliente1Click();
     DataSet *ds = cadastro();
-    if (!ds || !TelaPrincipal || !TelaPrincipal->painelClientes)
+    const Navegacao *principal = NavegacaoPrincipal();
+    if (!ds || !principal)
         return;
-    const PainelClientes *painel = TelaPrincipal->painelClientes;
-    const QString texto = painel->campoPesquisa->text();
-    const QString campo = PainelClientes::CamposPesquisa.value(painel->comboCampoPesquisa->currentIndex());
-    FieldDataLink::guarded([&] { CadastroCliente::PreencherDaPesquisa(*ds, campo, texto); });
+    const Navegacao::PesquisaCliente pesquisa = principal->pesquisaCliente();
+    FieldDataLink::guarded([&] { CadastroCliente::PreencherDaPesquisa(*ds, pesquisa.campo, pesquisa.texto); });
 }
 
 void TTelaCadastro::done(int r)

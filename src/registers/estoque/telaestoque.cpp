@@ -6,7 +6,7 @@
 #include "core/settings/telaconfig.h"
 #include "ground/translation.h"
 #include "core/util/sharedparams.h"
-#include "app/telaprincipal.h"
+#include "core/ui/navegacao.h"
 #include "core/ui/telaselecionatabela.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
@@ -168,7 +168,7 @@ void TTelaEstoque::FormCreate()
     botaoFormato->setEnabled(dmAux != nullptr);
     botaoAcabamento->setEnabled(dmAux != nullptr);
     // The category window is opened through the main window, once it is there.
-    const QAction *categorias = TelaPrincipal ? TelaPrincipal->acao(QStringLiteral("Cadastros_Categorias")) : nullptr;
+    const QAction *categorias = ComandoPrincipal(QStringLiteral("Cadastros_Categorias"));
     bbEditCategoria->setEnabled(categorias && categorias->isEnabled());
 
     FieldDataLink::guarded([] {
@@ -427,7 +427,7 @@ void TTelaEstoque::bbNovaMateriaClick()
 
 void TTelaEstoque::bbEditCategoriaClick()
 {
-    if (QAction *a = TelaPrincipal ? TelaPrincipal->acao(QStringLiteral("Cadastros_Categorias")) : nullptr)
+    if (QAction *a = ComandoPrincipal(QStringLiteral("Cadastros_Categorias")))
         a->trigger();
     PreencherCategorias();
 }
