@@ -90,6 +90,20 @@ EstadoFirebird VerificarFirebird(const QString &raiz)
     return e;
 }
 
+QString SimNao(bool v)
+{
+    return v ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+}
+
+QString TextoEscutaRede(const EstadoFirebird &estado, const QString &naoLido)
+{
+    if (!estado.confLido)
+        return naoLido;
+    if (EscutaSomenteLocal(estado.remoteBindAddress))
+        return QStringLiteral("NÃO (RemoteBindAddress = %1)").arg(estado.remoteBindAddress);
+    return QStringLiteral("SIM");
+}
+
 QString InstrucoesFirebird(const EstadoFirebird &e, bool servidor)
 {
     QStringList t;

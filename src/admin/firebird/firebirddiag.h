@@ -35,6 +35,12 @@ QString LerRemoteBindAddress(const QByteArray &conf);
 // Whether a bind address leaves the server reachable from this machine only.
 bool EscutaSomenteLocal(const QString &bindAddress);
 
+// A yes or no as the status lines show it: "SIM" or "NÃO".
+QString SimNao(bool v);
+// Whether the server takes connections from the network, as the status lines
+// say it; `naoLido` when firebird.conf could not be read.
+QString TextoEscutaRede(const EstadoFirebird &estado, const QString &naoLido);
+
 // Copyable instructions for what is missing, one command or step per line, in
 // the order to follow. `servidor`: this machine is meant to serve others.
 QString InstrucoesFirebird(const EstadoFirebird &estado, bool servidor);

@@ -9,15 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-namespace {
-
-QString simNao(bool v)
-{
-    return v ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-}
-
-} // namespace
-
 void TTelaFirebird::FormCreate()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -38,16 +29,11 @@ void TTelaFirebird::Preencher(const FatosMaquina &f)
     rotuloTipoRede2->setText(f.tipoRede.trimmed().isEmpty() ? QStringLiteral("MONO") : f.tipoRede.trimmed().toUpper());
 
     const EstadoFirebird &fb = f.firebird;
-    lbMotorEmbutido->setText(simNao(fb.motorEmbutido));
+    lbMotorEmbutido->setText(SimNao(fb.motorEmbutido));
     lbFbClient->setText(fb.bibliotecaCliente ? QStringLiteral("(libfbclient.so.2)") : QStringLiteral("(-)"));
-    lbServInstal->setText(simNao(fb.servidorInstalado));
+    lbServInstal->setText(SimNao(fb.servidorInstalado));
     lbServAtivo->setText(fb.servidorAtivo ? QStringLiteral("Ativo: SIM") : QStringLiteral("Ativo: -"));
-    if (!fb.confLido)
-        lbEscutaRede->setText(QStringLiteral("-"));
-    else if (EscutaSomenteLocal(fb.remoteBindAddress))
-        lbEscutaRede->setText(QStringLiteral("NÃO (RemoteBindAddress = %1)").arg(fb.remoteBindAddress));
-    else
-        lbEscutaRede->setText(QStringLiteral("SIM"));
+    lbEscutaRede->setText(TextoEscutaRede(fb, QStringLiteral("-")));
     lbLocalFirebird->setText(fb.pastaFirebird);
     memoInstrucoes->setPlainText(InstrucoesFirebird(fb, true));
 }

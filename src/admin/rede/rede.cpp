@@ -16,11 +16,6 @@ const QString kRede = QStringLiteral("rede");
 const QString kConfig = QStringLiteral("Config");
 const QString kServerEngine = QStringLiteral("ServerEngine");
 
-QString simNao(bool v)
-{
-    return v ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-}
-
 // IPv4 first: the server's default listening address is IPv4.
 QHostAddress escolherEndereco(const QList<QHostAddress> &lista)
 {
@@ -258,16 +253,9 @@ QString TextoRequisitosServidor()
 QString TextoVerificacaoServidor(const VerificacaoServidor &v, const QString &database)
 {
     QStringList t;
-    t << QStringLiteral("Servidor instalado: ") + simNao(v.firebird.servidorInstalado);
-    t << QStringLiteral("Servidor respondendo (porta %1): ").arg(PortaFirebird) + simNao(v.firebird.servidorAtivo);
-    QString rede = QStringLiteral("Aceita conexões da rede: ");
-    if (!v.firebird.confLido)
-        rede += QStringLiteral("não verificado");
-    else if (EscutaSomenteLocal(v.firebird.remoteBindAddress))
-        rede += QStringLiteral("NÃO (RemoteBindAddress = %1)").arg(v.firebird.remoteBindAddress);
-    else
-        rede += QStringLiteral("SIM");
-    t << rede;
+    t << QStringLiteral("Servidor instalado: ") + SimNao(v.firebird.servidorInstalado);
+    t << QStringLiteral("Servidor respondendo (porta %1): ").arg(PortaFirebird) + SimNao(v.firebird.servidorAtivo);
+    t << QStringLiteral("Aceita conexões da rede: ") + TextoEscutaRede(v.firebird, QStringLiteral("não verificado"));
     QString dono = QStringLiteral("Dono do arquivo do banco de dados: ");
     if (!v.arquivoVerificado)
         dono += QStringLiteral("não verificado");

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString simNao(bool v)
-{
-    return v ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-}
-
 QString campoEmpresa(const DataSet *empresa, const char *nome)
 {
     const Field *f = empresa->findField(QString::fromLatin1(nome));
@@ -162,9 +157,9 @@ QString TextoSuporte(const FatosSobre &f)
     l << QStringLiteral("Impressoras instaladas: ") + QString::number(f.impressoras);
     l << QStringLiteral("Localização da base de dados:") << f.localBaseDados;
     l << QStringLiteral("Rede:  ") + f.tipoRede
-      << QStringLiteral("Servidor instalado:  ") + simNao(f.servidorInstalado) + QStringLiteral("  ")
+      << QStringLiteral("Servidor instalado:  ") + SimNao(f.servidorInstalado) + QStringLiteral("  ")
              + (f.bibliotecaCliente ? QStringLiteral("(libfbclient.so.2)") : QStringLiteral("(-)"))
       << QStringLiteral("Local servidor:  ") + f.pastaFirebird
-      << QStringLiteral("Java instalado:  ") + simNao(f.javaInstalado);
+      << QStringLiteral("Java instalado:  ") + SimNao(f.javaInstalado);
     return l.join(QLatin1Char('\n'));
 }
