@@ -29,11 +29,11 @@ TTelaFirebird::TTelaFirebird(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TelaFirebird"));
     setWindowTitle(QStringLiteral("Instalador do Servidor Firebird"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    MontarTela();
+    montarTela();
     FormCreate();
 }
 
-void TTelaFirebird::MontarTela()
+void TTelaFirebird::montarTela()
 {
     auto *raiz = new QVBoxLayout(this);
     rotuloNome = rotulo("rotuloNome", QStringLiteral("FIREBIRD 3.0"), this);

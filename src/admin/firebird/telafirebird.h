@@ -37,6 +37,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MontarTela();
+    void montarTela();
     bool m_mostrado = false;
 };

@@ -62,7 +62,7 @@ void protegido(F &&f)
 
 TTelaManutencao::TTelaManutencao(QWidget *parent) : QDialog(parent)
 {
-    MontarTela();
+    montarTela();
     LigarGuardas();
     connect(dsCurTable, &DataSource::stateChanged, this, &TTelaManutencao::AtualizarNavegador);
     connect(dsCurTable, &DataSource::dataSetChanged, this, &TTelaManutencao::AtualizarNavegador);

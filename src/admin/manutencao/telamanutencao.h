@@ -80,7 +80,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MontarTela();
+    void montarTela();
     void MontarMenus();
     QWidget *MontarNavegador();
     void LigarGuardas();

@@ -36,7 +36,7 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
 
 } // namespace
 
-void TTelaManutencao::MontarTela()
+void TTelaManutencao::montarTela()
 {
     setObjectName(QStringLiteral("TelaManutencao"));
     setWindowTitle(QStringLiteral("Manutenção de banco de dados"));

@@ -37,11 +37,11 @@ TTelaRede::TTelaRede(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TelaRede"));
     setWindowTitle(QStringLiteral("Configuração do sistema/rede"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    MontarTela();
+    montarTela();
     FormCreate();
 }
 
-void TTelaRede::MontarTela()
+void TTelaRede::montarTela()
 {
     auto *raiz = new QVBoxLayout(this);
 

@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MontarTela();
+    void montarTela();
     void HabilitarRede(bool rede);
 
     QButtonGroup *m_grupoPapel;

@@ -12,7 +12,7 @@
 
 TTelaSobre::TTelaSobre(QWidget *parent) : QDialog(parent)
 {
-    MontarTela();
+    montarTela();
     WebUpdate1 = new VerificadorAtualizacao(this);
     WebUpdate1->setObjectName(QStringLiteral("WebUpdate1"));
     connect(WebUpdate1, &VerificadorAtualizacao::concluida, this, &TTelaSobre::atualizacaoConcluida);

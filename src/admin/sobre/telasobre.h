@@ -47,7 +47,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MontarTela();
+    void montarTela();
     void atualizacaoConcluida(const ResultadoAtualizacao &resultado);
 
     QString m_textoSuporte;

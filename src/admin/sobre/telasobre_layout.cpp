@@ -41,7 +41,7 @@ QPushButton *botao(const char *nome, const QString &texto, const QString &dica, 
 
 } // namespace
 
-void TTelaSobre::MontarTela()
+void TTelaSobre::montarTela()
 {
     setObjectName(QStringLiteral("TelaSobre"));
     setWindowTitle(QStringLiteral("Sobre o programa"));
