@@ -1,4 +1,5 @@
 #include "app/telaprincipal.h"
+#include "core/util/datasetroutines.h"
 #include "core/security/formpolicy.h"
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
@@ -38,11 +39,6 @@ TTelaPrincipal *TelaPrincipal = nullptr;
 
 namespace {
 const QString kIniBloqueado = QStringLiteral("Verifique se o arquivo ZUV.INI está liberado para gravação!");
-
-bool temLinha(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
 } // namespace
 
 TTelaPrincipal::TTelaPrincipal(QWidget *parent)
@@ -212,7 +208,7 @@ void TTelaPrincipal::FormShow()
     AtualizarStatus();
 
     DataSet *config = dmZUV ? dmZUV->tbConfig : nullptr;
-    if (!temLinha(config))
+    if (!TemLinha(config))
         return;   // nothing below can be read: the database is out of reach
     ConfigRow cfg(config);
     if (cfg.Versao() != VersaoExecutavel) {
@@ -257,7 +253,7 @@ void TTelaPrincipal::moveEvent(QMoveEvent *event)
 void TTelaPrincipal::AtualizarStatus()
 {
     const DataSet *empresa = dmZUV ? dmZUV->tbEmpresa : nullptr;
-    const bool temEmpresa = temLinha(empresa);
+    const bool temEmpresa = TemLinha(empresa);
     const auto campo = [&](const char *nome) {
         return temEmpresa ? empresa->fieldByName(QLatin1String(nome))->asString() : QString();
     };

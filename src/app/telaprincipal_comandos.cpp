@@ -1,3 +1,4 @@
+#include "core/util/datasetroutines.h"
 #include "core/data/dmzuv.h"
 #include "core/security/loginhook.h"
 #include "core/security/securitymanager.h"
@@ -20,11 +21,6 @@ namespace {
 const QString kSiteManuais = QStringLiteral("www.zuvsistemas.com.br/manuais");
 const QString kEmailSuporte = QStringLiteral("suporte@zuvsistemas.com.br");
 const QString kEmailCopia = QStringLiteral("atendimento@zuvsistemas.com.br");
-
-bool temLinha(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
 
 int idClienteSelecionado()
 {
@@ -137,7 +133,7 @@ void TTelaPrincipal::Cadastros_Colaboradores_FolhaDePagamentoClick()
 
 bool TTelaPrincipal::ClienteSelecionado()
 {
-    if (dmZUV && temLinha(dmZUV->qryCadastro))
+    if (dmZUV && TemLinha(dmZUV->qryCadastro))
         return true;
     Prompt::warning(QStringLiteral("Selecione um cliente para incluir/visualizar pedidos!"));
     return false;
@@ -145,7 +141,7 @@ bool TTelaPrincipal::ClienteSelecionado()
 
 void TTelaPrincipal::acCadastroClienteExecute()
 {
-    if (dmZUV && temLinha(dmZUV->qryCadastro))
+    if (dmZUV && TemLinha(dmZUV->qryCadastro))
         AbrirCadastroCliente(idClienteSelecionado());
     OrigemChamada = 0;
     Abrir(QStringLiteral("acCadastroCliente"));

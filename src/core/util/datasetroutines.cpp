@@ -87,3 +87,8 @@ void DuplicarRegistro(DataSet &dataSet, const QStringList &camposExcluidos)
         throw;
     }
 }
+
+bool TemLinha(const DataSet *ds)
+{
+    return ds && ds->active() && !ds->isEmpty();
+}

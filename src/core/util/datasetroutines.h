@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// An open data set with at least one row.
+bool TemLinha(const DataSet *ds);
+
 // How LocalizarNoDataSet compares: the field text starts with the text, or holds it anywhere.
 enum ModoLocalizar { LocalizarInicio = 0, LocalizarParte = 1 };
 

@@ -1,5 +1,6 @@
 #include "registers/cliente/telacadastro.h"
 
+#include "core/util/datasetroutines.h"
 #include "core/data/configrow.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
@@ -47,11 +48,6 @@ QAction *comandoPrincipal(const char *nome)
 DataSet *cadastro()
 {
     return dmZUV ? dmZUV->tbCadastro : nullptr;
-}
-
-bool temRegistro(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
 }
 
 } // namespace
@@ -212,7 +208,7 @@ void TTelaCadastro::dsCadastroDataChange()
     DataSet *ds = cadastro();
     if (!ds)
         return;
-    const bool comRegistro = temRegistro(ds);
+    const bool comRegistro = TemLinha(ds);
     if (!ds->isEditing()) {
         bbConfirmar->setEnabled(false);
         bbCancelar->setEnabled(false);
@@ -251,7 +247,7 @@ void TTelaCadastro::ConfirmarAlteracoes1Click()
 {
     if (!VerificarEGravar())
         return;
-    if (temRegistro(cadastro()) && !vindoDePedido()) {
+    if (TemLinha(cadastro()) && !vindoDePedido()) {
         habilitarDocumentos(true);
         bbExcluir->setEnabled(true);
     }
@@ -277,7 +273,7 @@ void TTelaCadastro::CancelarAlteracoes1Click()
 
 void TTelaCadastro::bbExcluirClick()
 {
-    if (!temRegistro(cadastro()) || !Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!TemLinha(cadastro()) || !Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return;
     // The details open so the delete rule sees the customer's orders; closed after, whatever happened.
     const auto fechar = qScopeGuard([] {
@@ -298,11 +294,11 @@ void TTelaCadastro::bbExcluirClick()
 void TTelaCadastro::botaoPedidosClick()
 {
     DataSet *ds = cadastro();
-    if (!AbrirPedidos || !temRegistro(ds) || !VerificarEGravar())
+    if (!AbrirPedidos || !TemLinha(ds) || !VerificarEGravar())
         return;
     const int id = ds->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger();
     const DataSet *consulta = dmZUV->qryCadastro;
-    if (temRegistro(consulta) && consulta->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger() != id)
+    if (TemLinha(consulta) && consulta->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger() != id)
         PainelClientes::AbrirCadastroCliente(id);
     const QString nome = dmZUV->tbCadastro->fieldByName(QStringLiteral("NOME"))->asString();
     AbrirPedidos(QStringLiteral("Cadastro de Pedidos:  ") + QLocale().toUpper(nome));
@@ -387,7 +383,7 @@ void TTelaCadastro::botaoEnderecoCobrancaClick()
 void TTelaCadastro::botaoMesmoEnderecoClick()
 {
     DataSet *ds = cadastro();
-    if (!temRegistro(ds) || !gravarDigitado())
+    if (!TemLinha(ds) || !gravarDigitado())
         return;
     if (FieldDataLink::guarded([ds] { CadastroCliente::CopiarEnderecoCobranca(*ds); }))
         dbeEnderecoCobranca->setFocus();
@@ -401,7 +397,7 @@ void TTelaCadastro::dcampoAtendenteButtonClick()
         return;
     }
     DataSet *ds = cadastro();
-    if (!ds || !(temRegistro(ds) || ds->isEditing()) || !gravarDigitado())
+    if (!ds || !(TemLinha(ds) || ds->isEditing()) || !gravarDigitado())
         return;
     QStringList nomes;
     if (!FieldDataLink::guarded([&] { nomes = CadastroCliente::Atendentes(*dmZUV); }))
@@ -425,7 +421,7 @@ void TTelaCadastro::dcampoAtendenteButtonClick()
 void TTelaCadastro::dcomboDivulgacaoButtonClick()
 {
     DataSet *ds = cadastro();
-    if (!temRegistro(ds) || !gravarDigitado())
+    if (!TemLinha(ds) || !gravarDigitado())
         return;
     TPickDialog picker(this);
     if (dmAux) {
@@ -455,7 +451,7 @@ void TTelaCadastro::dcomboDivulgacaoButtonClick()
 
 void TTelaCadastro::dcomboObservacoesButtonClick()
 {
-    if (!temRegistro(cadastro()) || !VerificarEGravar())
+    if (!TemLinha(cadastro()) || !VerificarEGravar())
         return;
     TTelaMemo::Editar(this, QStringLiteral(" Observações "), dmZUV->dsCadastro, QStringLiteral("OBSERVACOES"), 250);
 }
