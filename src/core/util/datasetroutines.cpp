@@ -92,3 +92,13 @@ bool TemLinha(const DataSet *ds)
 {
     return ds && ds->active() && !ds->isEmpty();
 }
+
+Field *Campo(const DataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QLatin1String(nome));
+}
+
+Money Dinheiro(const DataSet *ds, const char *nome)
+{
+    return Money::fromDouble(Campo(ds, nome)->asFloat());
+}
