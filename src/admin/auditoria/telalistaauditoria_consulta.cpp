@@ -1,5 +1,6 @@
 #include "admin/auditoria/telalistaauditoria_consulta.h"
 
+#include "core/util/dateroutines.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
 
@@ -99,30 +100,16 @@ QStringList TabelasAuditoria(const QSqlDatabase &db)
     return out;
 }
 
-QString TextoDataCurta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QDate DataCurta(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return d;
-}
-
 QDate LerDataAuditoria(const QString &chave)
 {
-    const QDate d = DataCurta(LerIni(QStringLiteral("zuv"), kSecao, chave));
+    const QDate d = LerDataCurta(LerIni(QStringLiteral("zuv"), kSecao, chave));
     return d.isValid() ? d : QDate::currentDate();
 }
 
 void GravarPeriodoAuditoria(const QDate &inicio, const QDate &fim)
 {
-    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaInicioAuditoria"), TextoDataCurta(inicio));
-    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaFimAuditoria"), TextoDataCurta(fim));
+    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaInicioAuditoria"), DataCurta(inicio));
+    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaFimAuditoria"), DataCurta(fim));
 }
 
 bool OrdemAuditoriaAscendente()
@@ -132,5 +119,5 @@ bool OrdemAuditoriaAscendente()
 
 QString NomeArquivoAuditoria(const QDate &dia)
 {
-    return QStringLiteral("auditoria_") + TextoDataCurta(dia).remove(QLatin1Char('/'));
+    return QStringLiteral("auditoria_") + DataCurta(dia).remove(QLatin1Char('/'));
 }

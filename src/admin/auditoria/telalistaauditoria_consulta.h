@@ -55,7 +55,3 @@ bool OrdemAuditoriaAscendente();
 
 // "auditoria_" and the day's date as digits (ddMMyyyy).
 QString NomeArquivoAuditoria(const QDate &dia);
-
-// Short dates as the settings keep them.
-QString TextoDataCurta(const QDate &d);
-QDate DataCurta(const QString &texto);
