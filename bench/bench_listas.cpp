@@ -1,14 +1,16 @@
 // Times the lists, the agenda and the reports for one month of a large
 // generated shop (the customer list's filters, the order list and its unpaid
 // preset, the delivery agenda, the six order reports, birthdays, the three
-// charts, the payments report) against the same statements run as plain
-// prepared Qt SQL in the same run.
+// charts, the payments report, the cash book's month with its totals and
+// balance) against the same statements run as plain prepared Qt SQL in the
+// same run.
 //
 //   bench_listas [--scale 0.1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "ground/zuverror.h"
+#include "orders/caixa/caixa_dados.h"
 #include "orders/agenda/consultaagenda.h"
 #include "orders/listapagamentos/consultapagamentos.h"
 #include "orders/listapedidos/consultapedidos.h"
@@ -198,6 +200,55 @@ int benchmark(const Options &o)
         rep.setRows(std::make_shared<Report::DataSetRows>(ds));
         rep.build();
     });
+
+    // The cash book's month as the window lists it: its rows, their totals and the
+    // balance the database keeps, against the month's statement plus the balance
+    // summed over every cash row.
+    {
+        const QDate hoje = QDate::currentDate();
+        FiltroCaixa fc;
+        fc.atalho = QStringLiteral("Mês");
+        const PeriodoCaixa pc = PeriodoDoAtalho(fc.atalho, hoje, hoje, hoje);
+        fc.inicio = pc.inicio;
+        fc.fim = pc.fim;
+        const ConsultaSql cc = MontarConsultaCaixa(fc, hoje);
+        ConsultaRelatorio mesCaixa;
+        mesCaixa.sql = cc.sql;
+        for (const auto &[nome, valor] : cc.params)
+            mesCaixa.params.insert(nome, valor);
+        const QString somaTudo = QStringLiteral(
+            "SELECT SUM(CASE WHEN ABS(VALORCREDITO) <= ? THEN CAST(ROUND(VALORCREDITO * 10000, 0) AS BIGINT) ELSE 0 END), "
+            "SUM(CASE WHEN ABS(VALORDEBITO) <= ? THEN CAST(ROUND(VALORDEBITO * 10000, 0) AS BIGINT) ELSE 0 END) "
+            "FROM CAIXA WHERE DATALANCAMENTO <= ? AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago')");
+        const QVariantList somaParams{999999999.99, 999999999.99, hoje};
+        TCaixaDados caixa;
+        Money mantido, somado;
+        Timing layer, plain, saldoMantido, saldoSomado;
+        int nLayer = 0, nPlain = 0;
+        compare(o.runs, {{&layer, [&] { return timeMs([&] {
+                              nLayer = layerRows(*caixa.qryCaixa, mesCaixa);
+                              caixa.Totais();
+                              mantido = SaldoAtualCaixa(plainDb, hoje);
+                          }); }},
+                         {&plain, [&] { return timeMs([&] {
+                              nPlain = plainRows(plainDb, mesCaixa);
+                              const QVariantList l = Sql::rows(plainDb, somaTudo, somaParams).value(0);
+                              somado = Money::fromRaw(l.value(0).toLongLong()) - Money::fromRaw(l.value(1).toLongLong());
+                          }); }},
+                         {&saldoMantido, [&] { return timeMs([&] { SaldoAtualCaixa(plainDb, hoje); }); }},
+                         {&saldoSomado, [&] { return timeMs([&] { Sql::rows(plainDb, somaTudo, somaParams); }); }}});
+        caixa.qryCaixa->close();
+        if (nLayer != nPlain || mantido != somado)
+            throw ZuvError(QStringLiteral("cash book: %1 rows and balance %2 kept, %3 rows and %4 summed")
+                               .arg(nLayer).arg(mantido.toString()).arg(nPlain).arg(somado.toString()));
+        printComparison(QStringLiteral("cash book: the month with totals and kept balance (%1 rows), vs summing every row")
+                            .arg(nLayer), layer, plain, 100);
+        printComparison(QStringLiteral("cash balance alone: kept vs summing every row"), saldoMantido, saldoSomado, 100);
+        const bool ok = layer.median() < 300;
+        todos &= ok;
+        if (!ok)
+            std::printf("  ^ over 300 ms\n");
+    }
 
     std::printf("\n%s (limit %.0f ms each)\n", todos ? "every list and report within the limit" : "some missed the limit", kLimiteMs);
     if (prompt.shown)

@@ -369,6 +369,7 @@ void TdmZUV::AbrirBaseDados()
 
     atualizador.VerificarTriggers();
     atualizador.VerificarMateriaPrima();
+    atualizador.VerificarSaldoCaixa();
 
     tbEstoque->open();
     tbItemEstoque->open();

@@ -171,4 +171,75 @@ int Excluir(const QSqlDatabase &db, const QList<Linha> &ls)
     });
 }
 
+namespace {
+// A stored amount in ten-thousandths, nothing when beyond what an entry takes
+// (the same rule as the trigger that keeps the balance).
+QString emDecimos(const char *coluna)
+{
+    return QStringLiteral("CASE WHEN ABS(%1) <= 999999999.99 THEN CAST(ROUND(%1 * 10000, 0) AS BIGINT) ELSE 0 END")
+        .arg(QLatin1String(coluna));
+}
+} // namespace
+
+QString SomasPorDia()
+{
+    return QStringLiteral("SELECT DATALANCAMENTO, COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM CAIXA "
+                          "WHERE DATALANCAMENTO IS NOT NULL AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago') "
+                          "GROUP BY DATALANCAMENTO")
+        .arg(emDecimos("VALORCREDITO"), emDecimos("VALORDEBITO"));
+}
+
+Money Saldo(const QSqlDatabase &db, const QDate &hoje)
+{
+    const QVariantList l = Sql::rows(db,
+                                     QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DIA <= ? THEN CREDITO - DEBITO END), 0), "
+                                                    "COUNT(*), COUNT(DISTINCT DIA) FROM CAIXASALDO"),
+                                     {hoje})
+                               .value(0);
+    if (l.size() < 3)
+        return Money();
+    if (l[1].toLongLong() - l[2].toLongLong() > kFolgaSaldo && !Sql::emTransacao(db)) {
+        try {
+            CompactarSaldo(db);
+        } catch (const DbError &) {
+            // Folding is only upkeep: the rows as they stand still sum right.
+        }
+    }
+    return Money::fromRaw(l[0].toLongLong());
+}
+
+int CompactarSaldo(const QSqlDatabase &db)
+{
+    // A row another workstation folded first is skipped (its sum is in that
+    // workstation's row); one it holds makes this run again after it commits.
+    static const QString bloco = QStringLiteral(
+        "EXECUTE BLOCK RETURNS (DIAS INTEGER) AS\n"
+        "DECLARE VARIABLE D DATE;\n"
+        "DECLARE VARIABLE C BIGINT;\n"
+        "DECLARE VARIABLE B BIGINT;\n"
+        "DECLARE VARIABLE SC BIGINT;\n"
+        "DECLARE VARIABLE SB BIGINT;\n"
+        "BEGIN\n"
+        "  DIAS = 0;\n"
+        "  FOR SELECT DIA FROM CAIXASALDO GROUP BY DIA HAVING COUNT(*) > 1 INTO :D DO\n"
+        "  BEGIN\n"
+        "    SC = 0;\n"
+        "    SB = 0;\n"
+        "    FOR SELECT CREDITO, DEBITO FROM CAIXASALDO WHERE DIA = :D INTO :C, :B AS CURSOR R DO\n"
+        "    BEGIN\n"
+        "      DELETE FROM CAIXASALDO WHERE CURRENT OF R;\n"
+        "      IF (ROW_COUNT > 0) THEN\n"
+        "      BEGIN\n"
+        "        SC = SC + C;\n"
+        "        SB = SB + B;\n"
+        "      END\n"
+        "    END\n"
+        "    INSERT INTO CAIXASALDO (DIA, CREDITO, DEBITO) VALUES (:D, :SC, :SB);\n"
+        "    DIAS = DIAS + 1;\n"
+        "  END\n"
+        "  SUSPEND;\n"
+        "END");
+    return Sql::transacao(db, [&] { return Sql::scalar(db, bloco).toInt(); });
+}
+
 } // namespace LivroCaixa

@@ -74,4 +74,20 @@ int Excluir(const QSqlDatabase &db, const QList<Linha> &linhas);
 // The sizes of CAIXA's text columns, for cutting typed values to fit.
 int TamanhoColuna(const QString &coluna);
 
+// Cash on hand: the "Recebido" and "Pago" rows entered up to the day, amounts
+// beyond what an entry takes left out. The database keeps it (CAIXASALDO, a
+// row per change of such a row, by entry day), so reading it costs a few rows
+// a day of history however many cash rows there are. Outside a transaction,
+// once the kept rows outnumber the days by kFolgaSaldo the days are folded.
+Money Saldo(const QSqlDatabase &db, const QDate &hoje);
+inline constexpr int kFolgaSaldo = 2000;
+
+// Folds each day's kept rows into one, beside workstations posting at the same
+// moment: a row is summed only when this call removed it. Answers the days folded.
+int CompactarSaldo(const QSqlDatabase &db);
+
+// The kept rows of every cash row as it is now, by day: the sums the database
+// keeps from then on (the schema upgrade fills the table with it).
+QString SomasPorDia();
+
 } // namespace LivroCaixa

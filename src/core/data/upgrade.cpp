@@ -1,4 +1,6 @@
 #include "core/data/upgrade.h"
+#include "ground/firebird.h"
+#include "core/data/livrocaixa.h"
 #include "ground/sql.h"
 #include "ground/zuverror.h"
 
@@ -245,6 +247,50 @@ void AtualizadorEsquema::VerificarMateriaPrima()
             if (!IndiceExiste(QStringLiteral("IDX_MATERIAPRIMA_IDFORNECEDOR")))
                 throw;
         }
+    }
+}
+
+void AtualizadorEsquema::VerificarSaldoCaixa()
+{
+    const QString gatilho = QStringLiteral("AIUD_CAIXA_SALDO");
+    if (TriggerExiste(gatilho))
+        return;
+    // The statements as a new database gets them.
+    const QStringList esquema = DividirScript(ScriptEsquema());
+    const auto comando = [&](const QString &inicio) {
+        for (const QString &s : esquema)
+            if (s.startsWith(inicio, Qt::CaseInsensitive))
+                return s;
+        throw ZuvError(QStringLiteral("O esquema do programa não tem \"%1\".").arg(inicio));
+    };
+    if (!TabelaExiste(QStringLiteral("CAIXASALDO"))) {
+        try {
+            executar(comando(QStringLiteral("CREATE TABLE CAIXASALDO")));
+        } catch (const DbError &) {
+            if (!TabelaExiste(QStringLiteral("CAIXASALDO")))
+                throw;
+        }
+    }
+    if (!IndiceExiste(QStringLiteral("IDX_CAIXASALDO_DIA"))) {
+        try {
+            executar(comando(QStringLiteral("CREATE INDEX IDX_CAIXASALDO_DIA")));
+        } catch (const DbError &) {
+            if (!IndiceExiste(QStringLiteral("IDX_CAIXASALDO_DIA")))
+                throw;
+        }
+    }
+    // One transaction: a pass stopped half-way leaves neither, and the next
+    // start does it whole. Rows of a table without its trigger count for nothing.
+    try {
+        Sql::transacao(m_db, [&] {
+            Sql::exec(m_db, QStringLiteral("DELETE FROM CAIXASALDO"));
+            Sql::exec(m_db, comando(QStringLiteral("CREATE TRIGGER ") + gatilho));
+            Sql::exec(m_db, QStringLiteral("INSERT INTO CAIXASALDO (DIA, CREDITO, DEBITO) ") + LivroCaixa::SomasPorDia());
+        });
+        m_executados << QStringLiteral("CREATE TRIGGER ") + gatilho;
+    } catch (const DbError &) {
+        if (!TriggerExiste(gatilho))
+            throw;
     }
 }
 

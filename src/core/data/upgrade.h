@@ -24,6 +24,9 @@ public:
     void VerificarTriggers();
     // The raw-material table and its index, when missing.
     void VerificarMateriaPrima();
+    // The kept cash balance: its table, and its trigger together with the sums
+    // of the rows already there.
+    void VerificarSaldoCaixa();
     // Upper-cases login names once; rows that cannot change are left as they are.
     void AtualizarLoginsUsuarios();
 

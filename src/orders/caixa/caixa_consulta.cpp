@@ -1,6 +1,7 @@
 // The cash book's listing statement, its totals and the cash balance.
 #include "orders/caixa/caixa_regras.h"
 
+#include "core/data/livrocaixa.h"
 #include "ground/sql.h"
 #include "ground/valordigitado.h"
 #include "platform/dataset/dataset.h"
@@ -129,22 +130,7 @@ TotaisCaixa SomarCaixa(const DataSet &caixa)
 
 Money SaldoAtualCaixa(const QSqlDatabase &db, const QDate &hoje)
 {
-    // Summed by the server in whole ten-thousandths, so the balance carries no
-    // floating-point noise however many rows there are.
-    // A stored amount beyond what an entry takes would overflow the sum and
-    // stop every workstation's balance: it is left out.
-    const double limite = RegraNumero::Moeda().limite.toDouble();
-    const auto linhas = Sql::rows(db,
-                                  QStringLiteral("SELECT SUM(CASE WHEN ABS(VALORCREDITO) <= ? "
-                                                 "THEN CAST(ROUND(VALORCREDITO * 10000, 0) AS BIGINT) ELSE 0 END), "
-                                                 "SUM(CASE WHEN ABS(VALORDEBITO) <= ? "
-                                                 "THEN CAST(ROUND(VALORDEBITO * 10000, 0) AS BIGINT) ELSE 0 END) "
-                                                 "FROM CAIXA WHERE DATALANCAMENTO <= ? "
-                                                 "AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago')"),
-                                  {limite, limite, hoje});
-    if (linhas.isEmpty())
-        return Money();
-    return Money::fromRaw(linhas.first().value(0).toLongLong()) - Money::fromRaw(linhas.first().value(1).toLongLong());
+    return LivroCaixa::Saldo(db, hoje);
 }
 
 QStringList OperadoresCaixa(const QSqlDatabase &db)

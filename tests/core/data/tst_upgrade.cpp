@@ -31,6 +31,7 @@ static void upgradeAll(AtualizadorEsquema &u)
     u.ExecutarPassos();
     u.VerificarTriggers();
     u.VerificarMateriaPrima();
+    u.VerificarSaldoCaixa();
 }
 
 class TestUpgrade : public QObject
