@@ -31,6 +31,8 @@ using namespace Bench;
 namespace {
 
 constexpr double kTarget = 1.3;
+// The master-detail walk is held to less.
+constexpr double kTargetWalk = 1.15;
 using Row = QVector<QVariant>;
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
@@ -184,7 +186,9 @@ WalkCount walkPlain(FbPlain &fb, int customers, double &ms)
     static FbPlain *preparedOn = nullptr;
     if (preparedOn != &fb) {
         qc = fb.prepare(QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"));
-        qp = fb.prepare(QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY DATAPEDIDO DESC"));
+        // The statement tbPedido runs.
+        qp = fb.prepare(QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY %1 DESC")
+                            .arg(Sql::ordemSemIndice(QStringLiteral("DATAPEDIDO"))));
         qi = fb.prepare(QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
         qg = fb.prepare(QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
         preparedOn = &fb;
@@ -346,7 +350,7 @@ int benchmark(const Options &o)
         if (!(layerCount == plainCount))
             throw ZuvError(QStringLiteral("the walks read different rows: layer %1, plain %2")
                                .arg(layerCount.text(), plainCount.text()));
-        allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP, kTarget);
+        allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP, kTargetWalk);
         std::printf("%-46s %s\n", "", qPrintable(layerCount.text()));
     }
 
@@ -370,12 +374,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Options o = parseOptions(app);
-    try {
-        return benchmark(o);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_datalayer: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_datalayer", [&] { return benchmark(o); });
 }

@@ -267,12 +267,5 @@ int main(int argc, char **argv)
     const Options o = parseShopOptions(
         app, QStringLiteral("Lists, agenda and reports for one month against plain Qt SQL on a large generated shop."),
         QStringLiteral("0.1"), 3);
-    try {
-        return benchmark(o);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_listas: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_listas", [&] { return benchmark(o); });
 }

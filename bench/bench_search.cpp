@@ -7,6 +7,7 @@
 //   bench_search [--scale 1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
 #include "core/data/dmzuv.h"
+#include "ground/fbclient.h"
 #include "ground/sql.h"
 #include "registers/cliente/painelclientes.h"
 #include "orders/pendencias/painelpendencias.h"
@@ -20,13 +21,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
 #include <functional>
-#include <ibase.h>
 
 using namespace Bench;
 
@@ -67,6 +66,7 @@ QPair<QString, QVariant> plainSearch(const Caso &c)
 {
     const QString coluna = PainelClientes::CamposPesquisa[c.campo];
     QString condicao;
+    QString ordem = coluna;
     QVariant valor = c.valor;
     switch (c.tipo) {
     case 0: condicao = QStringLiteral("(%1 = ?)").arg(coluna); break;
@@ -74,8 +74,9 @@ QPair<QString, QVariant> plainSearch(const Caso &c)
     default:
         condicao = QStringLiteral("(%1 LIKE ? ESCAPE '\\')").arg(coluna);
         valor = QLatin1Char('%') + likeLiteral(c.valor) + QLatin1Char('%');
+        ordem = Sql::ordemSemIndice(coluna);
     }
-    return {QStringLiteral("SELECT %1 FROM CADASTRO WHERE %2 ORDER BY %3").arg(kColunasPesquisa, condicao, coluna), valor};
+    return {QStringLiteral("SELECT %1 FROM CADASTRO WHERE %2 ORDER BY %3").arg(kColunasPesquisa, condicao, ordem), valor};
 }
 
 int panelSearch(PainelClientes &painel, const Caso &c)
@@ -123,37 +124,6 @@ QList<Caso> casos(const QSqlDatabase &db, int customers)
         {3, 1, codigo.left(3), QStringLiteral("CODIGO prefix \"%1\"").arg(codigo.left(3))},
         {3, 2, codigo.right(3), QStringLiteral("CODIGO anywhere \"%1\"").arg(codigo.right(3))},
     };
-}
-
-// The engine's plan of a statement, read through the connection's own attachment.
-QString planOf(const QSqlDatabase &db, const QString &sql)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-        return QStringLiteral("(no handle)");
-    isc_db_handle dbh = *static_cast<const isc_db_handle *>(h.constData());
-    ISC_STATUS_ARRAY st{};
-    isc_tr_handle tr = 0;
-    isc_stmt_handle stmt = 0;
-    QString plan;
-    if (isc_start_transaction(st, &tr, 1, &dbh, 0, nullptr))
-        return QStringLiteral("(no transaction)");
-    const QByteArray text = sql.toUtf8();
-    if (!isc_dsql_allocate_statement(st, &dbh, &stmt)
-        && !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)) {
-        const char items[] = {isc_info_sql_get_plan};
-        char buffer[4096] = {};
-        if (!isc_dsql_sql_info(st, &stmt, sizeof(items), items, sizeof(buffer), buffer) && buffer[0] == isc_info_sql_get_plan) {
-            const int len = isc_vax_integer(buffer + 1, 2);
-            plan = QString::fromUtf8(buffer + 3, len).trimmed();
-        }
-    }
-    if (plan.isEmpty())
-        plan = QStringLiteral("(plan not available)");
-    if (stmt)
-        isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    isc_commit_transaction(st, &tr);
-    return plan;
 }
 
 // --- the pending-orders panel ----------------------------------------------------------
@@ -288,7 +258,7 @@ int benchmark(const Options &o, double appMs)
     allOk &= prefixOk;
     std::printf("\nname prefix search %.1f ms; target under %.0f ms: %s\n", namePrefix, kNamePrefixMs, prefixOk ? "ok" : "MISSED");
     const Caso &prefixo = lista[1];
-    std::printf("plan of the name prefix search: %s\n\n", qPrintable(planOf(dm.zcFirebird(), plainSearch(prefixo).first)));
+    std::printf("plan of the name prefix search: %s\n\n", qPrintable(Fb::plano(dm.zcFirebird(), plainSearch(prefixo).first)));
 
     {
         Timing layer, plain;
@@ -319,12 +289,5 @@ int main(int argc, char **argv)
     const Options o = parseShopOptions(
         app, QStringLiteral("Customer search and pending orders against plain Qt SQL on a large generated shop."),
         QStringLiteral("1"), 5);
-    try {
-        return benchmark(o, appMs);
-    } catch (const ZuvError &e) {
-        std::fprintf(stderr, "bench_search: %s\n", qPrintable(e.message()));
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
-            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
-        return 2;
-    }
+    return runReporting("bench_search", [&] { return benchmark(o, appMs); });
 }

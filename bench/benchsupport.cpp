@@ -761,6 +761,48 @@ double Timing::best() const
     return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end());
 }
 
+namespace {
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+} // namespace
+
+int runReporting(const char *name, const std::function<int()> &benchmark)
+{
+    try {
+        return benchmark();
+    } catch (const ZuvError &e) {
+        std::fprintf(stderr, "%s: %s\n", name, qPrintable(e.message()));
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && !db->sql().isEmpty())
+            std::fprintf(stderr, "SQL: %s\n", qPrintable(db->sql()));
+        return 2;
+    }
+}
+
+double rssMb()
+{
+    return statusMb("VmRSS:");
+}
+
+double peakRssMb()
+{
+    return statusMb("VmHWM:");
+}
+
+void resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 void printHeader()
 {
     std::printf("%-46s %12s %12s %8s %8s\n", "", "layer (ms)", "plain (ms)", "ratio", "target");

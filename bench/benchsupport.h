@@ -107,6 +107,10 @@ private:
 ShopOptions parseShopOptions(const QCoreApplication &app, const QString &description, const QString &defaultScale,
                              int defaultRuns);
 
+// Runs a benchmark: its error, with the statement that failed, goes to stderr as
+// "<name>: ..." and gives exit code 2.
+int runReporting(const char *name, const std::function<int()> &benchmark);
+
 // Progress lines of shop generation, on stderr so the table stays clean.
 void printProgress(const QString &text);
 
@@ -159,6 +163,12 @@ double timeMs(F &&f)
 // Runs each side once untimed, then in turn `runs` times, so no side gains
 // from its place; each run's milliseconds go to the side's timing.
 void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides);
+
+// The process's resident memory now and its peak since the last reset, in MB
+// (Linux); resetPeakRss() starts a new peak from the present size.
+double rssMb();
+double peakRssMb();
+void resetPeakRss();
 
 // One line of the comparison table: median of each side and their ratio.
 void printHeader();

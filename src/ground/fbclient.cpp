@@ -190,6 +190,24 @@ void soltarHandle(isc_stmt_handle &h)
     }
 }
 
+struct Comando;
+
+} // namespace
+
+// A cursor's statement of its own (never the cache's, which another call may run
+// meanwhile) and its read-only transaction.
+struct Cursor::Estado
+{
+    std::shared_ptr<Comando> cmd;
+    isc_tr_handle tr = 0;
+    isc_db_handle db = 0;
+    QList<Sql::Coluna> colunas;
+    QString sql;
+    bool aberto = false;
+};
+
+namespace {
+
 struct Comando
 {
     ~Comando() { soltarHandle(h); }
@@ -219,6 +237,7 @@ struct Conexao
     // The server stopped answering: the attachment is opened again before the next use.
     bool perdida = false;
     QHash<QString, std::shared_ptr<Comando>> comandos;
+    std::vector<std::weak_ptr<Cursor::Estado>> cursores;   // open on this attachment
 };
 
 QMutex &mutexRegistro()
@@ -256,6 +275,16 @@ void esquecerComandos(Conexao &c, bool soltar)
     c.comandos.clear();
 }
 
+void fecharCursor(Cursor::Estado &e, bool soltar);
+
+void esquecerCursores(Conexao &c, bool soltar)
+{
+    for (const auto &w : c.cursores)
+        if (const auto e = w.lock())
+            fecharCursor(*e, soltar);
+    c.cursores.clear();
+}
+
 isc_db_handle handleDe(const QSqlDatabase &db)
 {
     const QSqlDriver *d = db.driver();
@@ -288,6 +317,7 @@ Conexao &conexaoDe(const QSqlDatabase &db)
     if (c->db != h) {
         // Qt opened the connection again: the statements went with the old attachment.
         esquecerComandos(*c, false);
+        esquecerCursores(*c, false);
         c->escrita = c->leitura = 0;
         c->nivelEscrita = c->nivelLeitura = 0;
         c->db = h;
@@ -429,13 +459,9 @@ QMetaType::Type tipoDe(const XSQLVAR &v)
     }
 }
 
-std::shared_ptr<Comando> preparar(Conexao &c, isc_tr_handle &tr, const QString &sql)
+// A statement prepared and described, kept by no one yet.
+std::shared_ptr<Comando> prepararNovo(Conexao &c, isc_tr_handle &tr, const QString &sql)
 {
-    auto it = c.comandos.find(sql);
-    if (it != c.comandos.end()) {
-        (*it)->uso = ++c.relogio;
-        return *it;
-    }
     auto cmd = std::make_shared<Comando>();
     ISC_STATUS_ARRAY st{};
     isc_dsql_allocate_statement(st, &c.db, &cmd->h);
@@ -475,6 +501,17 @@ std::shared_ptr<Comando> preparar(Conexao &c, isc_tr_handle &tr, const QString &
         col.textoLongo = (v.sqltype & ~1) == SQL_BLOB && v.sqlsubtype == 1;
         cmd->colunas << col;
     }
+    return cmd;
+}
+
+std::shared_ptr<Comando> preparar(Conexao &c, isc_tr_handle &tr, const QString &sql)
+{
+    auto it = c.comandos.find(sql);
+    if (it != c.comandos.end()) {
+        (*it)->uso = ++c.relogio;
+        return *it;
+    }
+    auto cmd = prepararNovo(c, tr, sql);
     cmd->uso = ++c.relogio;
     // Definitions change what statements mean: they are never kept.
     if (cmd->tipo == isc_info_sql_stmt_ddl)
@@ -665,11 +702,12 @@ void vincular(Conexao &c, isc_tr_handle &tr, Comando &cmd, const QVariantList &p
     }
 }
 
-QVariant valorDe(Conexao &c, isc_tr_handle &tr, const XSQLVAR &v, const XSQLVAR &d)
+// A null is a null of the column's type, or a plain null for rows handed to a receptor.
+QVariant valorDe(Conexao &c, isc_tr_handle &tr, const XSQLVAR &v, const XSQLVAR &d, bool nuloSimples = false)
 {
-    const QMetaType::Type tipo = tipoDe(d);
     if (*v.sqlind == -1)
-        return QVariant(QMetaType(tipo));
+        return nuloSimples ? QVariant() : QVariant(QMetaType(tipoDe(d)));
+    const QMetaType::Type tipo = tipoDe(d);
     const char *p = v.sqldata;
     switch (v.sqltype & ~1) {
     case SQL_TEXT: {
@@ -752,7 +790,8 @@ bool ehLeitura(int tipo)
 }
 
 // Runs a prepared statement in the given transaction and reads all it answers.
-Sql::Resultado rodar(Conexao &c, isc_tr_handle &tr, Comando &cmd, const QVariantList &params, const QString &sql)
+Sql::Resultado rodar(Conexao &c, isc_tr_handle &tr, Comando &cmd, const QVariantList &params, const QString &sql,
+                     const Sql::Receptor &receptor)
 {
     Sql::Resultado r;
     r.colunas = cmd.colunas;
@@ -799,11 +838,15 @@ Sql::Resultado rodar(Conexao &c, isc_tr_handle &tr, Comando &cmd, const QVariant
                 verificar(st, sql);
                 falhar(st, sql);
             }
-            QVariantList linha;
-            linha.reserve(n);
+            QVariantList linha(n);
+            QVariant *valores = linha.data();
+            const bool nuloSimples = bool(receptor);
             for (int i = 0; i < n; ++i)
-                linha << valorDe(c, tr, saida.da->sqlvar[i], saida.descrito[i]);
-            r.linhas << linha;
+                valores[i] = valorDe(c, tr, saida.da->sqlvar[i], saida.descrito[i], nuloSimples);
+            if (receptor)
+                receptor(linha);
+            else
+                r.linhas << std::move(linha);
         }
         isc_dsql_free_statement(st, &cmd.h, DSQL_close);
         verificar(st, sql);
@@ -887,7 +930,8 @@ void transacaoNaConexao(const QSqlDatabase &db, const std::function<void()> &wor
     }
 }
 
-Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
+                                 const Sql::Receptor &receptor)
 {
     Conexao &c = conexaoDe(db);
     if (c.nivelEscrita > 0) {
@@ -895,7 +939,7 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
             const auto cmd = preparar(c, c.escrita, sql);
             if (cmd->tipo == isc_info_sql_stmt_ddl)
                 esquecerComandos(c, true);
-            return rodar(c, c.escrita, *cmd, params, sql);
+            return rodar(c, c.escrita, *cmd, params, sql, receptor);
         } catch (const Conflito &) {
             c.conflito = true;
             throw;
@@ -915,7 +959,7 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
         try {
             const auto cmd = preparar(c, tr, sql);
             if (ehLeitura(cmd->tipo)) {
-                Sql::Resultado r = rodar(c, tr, *cmd, params, sql);
+                Sql::Resultado r = rodar(c, tr, *cmd, params, sql, receptor);
                 if (propria)
                     confirmar(propria);
                 return r;
@@ -929,7 +973,7 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
     }
     // Anything else writes: its own short write transaction, run again on conflict.
     Sql::Resultado r;
-    transacao(db, [&] { r = executar(db, sql, params); });
+    transacao(db, [&] { r = executar(db, sql, params, receptor); });
     return r;
 }
 
@@ -957,10 +1001,11 @@ bool emTransacao(const QSqlDatabase &db)
     return c && c->nivelEscrita > 0;
 }
 
-Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
+                        const Sql::Receptor &receptor)
 {
     try {
-        return executarNaConexao(db, sql, params);
+        return executarNaConexao(db, sql, params, receptor);
     } catch (const Sql::ConexaoPerdida &) {
         marcarPerdida(db);
         throw;
@@ -1013,9 +1058,154 @@ void liberar(const QString &connectionName)
     }
     if (!c)
         return;
+    esquecerCursores(*c, true);
     desfazer(c->escrita);
     desfazer(c->leitura);
     esquecerComandos(*c, true);
+}
+
+QString plano(const QSqlDatabase &db, const QString &sql)
+{
+    Conexao &c = conexaoDe(db);
+    isc_tr_handle tr = iniciar(c, false);
+    isc_stmt_handle h = 0;
+    ISC_STATUS_ARRAY st{};
+    QString plan;
+    const QByteArray texto = sql.toUtf8();
+    isc_dsql_allocate_statement(st, &c.db, &h);
+    if (!(st[0] == 1 && st[1]))
+        isc_dsql_prepare(st, &tr, &h, 0, texto.constData(), SQL_DIALECT_V6, nullptr);
+    if (!(st[0] == 1 && st[1])) {
+        const char pedido[] = {isc_info_sql_get_plan};
+        std::vector<char> buf(32768);
+        isc_dsql_sql_info(st, &h, sizeof pedido, pedido, short(buf.size() - 1), buf.data());
+        if (!(st[0] == 1 && st[1]) && buf[0] == isc_info_sql_get_plan)
+            plan = QString::fromUtf8(buf.data() + 3, int(isc_vax_integer(buf.data() + 1, 2))).trimmed();
+    }
+    const bool falhou = st[0] == 1 && st[1];
+    const QString erro = falhou ? textoStatus(st) : QString();
+    soltarHandle(h);
+    confirmar(tr);
+    if (falhou)
+        throw DbError(erro, sql);
+    return plan;
+}
+
+namespace {
+
+void fecharCursor(Cursor::Estado &e, bool soltar)
+{
+    if (!e.aberto)
+        return;
+    e.aberto = false;
+    if (!soltar) {
+        // Went with the old attachment.
+        if (e.cmd)
+            e.cmd->h = 0;
+        e.tr = 0;
+        return;
+    }
+    if (e.cmd)
+        soltarHandle(e.cmd->h);
+    // It only read: ending it either way loses nothing.
+    ISC_STATUS_ARRAY st{};
+    isc_commit_transaction(st, &e.tr);
+    if (st[0] == 1 && st[1])
+        desfazer(e.tr);
+    e.tr = 0;
+}
+
+} // namespace
+
+Cursor::Cursor(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+    : m_conexao(db.connectionName()), m_estado(std::make_shared<Estado>())
+{
+    Conexao &c = conexaoDe(db);
+    Estado &e = *m_estado;
+    e.db = c.db;
+    e.sql = sql;
+    e.tr = iniciar(c, false);
+    e.aberto = true;
+    try {
+        e.cmd = prepararNovo(c, e.tr, sql);
+        e.colunas = e.cmd->colunas;
+        if (!ehLeitura(e.cmd->tipo))
+            throw DbError(QStringLiteral("Só consultas são lidas aos poucos."), sql);
+        for (int i = 0; i < e.cmd->entrada.quantas(); ++i)
+            if (textoMaiorQueParametro(e.cmd->entrada.descrito[i], params.value(i))) {
+                fecharCursor(e, true);   // no row can match
+                return;
+            }
+        vincular(c, e.tr, *e.cmd, params, sql);
+        ISC_STATUS_ARRAY st{};
+        isc_dsql_execute(st, &e.tr, &e.cmd->h, SQL_DIALECT_V6, e.cmd->entrada.quantas() > 0 ? e.cmd->entrada.da : nullptr);
+        verificar(st, sql);
+    } catch (...) {
+        fecharCursor(e, true);
+        throw;
+    }
+    std::erase_if(c.cursores, [](const std::weak_ptr<Estado> &w) { return w.expired(); });
+    c.cursores.push_back(m_estado);
+}
+
+Cursor::~Cursor()
+{
+    fechar();
+}
+
+const QList<Sql::Coluna> &Cursor::colunas() const
+{
+    return m_estado->colunas;
+}
+
+bool Cursor::aberto() const
+{
+    return m_estado->aberto;
+}
+
+void Cursor::fechar()
+{
+    if (!m_estado->aberto)
+        return;
+    // The connection may be gone; then so are the handles.
+    const QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    if (db.isOpen() && m_estado->db == handleDe(db))
+        fecharCursor(*m_estado, true);
+    else
+        fecharCursor(*m_estado, false);
+}
+
+bool Cursor::ler(int n, const Sql::Receptor &receptor)
+{
+    Estado &e = *m_estado;
+    if (!e.aberto)
+        return false;
+    Conexao &c = conexaoDe(QSqlDatabase::database(m_conexao, false));
+    if (c.db != e.db) {
+        fecharCursor(e, false);
+        throw DbError(QStringLiteral("Não há conexão com o banco de dados."), e.sql);
+    }
+    Mensagem &saida = e.cmd->saida;
+    const int colunas = saida.quantas();
+    for (int lidas = 0; lidas < n; ++lidas) {
+        ISC_STATUS_ARRAY st{};
+        const ISC_STATUS f = isc_dsql_fetch(st, &e.cmd->h, SQL_DIALECT_V6, saida.da);
+        if (f == 100) {
+            fecharCursor(e, true);
+            return false;
+        }
+        if (f != 0) {
+            const QString texto = textoStatus(st);
+            fecharCursor(e, true);
+            throw DbError(texto, e.sql);
+        }
+        QVariantList linha(colunas);
+        QVariant *valores = linha.data();
+        for (int i = 0; i < colunas; ++i)
+            valores[i] = valorDe(c, e.tr, saida.da->sqlvar[i], saida.descrito[i], true);
+        receptor(linha);
+    }
+    return true;
 }
 
 int comandosPreparados(const QSqlDatabase &db)

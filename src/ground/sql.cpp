@@ -21,6 +21,12 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
+QString ordemSemIndice(const QString &coluna)
+{
+    // An expression has no index to walk; this one keeps the value and its type.
+    return QStringLiteral("COALESCE(%1, %1)").arg(coluna);
+}
+
 bool isUpdateConflict(const QSqlError &error)
 {
     const QString t = error.databaseText().toLower();
@@ -31,7 +37,8 @@ bool isUpdateConflict(const QSqlError &error)
 namespace {
 
 // SQLite through Qt's driver.
-Resultado consultaQt(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+Resultado consultaQt(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
+                     const Receptor &receptor = {})
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -58,8 +65,11 @@ Resultado consultaQt(const QSqlDatabase &db, const QString &sql, const QVariantL
             QVariantList row;
             row.reserve(n);
             for (int i = 0; i < n; ++i)
-                row << q.value(i);
-            r.linhas << row;
+                row << (receptor && q.isNull(i) ? QVariant() : q.value(i));
+            if (receptor)
+                receptor(row);
+            else
+                r.linhas << std::move(row);
         }
     }
     q.finish();
@@ -121,6 +131,64 @@ Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantLis
     if (Fb::ehFirebird(db))
         return Fb::executar(db, sql, params);
     return consultaQt(db, sql, params);
+}
+
+QList<Coluna> percorrer(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
+                        const Receptor &receptor)
+{
+    if (Fb::ehFirebird(db))
+        return Fb::executar(db, sql, params, receptor).colunas;
+    return consultaQt(db, sql, params, receptor).colunas;
+}
+
+// Firebird keeps its cursor open; other drivers hand over the rows read at once.
+struct Cursor::Dados
+{
+    std::unique_ptr<Fb::Cursor> fb;
+    Resultado lido;
+    qsizetype proxima = 0;
+};
+
+Cursor::Cursor(const QSqlDatabase &db, const QString &sql, const QVariantList &params) : d(std::make_unique<Dados>())
+{
+    if (Fb::ehFirebird(db))
+        d->fb = std::make_unique<Fb::Cursor>(db, sql, params);
+    else
+        d->lido.colunas =
+            consultaQt(db, sql, params, [this](QVariantList &linha) { d->lido.linhas << std::move(linha); }).colunas;
+}
+
+Cursor::~Cursor() = default;
+
+const QList<Coluna> &Cursor::colunas() const
+{
+    return d->fb ? d->fb->colunas() : d->lido.colunas;
+}
+
+bool Cursor::ler(int n, const Receptor &receptor)
+{
+    if (d->fb)
+        return d->fb->ler(n, receptor);
+    for (; n > 0 && d->proxima < d->lido.linhas.size(); --n)
+        receptor(d->lido.linhas[d->proxima++]);
+    if (d->proxima < d->lido.linhas.size())
+        return true;
+    fechar();
+    return false;
+}
+
+bool Cursor::aberto() const
+{
+    return d->fb ? d->fb->aberto() : d->proxima < d->lido.linhas.size();
+}
+
+void Cursor::fechar()
+{
+    if (d->fb)
+        d->fb->fechar();
+    else
+        d->lido = Resultado();
+    d->proxima = 0;
 }
 
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "ground/zuverror.h"
@@ -33,6 +34,39 @@ struct Resultado {
 // Runs any statement and answers its columns, its rows and the rows it changed.
 Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 
+// Receives the rows of a SELECT one at a time; it may move the values out. Its
+// nulls are plain null QVariants, without the column's type.
+using Receptor = std::function<void(QVariantList &linha)>;
+
+// Runs a SELECT and hands each row to `receptor` as it is read, keeping none
+// (lists of any length); answers the columns.
+QList<Coluna> percorrer(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
+                        const Receptor &receptor);
+
+// A SELECT read a few rows at a time, for lists of any length. Its transaction
+// (read-only, read-committed: the engine counts it as committed from the start, so
+// it holds back nothing at other workstations) and its cursor live until the last
+// row was read or the cursor is closed; it is not the Leitura of the user action.
+class Cursor
+{
+public:
+    Cursor(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    const QList<Coluna> &colunas() const;
+    // Reads up to n more rows into `receptor`; false once the last row was read
+    // (the cursor is then closed).
+    bool ler(int n, const Receptor &receptor);
+    bool aberto() const;
+    void fechar();
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
+
 // Runs a statement that returns no rows; answers the number of rows affected.
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 
@@ -44,6 +78,14 @@ QList<QVariantList> rows(const QSqlDatabase &db, const QString &sql, const QVari
 
 // Every row as a map keyed by upper-case column name.
 QList<QVariantMap> records(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// An ORDER BY term that the engine sorts instead of walking the column's index,
+// in the same order as the column. The engine walks an index of the ORDER BY
+// whenever there is one: through every entry when the condition keeps few rows
+// (a customer's orders), or fetching a data page per row in the index's order
+// when it keeps many or cannot use an index; a sort of what the condition keeps
+// reads each page once.
+QString ordemSemIndice(const QString &coluna);
 
 // Text of a driver error, the server's own words first.
 QString errorText(const QSqlError &error);

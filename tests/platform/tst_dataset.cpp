@@ -22,6 +22,35 @@ class TestDataSet : public QObject
     {
         Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (?, ?, ?)", {id, customer, date});
     }
+    // n customers whose names sort in another order than their keys; every other
+    // one in Recife, the rest without a city.
+    void addCustomers(int n)
+    {
+        Sql::exec(db(), QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                                       "INSERT INTO CADASTRO (IDCADASTRO, NOME, CIDADE) VALUES (:i, "
+                                       "'Cliente ' || LPAD(MOD(:i * 7919, %1), 6, '0'), IIF(MOD(:i, 2) = 0, 'Recife', NULL)); "
+                                       "i = i + 1; END END").arg(n));
+    }
+    // Every customer above a key, by name, read on demand.
+    static OnDemandQuery customersByName()
+    {
+        OnDemandQuery q;
+        q.columns = "IDCADASTRO, NOME, CIDADE";
+        q.from = "cadastro";
+        q.where = "IDCADASTRO > :MINIMO";
+        q.params = {{"MINIMO", 0}};
+        q.orderBy = "NOME DESC";
+        q.key = "IDCADASTRO";
+        return q;
+    }
+    // The same list read whole, as the reference.
+    void openWhole(DataSet &ds, const OnDemandQuery &q)
+    {
+        ds.setConnectionName(m_conn);
+        ds.setSQL(q.statement());
+        ds.setParam("MINIMO", q.params.value("MINIMO"));
+        ds.open();
+    }
 
 private slots:
     void init()
@@ -343,6 +372,116 @@ private slots:
         QCOMPARE(record.first().first().value<Field *>(), ds.fieldByName("NOME"));
         ds.cancel();
         QVERIFY(state.count() >= 3);
+    }
+
+    // More rows than are kept at once: every row comes, in the list's order, with
+    // the values a whole read gives; rows read long ago are read again when needed.
+    void onDemandReachesEveryRow()
+    {
+        constexpr int n = 5000;
+        addCustomers(n);
+        DataSet lista("qryCadastro");
+        lista.setConnectionName(m_conn);
+        lista.setOnDemand(customersByName());
+        lista.open();
+        DataSet inteira("inteira");
+        openWhole(inteira, customersByName());
+        QCOMPARE(lista.recordCount(), n);
+        const int nome = lista.fieldByName("NOME")->index(), cidade = lista.fieldByName("CIDADE")->index();
+        int i = 0;
+        for (lista.first(), inteira.first(); !lista.eof(); lista.next(), inteira.next(), ++i) {
+            QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), inteira.fieldByName("IDCADASTRO")->asInteger());
+            QCOMPARE(lista.fieldByName("NOME")->asString(), inteira.fieldByName("NOME")->asString());
+            QCOMPARE(lista.fieldByName("CIDADE")->value(), inteira.fieldByName("CIDADE")->value());
+        }
+        QCOMPARE(i, n);
+        // Changed meanwhile: the first page was dropped and is read again, the last is still held.
+        Sql::exec(m_db->connection("other"), "UPDATE CADASTRO SET NOME = 'Mudou' WHERE IDCADASTRO IN (?, ?)",
+                  {inteira.valueAt(0, 0), inteira.valueAt(n - 1, 0)});
+        QCOMPARE(lista.displayTextAt(0, nome), QString("Mudou"));
+        QCOMPARE(lista.valueAt(n - 1, nome), inteira.valueAt(n - 1, nome));
+        QCOMPARE(lista.valueAt(2500, cidade), inteira.valueAt(2500, cidade));
+        lista.setRecNo(1);
+        QCOMPARE(lista.fieldByName("NOME")->asString(), QString("Mudou"));
+        lista.close();
+        QVERIFY(lista.isEmpty());
+    }
+
+    void onDemandLocateAndTotals_data()
+    {
+        QTest::addColumn<QString>("campos");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("opcoes");
+        QTest::addColumn<bool>("acha");
+        QTest::newRow("key") << "IDCADASTRO" << QVariant(321) << 0 << true;
+        QTest::newRow("name start, any case") << "NOME" << QVariant("cliente 00042") << int(LocateCaseInsensitive | LocatePartialKey) << true;
+        QTest::newRow("whole name") << "NOME" << QVariant("Cliente 000377") << 0 << true;
+        QTest::newRow("case counts") << "NOME" << QVariant("cliente 000377") << 0 << false;
+        QTest::newRow("no city") << "CIDADE" << QVariant(QString()) << 0 << true;
+        QTest::newRow("two fields") << "CIDADE;NOME" << QVariant(QVariantList{"Recife", "Cliente 0001"})
+                                    << int(LocatePartialKey) << true;
+        QTest::newRow("longer than the column") << "NOME" << QVariant(QString(80, 'x')) << int(LocatePartialKey) << false;
+        QTest::newRow("no such key") << "IDCADASTRO" << QVariant(99999) << 0 << false;
+    }
+    // A locate on a list read on demand is answered by the server, and finds the
+    // first row in the list's order, as a whole read finds it.
+    void onDemandLocateAndTotals()
+    {
+        QFETCH(QString, campos);
+        QFETCH(QVariant, valor);
+        QFETCH(int, opcoes);
+        QFETCH(bool, acha);
+        addCustomers(500);
+        DataSet lista("qryCadastro");
+        lista.setConnectionName(m_conn);
+        OnDemandQuery q = customersByName();
+        q.params = {{"MINIMO", 10}};
+        q.totals << "SUM(IDCADASTRO)";
+        lista.setOnDemand(q);
+        lista.open();
+        DataSet inteira("inteira");
+        openWhole(inteira, q);
+        lista.setRecNo(300);
+        QCOMPARE(lista.locate(campos, valor, opcoes), acha);
+        QCOMPARE(inteira.locate(campos, valor, opcoes), acha);
+        QCOMPARE(lista.recNo(), acha ? inteira.recNo() : 300);
+        QCOMPARE(lista.total(0).toLongLong(), qlonglong(500 * 501 / 2 - 55));
+        QVERIFY(!lista.total(1).isValid());
+    }
+
+    // Refresh reads the keys again and keeps the current row; a row deleted at
+    // another workstation before its page was read shows only its key.
+    void onDemandRefreshAndRowsGone()
+    {
+        addCustomers(1000);
+        DataSet lista("qryCadastro");
+        lista.setConnectionName(m_conn);
+        lista.setOnDemand(customersByName());
+        lista.open();
+        // The last row's page is not read yet.
+        const QVariant ultimo = Sql::scalar(db(), "SELECT FIRST 1 IDCADASTRO FROM CADASTRO ORDER BY NOME");
+        QVERIFY(lista.locate("IDCADASTRO", 10));
+        const int pos = lista.recNo();
+        Sql::exec(m_db->connection("other"), "DELETE FROM CADASTRO WHERE IDCADASTRO = ?", {ultimo});
+        Sql::exec(m_db->connection("other"), "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (5000, 'A primeira')");
+        QCOMPARE(lista.valueAt(999, 0).toInt(), ultimo.toInt());
+        QVERIFY(lista.valueAt(999, 1).isNull());
+        lista.refresh();
+        QCOMPARE(lista.recordCount(), 1000);
+        QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), 10);
+        QCOMPARE(lista.recNo(), pos);
+        QCOMPARE(lista.valueAt(999, 1).toString(), QString("A primeira"));
+        // Editing a row of the list writes it, and the key stays known.
+        lista.edit();
+        lista.fieldByName("NOME")->setAsString("Dez");
+        lista.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 10").toString(), QString("Dez"));
+        QVERIFY(lista.locate("IDCADASTRO", 10));
+        // A new statement ends the reading on demand.
+        lista.setSQL("SELECT * FROM cadastro WHERE IDCADASTRO < 5");
+        QVERIFY(!lista.onDemand());
+        lista.open();
+        QCOMPARE(lista.recordCount(), 4);
     }
 
     void parametersAreBound()

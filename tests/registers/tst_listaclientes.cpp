@@ -1,7 +1,10 @@
 #include "core/data/dmzuv.h"
+#include "ground/fbclient.h"
 #include "ground/inifile.h"
 #include "core/util/sharedparams.h"
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbgridmodel.h"
+#include "platform/export/datasetexport.h"
 #include "printing/relatorios/relatoriolistaclientes.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "registers/listaclientes/etiquetasclientes.h"
@@ -14,8 +17,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace FiltroClientes;
@@ -81,6 +88,28 @@ private slots:
         const ConsultaRelatorio c = Montar(campo, valor, hoje);
         QVERIFY(!c.sql.contains(valor) || valor.size() < 2);
         QCOMPARE(listar(c), ids);
+    }
+
+    // No filter walks the name index: each is a scan (or its own index) and a sort;
+    // the registration date uses its index.
+    void filtrosNaoPercorremONome_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("bairro") << "BAIRRO" << "Jar";
+        QTest::newRow("situação") << "SITUACAO" << "Efetivo";
+        QTest::newRow("cadastro no mês") << "DATACADASTRO" << "Mês";
+    }
+    void filtrosNaoPercorremONome()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        static const QRegularExpression parametro(":[A-Z]+");
+        const QString sql = Montar(campo, valor, QDate(2025, 3, 5)).sql.replace(parametro, "?");
+        const QString plan = Fb::plano(dmZUV->zcFirebird(), sql);
+        QVERIFY2(plan.startsWith("PLAN SORT") && !plan.contains("IDX_CADASTRO_NOME"), qPrintable(plan));
+        if (campo == "DATACADASTRO")
+            QVERIFY2(plan.contains("IDX_CADASTRO_DATACADASTRO"), qPrintable(plan));
     }
 
     void valoresRecusados()
@@ -249,6 +278,74 @@ private slots:
         QVERIFY(tela.bbAbrir->isEnabled());
         tela.reject();
         QCOMPARE(LerIni("zuv", "Config", "CampoFiltroCliente"), QString("3"));
+    }
+
+    // "*" reads every customer on demand; "Buscar" asks the server for the first
+    // name in the list that starts with the text, in any case.
+    void buscarEmTodos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("linha");
+        QTest::newRow("caixa alta") << "ANA" << "Ana Souza" << 1;
+        QTest::newRow("minúsculas") << "ana m" << "ana maria" << 5;
+        QTest::newRow("sinais") << "carla &" << "Carla & <Dias>" << 4;
+        QTest::newRow("nenhum fica onde está") << "Zé" << "Bruno Lima" << 3;
+    }
+    void buscarEmTodos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, nome);
+        QFETCH(int, linha);
+        TTelaListaClientes tela;
+        tela.btnTodosClick();
+        DataSet *q = dmZUV->qryCadastro;
+        QVERIFY(q->onDemand());
+        QCOMPARE(tela.lbRegistros->text(), QString("5"));
+        QVERIFY(q->locate("NOME", "Bruno Lima"));
+        tela.edtLocalizar->setText(texto);
+        QCOMPARE(q->fieldByName("NOME")->asString(), nome);
+        QCOMPARE(q->recNo(), linha);
+    }
+
+    // "*" over more customers than the list keeps in memory: the grid reaches each
+    // one in name order, "Buscar" finds one far down and the export writes them all.
+    void todosOsClientes()
+    {
+        const QSqlDatabase db = dmZUV->zcFirebird();
+        Sql::exec(db, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 4600) DO BEGIN "
+                      "INSERT INTO CADASTRO (IDCADASTRO, NOME, BAIRRO) VALUES (1000 + :i, "
+                      "'Cliente ' || LPAD(MOD(:i * 7919, 4600), 5, '0'), 'Bairro ' || MOD(:i, 7)); i = i + 1; END END");
+        const auto apagar = qScopeGuard([&] {
+            Sql::exec(db, "DELETE FROM CADASTRO WHERE IDCADASTRO > 1000");
+            dmZUV->TodosOsClientes();
+        });
+        QStringList esperado;
+        for (const QVariantList &l : Sql::rows(db, "SELECT NOME FROM CADASTRO ORDER BY NOME"))
+            esperado << l.value(0).toString();
+        TTelaListaClientes tela;
+        tela.btnTodosClick();
+        QCOMPARE(tela.lbRegistros->text(), QString::number(esperado.size()));
+        const DbGridModel *m = tela.rdgClientes->gridModel();
+        QCOMPARE(m->column(0).fieldName, QString("NOME"));
+        QCOMPARE(m->rowCount(), esperado.size());
+        QStringList vistos;
+        for (int r = 0; r < m->rowCount(); ++r)
+            vistos << m->data(m->index(r, 0)).toString();
+        QCOMPARE(vistos, esperado);
+        DataSet *q = dmZUV->qryCadastro;
+        tela.edtLocalizar->setText("cliente 04599");
+        QCOMPARE(q->fieldByName("NOME")->asString(), QString("Cliente 04599"));
+        QCOMPARE(q->recNo(), esperado.indexOf("Cliente 04599") + 1);
+
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath("clientes.csv");
+        ExportarDataSet(*q, {{"NOME", {}}, {"BAIRRO", {}}}, ExportFormat::Csv, arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+        QCOMPARE(linhas.size(), esperado.size() + 1);
+        QVERIFY(QString::fromUtf8(linhas.last()).startsWith(esperado.last() + ";"));
     }
 
     // The counter sale's picker answers the chosen customer.

@@ -83,7 +83,10 @@ const QString kMoneyFormat = QStringLiteral("R$ #,##0.00");
 TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dmZUV"));
-    const QStringList pedidosDoCliente{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY DATAPEDIDO DESC"};
+    // The customer's few orders are sorted: walking the index of the order date would
+    // pass every order of the shop.
+    const QStringList pedidosDoCliente{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO",
+                                       "ORDER BY " + Sql::ordemSemIndice(QStringLiteral("DATAPEDIDO")) + " DESC"};
     const QStringList itensDoPedido{"SELECT * FROM itenspedido", "WHERE IDPEDIDO = :IDPEDIDO"};
 
     tbCadastro = query("tbCadastro", QStringLiteral("SELECT * FROM cadastro ORDER BY nome"));

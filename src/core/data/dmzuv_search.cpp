@@ -45,6 +45,7 @@ bool TdmZUV::PesquisarCliente(const QString &ACampo, const QString &AValor, int 
 {
     const QString c = coluna(ACampo, {QStringLiteral("NOME"), QStringLiteral("CELULAR"), QStringLiteral("TELEFONE"), QStringLiteral("CODIGO")});
     QString condicao;
+    QString ordem = c;
     QVariant valor = AValor;
     switch (ATipoPesquisa) {
     case PesquisaExata:
@@ -57,6 +58,8 @@ bool TdmZUV::PesquisarCliente(const QString &ACampo, const QString &AValor, int 
     case PesquisaQualquerLugar:
         condicao = QStringLiteral("(%1 LIKE :P0 ESCAPE '\\')").arg(c);
         valor = QLatin1Char('%') + literalLike(AValor) + QLatin1Char('%');
+        // Every row is read to test the pattern: sorting them beats walking the index.
+        ordem = Sql::ordemSemIndice(c);
         break;
     default:
         throw ZuvError(QStringLiteral("Tipo de pesquisa inválido."));
@@ -67,19 +70,25 @@ bool TdmZUV::PesquisarCliente(const QString &ACampo, const QString &AValor, int 
                             "ENDNUMERO, ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, "
                             "PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, DATACADASTRO "),
              QStringLiteral("FROM "), QStringLiteral("CADASTRO "), QStringLiteral("WHERE "), condicao,
-             QStringLiteral("ORDER BY "), c},
+             QStringLiteral("ORDER BY "), ordem},
             {valor});
     return !qryCadastro->isEmpty();
 }
 
 void TdmZUV::TodosOsClientes()
 {
-    reabrir(qryCadastro,
-            {QStringLiteral("SELECT IDCADASTRO, NOME, CODIGO, CELULAR, TELEFONE, TIPOPESSOA, CPF_CNPJ, TELEFONETRABALHO, EMAIL, "
-                            "ENDERECO, ENDNUMERO, ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, PONTOREFERENCIA, DATACADASTRO, "
-                            "DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, GID "
-                            "FROM cadastro ORDER BY NOME")},
-            {});
+    // Every customer of a shop of any size: the rows are read as they are shown.
+    OnDemandQuery todos;
+    todos.columns = QStringLiteral(
+        "IDCADASTRO, NOME, CODIGO, CELULAR, TELEFONE, TIPOPESSOA, CPF_CNPJ, TELEFONETRABALHO, EMAIL, ENDERECO, ENDNUMERO, "
+        "ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, PONTOREFERENCIA, DATACADASTRO, DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, "
+        "PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, GID");
+    todos.from = QStringLiteral("cadastro");
+    // One pass and a sort: walking the name index reads a page per customer.
+    todos.orderBy = Sql::ordemSemIndice(QStringLiteral("NOME"));
+    todos.key = QStringLiteral("IDCADASTRO");
+    qryCadastro->setOnDemand(todos);
+    qryCadastro->open();
 }
 
 bool TdmZUV::PesquisarPedido(const QString &ACampo, const QString &AValor)

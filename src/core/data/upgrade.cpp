@@ -34,7 +34,8 @@ QString comDominio(QString sql)
 const QRegularExpression reAdd(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\b"), QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reTipo(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)\\s+TYPE\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reVarchar(QStringLiteral("^VARCHAR\\s*\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression reIndice(QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression reIndice(QStringLiteral("^CREATE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON"),
+                                  QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression reUpdate(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\s+(\\w+)\\s*="), QRegularExpression::CaseInsensitiveOption);
 
 } // namespace
@@ -93,6 +94,11 @@ const QList<QStringList> &AtualizadorEsquema::passos()
         passo({"ALTER TABLE caixa ADD IDPEDIDO INTEGER", "ALTER TABLE caixa ADD IDPAGTO INTEGER",
                "ALTER TABLE caixa ALTER COLUMN NUMPARCELA TYPE VARCHAR(15)", "ALTER TABLE pagtos ADD IDCAIXA INTEGER",
                "CREATE INDEX idx_caixa_idpedido ON caixa(IDPEDIDO)", "CREATE INDEX idx_caixa_idpagto ON caixa(IDPAGTO)"}),
+        // Filters of shops with years of data: customers registered in a period, the
+        // orders to collect, the latest orders first.
+        passo({"CREATE INDEX IDX_CADASTRO_DATACADASTRO ON CADASTRO (DATACADASTRO)",
+               "CREATE INDEX IDX_PEDIDOS_DATACOBRANCA ON PEDIDOS (DATACOBRANCA)",
+               "CREATE DESCENDING INDEX IDX_PEDIDOS_DATAPEDIDO_DESC ON PEDIDOS (DATAPEDIDO)"}),
     };
     return lista;
 }

@@ -1,5 +1,6 @@
 #include "orders/listapedidos/consultapedidos.h"
 
+#include "ground/sql.h"
 #include "platform/dataset/dataset.h"
 #include "printing/relatorios/periodo.h"
 
@@ -18,8 +19,15 @@ const QString ColunasPedidoCliente = QStringLiteral(
     "c.ENVIAREMAIL, c.CEP, c.ENDERECO, c.ENDNUMERO, c.ENDCOMPLEMENTO, c.CIDADE, c.UF");
 
 namespace {
-const QString kColunas = QStringLiteral("SELECT ") + ColunasPedidoCliente
-                         + QStringLiteral(" FROM pedidos p LEFT JOIN cadastro c ON p.IDCADASTRO = c.IDCADASTRO ");
+// What the list's grid, printout (TReportPedidos), QR code line and copy chooser read.
+const QString kColunasLista = QStringLiteral(
+    "p.IDPEDIDO, p.IDCADASTRO, p.IDONLINE, p.TIPOPEDIDO, p.DESCRICAOPEDIDO, p.DATAPEDIDO, p.DATAENTREGA, "
+    "p.HORAENTREGA, p.DATAENTREGAFINAL, p.VALORTOTAL, p.VALORPAGO, p.STATUS, p.SITUACAO, p.RECEBIDO, "
+    "p.TELEFONECONTATO, p.DESTINATARIO, p.ENTREGAENDERECO, p.ENTREGAENDNUMERO, p.ENTREGABAIRRO, "
+    "p.ENTREGAPONTOREFERENCIA, p.ENTREGACIDADE, p.ENTREGAUF, p.ENTREGACEP, p.ENTREGADOR, p.OBSERVACOES, p.GID, "
+    "c.NOME, c.CELULAR, c.TELEFONE, c.EMAIL");
+const QString kPedidos = QStringLiteral("pedidos p");
+const QString kPedidosClientes = QStringLiteral("pedidos p LEFT JOIN cadastro c ON p.IDCADASTRO = c.IDCADASTRO");
 
 QString mesAno(const QDate &d)
 {
@@ -79,9 +87,9 @@ QString ColunaOrdem(const QString &campo)
     return colunas.value(campo.toUpper());
 }
 
-ConsultaRelatorio Montar(const Filtro &f)
+OnDemandQuery Listagem(const Filtro &f)
 {
-    ConsultaRelatorio c;
+    OnDemandQuery c;
     QStringList cond;
     bool periodo = f.periodo;
     if (f.modo == Modo::Copia && f.tipo == QLatin1String("TODOS")) {
@@ -116,8 +124,26 @@ ConsultaRelatorio Montar(const Filtro &f)
     QString ordem = ColunaOrdem(f.ordem);
     if (ordem.isEmpty())
         ordem = QStringLiteral("p.DATAPEDIDO");
-    c.sql = kColunas + (cond.isEmpty() ? QString() : QStringLiteral("WHERE ") + cond.join(QStringLiteral(" AND ")) + QLatin1Char(' '))
-            + QStringLiteral("ORDER BY ") + ordem + (f.ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    const bool doCliente = cond.join(QString()).contains(QLatin1String(":IDCADASTRO"));
+    c.columns = kColunasLista;
+    c.from = kPedidosClientes;
+    // The keys and the sum read the customers only to sort by one of their columns.
+    c.keyFrom = ordem.startsWith(QLatin1String("c.")) ? kPedidosClientes : kPedidos;
+    c.where = cond.join(QStringLiteral(" AND "));
+    // One customer's orders are few: sorted, not found by walking a whole index.
+    c.orderBy = (doCliente ? Sql::ordemSemIndice(ordem) : ordem) + (f.ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    c.key = QStringLiteral("p.IDPEDIDO");
+    // Read with the count: each amount to ten-thousandths, summed as integers, exact.
+    c.totals << QStringLiteral("CAST(COALESCE(SUM(CAST(p.VALORTOTAL AS NUMERIC(18, 4))), 0) * 10000 AS BIGINT)");
+    return c;
+}
+
+ConsultaRelatorio Montar(const Filtro &f)
+{
+    const OnDemandQuery l = Listagem(f);
+    ConsultaRelatorio c;
+    c.sql = l.statement();
+    c.params = l.params;
     return c;
 }
 
@@ -126,6 +152,8 @@ Money Somar(DataSet &lista)
     Money total;
     if (!lista.active())
         return total;
+    if (lista.onDemand())
+        return Money::fromRaw(lista.total(0).toLongLong());
     lista.disableControls();
     for (lista.first(); !lista.eof(); lista.next())
         total += Money::fromDouble(lista.fieldByName(QStringLiteral("VALORTOTAL"))->asFloat());

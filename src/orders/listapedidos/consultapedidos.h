@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ground/money.h"
+#include "platform/dataset/dataset.h"
 #include "printing/relatorios/relatoriovendas.h"
 
 #include <QColor>
@@ -9,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-class DataSet;
 
 // The order list without its widgets: the statement of the filters, the type
 // entries, the sort columns, the sum, the export name and the row colours.
@@ -47,10 +46,14 @@ bool EntradaMes(const QString &tipo);
 // The column a grid field sorts by (fixed list); empty when the field is not sortable.
 QString ColunaOrdem(const QString &campo);
 
-// The listing's statement, values bound.
+// The listing as the window reads it, on demand: the columns its grid, printout,
+// QR code and copy chooser use, keyed by the order's number.
+OnDemandQuery Listagem(const Filtro &f);
+// The same listing as one statement, values bound.
 ConsultaRelatorio Montar(const Filtro &f);
 
-// Sum of VALORTOTAL over the rows of the open list (moves to the last row).
+// Sum of VALORTOTAL over the rows of the open list: the server's total read with
+// the count for a list read on demand, else walked (moving to the last row).
 Money Somar(DataSet &lista);
 
 // "zuv_pedidos_<status in lower case>_<ddMMyyyy><HHmmss>".

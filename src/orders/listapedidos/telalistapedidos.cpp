@@ -321,12 +321,13 @@ void TTelaListaPedidos::listar(const QString &ordem)
         pintarData(dataInicial, false);
         pintarData(dataFinal, false);
     }
-    const ConsultaRelatorio c = Montar(f);
     DataSet *q = dmZUV->qryPedido;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        AbrirConsulta(*q, c);
+        // Every order can be listed: the rows are read as the grid shows them.
+        q->setOnDemand(Listagem(f));
+        q->open();
     }
     if (q->isEmpty()) {
         Prompt::information(QStringLiteral("Não existem registros para a consulta!"));

@@ -1,9 +1,11 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/datasource.h"
 #include "ground/sql.h"
+#include "ground/memoria.h"
 #include "ground/zuverror.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -99,6 +101,9 @@ QString positionalSql(const QString &sql, QStringList &names)
     return out;
 }
 
+// A set this long, closed, leaves enough freed memory behind to hand back.
+constexpr size_t kLargeSet = 10000;
+
 int compareValues(const QVariant &a, const QVariant &b)
 {
     const bool an = a.isNull(), bn = b.isNull();
@@ -132,6 +137,7 @@ void DataSet::setSQL(const QString &sql)
 {
     if (active())
         close();
+    m_demand = OnDemandQuery();
     if (sql != m_sql) {
         const QString oldTable = updateTable();
         m_sql = sql;
@@ -147,6 +153,7 @@ void DataSet::setTableName(const QString &table)
         close();
     m_tableName = table;
     m_sql.clear();
+    m_demand = OnDemandQuery();
     m_metaLoaded = false;
 }
 
@@ -204,7 +211,8 @@ Field *DataSet::addCalculatedField(const QString &name, FieldType type, int size
         m_fieldIndex.insert(name.toUpper(), raw);
         m_fields.push_back(std::move(f));
         for (Row &r : m_rows)
-            r.values.resize(int(m_fields.size()));
+            if (!r.values.isEmpty())   // rows not read yet get it when they are
+                r.values.resize(int(m_fields.size()));
         return raw;
     }
     return nullptr;
@@ -407,30 +415,38 @@ void DataSet::applyMasterParams()
     m_masterValuesKnown = true;
 }
 
-QVector<QVariant> DataSet::rowFromQuery(const QVariantList &q) const
+// The values a query read, as the fields keep them: text of memos decoded, empty
+// texts as nulls, dates of date fields without a time. Changed in place: each row
+// of a result is built once and moved here.
+void DataSet::adoptValues(QVector<QVariant> &values) const
 {
-    QVector<QVariant> values(int(m_fields.size()));
-    const int n = int(std::min<qsizetype>(m_fields.size() - m_calcDefs.size(), q.size()));
-    for (int i = 0; i < n; ++i) {
-        if (q[i].isNull())
+    const int stored = int(m_fields.size() - m_calcDefs.size());
+    values.resize(stored);
+    for (int i = 0; i < stored; ++i) {
+        QVariant &v = values[i];
+        if (!v.isValid())   // a null, as rows are received
             continue;
-        const Field *f = m_fields[i].get();
-        const QVariant &v = q[i];
-        if (f->m_type == FieldType::Memo || f->m_type == FieldType::String) {
-            QString s = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
-            if (!s.isEmpty())
-                values[i] = s;
-        } else if (f->m_type == FieldType::Date && v.typeId() == QMetaType::QDateTime) {
-            values[i] = v.toDateTime().date();
-        } else {
-            values[i] = v;
+        const FieldType type = m_fields[i]->m_type;
+        if (type == FieldType::Memo || type == FieldType::String) {
+            if (v.typeId() == QMetaType::QByteArray)
+                v = QString::fromUtf8(*static_cast<const QByteArray *>(v.constData()));
+            else if (v.typeId() != QMetaType::QString)
+                v = v.toString();
+            if (static_cast<const QString *>(v.constData())->isEmpty())
+                v = QVariant();
+        } else if (type == FieldType::Date && v.typeId() == QMetaType::QDateTime) {
+            v = static_cast<const QDateTime *>(v.constData())->date();
         }
     }
-    return values;
+    values.resize(int(m_fields.size()));
 }
 
 void DataSet::readRows()
 {
+    if (onDemand()) {
+        readKeys();
+        return;
+    }
     loadMetadata();
     const QString text = m_tableName.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + m_tableName;
     QStringList names;
@@ -438,22 +454,332 @@ void DataSet::readRows()
     QVariantList params;
     for (const QString &n : std::as_const(names))
         params << m_params.value(n);
-    const Sql::Resultado q = Sql::consulta(database(), sql, params);
+    std::vector<Row>().swap(m_rows);
+    const QList<Sql::Coluna> colunas = Sql::percorrer(database(), sql, params, [this](QVariantList &linha) {
+        Row r;
+        r.id = m_nextId++;
+        r.values = std::move(linha);
+        m_rows.push_back(std::move(r));
+    });
     // An open data set runs the same statement again (detail re-query, refresh):
     // its columns are those already read.
     if (!active() || m_fields.empty())
-        buildFields(q.colunas);
-    m_rows.clear();
-    m_rows.reserve(q.linhas.size());
-    for (const QVariantList &linha : q.linhas) {
-        Row r;
-        r.id = m_nextId++;
-        r.values = rowFromQuery(linha);
-        m_rows.push_back(std::move(r));
-    }
+        buildFields(colunas);
+    for (Row &r : m_rows)
+        adoptValues(r.values);
     if (onCalcFields && !m_calcDefs.isEmpty())
         for (Row &r : m_rows)
             calculate(r);
+}
+
+// --- reading on demand -----------------------------------------------------------
+
+namespace {
+
+constexpr int kPageRows = 100;     // rows read by one statement
+constexpr int kKeptRows = 4000;    // rows whose values are kept; older pages are dropped
+constexpr qint64 kKeyChunk = 2000; // keys read from the cursor at a time
+
+// The field name of each item of a select list ("p.NOME" -> NOME, "X AS Y" -> Y)
+// with its expression.
+QHash<QString, QString> columnExpressions(const QString &columns)
+{
+    QHash<QString, QString> out;
+    QStringList items;
+    int depth = 0;
+    QChar quote;
+    QString current;
+    for (const QChar c : columns) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            items << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    items << current;
+    static const QRegularExpression alias(QStringLiteral("^(.*\\S)\\s+AS\\s+\"?([A-Za-z_][A-Za-z0-9_$]*)\"?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)$"));
+    for (const QString &item : std::as_const(items)) {
+        const QString t = item.trimmed();
+        if (const QRegularExpressionMatch m = alias.match(t); m.hasMatch())
+            out.insert(m.captured(2).toUpper(), m.captured(1).trimmed());
+        else if (const QRegularExpressionMatch c = column.match(t); c.hasMatch())
+            out.insert(c.captured(1).toUpper(), t);
+    }
+    return out;
+}
+
+} // namespace
+
+QString OnDemandQuery::statement() const
+{
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+void DataSet::setOnDemand(const OnDemandQuery &query)
+{
+    setSQL(QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.from);
+    m_demand = query;
+    for (auto it = query.params.begin(); it != query.params.end(); ++it)
+        setParam(it.key(), it.value());
+}
+
+QString DataSet::demandSql(const QString &select, const QString &from, const QString &condition, bool listCondition) const
+{
+    QStringList conditions;
+    if (listCondition && !m_demand.where.trimmed().isEmpty())
+        conditions << QLatin1Char('(') + m_demand.where + QLatin1Char(')');
+    if (!condition.isEmpty())
+        conditions << condition;
+    QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + from;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+int DataSet::keyFieldIndex() const
+{
+    const QString name = columnExpressions(m_demand.key).keys().value(0);
+    const Field *f = findField(name);
+    if (!f)
+        throw ZuvError(QStringLiteral("%1: a chave %2 não está entre as colunas lidas.").arg(objectName(), m_demand.key));
+    return f->index();
+}
+
+// The rows counted (with the totals), the first keys from the keys' cursor, then
+// the first page, which also describes the columns, even of an empty list.
+void DataSet::readKeys()
+{
+    loadMetadata();
+    m_keyCursor.reset();
+    const QString from = m_demand.keyFrom.isEmpty() ? m_demand.from : m_demand.keyFrom;
+    QStringList names;
+    QVariantList params;
+    const auto bind = [&](const QString &text) {
+        names.clear();
+        const QString sql = positionalSql(text, names);
+        params.clear();
+        for (const QString &n : std::as_const(names))
+            params << m_params.value(n);
+        return sql;
+    };
+    const QString counted = bind(demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
+                                           from, QString()));
+    const QVariantList counts = Sql::rows(database(), counted, params).value(0);
+    m_totals = counts.mid(1);
+    std::vector<Row>().swap(m_rows);
+    m_loaded.clear();
+    m_rows.resize(size_t(std::max(counts.value(0).toLongLong(), qlonglong(0))));
+    for (Row &r : m_rows)
+        r.id = m_nextId++;
+    m_nextKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
+    m_lastKeyRow = m_nextId - 1;
+    if (!m_rows.empty()) {
+        QString keys = demandSql(m_demand.key, from, QString());
+        if (!m_demand.orderBy.trimmed().isEmpty())
+            keys += QStringLiteral(" ORDER BY ") + m_demand.orderBy;
+        const QString sql = bind(keys);
+        m_keyCursor = std::make_unique<Sql::Cursor>(database(), sql, params);
+    }
+    std::vector<int> first;
+    for (int i = 0; i < kPageRows && i < int(m_rows.size()); ++i)
+        first.push_back(i);
+    if (!first.empty())
+        readKeysThrough(m_rows[first.back()].id);
+    loadPage(first, !active() || m_fields.empty());
+}
+
+DataSet::Row *DataSet::rowById(Bookmark id)
+{
+    // Rows are kept in the order of their bookmarks.
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), id, [](const Row &r, Bookmark b) { return r.id < b; });
+    return it == m_rows.end() || it->id != id ? nullptr : &*it;
+}
+
+// Keys come in the list's order, to the rows counted at open, in theirs.
+void DataSet::readKeysThrough(Bookmark id)
+{
+    while (m_keyCursor && m_nextKeyRow <= std::min(id, m_lastKeyRow)) {
+        const qint64 wanted = std::max<qint64>(qint64(std::min(id, m_lastKeyRow) - m_nextKeyRow) + 1, kKeyChunk);
+        const int n = int(std::min<qint64>(wanted, qint64(m_lastKeyRow - m_nextKeyRow) + 1));
+        const bool more = m_keyCursor->ler(n, [this](QVariantList &linha) {
+            if (Row *r = rowById(m_nextKeyRow))
+                r->key = linha.value(0).toLongLong();
+            ++m_nextKeyRow;
+        });
+        // Keys past the count are of rows added since it: the list shows what it counted.
+        if (!more || m_nextKeyRow > m_lastKeyRow)
+            m_keyCursor.reset();
+    }
+}
+
+// The first position, in the list's order, whose key matches; keys are read as far as needed.
+int DataSet::firstPositionOf(const std::function<bool(qint64)> &matches)
+{
+    for (int p = 0; p < int(m_view.size()); ++p) {
+        Row &r = m_rows[m_view[p]];
+        if (r.key == kNoKey && r.id <= m_lastKeyRow)
+            readKeysThrough(r.id);
+        if (r.key != kNoKey && matches(r.key))
+            return p;
+    }
+    return -1;
+}
+
+void DataSet::ensureLoaded(int pos) const
+{
+    if (!onDemand() || pos < 0 || pos >= int(m_view.size()) || !m_rows[m_view[pos]].values.isEmpty())
+        return;
+    // Reading keys and a page only fills what the set already holds.
+    auto *self = const_cast<DataSet *>(this);
+    // The page around the row: the rows a grid shows next to it come with it.
+    const int first = pos - pos % kPageRows;
+    const int last = std::min(first + kPageRows, int(m_view.size()));
+    Bookmark lastCounted = 0;
+    for (int p = first; p < last; ++p)
+        if (m_rows[m_view[p]].id <= m_lastKeyRow)
+            lastCounted = std::max(lastCounted, m_rows[m_view[p]].id);
+    self->readKeysThrough(lastCounted);
+    std::vector<int> missing;
+    for (int p = first; p < last; ++p)
+        if (m_rows[m_view[p]].values.isEmpty())
+            missing.push_back(m_view[p]);
+    self->loadPage(missing, false);
+}
+
+void DataSet::loadPage(const std::vector<int> &rowIndexes, bool describe)
+{
+    // Always a full page of keys (nulls pad it), so one prepared statement serves every page.
+    QString marks;
+    QVariantList keys;
+    QHash<qint64, int> rowOfKey;
+    for (const int idx : rowIndexes)
+        if (m_rows[idx].key != kNoKey) {
+            keys << m_rows[idx].key;
+            rowOfKey.insert(m_rows[idx].key, idx);
+        }
+    for (int i = 0; i < kPageRows; ++i) {
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        if (i >= keys.size())
+            keys << QVariant(QMetaType::fromType<qint64>());
+    }
+    QStringList names;
+    // The keys were chosen by the list's condition: the rows are read by key alone.
+    const QString sql = positionalSql(
+        demandSql(m_demand.columns, m_demand.from, m_demand.key + QStringLiteral(" IN (") + marks + QLatin1Char(')'), false),
+        names);
+    QVariantList params;
+    for (const QString &n : std::as_const(names))
+        params << m_params.value(n);
+    params << keys;
+    std::vector<QVariantList> read;
+    const QList<Sql::Coluna> columns =
+        Sql::percorrer(database(), sql, params, [&read](QVariantList &linha) { read.push_back(std::move(linha)); });
+    if (describe)
+        buildFields(columns);
+    const int keyIndex = keyFieldIndex();
+    for (QVariantList &linha : read) {
+        const auto it = rowOfKey.constFind(linha.value(keyIndex).toLongLong());
+        if (it == rowOfKey.constEnd())
+            continue;
+        Row &r = m_rows[*it];
+        r.values = std::move(linha);
+        adoptValues(r.values);
+        m_loaded.push_back(r.id);
+    }
+    for (const int idx : rowIndexes) {
+        Row &r = m_rows[idx];
+        if (!r.values.isEmpty())
+            continue;
+        // Deleted at another workstation since the list was counted: its number only.
+        r.values.resize(int(m_fields.size()));
+        if (r.key != kNoKey)
+            r.values[keyIndex] = m_fields[keyIndex]->normalise(r.key);
+        m_loaded.push_back(r.id);
+    }
+    if (onCalcFields && !m_calcDefs.isEmpty())
+        for (const int idx : rowIndexes)
+            calculate(m_rows[idx]);
+    forgetOldPages();
+}
+
+void DataSet::forgetOldPages()
+{
+    const Row *current = m_cur >= 0 && m_cur < int(m_view.size()) ? &m_rows[m_view[m_cur]] : nullptr;
+    for (size_t n = m_loaded.size(); m_loaded.size() > size_t(kKeptRows) && n > 0; --n) {
+        const Bookmark b = m_loaded.front();
+        m_loaded.pop_front();
+        Row *r = rowById(b);
+        if (!r)
+            continue;   // deleted meanwhile
+        if (r == current || r == m_calcRow) {
+            m_loaded.push_back(b);
+            continue;
+        }
+        r->values = QVector<QVariant>();
+    }
+}
+
+// The first row, in the list's order, whose values match: the server finds the
+// keys, the list gives their order. Nothing when a field has no column of its own
+// to ask for (the walk decides then); -1 when no row matches.
+std::optional<int> DataSet::locateOnServer(const QList<Field *> &fields, const QVariantList &wanted, int options)
+{
+    const QHash<QString, QString> expressions = columnExpressions(m_demand.columns);
+    QStringList conditions;
+    QVariantList values;
+    for (int i = 0; i < fields.size(); ++i) {
+        const Field *f = fields[i];
+        const QString x = expressions.value(f->fieldName().toUpper());
+        if (x.isEmpty() || f->calculated())
+            return std::nullopt;
+        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
+        const QVariant &want = wanted[i];
+        if (want.isNull() || (want.typeId() == QMetaType::QString && want.toString().isEmpty())) {
+            // Empty texts are read as nulls.
+            conditions << (text ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(x) : QStringLiteral("%1 IS NULL").arg(x));
+        } else if (text) {
+            const bool anyCase = options & LocateCaseInsensitive;
+            conditions << (anyCase ? QStringLiteral("UPPER(%1)").arg(x) : x)
+                              + ((options & LocatePartialKey) ? QStringLiteral(" STARTING WITH ") : QStringLiteral(" = "))
+                              + (anyCase ? QStringLiteral("UPPER(?)") : QStringLiteral("?"));
+            values << want.toString();
+        } else if (want.typeId() == QMetaType::QString) {
+            return std::nullopt;
+        } else {
+            conditions << x + QStringLiteral(" = ?");
+            values << want;
+        }
+    }
+    QStringList names;
+    const QString sql =
+        positionalSql(demandSql(m_demand.key, m_demand.from, conditions.join(QStringLiteral(" AND "))), names);
+    QVariantList params;
+    for (const QString &n : std::as_const(names))
+        params << m_params.value(n);
+    // The list's named values come first in the text, the condition's after them.
+    params << values;
+    QSet<qint64> found;
+    Sql::percorrer(database(), sql, params, [&found](QVariantList &linha) { found.insert(linha.value(0).toLongLong()); });
+    if (found.isEmpty())
+        return -1;
+    return firstPositionOf([&found](qint64 key) { return found.contains(key); });
 }
 
 void DataSet::calculate(Row &row)
@@ -518,10 +844,12 @@ void DataSet::rebuildView(Bookmark keep)
 {
     m_view.clear();
     m_view.reserve(m_rows.size());
+    // A list read on demand keeps the server's order, unfiltered.
     for (int i = 0; i < int(m_rows.size()); ++i)
-        if (accepted(m_rows[i]))
+        if (onDemand() || accepted(m_rows[i]))
             m_view.push_back(i);
-    sortView();
+    if (!onDemand())
+        sortView();
     m_cur = m_view.empty() ? -1 : 0;
     if (keep)
         for (int p = 0; p < int(m_view.size()); ++p)
@@ -559,8 +887,13 @@ void DataSet::close()
         return;
     if (beforeClose)
         beforeClose(*this);
-    m_rows.clear();
-    m_view.clear();
+    const bool large = m_rows.size() >= kLargeSet;
+    m_keyCursor.reset();
+    std::vector<Row>().swap(m_rows);
+    std::vector<int>().swap(m_view);
+    std::deque<Bookmark>().swap(m_loaded);
+    if (large)
+        DevolverMemoriaLivre();
     m_cur = -1;
     m_bof = m_eof = true;
     m_modified = false;
@@ -578,7 +911,8 @@ void DataSet::refresh()
     QVariantList keyValues;
     QList<int> keyIdx;
     const QStringList keys = m_keyFields.isEmpty() ? m_primaryKey : m_keyFields;
-    if (!isEmpty())
+    const qint64 demandKey = onDemand() && !isEmpty() ? m_rows[m_view[m_cur]].key : kNoKey;
+    if (!isEmpty() && !onDemand())
         for (const QString &k : keys)
             if (Field *f = findField(k)) {
                 keyIdx << f->index();
@@ -590,7 +924,11 @@ void DataSet::refresh()
         applyMasterParams();
     readRows();
     rebuildView(0);
-    if (!keyIdx.isEmpty()) {
+    if (onDemand()) {
+        if (demandKey != kNoKey)
+            if (const int p = firstPositionOf([demandKey](qint64 k) { return k == demandKey; }); p >= 0)
+                m_cur = p;
+    } else if (!keyIdx.isEmpty()) {
         for (int p = 0; p < int(m_view.size()); ++p) {
             bool match = true;
             for (int i = 0; match && i < keyIdx.size(); ++i)
@@ -723,8 +1061,27 @@ bool DataSet::locate(const QString &fieldNames, const QVariant &values, int opti
     QVariantList norm;
     for (int i = 0; i < fs.size(); ++i)
         norm << (wanted[i].typeId() == QMetaType::QString ? wanted[i] : fs[i]->normalise(wanted[i]));
+    if (onDemand()) {
+        // The key is known for every row; anything else is asked of the server.
+        std::optional<int> pos;
+        if (fs.size() == 1 && fs.first()->index() == keyFieldIndex() && !norm.first().isNull()) {
+            bool ok = false;
+            const qint64 key = norm.first().toLongLong(&ok);
+            pos = ok ? firstPositionOf([key](qint64 k) { return k == key; }) : -1;
+        } else {
+            pos = locateOnServer(fs, norm, options);
+        }
+        if (pos) {
+            if (*pos < 0)
+                return false;
+            moveTo(*pos);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
     const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int p = 0; p < int(m_view.size()); ++p) {
+        ensureLoaded(p);
         const Row &r = m_rows[m_view[p]];
         bool match = true;
         for (int i = 0; match && i < fs.size(); ++i) {
@@ -786,6 +1143,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
+    ensureLoaded(row);
     return m_rows[m_view[row]].values[fieldIndex];
 }
 
@@ -793,6 +1151,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QString();
+    ensureLoaded(row);
     // The field reads the row being calculated when there is one: lend it this row.
     auto *self = const_cast<DataSet *>(this);
     Row *prev = self->m_calcRow;
@@ -831,12 +1190,18 @@ void DataSet::updateRecord()
 
 DataSet::Row *DataSet::currentRow()
 {
-    return m_cur >= 0 && m_cur < int(m_view.size()) ? &m_rows[m_view[m_cur]] : nullptr;
+    if (m_cur < 0 || m_cur >= int(m_view.size()))
+        return nullptr;
+    ensureLoaded(m_cur);
+    return &m_rows[m_view[m_cur]];
 }
 
 const DataSet::Row *DataSet::currentRow() const
 {
-    return m_cur >= 0 && m_cur < int(m_view.size()) ? &m_rows[m_view[m_cur]] : nullptr;
+    if (m_cur < 0 || m_cur >= int(m_view.size()))
+        return nullptr;
+    ensureLoaded(m_cur);
+    return &m_rows[m_view[m_cur]];
 }
 
 QVariant DataSet::currentValue(int index) const
@@ -1007,6 +1372,8 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
         });
     }
     calculate(row);
+    if (onDemand())
+        row.key = row.values[keyFieldIndex()].toLongLong();
     const Bookmark b = row.id;
     m_modified = false;
     setState(DataSetState::Browse);

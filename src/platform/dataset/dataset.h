@@ -10,8 +10,11 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +24,24 @@ class DataSource;
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// A list read on demand (DataSet::setOnDemand), given in parts so the keys, the
+// pages of rows, a locate and the sums each get their own statement.
+struct OnDemandQuery
+{
+    QString columns;   // select list of the rows: "p.IDPEDIDO, p.DATAPEDIDO, c.NOME"
+    QString from;      // tables and joins of the rows: "pedidos p LEFT JOIN cadastro c ON ..."
+    QString where;     // the list's condition without WHERE, ":NAME" parameters; may be empty
+    QString orderBy;   // without ORDER BY
+    QString key;       // the rows' integer key, one of the columns: "p.IDPEDIDO"
+    QString keyFrom;   // tables the keys and sums are read from when the join of the rows
+                       // is not needed for the condition and the order; empty: `from`
+    QVariantMap params;   // values of the ":NAME" parameters
+    QStringList totals;   // aggregates of the whole list read with its count ("SUM(p.VALORTOTAL)")
+
+    // The whole list as one statement (reports, comparisons).
+    QString statement() const;
+};
 
 // A set of records read from one SQL statement (or one table) and kept in memory,
 // with a current record, edit states, the classic events in the classic order,
@@ -49,6 +70,21 @@ public:
     const QString &sql() const { return m_sql; }
     // A table: "SELECT * FROM <table>".
     void setTableName(const QString &table);
+    // Lists of any length: open() counts the rows (with the totals asked for) and
+    // reads the first keys, in the list's order; the other keys come from the same
+    // cursor as rows further down are needed, and the other columns a page of rows
+    // at a time, by key, when a row is first needed (the rows a grid shows, a walk).
+    // Pages read long ago are dropped, so what is kept stays small however long the
+    // list. Every row stays reachable: the count, moves, bookmarks, exports and
+    // reports see them all, a locate asks the server. The keys' cursor lives only
+    // until its last key is read or the set closes, in a read-only read-committed
+    // transaction (one that holds back nothing at other workstations). Client-side
+    // order and filter do not apply. Replaces the SQL; setSQL ends it.
+    void setOnDemand(const OnDemandQuery &query);
+    bool onDemand() const { return !m_demand.key.isEmpty(); }
+    const OnDemandQuery &onDemandQuery() const { return m_demand; }
+    // A total of OnDemandQuery::totals, as read with the count; invalid when none.
+    QVariant total(int index) const { return m_totals.value(index); }
     const QString &tableName() const { return m_tableName; }
     // The table posts are written to; by default the first table after FROM.
     void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); m_metaLoaded = false; }
@@ -179,15 +215,28 @@ signals:
 
 private:
     friend class Field;
+    static constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();
     struct Row {
         Bookmark id = 0;
-        QVector<QVariant> values;
+        qint64 key = kNoKey;         // read on demand: the row's key, once read
+        QVector<QVariant> values;    // read on demand: empty until the row's page is read
     };
 
     void loadMetadata();
     void buildFields(const QList<Sql::Coluna> &record);
     void readRows();
-    QVector<QVariant> rowFromQuery(const QVariantList &q) const;
+    void readKeys();
+    void adoptValues(QVector<QVariant> &values) const;
+    // Read on demand: the values of the row at a view position, with its page.
+    void ensureLoaded(int pos) const;
+    void loadPage(const std::vector<int> &rowIndexes, bool describe);
+    void forgetOldPages();
+    void readKeysThrough(Bookmark id);
+    Row *rowById(Bookmark id);
+    int firstPositionOf(const std::function<bool(qint64)> &matches);
+    std::optional<int> locateOnServer(const QList<Field *> &fields, const QVariantList &wanted, int options);
+    int keyFieldIndex() const;
+    QString demandSql(const QString &select, const QString &from, const QString &condition, bool listCondition = true) const;
     void calculate(Row &row);
     void rebuildView(Bookmark keep);
     void sortView();
@@ -238,7 +287,12 @@ private:
     QHash<QString, int> m_calcSizes;
     QSet<QString> m_calcEditable;               // by upper-case name
 
-    std::vector<Row> m_rows;                    // every row read, in server order
+    OnDemandQuery m_demand;
+    std::unique_ptr<Sql::Cursor> m_keyCursor;   // read on demand: the keys not read yet
+    Bookmark m_nextKeyRow = 0, m_lastKeyRow = 0; // the rows counted, by bookmark, that get the next keys
+    QVariantList m_totals;
+    std::deque<Bookmark> m_loaded;              // read on demand: rows holding values, oldest first
+    std::vector<Row> m_rows;                    // every row read, in server order (and bookmark order)
     std::vector<int> m_view;                    // visible rows, in display order
     int m_cur = -1;                             // position in m_view
     bool m_eof = true, m_bof = true;

@@ -209,6 +209,17 @@ int DbGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant DbGridModel::data(const QModelIndex &index, int role) const
 {
+    // A list read on demand reads a page while painting: a failure (the server
+    // gone) leaves the cell empty, as no exception may leave a paint.
+    try {
+        return cellData(index, role);
+    } catch (const ZuvError &) {
+        return QVariant();
+    }
+}
+
+QVariant DbGridModel::cellData(const QModelIndex &index, int role) const
+{
     const int row = index.row(), col = index.column();
     if (!index.isValid() || row >= m_rows || col >= int(m_columns.size()))
         return QVariant();

@@ -105,6 +105,7 @@ private:
     Field *fieldAt(int column) const;
     bool checked(int row, const Column &c) const;
     DbCellStyle styleOf(int row, int column) const;
+    QVariant cellData(const QModelIndex &index, int role) const;
 
     QPointer<DataSource> m_source;
     QList<DbGridColumn> m_chosen;

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <functional>
+
 namespace {
 
 bool CampoNumerico(const Field *f)
@@ -138,159 +140,221 @@ QString SufixoExportacao(ExportFormat format)
     return ExtensaoExportacao(format).toLower();
 }
 
-ExportTable TabelaExportacao(DataSet &ds, const QList<ExportColumn> &columns)
+namespace {
+
+// The rows to write, one at a time: a data set's rows are read as they are
+// written, so a list of any length is never held whole.
+struct Linhas
+{
+    QStringList titles;
+    QList<bool> numeric;
+    int count = 0;
+    std::function<QStringList(int)> row;
+};
+
+Linhas LinhasDaTabela(const ExportTable &table)
+{
+    return {table.titles, table.numeric, int(table.rows.size()), [&table](int r) { return table.rows[r]; }};
+}
+
+Linhas LinhasDoDataSet(DataSet &ds, const QList<ExportColumn> &columns)
 {
     if (!ds.active())
         throw ZuvError(QStringLiteral("%1: não há dados abertos para exportar.").arg(ds.objectName()));
-
-    QList<Field *> fields;
-    ExportTable table;
+    Linhas l;
+    QList<int> fields;
     if (columns.isEmpty()) {
         for (const auto &f : ds.fields())
             if (f->visible()) {
-                fields << f.get();
-                table.titles << f->displayLabel();
+                fields << f->index();
+                l.titles << f->displayLabel();
+                l.numeric << CampoNumerico(f.get());
             }
     } else {
         for (const ExportColumn &c : columns) {
-            Field *f = ds.fieldByName(c.field);
-            fields << f;
-            table.titles << (c.title.isEmpty() ? f->displayLabel() : c.title);
+            const Field *f = ds.fieldByName(c.field);
+            fields << f->index();
+            l.titles << (c.title.isEmpty() ? f->displayLabel() : c.title);
+            l.numeric << CampoNumerico(f);
         }
     }
-    for (const Field *f : std::as_const(fields))
-        table.numeric << CampoNumerico(f);
-
-    const int n = ds.recordCount();
-    table.rows.reserve(n);
-    for (int r = 0; r < n; ++r) {
+    l.count = ds.recordCount();
+    l.row = [&ds, fields](int r) {
         QStringList row;
         row.reserve(fields.size());
-        for (const Field *f : std::as_const(fields))
-            row << ds.displayTextAt(r, f->index());
-        table.rows << row;
+        for (const int f : fields)
+            row << ds.displayTextAt(r, f);
+        return row;
+    };
+    return l;
+}
+
+// Text out in the file's encoding, a piece at a time.
+using Saida = std::function<void(const QString &)>;
+
+void EscreverCsv(const Linhas &l, const ExportOptions &options, const Saida &out)
+{
+    const QString eol = QStringLiteral("\r\n");
+    if (!options.title.isEmpty())
+        out(CampoCsv(options.title, options.separator, false) + eol);
+    if (options.exportDate)
+        out(LinhaDataExportacao() + eol);
+    if (options.header)
+        out(LinhaCsv(l.titles, {}, options.separator) + eol);
+    for (int r = 0; r < l.count; ++r)
+        out(LinhaCsv(l.row(r), l.numeric, options.separator) + eol);
+    if (!options.footer.isEmpty())
+        out(CampoCsv(options.footer, options.separator, false) + eol);
+}
+
+void EscreverHtml(const Linhas &l, const ExportOptions &options, const Saida &out)
+{
+    const bool utf8 = options.utf8;
+    auto esc = [utf8](const QString &v) { return TextoHtml(v, utf8); };
+    QString cab;
+    cab += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n");
+    cab += utf8 ? QStringLiteral("<meta charset=\"utf-8\">\n") : QStringLiteral("<meta charset=\"iso-8859-1\">\n");
+    cab += QStringLiteral("<title>") + esc(options.title.isEmpty() ? QStringLiteral("Exportação") : options.title)
+        + QStringLiteral("</title>\n");
+    cab += QStringLiteral("<style>table{border-collapse:collapse;font-family:sans-serif;font-size:10pt}"
+                          "th,td{border:1px solid #999;padding:2px 6px}th{background:#ddd}"
+                          "td.n{text-align:right}</style>\n</head>\n<body>\n");
+    if (!options.title.isEmpty())
+        cab += QStringLiteral("<h1>") + esc(options.title) + QStringLiteral("</h1>\n");
+    if (options.exportDate)
+        cab += QStringLiteral("<p>") + esc(LinhaDataExportacao()) + QStringLiteral("</p>\n");
+    cab += QStringLiteral("<table>\n");
+    if (options.header) {
+        cab += QStringLiteral("<thead><tr>");
+        for (const QString &t : l.titles)
+            cab += QStringLiteral("<th>") + esc(t) + QStringLiteral("</th>");
+        cab += QStringLiteral("</tr></thead>\n");
     }
+    cab += QStringLiteral("<tbody>\n");
+    out(cab);
+    for (int r = 0; r < l.count; ++r) {
+        const QStringList row = l.row(r);
+        QString linha = QStringLiteral("<tr>");
+        for (int i = 0; i < row.size(); ++i) {
+            const bool n = i < l.numeric.size() && l.numeric[i];
+            linha += (n ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + esc(row[i])
+                + QStringLiteral("</td>");
+        }
+        out(linha + QStringLiteral("</tr>\n"));
+    }
+    QString fim = QStringLiteral("</tbody>\n</table>\n");
+    if (!options.footer.isEmpty())
+        fim += QStringLiteral("<p>") + esc(options.footer) + QStringLiteral("</p>\n");
+    fim += QStringLiteral("</body>\n</html>\n");
+    out(fim);
+}
+
+// Two passes over the rows: the widths, then the lines.
+void EscreverTxt(const Linhas &l, const ExportOptions &options, const Saida &out)
+{
+    const int n = int(l.titles.size());
+    QList<qsizetype> width(n, 0);
+    for (int i = 0; i < n; ++i)
+        if (options.header)
+            width[i] = SemQuebras(l.titles[i]).size();
+    const auto limpa = [n](const QStringList &row) {
+        QStringList clean;
+        for (int i = 0; i < n; ++i)
+            clean << SemQuebras(i < row.size() ? row[i] : QString());
+        return clean;
+    };
+    for (int r = 0; r < l.count; ++r) {
+        const QStringList clean = limpa(l.row(r));
+        for (int i = 0; i < n; ++i)
+            width[i] = std::max(width[i], clean[i].size());
+    }
+    auto line = [&](const QStringList &cells, bool alignNumbers) {
+        QString s;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                s += QStringLiteral("  ");
+            const bool right = alignNumbers && i < l.numeric.size() && l.numeric[i];
+            s += right ? cells[i].rightJustified(width[i]) : cells[i].leftJustified(width[i]);
+        }
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s + QLatin1Char('\n');
+    };
+
+    QString cab;
+    if (!options.title.isEmpty())
+        cab += SemQuebras(options.title) + QLatin1Char('\n');
+    if (options.exportDate)
+        cab += LinhaDataExportacao() + QLatin1Char('\n');
+    if (!cab.isEmpty())
+        cab += QLatin1Char('\n');
+    if (options.header) {
+        QStringList titles, dashes;
+        for (int i = 0; i < n; ++i) {
+            titles << SemQuebras(l.titles[i]);
+            dashes << QString(width[i], QLatin1Char('-'));
+        }
+        cab += line(titles, false) + line(dashes, false);
+    }
+    out(cab);
+    for (int r = 0; r < l.count; ++r)
+        out(line(limpa(l.row(r)), true));
+    if (!options.footer.isEmpty())
+        out(QLatin1Char('\n') + SemQuebras(options.footer) + QLatin1Char('\n'));
+}
+
+void Escrever(ExportFormat format, const Linhas &l, const ExportOptions &options, const Saida &out)
+{
+    switch (format) {
+    case ExportFormat::Html: EscreverHtml(l, options, out); return;
+    case ExportFormat::Txt: EscreverTxt(l, options, out); return;
+    case ExportFormat::Csv: break;
+    }
+    // The mark lets spreadsheet programs read the file as UTF-8.
+    if (options.utf8)
+        out(QString(QChar(0xFEFF)));
+    EscreverCsv(l, options, out);
+}
+
+QByteArray Gerar(ExportFormat format, const ExportTable &table, const ExportOptions &options)
+{
+    QByteArray bytes;
+    Escrever(format, LinhasDaTabela(table), options, [&](const QString &t) { bytes += Codificar(t, options.utf8); });
+    return bytes;
+}
+
+} // namespace
+
+ExportTable TabelaExportacao(DataSet &ds, const QList<ExportColumn> &columns)
+{
+    const Linhas l = LinhasDoDataSet(ds, columns);
+    ExportTable table;
+    table.titles = l.titles;
+    table.numeric = l.numeric;
+    table.rows.reserve(l.count);
+    for (int r = 0; r < l.count; ++r)
+        table.rows << l.row(r);
     return table;
 }
 
 QByteArray GerarCsv(const ExportTable &table, const ExportOptions &options)
 {
-    const QString eol = QStringLiteral("\r\n");
-    QString out;
-    if (!options.title.isEmpty())
-        out += CampoCsv(options.title, options.separator, false) + eol;
-    if (options.exportDate)
-        out += LinhaDataExportacao() + eol;
-    if (options.header)
-        out += LinhaCsv(table.titles, {}, options.separator) + eol;
-    for (const QStringList &row : table.rows)
-        out += LinhaCsv(row, table.numeric, options.separator) + eol;
-    if (!options.footer.isEmpty())
-        out += CampoCsv(options.footer, options.separator, false) + eol;
-    // The mark lets spreadsheet programs read the file as UTF-8.
-    return options.utf8 ? QByteArray("\xEF\xBB\xBF") + out.toUtf8() : Codificar(out, false);
+    return Gerar(ExportFormat::Csv, table, options);
 }
 
 QByteArray GerarHtml(const ExportTable &table, const ExportOptions &options)
 {
-    const bool utf8 = options.utf8;
-    auto esc = [utf8](const QString &v) { return TextoHtml(v, utf8); };
-    QString out;
-    out += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n");
-    out += utf8 ? QStringLiteral("<meta charset=\"utf-8\">\n") : QStringLiteral("<meta charset=\"iso-8859-1\">\n");
-    out += QStringLiteral("<title>") + esc(options.title.isEmpty() ? QStringLiteral("Exportação") : options.title)
-        + QStringLiteral("</title>\n");
-    out += QStringLiteral("<style>table{border-collapse:collapse;font-family:sans-serif;font-size:10pt}"
-                          "th,td{border:1px solid #999;padding:2px 6px}th{background:#ddd}"
-                          "td.n{text-align:right}</style>\n</head>\n<body>\n");
-    if (!options.title.isEmpty())
-        out += QStringLiteral("<h1>") + esc(options.title) + QStringLiteral("</h1>\n");
-    if (options.exportDate)
-        out += QStringLiteral("<p>") + esc(LinhaDataExportacao()) + QStringLiteral("</p>\n");
-    out += QStringLiteral("<table>\n");
-    if (options.header) {
-        out += QStringLiteral("<thead><tr>");
-        for (const QString &t : table.titles)
-            out += QStringLiteral("<th>") + esc(t) + QStringLiteral("</th>");
-        out += QStringLiteral("</tr></thead>\n");
-    }
-    out += QStringLiteral("<tbody>\n");
-    for (const QStringList &row : table.rows) {
-        out += QStringLiteral("<tr>");
-        for (int i = 0; i < row.size(); ++i) {
-            const bool n = i < table.numeric.size() && table.numeric[i];
-            out += (n ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + esc(row[i])
-                + QStringLiteral("</td>");
-        }
-        out += QStringLiteral("</tr>\n");
-    }
-    out += QStringLiteral("</tbody>\n</table>\n");
-    if (!options.footer.isEmpty())
-        out += QStringLiteral("<p>") + esc(options.footer) + QStringLiteral("</p>\n");
-    out += QStringLiteral("</body>\n</html>\n");
-    return Codificar(out, utf8);
+    return Gerar(ExportFormat::Html, table, options);
 }
 
 QByteArray GerarTxt(const ExportTable &table, const ExportOptions &options)
 {
-    const int n = int(table.titles.size());
-    QList<qsizetype> width(n, 0);
-    for (int i = 0; i < n; ++i)
-        if (options.header)
-            width[i] = SemQuebras(table.titles[i]).size();
-    QList<QStringList> rows;
-    rows.reserve(table.rows.size());
-    for (const QStringList &row : table.rows) {
-        QStringList clean;
-        for (int i = 0; i < n; ++i) {
-            clean << SemQuebras(i < row.size() ? row[i] : QString());
-            width[i] = std::max(width[i], clean.back().size());
-        }
-        rows << clean;
-    }
-    auto line = [&](const QStringList &cells, bool alignNumbers) {
-        QString l;
-        for (int i = 0; i < n; ++i) {
-            if (i > 0)
-                l += QStringLiteral("  ");
-            const bool right = alignNumbers && i < table.numeric.size() && table.numeric[i];
-            l += right ? cells[i].rightJustified(width[i]) : cells[i].leftJustified(width[i]);
-        }
-        while (l.endsWith(QLatin1Char(' ')))
-            l.chop(1);
-        return l + QLatin1Char('\n');
-    };
-
-    QString out;
-    if (!options.title.isEmpty())
-        out += SemQuebras(options.title) + QLatin1Char('\n');
-    if (options.exportDate)
-        out += LinhaDataExportacao() + QLatin1Char('\n');
-    if (!out.isEmpty())
-        out += QLatin1Char('\n');
-    if (options.header) {
-        QStringList titles, dashes;
-        for (int i = 0; i < n; ++i) {
-            titles << SemQuebras(table.titles[i]);
-            dashes << QString(width[i], QLatin1Char('-'));
-        }
-        out += line(titles, false) + line(dashes, false);
-    }
-    for (const QStringList &row : std::as_const(rows))
-        out += line(row, true);
-    if (!options.footer.isEmpty())
-        out += QLatin1Char('\n') + SemQuebras(options.footer) + QLatin1Char('\n');
-    return Codificar(out, options.utf8);
+    return Gerar(ExportFormat::Txt, table, options);
 }
 
 QByteArray GerarExportacao(ExportFormat format, const ExportTable &table, const ExportOptions &options)
 {
-    switch (format) {
-    case ExportFormat::Html: return GerarHtml(table, options);
-    case ExportFormat::Txt: return GerarTxt(table, options);
-    case ExportFormat::Csv: break;
-    }
-    return GerarCsv(table, options);
+    return Gerar(format, table, options);
 }
 
 void GravarExportacao(const QString &path, const QByteArray &bytes)
@@ -303,5 +367,26 @@ void GravarExportacao(const QString &path, const QByteArray &bytes)
 void ExportarDataSet(DataSet &dataSet, const QList<ExportColumn> &columns, ExportFormat format,
                      const QString &path, const ExportOptions &options)
 {
-    GravarExportacao(path, GerarExportacao(format, TabelaExportacao(dataSet, columns), options));
+    const Linhas l = LinhasDoDataSet(dataSet, columns);
+    QSaveFile file(path);
+    const auto falha = [&] {
+        return ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw falha();
+    // Written a piece at a time: a list of any length is never held whole.
+    QByteArray buffer;
+    const auto gravar = [&] {
+        if (file.write(buffer) != buffer.size())
+            throw falha();
+        buffer.clear();
+    };
+    Escrever(format, l, options, [&](const QString &t) {
+        buffer += Codificar(t, options.utf8);
+        if (buffer.size() >= 1 << 20)
+            gravar();
+    });
+    gravar();
+    if (!file.commit())
+        throw falha();
 }

@@ -1,5 +1,6 @@
 #include "registers/listaclientes/filtroclientes.h"
 
+#include "ground/sql.h"
 #include "ground/inifile.h"
 
 namespace FiltroClientes {
@@ -84,7 +85,9 @@ ConsultaRelatorio Montar(const QString &campo, const QString &valor, const QDate
         cond = QStringLiteral("UPPER(") + campo + QStringLiteral(") LIKE UPPER(:VALOR) ESCAPE '\\'");
         c.params.insert(QStringLiteral("VALOR"), escaparLike(valor) + QLatin1Char('%'));
     }
-    c.sql = kBase + cond + QStringLiteral(" ORDER BY NOME");
+    // No filter uses the name index: a scan (or the filter's own index) and a sort
+    // beat walking every name in order.
+    c.sql = kBase + cond + QStringLiteral(" ORDER BY ") + Sql::ordemSemIndice(QStringLiteral("NOME"));
     return c;
 }
 

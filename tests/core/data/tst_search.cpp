@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "ground/fbclient.h"
 #include "ground/sql.h"
 #include "ground/zuverror.h"
 #include "support/fakeprompt.h"
@@ -62,6 +63,32 @@ private slots:
         QFETCH(QStringList, expected);
         QCOMPARE(m_dm->PesquisarCliente("NOME", value, kind), !expected.isEmpty());
         QCOMPARE(names(), expected);
+    }
+
+    // A search "anywhere" reads every name: the engine scans and sorts instead of
+    // walking the name index row by row; the other searches use the index. The
+    // whole list sorts as well.
+    void searchPlans_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("nameIndex");
+        QTest::newRow("exact") << 0 << true;
+        QTest::newRow("start") << 1 << true;
+        QTest::newRow("anywhere") << 2 << false;
+    }
+    void searchPlans()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, nameIndex);
+        m_dm->PesquisarCliente("NOME", "SIL", kind);
+        const QString plan = Fb::plano(m_t->connection(), QString(m_dm->qryCadastro->sql()).replace(":P0", "?"));
+        QVERIFY2(plan.contains("IDX_CADASTRO_NOME") == nameIndex, qPrintable(plan));
+        if (!nameIndex)
+            QVERIFY2(plan.contains("SORT (CADASTRO NATURAL)"), qPrintable(plan));
+        m_dm->TodosOsClientes();
+        const OnDemandQuery todos = m_dm->qryCadastro->onDemandQuery();
+        const QString chaves = Fb::plano(m_t->connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(todos.key, todos.from, todos.orderBy));
+        QVERIFY2(chaves.contains("SORT (CADASTRO NATURAL)"), qPrintable(chaves));
     }
 
     void onlyKnownColumns()

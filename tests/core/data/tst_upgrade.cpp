@@ -1,3 +1,4 @@
+#include "ground/fbclient.h"
 #include "ground/sql.h"
 #include "core/data/upgrade.h"
 #include "support/testdb.h"
@@ -134,6 +135,35 @@ private slots:
         // The trigger gives keys to rows inserted without one.
         Sql::exec(db, "INSERT INTO GROUPS (GROUPNAME) VALUES ('Caixa')");
         QVERIFY(Sql::scalar(db, "SELECT GROUPID FROM GROUPS WHERE GROUPNAME = 'Caixa'").toInt() > 0);
+    }
+
+    // The filters of a shop with years of data get their indexes from the upgrade,
+    // and the engine uses them: the latest orders walk the descending one.
+    void filterIndexesAdded_data()
+    {
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<QString>("consulta");
+        QTest::newRow("customers of a month") << "IDX_CADASTRO_DATACADASTRO"
+                                              << "SELECT IDCADASTRO FROM CADASTRO WHERE DATACADASTRO BETWEEN ? AND ?";
+        QTest::newRow("orders to collect") << "IDX_PEDIDOS_DATACOBRANCA"
+                                           << "SELECT IDPEDIDO FROM PEDIDOS WHERE DATACOBRANCA BETWEEN ? AND ?";
+        QTest::newRow("latest orders") << "IDX_PEDIDOS_DATAPEDIDO_DESC"
+                                       << "SELECT FIRST 20 IDPEDIDO FROM PEDIDOS ORDER BY DATAPEDIDO DESC";
+    }
+    void filterIndexesAdded()
+    {
+        QFETCH(QString, indice);
+        QFETCH(QString, consulta);
+        TestDatabase t(TestDatabase::Schema::Old);
+        QSqlDatabase db = t.connection();
+        AtualizadorEsquema u(db);
+        QVERIFY(!u.IndiceExiste(indice));
+        u.ExecutarPassos();
+        QVERIFY(u.IndiceExiste(indice));
+        const QString plan = Fb::plano(db, consulta);
+        QVERIFY2(plan.contains(indice), qPrintable(plan));
+        QCOMPARE(Sql::scalar(db, "SELECT COALESCE(RDB$INDEX_TYPE, 0) FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?", {indice}).toInt(),
+                 indice.endsWith("_DESC") ? 1 : 0);
     }
 
     void loginNamesUpperCasedOnce()

@@ -9,7 +9,11 @@
 #include "support/dmfixture.h"
 #include "support/lojapequena.h"
 #include "support/modalscript.h"
+#include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbgridmodel.h"
 #include "printing/pdftexto.h"
+#include "orders/pedido/qrcodepedido.h"
+#include "platform/export/datasetexport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ConsultaPedidos;
@@ -37,6 +43,23 @@ class TestListaPedidos : public QObject, LojaPequenaFixture
             l << q->fieldByName("IDPEDIDO")->asInteger();
         std::sort(l.begin(), l.end());
         return l;
+    }
+    // The filter of a row of filtros_data(), over March 2025.
+    static Filtro filtroDoCaso()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, status);
+        QFETCH(bool, periodo);
+        QFETCH(int, recebido);
+        Filtro f;
+        f.tipo = tipo;
+        f.status = status;
+        f.periodo = periodo;
+        f.inicio = QDate(2025, 3, 1);
+        f.fim = QDate(2025, 3, 31);
+        if (recebido >= 0)
+            f.recebido = recebido == 1;
+        return f;
     }
     QList<int> listar(const Filtro &f)
     {
@@ -78,20 +101,110 @@ private slots:
     }
     void filtros()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, status);
-        QFETCH(bool, periodo);
-        QFETCH(int, recebido);
         QFETCH(QList<int>, pedidos);
-        Filtro f;
-        f.tipo = tipo;
-        f.status = status;
-        f.periodo = periodo;
-        f.inicio = QDate(2025, 3, 1);
-        f.fim = QDate(2025, 3, 31);
-        if (recebido >= 0)
-            f.recebido = recebido == 1;
+        const Filtro f = filtroDoCaso();
         QCOMPARE(listar(f), pedidos);
+    }
+
+    // The window reads on demand: each filter lists the rows and the sum of the
+    // whole statement.
+    void sobDemanda_data() { filtros_data(); }
+    void sobDemanda()
+    {
+        QFETCH(QList<int>, pedidos);
+        const Filtro f = filtroDoCaso();
+        listar(f);
+        const Money inteira = Somar(*dmZUV->qryPedido);
+        DataSet *q = dmZUV->qryPedido;
+        q->setOnDemand(Listagem(f));
+        q->open();
+        QCOMPARE(Somar(*q), inteira);
+        QCOMPARE(ids(q), pedidos);
+    }
+
+    // What the grid, the printout and the QR code read comes with the rows read on
+    // demand: each order's QR code line from the list is the one made from the
+    // whole order.
+    void colunasDaGradeEAcoes()
+    {
+        TTelaListaPedidos tela;
+        tela.botaoFiltrarClick();
+        DataSet *q = tela.listagem();
+        QVERIFY(q->onDemand());
+        const DbGridModel *m = tela.rdbgPedidos->gridModel();
+        for (int c = 0; c < m->columnCount(); ++c)
+            QVERIFY2(q->findField(m->column(c).fieldName), qPrintable(m->column(c).fieldName));
+        for (const char *campo : {"DESTINATARIO", "TELEFONECONTATO", "IDCADASTRO"})
+            QVERIFY2(q->findField(campo), campo);
+        ModoTela = 1;
+        int n = 0;
+        for (q->first(); !q->eof(); q->next(), ++n) {
+            QVERIFY(GerarQrcode(q));
+            const QString daLista = MemoCSV;
+            QVERIFY(GerarQrcodePedido(q->fieldByName("IDPEDIDO")->asInteger()));
+            QCOMPARE(daLista, MemoCSV);
+        }
+        QCOMPARE(n, 6);
+        ModoTela = 0;
+    }
+
+    // More orders than the list keeps in memory, without a period: the grid reaches
+    // every one in the list's order, the sum is the exact one of all of them and
+    // the export writes them all.
+    void todosOsPedidos()
+    {
+        const QSqlDatabase db = dmZUV->zcFirebird();
+        Sql::exec(db, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 4600) DO BEGIN "
+                      "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, VALORTOTAL, STATUS) VALUES "
+                      "(1000 + :i, MOD(:i, 5) + 1, 'NORMAL', DATEADD(-MOD(:i * 37, 2000) DAY TO DATE '2024-12-31'), "
+                      "MOD(:i, 997) / 100.0 + 0.01, 'Registrado'); i = i + 1; END END");
+        const auto apagar = qScopeGuard([&] { Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO > 1000"); });
+        Money esperado;
+        for (const QVariantList &l : Sql::rows(db, "SELECT VALORTOTAL FROM PEDIDOS"))
+            esperado += Money::fromDouble(l.value(0).toDouble());
+        const int n = Sql::scalar(db, "SELECT COUNT(*) FROM PEDIDOS").toInt();
+
+        TTelaListaPedidos tela;
+        tela.cbPeriodo->setChecked(false);
+        tela.cbPeriodoClick();
+        tela.botaoFiltrarClick();
+        DataSet *q = tela.listagem();
+        QVERIFY(q->onDemand());
+        QCOMPARE(Somar(*q), esperado);
+        QCOMPARE(tela.lbValorTotal->text(), "R$ " + esperado.format(u"#,##0.00"));
+        DbGridModel *m = tela.rdbgPedidos->gridModel();
+        QCOMPARE(m->rowCount(), n);
+        int cId = 0, cData = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->column(c).fieldName == "IDPEDIDO")
+                cId = c;
+            if (m->column(c).fieldName == "DATAPEDIDO")
+                cData = c;
+        }
+        QList<int> vistos;
+        QDate anterior;
+        for (int r = 0; r < n; ++r) {
+            vistos << m->data(m->index(r, cId)).toInt();
+            const QDate d = q->valueAt(r, q->fieldByName("DATAPEDIDO")->index()).toDate();
+            QVERIFY2(!anterior.isValid() || d <= anterior, qPrintable(QString::number(r)));
+            anterior = d;
+            QVERIFY(!m->data(m->index(r, cData)).toString().isEmpty());
+        }
+        std::sort(vistos.begin(), vistos.end());
+        QList<int> todos;
+        for (const QVariantList &l : Sql::rows(db, "SELECT IDPEDIDO FROM PEDIDOS ORDER BY IDPEDIDO"))
+            todos << l.value(0).toInt();
+        QCOMPARE(vistos, todos);
+
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath("pedidos.csv");
+        ExportarDataSet(*q, {{"IDPEDIDO", {}}, {"VALORTOTAL", {}}}, ExportFormat::Csv, arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+        QCOMPARE(linhas.size(), n + 1);
+        q->last();
+        QVERIFY(linhas.last().startsWith(q->fieldByName("IDPEDIDO")->displayText().toUtf8() + ';'));
     }
 
     void ordemSoDaLista()
@@ -109,6 +222,36 @@ private slots:
     {
         listar(Filtro());
         QCOMPARE(Somar(*dmZUV->qryPedido).toString(2), QString("465,60"));
+    }
+
+    // The window reads its listing on demand: a title click sorts every order on
+    // the server, by the customer's name too, counter sales (no name) first.
+    void tituloOrdenaNoServidor()
+    {
+        TTelaListaPedidos tela;
+        tela.botaoFiltrarClick();
+        QVERIFY(dmZUV->qryPedido->onDemand());
+        QCOMPARE(tela.lbValorTotal->text(), QString("R$ 465,60"));
+        const auto nomes = [] {
+            QStringList l;
+            DataSet *q = dmZUV->qryPedido;
+            for (q->first(); !q->eof(); q->next())
+                l << q->fieldByName("NOME")->asString();
+            return l;
+        };
+        int coluna = 0;
+        while (tela.rdbgPedidos->gridModel()->column(coluna).fieldName != "NOME")
+            ++coluna;
+        tela.tituloClick(coluna);
+        QStringList esperado{"", "Ana Souza", "Ana Souza", "Ana Souza", "Bruno Lima", "Carla & <Dias>"};
+        if (nomes() != esperado) {
+            // The direction alternates with every click, kept while the program runs.
+            tela.tituloClick(coluna);
+            std::reverse(esperado.begin(), esperado.end());
+        }
+        QCOMPARE(nomes(), esperado);
+        QCOMPARE(tela.lbValorTotal->text(), QString("R$ 465,60"));
+        QVERIFY(tela.lbQuantidade->text().endsWith("/6"));
     }
 
     void entradasDeMes()
