@@ -205,7 +205,7 @@ private slots:
     {
         env = std::make_unique<Ambiente>();
         dmZUV = &env->dm;
-        const QString semente = QFINDTESTDATA("../../../data/auxiliar.sql");
+        const QString semente = QFINDTESTDATA("../../data/auxiliar.sql");
         QVERIFY(!semente.isEmpty());
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ProgramFolder() + QStringLiteral("auxiliar.db"),
