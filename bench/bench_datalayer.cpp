@@ -11,10 +11,10 @@
 #include "benchsupport.h"
 #include "fbplain.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/data/upgrade.h"
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 
 #include <QCommandLineParser>

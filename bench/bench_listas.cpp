@@ -8,8 +8,8 @@
 //   bench_listas [--scale 0.1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "orders/caixa/caixa_dados.h"
 #include "orders/agenda/consultaagenda.h"
 #include "orders/listapagamentos/consultapagamentos.h"

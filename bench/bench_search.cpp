@@ -7,12 +7,12 @@
 //   bench_search [--scale 1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
 #include "core/data/dmzuv.h"
-#include "core/data/fbclient.h"
-#include "core/data/sql.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/painelpendencias.h"
-#include "core/shell/telaprincipal.h"
-#include "core/util/zuverror.h"
+#include "ground/fbclient.h"
+#include "ground/sql.h"
+#include "registers/cliente/painelclientes.h"
+#include "orders/pendencias/painelpendencias.h"
+#include "app/telaprincipal.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "benchsupport.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
 
 #include <QCommandLineParser>
 #include <QDir>

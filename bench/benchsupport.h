@@ -1,6 +1,6 @@
 #pragma once
-#include "core/data/firebird.h"
-#include "platform/prompt.h"
+#include "ground/firebird.h"
+#include "ground/prompt.h"
 
 #include <QCommandLineOption>
 #include <QElapsedTimer>

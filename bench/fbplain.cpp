@@ -1,5 +1,5 @@
 #include "fbplain.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QDate>
 #include <QDateTime>

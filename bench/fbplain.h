@@ -3,7 +3,7 @@
 // as well as it can be, on an attachment of its own. Statements are prepared once
 // and run again in later transactions; every value is read into a QVariant (blob
 // contents included), as the layer keeps them.
-#include "core/data/firebird.h"
+#include "ground/firebird.h"
 
 #include <QString>
 #include <QVariant>

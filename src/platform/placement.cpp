@@ -1,5 +1,5 @@
 #include "platform/placement.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "printing/formatorecibo.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "platform/prompt.h"
+#include "ground/inifile.h"
+#include "ground/prompt.h"
 #include "printing/cupons/cupons.h"
 #include "printing/documentos/documentospedido.h"
 

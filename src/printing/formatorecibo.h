@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/util/money.h"
+#include "ground/money.h"
 
 #include <QString>
 

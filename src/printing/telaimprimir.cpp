@@ -1,8 +1,8 @@
 #include "printing/telaimprimir.h"
 
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
+#include "core/util/sharedparams.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // while shown: nothing of the data source reaches the controls torn down with it.
 #include "core/security/telaconfigsenhas.h"
 #include "core/settings/telaconfig.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"

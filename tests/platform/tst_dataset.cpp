@@ -1,5 +1,5 @@
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "support/testdb.h"
 

@@ -1,4 +1,4 @@
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "support/fakeprompt.h"
 
 #include <QApplication>

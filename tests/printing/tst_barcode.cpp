@@ -1,5 +1,5 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "printing/barcode/barcodepainter.h"
 #include "printing/barcode/zuvdbbarcode.h"
 #include "printing/barcode/zuvqrdbbarcode.h"

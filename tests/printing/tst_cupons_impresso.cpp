@@ -1,5 +1,5 @@
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "printing/cupons/cupons.h"
 #include "printing/textmode/txtprint_preview.h"
 #include "fakeprinters.h"

@@ -1,5 +1,5 @@
-#include "core/data/sql.h"
-#include "core/util/money.h"
+#include "ground/sql.h"
+#include "ground/money.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/documentos/documentospedido.h"

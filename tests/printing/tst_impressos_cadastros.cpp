@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"

@@ -1,5 +1,5 @@
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
 #include "printing/relatorios/periodo.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "printing/relatorios/telaperiodo.h"

@@ -1,5 +1,5 @@
-#include "core/data/sql.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/reportpreview.h"
 #include "printing/relatorios/relatoriocliente.h"

@@ -1,5 +1,5 @@
 #include "core/data/dmzuv.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/listapagamentos/consultapagamentos.h"
 #include "printing/graficos/grafico.h"
 #include "printing/relatorios/relatoriolistaclientes.h"

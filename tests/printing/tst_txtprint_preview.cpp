@@ -2,7 +2,7 @@
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
 
-#include "core/shell/telaprincipal_erro.h"
+#include "core/ui/telaprincipal_erro.h"
 #include "printing/textmode/txtprint_preview.h"
 #include "printing/textmode/txtprint_setup.h"
 #include "printing/textmode/txtprinter.h"

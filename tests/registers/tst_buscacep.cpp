@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "platform/pickdialog.h"
 #include "registers/cep/buscacep.h"
 #include "support/dmfixture.h"

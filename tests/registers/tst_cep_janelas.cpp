@@ -1,8 +1,8 @@
 // The postal-code lookup buttons of the company and supplier windows, against a
 // fake service on 127.0.0.1.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/pickdialog.h"
 #include "registers/cep/buscacep.h"

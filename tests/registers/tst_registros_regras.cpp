@@ -1,7 +1,7 @@
 // Rules of the company, bank, supplier and contract registers, headless.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "core/security/session.h"
 #include "registers/banco/bancos.h"
 #include "registers/contrato/contrato.h"

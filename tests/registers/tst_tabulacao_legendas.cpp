@@ -1,10 +1,10 @@
 // Where Tab goes and which captions a language file reaches, in the bank,
 // company, supplier, contract, category, address and customer-list windows.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
-#include "core/shell/painelclientes.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
+#include "registers/cliente/painelclientes.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "registers/banco/telabanco.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "support/dmfixture.h"
 

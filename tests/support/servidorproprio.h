@@ -1,5 +1,5 @@
 #pragma once
-#include "core/data/firebird.h"
+#include "ground/firebird.h"
 
 #include <QString>
 #include <QTemporaryDir>

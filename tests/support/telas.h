@@ -2,7 +2,7 @@
 // Checks that apply to any window: captions a language file cannot reach, and
 // where Tab goes.
 
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 
 #include <QAbstractButton>
 #include <QApplication>

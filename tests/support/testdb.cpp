@@ -1,5 +1,5 @@
 #include "support/testdb.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 #include <QDir>
 #include <QFile>

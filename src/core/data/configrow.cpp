@@ -1,6 +1,6 @@
 #include "core/data/configrow.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 
 ConfigRow::ConfigRow(DataSet *tbConfig) : m_tb(tbConfig) {}

@@ -1,9 +1,9 @@
 #include "core/data/dmaux.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "core/util/paths.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "core/data/dmzuv.h"
-#include "core/data/firebird.h"
-#include "core/data/sql.h"
+#include "ground/firebird.h"
+#include "ground/sql.h"
 #include "core/data/upgrade.h"
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QDate>
 #include <QDir>

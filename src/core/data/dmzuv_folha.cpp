@@ -3,9 +3,9 @@
 // paying the same payslip cannot both post it without being asked.
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
-#include "core/util/money.h"
-#include "platform/prompt.h"
+#include "ground/sql.h"
+#include "ground/money.h"
+#include "ground/prompt.h"
 
 #include <QDateTime>
 

@@ -1,5 +1,5 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
 #include "core/util/systemprobes.h"
 

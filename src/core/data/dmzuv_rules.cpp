@@ -1,12 +1,12 @@
 // Binding of the business rules to the data sets, and what every rule shares:
 // the access-level guards, keys from generators, user stamps, GIDs and audit rows.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "core/util/gid.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QDebug>
 #include <memory>

@@ -1,8 +1,8 @@
 // Rules of the customer records (tbCadastro).
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
 // Rules of orders, counter sales, their items and instalments, the cash book and
 // the delivery agenda.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "core/util/sharedparams.h"
 #include "core/util/checkdigits.h"
-#include "core/util/money.h"
+#include "ground/money.h"
 
 #include <QDate>
 

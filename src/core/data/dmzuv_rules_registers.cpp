@@ -1,10 +1,10 @@
 // Rules of the registers: employees and payroll, banks and the company record.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/util/money.h"
+#include "ground/sql.h"
+#include "ground/money.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 namespace {
 

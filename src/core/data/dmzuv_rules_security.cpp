@@ -1,7 +1,7 @@
 // Rules of the security tables.
 #include "core/data/dmzuv.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 void TdmZUV::LigarRegrasSeguranca()
 {

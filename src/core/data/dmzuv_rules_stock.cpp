@@ -2,9 +2,9 @@
 // and the raw-material filter.
 #include "core/data/dmzuv.h"
 #include "core/util/checkdigits.h"
-#include "core/util/money.h"
+#include "ground/money.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QDate>
 

@@ -1,5 +1,5 @@
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "core/data/upgrade.h"
-#include "core/data/firebird.h"
+#include "ground/firebird.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "core/security/admincheck.h"
 #include "core/security/session.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 bool VerificaAdministrador()
 {

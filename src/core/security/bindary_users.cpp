@@ -1,7 +1,7 @@
 #include "core/security/bindary.h"
 #include "core/security/password.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 
 #include <QSqlError>
 #include <QThread>

@@ -2,8 +2,8 @@
 #include "core/security/changepasswordform.h"
 #include "core/security/password.h"
 #include "core/security/securitymanager.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>

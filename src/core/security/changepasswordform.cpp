@@ -1,6 +1,6 @@
 #include "core/security/changepasswordform.h"
 #include "core/security/securitywidgets.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "core/security/edituserform.h"
 #include "core/security/password.h"
 #include "core/security/securitywidgets.h"
-#include "core/settings/translation.h"
-#include "platform/prompt.h"
+#include "ground/translation.h"
+#include "ground/prompt.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "core/security/formpolicy.h"
 #include "core/security/securitymanager.h"
 #include "core/security/session.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,10 +3,10 @@
 #include "core/security/formpolicy.h"
 #include "core/security/permissiontree.h"
 #include "core/security/securitymanager.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "core/security/bindary.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QAbstractButton>
 #include <QAction>

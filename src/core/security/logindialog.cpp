@@ -2,7 +2,7 @@
 #include "core/security/loginform.h"
 #include "core/security/password.h"
 #include "core/security/securitymanager.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "core/security/loginform.h"
 #include "core/security/bindary.h"
 #include "core/security/securitywidgets.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "core/security/password.h"
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
 
 #include <QRandomGenerator>
 

@@ -5,10 +5,10 @@
 #include "core/security/permissiontree.h"
 #include "core/security/securitymanager.h"
 #include "core/security/securitywidgets.h"
-#include "core/settings/translation.h"
-#include "core/util/zuverror.h"
+#include "ground/translation.h"
+#include "ground/zuverror.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QAction>
 #include <QMenu>

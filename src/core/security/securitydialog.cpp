@@ -1,7 +1,7 @@
 #include "core/security/securitydialog.h"
 #include "core/security/admincheck.h"
 #include "core/security/permissionsform.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QPushButton>
 #include <QTabWidget>

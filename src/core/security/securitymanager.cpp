@@ -1,8 +1,8 @@
 #include "core/security/securitymanager.h"
 #include "core/security/password.h"
 #include "core/security/session.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 
 #include <QMetaObject>
 

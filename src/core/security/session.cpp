@@ -1,5 +1,5 @@
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 
 namespace {
 Sessao &sessao()

@@ -2,10 +2,10 @@
 #include "core/data/dmzuv.h"
 #include "core/security/admincheck.h"
 #include "core/security/bindary.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 #include "core/settings/frameconfigbase.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

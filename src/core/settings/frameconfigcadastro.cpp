@@ -1,9 +1,9 @@
 #include "core/settings/frameconfigcadastro.h"
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

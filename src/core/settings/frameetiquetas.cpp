@@ -1,7 +1,7 @@
 #include "core/settings/frameetiquetas.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

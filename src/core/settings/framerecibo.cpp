@@ -1,9 +1,9 @@
 // Loading, format rules and saving of the receipt settings frame.
 #include "core/settings/framerecibo.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

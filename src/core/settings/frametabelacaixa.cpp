@@ -1,8 +1,8 @@
 #include "core/settings/frametabelacaixa.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QCollator>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "core/data/dmaux.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -9,11 +9,11 @@
 #include "core/settings/framerecibo.h"
 #include "core/settings/frametabelacaixa.h"
 #include "core/settings/frametabelasauxiliares.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QApplication>
 #include <QPushButton>

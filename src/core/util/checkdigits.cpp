@@ -1,6 +1,6 @@
 #include "core/util/checkdigits.h"
 
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 namespace {
 

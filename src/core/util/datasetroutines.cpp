@@ -1,6 +1,6 @@
 #include "core/util/datasetroutines.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -86,4 +86,19 @@ void DuplicarRegistro(DataSet &dataSet, const QStringList &camposExcluidos)
             dataSet.cancel();
         throw;
     }
+}
+
+bool TemLinha(const DataSet *ds)
+{
+    return ds && ds->active() && !ds->isEmpty();
+}
+
+Field *Campo(const DataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QLatin1String(nome));
+}
+
+Money Dinheiro(const DataSet *ds, const char *nome)
+{
+    return Money::fromDouble(Campo(ds, nome)->asFloat());
 }

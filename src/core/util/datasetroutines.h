@@ -1,8 +1,17 @@
 #pragma once
+#include "ground/money.h"
 #include "platform/dataset/dataset.h"
 
 #include <QString>
 #include <QStringList>
+
+// An open data set with at least one row.
+bool TemLinha(const DataSet *ds);
+
+// A field of the current row by its name (throws ZuvError when missing), and
+// its amount as Money: the database keeps amounts in double columns.
+Field *Campo(const DataSet *ds, const char *nome);
+Money Dinheiro(const DataSet *ds, const char *nome);
 
 // How LocalizarNoDataSet compares: the field text starts with the text, or holds it anywhere.
 enum ModoLocalizar { LocalizarInicio = 0, LocalizarParte = 1 };

@@ -24,3 +24,22 @@ QDateTime FileTimeParaDataHora(const QDateTime &instanteUtc)
 {
     return instanteUtc.toLocalTime();
 }
+
+QString DataCurta(const QDate &data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate LerDataCurta(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    for (const QString &f : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("dd/MM/yy")}) {
+        QDate d = QDate::fromString(t, f);
+        if (d.isValid()) {
+            if (f.endsWith(QLatin1String("/yy")) && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return QDate();
+}

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+
+// The workstation's short date form ("dd/MM/yyyy"), as the pickers and the
+// settings store dates.
+QString DataCurta(const QDate &data);
+// Reads a stored date leniently ("01/02/2024", "1/2/2024", "01/02/24"); invalid when it is none.
+QDate LerDataCurta(const QString &texto);
 
 // "Janeiro" ... "Dezembro"; empty outside 1..12.
 QString NomeMes(int mes);

@@ -1,7 +1,7 @@
 #include "core/util/paths.h"
 
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
 
 #include <QFile>
 #include <QFileInfo>

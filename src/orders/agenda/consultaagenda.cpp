@@ -1,7 +1,7 @@
 #include "orders/agenda/consultaagenda.h"
 
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "platform/dataset/dataset.h"
 #include "printing/relatorios/periodo.h"

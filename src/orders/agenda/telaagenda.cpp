@@ -1,13 +1,13 @@
 #include "orders/agenda/telaagenda.h"
 
 #include "core/data/dmzuv.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/sharedparams.h"
+#include "registers/cliente/painelclientes.h"
+#include "core/util/sharedparams.h"
 #include "orders/agenda/planejador.h"
 #include "orders/agenda/telaperiodograde.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dataset/datasource.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/telaimprimir.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "orders/agenda/telaperiodograde.h"
 
 #include "core/data/dmzuv.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/agenda/consultaagenda.h"
 #include "platform/dbwidgets/dbdateedit.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

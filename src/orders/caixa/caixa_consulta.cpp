@@ -2,8 +2,8 @@
 #include "orders/caixa/caixa_regras.h"
 
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
-#include "core/util/valordigitado.h"
+#include "ground/sql.h"
+#include "ground/valordigitado.h"
 #include "platform/dataset/dataset.h"
 
 namespace {

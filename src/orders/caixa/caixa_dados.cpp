@@ -1,12 +1,12 @@
 #include "orders/caixa/caixa_dados.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
-#include "core/util/zuverror.h"
+#include "core/util/sharedparams.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QDateTime>
 #include <memory>

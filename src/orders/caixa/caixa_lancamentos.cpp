@@ -3,9 +3,9 @@
 #include "orders/caixa/caixa_regras.h"
 
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QDateTime>
 

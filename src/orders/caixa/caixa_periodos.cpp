@@ -1,7 +1,8 @@
 // Period shortcuts of the cash book and the settings it keeps in zuv.ini.
 #include "orders/caixa/caixa_regras.h"
 
-#include "core/settings/inifile.h"
+#include "core/util/dateroutines.h"
+#include "ground/inifile.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ PeriodoCaixa PeriodoDoAtalho(const QString &atalho, const QDate &hoje, const QDa
 
 QString TituloRelatorioCaixa(const QString &atalho, const QDate &inicio, const QDate &fim)
 {
-    const QString de = TextoDataCurta(inicio), ate = TextoDataCurta(fim);
+    const QString de = DataCurta(inicio), ate = DataCurta(fim);
     if (atalho == QLatin1String("TODOS"))
         return QStringLiteral("Todos os Lançamentos");
     if (atalho == QLatin1String("Dia Atual"))
@@ -134,7 +135,7 @@ void GravarOrdemDataCaixa(bool porVencimento)
 
 std::optional<QDate> DataGuardadaCaixa(const QString &chave)
 {
-    const QDate d = DataCurta(LerIni(QStringLiteral("zuv"), kSecao, chave));
+    const QDate d = LerDataCurta(LerIni(QStringLiteral("zuv"), kSecao, chave));
     if (!d.isValid())
         return std::nullopt;
     return d;
@@ -142,6 +143,6 @@ std::optional<QDate> DataGuardadaCaixa(const QString &chave)
 
 void GravarPeriodoCaixa(const QDate &inicio, const QDate &fim)
 {
-    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("DataInicial"), TextoDataCurta(inicio));
-    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("DataFinal"), TextoDataCurta(fim));
+    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("DataInicial"), DataCurta(inicio));
+    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("DataFinal"), DataCurta(fim));
 }

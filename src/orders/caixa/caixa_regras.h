@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/shell/telalistaauditoria_consulta.h"
-#include "core/util/money.h"
+#include "core/data/parametroscaixa.h"
+#include "platform/dataset/consultasql.h"
+#include "ground/money.h"
 
 #include <QDate>
 #include <QList>
@@ -128,12 +129,6 @@ struct EstadoFichaCaixa
 EstadoFichaCaixa EstadoFicha(bool editando, bool temLinhas, Money credito, Money debito);
 
 // Title and texts of the cash receipt by the row's amounts.
-struct TextosReciboCaixa
-{
-    Money valor;
-    QString titulo;
-    QString parte;
-};
 TextosReciboCaixa TextosRecibo(Money credito, Money debito);
 
 // The report's title for the shortcut of the listing.

@@ -6,10 +6,10 @@
 #include "core/data/dmzuv.h"
 #include "core/security/session.h"
 #include "core/settings/frametabelacaixa.h"
-#include "core/shell/calculadora.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telalocalizar.h"
-#include "core/util/zuverror.h"
+#include "core/ui/calculadora.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telalocalizar.h"
+#include "ground/zuverror.h"
 #include "orders/caixa/caixa_dados.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -17,7 +17,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/placement.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QAction>
 #include <QComboBox>

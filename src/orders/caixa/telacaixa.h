@@ -28,22 +28,6 @@ class QToolButton;
 class QWidget;
 class TCaixaDados;
 
-// What the cash receipt and the cash report print, handed to the printouts.
-struct ParametrosReciboCaixa
-{
-    int idCaixa = 0;
-    TextosReciboCaixa textos;
-};
-struct ParametrosRelatorioCaixa
-{
-    QString titulo;
-    QString situacao, categoria, formaPagamento;
-    bool porVencimento = false;   // the date column of the last listing
-    bool mostrarSaldo = true;     // the summary band with the cash balance
-    QString saldo;                // the balance as shown
-    DataSet *lancamentos = nullptr;
-};
-
 // The cash book: listing with periods and filters, totals and balance (page
 // " Lista ") and the entry of incomes and expenses (page " Ficha "). Works on a
 // query of its own over CAIXA; opened modally and freed by its caller.

@@ -7,10 +7,10 @@
 #include "core/data/dmzuv.h"
 #include "core/settings/frametabelacaixa.h"
 #include "core/settings/telaconfig.h"
-#include "core/shell/calculadora.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaselecionatabela.h"
-#include "core/util/zuverror.h"
+#include "core/ui/calculadora.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telaselecionatabela.h"
+#include "ground/zuverror.h"
 #include "orders/caixa/caixa_dados.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -21,7 +21,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/export/exportdialog.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/shell/telalistaauditoria_consulta.h"
-#include "core/util/money.h"
+#include "platform/dataset/consultasql.h"
+#include "ground/money.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "orders/listapedidos/consultapedidos.h"
 
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "platform/dataset/dataset.h"
 #include "printing/relatorios/periodo.h"
 

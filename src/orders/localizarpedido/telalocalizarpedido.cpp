@@ -1,11 +1,11 @@
 #include "orders/localizarpedido/telalocalizarpedido.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "registers/cliente/painelclientes.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/telapedido.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

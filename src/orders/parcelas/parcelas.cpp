@@ -1,31 +1,22 @@
 #include "orders/parcelas/parcelas.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
+#include "core/util/datasetroutines.h"
 #include "core/util/gid.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "orders/caixa/caixa_regras.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 namespace Parcelas {
 
 namespace {
 
-Field *campo(DataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QLatin1String(nome));
-}
-
-Money dinheiro(DataSet *ds, const char *nome)
-{
-    return Money::fromDouble(campo(ds, nome)->asFloat());
-}
-
 bool recebida(DataSet *pagto)
 {
-    return campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
+    return Campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
 }
 
 enum class Geracao { Gerada, HaRecebidas, HaPagamentos };
@@ -59,9 +50,9 @@ void TotalizarParcela(DataSet &pagto)
 {
     if (!pagto.isEditing())
         pagto.edit();
-    const Money total = TotalDaParcela(dinheiro(&pagto, "VALOR"), dinheiro(&pagto, "VALORDESCONTO"),
-                                       dinheiro(&pagto, "VALORACRESCIMO"));
-    campo(&pagto, "VALORTOTAL")->setValue(total.toDouble());
+    const Money total = TotalDaParcela(Dinheiro(&pagto, "VALOR"), Dinheiro(&pagto, "VALORDESCONTO"),
+                                       Dinheiro(&pagto, "VALORACRESCIMO"));
+    Campo(&pagto, "VALORTOTAL")->setValue(total.toDouble());
 }
 
 bool GerarParcelas(TdmZUV &dm, bool postarPedido)
@@ -69,8 +60,8 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
     DataSet *p = dm.tbPedido;
     if (postarPedido && p->isEditing())
         p->post();
-    const Money total = dinheiro(p, "VALORTOTAL");
-    const int n = campo(p, "QUANTPARCELAS")->asInteger();
+    const Money total = Dinheiro(p, "VALORTOTAL");
+    const int n = Campo(p, "QUANTPARCELAS")->asInteger();
     if (!total.isPositive()) {
         Prompt::warning(QStringLiteral("O pedido não foi totalizado!"));
         return false;
@@ -82,8 +73,8 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
     if (!Permissoes::PodeGravar())
         return false;
     const QSqlDatabase db = dm.zcFirebird();
-    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
-    const QList<Plano> plano = PlanoParcelas(total, n, campo(p, "DATACOBRANCA")->asDate());
+    const QVariant idPedido = Campo(p, "IDPEDIDO")->value();
+    const QList<Plano> plano = PlanoParcelas(total, n, Campo(p, "DATACOBRANCA")->asDate());
     // An instalment of nothing could never be received, nor the order with it.
     for (const Plano &pl : plano)
         if (!pl.valor.isPositive()) {
@@ -92,7 +83,7 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
             return false;
         }
     const QVariant gidCliente = dm.tbCadastro->active() && !dm.tbCadastro->isEmpty()
-                                    ? campo(dm.tbCadastro, "GID")->value() : QVariant();
+                                    ? Campo(dm.tbCadastro, "GID")->value() : QVariant();
     const QString usuario = SessaoAtual().CurrentUser;
     const int existentes =
         Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido}).toInt();
@@ -156,18 +147,18 @@ bool ConfirmarParcela(TdmZUV &dm)
     DataSet *g = dm.tbPagto;
     if (!g->isEditing())
         return false;
-    if (dinheiro(g, "VALOR").isZero()) {
+    if (Dinheiro(g, "VALOR").isZero()) {
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor."));
         return false;
     }
-    if (dinheiro(g, "VALORTOTAL")
-        != TotalDaParcela(dinheiro(g, "VALOR"), dinheiro(g, "VALORDESCONTO"), dinheiro(g, "VALORACRESCIMO")))
+    if (Dinheiro(g, "VALORTOTAL")
+        != TotalDaParcela(Dinheiro(g, "VALOR"), Dinheiro(g, "VALORDESCONTO"), Dinheiro(g, "VALORACRESCIMO")))
         TotalizarParcela(*g);
     // An edited instalment keeps its number; a new one comes after the others.
     if (g->state() == DataSetState::Insert) {
-        const QVariant idPedido = campo(dm.tbPedido, "IDPEDIDO")->value();
-        campo(g, "IDPEDIDO")->setValue(idPedido);
-        campo(g, "PARCELA")->setValue(
+        const QVariant idPedido = Campo(dm.tbPedido, "IDPEDIDO")->value();
+        Campo(g, "IDPEDIDO")->setValue(idPedido);
+        Campo(g, "PARCELA")->setValue(
             Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido}).toInt() + 1);
     }
     g->post();
@@ -184,9 +175,9 @@ bool ExcluirParcela(TdmZUV &dm)
         return false;
     }
     DataSet *p = dm.tbPedido;
-    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
+    const QVariant idPedido = Campo(p, "IDPEDIDO")->value();
     const QSqlDatabase db = dm.zcFirebird();
-    const QVariant idPagto = campo(g, "IDPAGTO")->value();
+    const QVariant idPagto = Campo(g, "IDPAGTO")->value();
     const QString comPagamento = QStringLiteral("Esta parcela tem valores já RECEBIDOS (saldo DEVEDOR)!\r"
                                                 "Faça o ESTORNO antes de excluí-la.");
     const auto pago = [&] {
@@ -227,7 +218,7 @@ bool ApagarParcelas(TdmZUV &dm)
         return false;
     }
     DataSet *p = dm.tbPedido;
-    const QVariant idPedido = campo(p, "IDPEDIDO")->value();
+    const QVariant idPedido = Campo(p, "IDPEDIDO")->value();
     const QSqlDatabase db = dm.zcFirebird();
     const bool haRecebidas =
         Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"), {idPedido})

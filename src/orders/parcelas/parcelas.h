@@ -1,5 +1,5 @@
 #pragma once
-#include "core/util/money.h"
+#include "ground/money.h"
 
 #include <QColor>
 #include <QDate>

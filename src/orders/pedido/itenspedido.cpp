@@ -1,12 +1,12 @@
 #include "orders/pedido/itenspedido.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/util/checkdigits.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QLocale>
 

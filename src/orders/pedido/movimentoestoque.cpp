@@ -1,5 +1,5 @@
 #include "orders/pedido/movimentoestoque.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 
 bool MovimentoEstoque::Baixar(int idEstoque, double quantidade, bool comMateriaPrima)
 {

@@ -9,7 +9,7 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "core/util/documentos.h"
 #include "registers/cep/buscacep.h"
 

@@ -1,12 +1,12 @@
 #include "orders/pedido/qrcodepedido.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "core/util/sharedparams.h"
 #include "core/util/gid.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportlayout.h"
 #include "orders/pedido/telaqrcode.h"
 

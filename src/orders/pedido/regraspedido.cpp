@@ -2,15 +2,15 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "core/util/dateroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 namespace RegrasPedido {
 

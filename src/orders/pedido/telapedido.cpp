@@ -2,12 +2,11 @@
 #include "orders/pedido/impressaopedido.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/translation.h"
-#include "core/util/zuverror.h"
-#include "core/shell/telaprincipal.h"
+#include "ground/sql.h"
+#include "ground/translation.h"
+#include "ground/zuverror.h"
 #include "core/util/dateroutines.h"
-#include "core/util/shellroutines.h"
+#include "ground/shellroutines.h"
 #include "orders/pedido/regraspedido.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -17,7 +16,7 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaprincipal.h"
-#include "core/util/shellroutines.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/navegacao.h"
+#include "ground/shellroutines.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
@@ -11,7 +11,7 @@
 #include "orders/pedido/painelentrega.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbradiogroup.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,11 +161,12 @@ void TTelaPedido::bbAlterarItemClick()
         return;
     if (!itens->isEditing())
         itens->edit();
-    if (TelaPrincipal && !TelaPrincipal->acAlterarItem->isEnabled()) {
+    QAction *alterarItem = ComandoPrincipal(QStringLiteral("acAlterarItem"));
+    if (alterarItem && !alterarItem->isEnabled()) {
         Prompt::warning(QStringLiteral("Opção não disponível!"));
     } else {
-        if (TelaPrincipal)
-            TelaPrincipal->acAlterarItem->trigger();
+        if (alterarItem)
+            alterarItem->trigger();
         else
             TTelaAlteraItem::acAlterarItemExecute();
         totalizarItens();
@@ -237,6 +238,6 @@ void TTelaPedido::Ajuda1Click()
                                          "F10 - Imprimir Recibo\rF11 - Imprimir O.S.\rF12 - Imprimir Orçamento"),
                           Prompt::Kind::Question, Prompt::Yes | Prompt::Cancel, {QStringLiteral("+ &Ajuda"), QStringLiteral("&Cancelar")})
             == Prompt::Yes
-        && TelaPrincipal)
-        TelaPrincipal->Ajuda_ManualDoProgramaClick();
+        && ComandoPrincipal(QStringLiteral("Ajuda_ManualDoPrograma")))
+        ComandoPrincipal(QStringLiteral("Ajuda_ManualDoPrograma"))->trigger();
 }

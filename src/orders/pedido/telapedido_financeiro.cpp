@@ -9,7 +9,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/nomear.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "orders/pedido/telaqrcode.h"
 
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/reportrender.h"

@@ -1,12 +1,12 @@
 #include "orders/produtos/listaprodutos.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/produtos/calculadoram2.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QDate>
 #include <cmath>

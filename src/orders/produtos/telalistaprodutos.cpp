@@ -2,17 +2,17 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
-#include "core/shell/calculadora.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telalocalizar.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
+#include "core/ui/calculadora.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telalocalizar.h"
 #include "orders/produtos/calculadoram2.h"
 #include "orders/produtos/telacalculadoram2.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,25 +1,21 @@
 #include "orders/receber/comandosreceber.h"
+#include "core/util/datasetroutines.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telalernumero.h"
 #include "orders/receber/telareceber.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QLineEdit>
 
 namespace ComandosReceber {
 
 namespace {
-
-bool temLinha(DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
 
 void atualizar(std::initializer_list<DataSet *> lista)
 {
@@ -32,7 +28,7 @@ void atualizar(std::initializer_list<DataSet *> lista)
 
 void ReceberParcela(QWidget *pai, bool processando)
 {
-    if (!temLinha(dmZUV->tbPagto))
+    if (!TemLinha(dmZUV->tbPagto))
         return;
     Recebimento::Verificacao v = Recebimento::VerificarParcela(*dmZUV);
     if (!v.ok)
@@ -52,7 +48,7 @@ void ReceberParcela(QWidget *pai, bool processando)
 void ReceberPedidoAvulso(QWidget *pai)
 {
     DataSet *a = dmZUV->tbPedidoAvulso;
-    if (!temLinha(a))
+    if (!TemLinha(a))
         return;
     if (a->isEditing())
         a->post();
@@ -98,7 +94,7 @@ void AbrirLerNumero(QWidget *pai, const QString &inicial)
 void LancarPedido(QWidget *)
 {
     DataSet *g = dmZUV->tbPagto;
-    if (!temLinha(g))
+    if (!TemLinha(g))
         return;
     if (g->fieldByName(QStringLiteral("RECEBIDO"))->asString() != QLatin1String("True")) {
         Prompt::error(QStringLiteral("A parcela não foi recebido!"));
@@ -125,7 +121,7 @@ void LancarPedido(QWidget *)
 void EstornarRecebimento(QWidget *)
 {
     DataSet *g = dmZUV->tbPagto;
-    if (!temLinha(g))
+    if (!TemLinha(g))
         return;
     if (g->isEditing())
         g->cancel();
@@ -139,7 +135,7 @@ void EstornarRecebimento(QWidget *)
 void EstornarPedidoAvulso(QWidget *)
 {
     DataSet *a = dmZUV->tbPedidoAvulso;
-    if (!temLinha(a))
+    if (!TemLinha(a))
         return;
     if (a->isEditing())
         a->post();

@@ -2,8 +2,8 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
-#include "platform/prompt.h"
+#include "core/util/sharedparams.h"
+#include "ground/prompt.h"
 
 namespace Permissoes {
 

@@ -1,13 +1,13 @@
 #include "orders/receber/recebimento.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "orders/caixa/caixa_regras.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QDateTime>
 #include <limits>

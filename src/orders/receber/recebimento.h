@@ -1,6 +1,6 @@
 #pragma once
 #include "core/data/livrocaixa.h"
-#include "core/util/money.h"
+#include "ground/money.h"
 
 #include <QDate>
 #include <QSqlDatabase>

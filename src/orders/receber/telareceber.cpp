@@ -2,15 +2,15 @@
 #include "core/data/configrow.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/settings/inifile.h"
-#include "core/util/shellroutines.h"
+#include "ground/inifile.h"
+#include "ground/shellroutines.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/permissoes.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QAction>
 #include <QComboBox>

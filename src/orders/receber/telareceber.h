@@ -1,6 +1,6 @@
 #pragma once
 #include <optional>
-#include "core/util/money.h"
+#include "ground/money.h"
 #include "orders/receber/recebimento.h"
 #include "platform/placement.h"
 

@@ -1,11 +1,11 @@
 // The receiving window's receipt (F9) and the instalment's QR code (F7).
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "orders/receber/telareceber.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/formatorecibo.h"
 
 #include <QAction>

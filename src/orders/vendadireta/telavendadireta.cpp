@@ -1,9 +1,9 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/settings/translation.h"
-#include "core/shell/sharedparams.h"
+#include "ground/translation.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/produtos/telalistaprodutos.h"
@@ -16,8 +16,8 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
-#include "core/util/shellroutines.h"
+#include "ground/prompt.h"
+#include "ground/shellroutines.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

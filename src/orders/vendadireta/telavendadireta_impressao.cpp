@@ -1,9 +1,9 @@
 // The counter sale's receipt (in the configured format), coupons and ticket.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
 #include "orders/vendadireta/telavendadireta.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/cupons/cupons.h"
 #include "printing/documentos/documentospedido.h"
 #include "printing/formatorecibo.h"

@@ -1,15 +1,15 @@
 #include "orders/vendadireta/vendadireta.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/receber/permissoes.h"
 #include "orders/receber/recebimento.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 namespace VendaDireta {
 

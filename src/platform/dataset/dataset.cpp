@@ -1,8 +1,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/datasource.h"
-#include "core/data/sql.h"
-#include "core/util/memoria.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/memoria.h"
+#include "ground/zuverror.h"
 
 #include <QRegularExpression>
 #include <QSet>

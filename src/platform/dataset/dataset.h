@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/dataset/field.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "platform/dataset/field.h"
 #include "platform/dataset/dataset.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/util/valordigitado.h"
+#include "ground/valordigitado.h"
 
 #include <QDate>
 #include <QDateTime>

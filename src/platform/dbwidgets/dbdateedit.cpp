@@ -1,7 +1,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
-#include "core/util/valordigitado.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/valordigitado.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "platform/dbwidgets/dbedit.h"
 
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "platform/dbwidgets/dbgridmodel.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "platform/dbwidgets/fielddatalink.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/dbwidgets/dbimage.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbedit.h"

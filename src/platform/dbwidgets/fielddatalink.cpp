@@ -1,7 +1,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
-#include "core/data/avisobanco.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/avisobanco.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 namespace {
 const char *const kAutoEdit = "autoEdit";

@@ -1,6 +1,6 @@
 #include "platform/export/datasetexport.h"
 
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 
 #include <QDateTime>

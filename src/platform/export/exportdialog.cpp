@@ -1,9 +1,9 @@
 #include "platform/export/exportdialog.h"
 
-#include "core/settings/inifile.h"
-#include "core/util/shellroutines.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/inifile.h"
+#include "ground/shellroutines.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

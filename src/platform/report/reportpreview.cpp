@@ -1,7 +1,7 @@
 #include "platform/report/reportpreview.h"
 
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 #include "platform/report/reportrender.h"
 
 #include <QDir>

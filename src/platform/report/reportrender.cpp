@@ -1,6 +1,6 @@
 #include "platform/report/reportrender.h"
 
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/util/money.h"
+#include "ground/money.h"
 #include "printing/cupons/cupomtexto.h"
 #include "printing/documentos/dadospedido.h"
 #include "printing/textmode/txtprint_types.h"

@@ -1,6 +1,6 @@
 #include "printing/cupons/rollprint.h"
 
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/textmode/txtprint_device.h"
 #include "printing/textmode/txtprint_printers.h"
 

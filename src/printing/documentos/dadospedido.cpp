@@ -1,7 +1,7 @@
 #include "printing/documentos/dadospedido.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "platform/report/reportlayout.h"
 
 #include <QDate>

@@ -1,19 +1,19 @@
 #include "printing/documentos/documentospedido.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaselecionatabela.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telaselecionatabela.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrender.h"
 #include "printing/relatorios/cabecalhorelatorio.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/telaperiodo.h"
-#include "core/util/shellroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/shellroutines.h"
+#include "ground/zuverror.h"
 
 #include <QApplication>
 #include <QDir>

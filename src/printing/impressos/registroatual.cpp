@@ -1,7 +1,7 @@
 #include "printing/impressos/registroatual.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 

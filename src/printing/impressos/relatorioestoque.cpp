@@ -2,7 +2,7 @@
 
 #include "core/data/dmzuv.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportpreview.h"
 #include "printing/barcode/zuvqrdbbarcode.h"
 

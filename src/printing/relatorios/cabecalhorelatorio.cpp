@@ -3,8 +3,8 @@
 #include "printing/barcode/barcodepainter.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/translation.h"
+#include "ground/sql.h"
+#include "ground/translation.h"
 
 #include <QVariantMap>
 

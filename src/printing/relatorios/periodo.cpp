@@ -1,5 +1,5 @@
 #include "printing/relatorios/periodo.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 #include <QStringList>
 
@@ -85,25 +85,6 @@ QString DataSql(const QDate &data)
 QDate LerDataSql(const QString &texto)
 {
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd.MM.yyyy"));
-}
-
-QString DataCurta(const QDate &data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QDate LerDataCurta(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    for (const QString &f : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("dd/MM/yy")}) {
-        QDate d = QDate::fromString(t, f);
-        if (d.isValid()) {
-            if (f.endsWith(QLatin1String("/yy")) && d.year() < 1950)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return QDate();
 }
 
 void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate &fim)

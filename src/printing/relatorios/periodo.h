@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/dateroutines.h"
+
 #include <QDate>
 #include <QString>
 
@@ -35,10 +37,6 @@ QString DicaProximo(TipoPasso tipo);
 QString DataSql(const QDate &data);
 QDate LerDataSql(const QString &texto);
 
-// The workstation's short date form ("dd/MM/yyyy"), as the pickers store dates.
-QString DataCurta(const QDate &data);
-// Reads a stored date leniently ("01/02/2024", "1/2/2024", "01/02/24"); invalid when it is none.
-QDate LerDataCurta(const QString &texto);
 
 // What the period windows keep in zuv.ini [Config] when they close.
 void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate &fim);

@@ -1,7 +1,7 @@
 #include "printing/relatorios/relatoriocaixa.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "platform/report/reportpreview.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/caixa/telacaixa.h"
+#include "core/data/parametroscaixa.h"
 #include "platform/report/reportlayout.h"
 #include "printing/relatorios/cabecalhorelatorio.h"
 

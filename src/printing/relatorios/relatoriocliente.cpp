@@ -1,12 +1,13 @@
 #include "printing/relatorios/relatoriocliente.h"
 
+#include "core/util/datasetroutines.h"
+#include "core/data/clienteatual.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/translation.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "ground/translation.h"
+#include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportpreview.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/telaperiodo.h"
@@ -21,14 +22,9 @@ struct FecharAoSair
     ~FecharAoSair() { ds.close(); }
 };
 
-bool temRegistro(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
-
 QVariant idCadastro(const DataSet *ds)
 {
-    return temRegistro(ds) ? ds->fieldValue(QStringLiteral("IDCADASTRO")) : QVariant();
+    return TemLinha(ds) ? ds->fieldValue(QStringLiteral("IDCADASTRO")) : QVariant();
 }
 
 bool mesmoCliente(const DataSet *a, const DataSet *b)
@@ -84,7 +80,7 @@ void ImprimirDemonstrativo(QWidget *parent)
     // The statement is of the open customer, whose data heads it; the search's
     // selection only stands in when none is open.
     DataSet *cliente = dmZUV->tbCadastro;
-    const QVariant id = temRegistro(cliente) ? idCadastro(cliente) : idCadastro(dmZUV->qryCadastro);
+    const QVariant id = TemLinha(cliente) ? idCadastro(cliente) : idCadastro(dmZUV->qryCadastro);
     if (id.isNull())
         return;
     const ConsultaRelatorio c =
@@ -118,7 +114,7 @@ void acImprimirDemonstrativoExecute(QWidget *parent)
 
 void acImprimirFichaClienteExecute(QWidget *parent)
 {
-    if (!temRegistro(dmZUV->tbCadastro))
+    if (!TemLinha(dmZUV->tbCadastro))
         return;
     Report::ReportLayout rep = TReportFichaCliente(LerEmpresaCliente(), *dmZUV->tbCadastro);
     TraduzirLayout(rep, QStringLiteral("ReportFichaCliente"));
@@ -132,11 +128,11 @@ void Relatorios_Clientes_DemonstrativoClick(QAction *acImprimirDemonstrativo)
         acImprimirDemonstrativo->trigger();
         return;
     }
-    if (!temRegistro(consulta) || temRegistro(cliente)) {
+    if (!TemLinha(consulta) || TemLinha(cliente)) {
         Prompt::warning(QStringLiteral("Selecione um cliente para seu demonstrativo!"));
         return;
     }
-    PainelClientes::AbrirCadastroCliente(idCadastro(consulta).toInt());
+    AbrirCadastroCliente(idCadastro(consulta).toInt());
     acImprimirDemonstrativo->trigger();
 }
 
@@ -145,14 +141,14 @@ void Impressos_FichaCadastralDoClienteClick(QAction *acImprimirFichaCliente)
     DataSet *consulta = dmZUV->qryCadastro, *cliente = dmZUV->tbCadastro;
     // A customer being typed (a new one has no row in the search yet) is printed
     // as it stands: opening the selected one would throw the typing away.
-    if (mesmoCliente(consulta, cliente) || (temRegistro(cliente) && cliente->isEditing())) {
+    if (mesmoCliente(consulta, cliente) || (TemLinha(cliente) && cliente->isEditing())) {
         acImprimirFichaCliente->trigger();
         return;
     }
-    if (!temRegistro(consulta)) {
+    if (!TemLinha(consulta)) {
         Prompt::warning(QStringLiteral("Selecione um cliente para visualizar sua ficha!"));
         return;
     }
-    PainelClientes::AbrirCadastroCliente(idCadastro(consulta).toInt());
+    AbrirCadastroCliente(idCadastro(consulta).toInt());
     acImprimirFichaCliente->trigger();
 }

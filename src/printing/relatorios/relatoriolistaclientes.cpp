@@ -1,9 +1,9 @@
 #include "printing/relatorios/relatoriolistaclientes.h"
 
 #include "core/data/dmzuv.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "printing/relatorios/telaperiodo.h"
 

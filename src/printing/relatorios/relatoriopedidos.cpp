@@ -1,11 +1,11 @@
 #include "printing/relatorios/relatoriopedidos.h"
 
+#include "core/data/clienteatual.h"
 #include "core/data/dmzuv.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaselecionatabela.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telaselecionatabela.h"
 #include "platform/dataset/datasource.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportpreview.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/telaperiodo.h"
@@ -269,7 +269,7 @@ void Relatorios_Pedidos_ClienteSelecionadoClick(QWidget *parent, bool avulsos)
     }
     const int id = cad->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger();
     const QString nome = cad->fieldByName(QStringLiteral("NOME"))->asString();
-    PainelClientes::AbrirCadastroCliente(id);
+    AbrirCadastroCliente(id);
     ModoTela = -1;
     {
         TTelaPeriodo tela(parent);

@@ -1,9 +1,9 @@
 #include "printing/relatorios/relatoriovendas.h"
 
 #include "core/data/dmzuv.h"
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "platform/report/reportpreview.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/telaperiodo.h"

@@ -1,13 +1,13 @@
 #include "printing/relatorios/telaperiodo.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaprincipal.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/navegacao.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/dbdateedit.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/relatorios/periodo.h"
 
 #include <QCheckBox>
@@ -249,7 +249,7 @@ bool TTelaPeriodo::eventFilter(QObject *watched, QEvent *event)
 void ChamaSelecaoPeriodo(int Tipo, const QString &Msg, bool VerOrcamento, QWidget *parent)
 {
     ModoTela = -1;
-    TTelaPeriodo tela(parent ? parent : TelaPrincipal);
+    TTelaPeriodo tela(parent ? parent : JanelaPrincipal());
     TipoPeriodo = (Tipo == 1 || Tipo == 30 || Tipo == 365) ? Tipo : 0;
     tela.cbOrcamento->setVisible(VerOrcamento);
     PeriodoInicio.clear();

@@ -1,12 +1,12 @@
 #include "printing/relatorios/telaselecionavendas.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
+#include "ground/zuverror.h"
 #include "platform/dbwidgets/dbdateedit.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/relatorios/periodo.h"
 #include "printing/relatorios/relatoriovendas.h"
 

@@ -1,7 +1,7 @@
 #include "printing/textmode/txtprint_fastmode.h"
 
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 #include "printing/textmode/txtprint_codepage.h"
 #include "printing/textmode/txtprint_codes.h"
 

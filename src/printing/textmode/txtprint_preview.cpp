@@ -1,8 +1,8 @@
 #include "printing/textmode/txtprint_preview.h"
 
-#include "core/shell/telaprincipal_erro.h"
-#include "core/util/zuverror.h"
-#include "platform/prompt.h"
+#include "core/ui/telaprincipal_erro.h"
+#include "ground/zuverror.h"
+#include "ground/prompt.h"
 #include "printing/textmode/txtprint_setup.h"
 #include "printing/textmode/txtprinter.h"
 

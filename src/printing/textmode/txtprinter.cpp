@@ -1,6 +1,6 @@
 #include "printing/textmode/txtprinter.h"
 
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/textmode/txtprint_codes.h"
 #include "printing/textmode/txtprint_device.h"
 #include "printing/textmode/txtprint_fastmode.h"

@@ -1,7 +1,7 @@
 #include "registers/banco/telabanco.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbnavigator.h"

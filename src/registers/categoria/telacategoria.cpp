@@ -1,12 +1,12 @@
 #include "registers/categoria/telacategoria.h"
 
 #include "core/data/dmzuv.h"
-#include "core/shell/telaprincipal_aberturas.h"
+#include "core/ui/telaprincipal_aberturas.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbnavigator.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/montagem.h"
 
 #include <QHBoxLayout>

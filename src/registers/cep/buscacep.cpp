@@ -1,8 +1,8 @@
 #include "registers/cep/buscacep.h"
 
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "core/util/textroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QHash>
 #include <QRegularExpression>

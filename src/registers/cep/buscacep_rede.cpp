@@ -1,12 +1,12 @@
 // The request of the postal-code lookup and the whole lookup with its messages.
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/dataset/dataset.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/cep/buscacep.h"
 
 #include <QApplication>

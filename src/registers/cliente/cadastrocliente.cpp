@@ -2,10 +2,10 @@
 
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
 #include "core/util/email.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 #include <QDate>
 

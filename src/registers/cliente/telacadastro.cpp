@@ -1,14 +1,15 @@
 #include "registers/cliente/telacadastro.h"
 
+#include "core/util/datasetroutines.h"
 #include "core/data/configrow.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "core/security/session.h"
-#include "core/settings/translation.h"
-#include "core/shell/painelclientes.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telamemo.h"
-#include "core/shell/telaprincipal.h"
+#include "ground/translation.h"
+#include "registers/cliente/painelclientes.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/telamemo.h"
+#include "core/ui/navegacao.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -17,7 +18,7 @@
 #include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/cep/buscacep.h"
 #include "registers/cliente/cadastrocliente.h"
 #include "registers/endereco/telaendereco.h"
@@ -40,20 +41,13 @@ namespace {
 // A command of the main window, when it is there and usable.
 QAction *comandoPrincipal(const char *nome)
 {
-    if (!TelaPrincipal)
-        return nullptr;
-    QAction *a = TelaPrincipal->acao(QString::fromLatin1(nome));
+    QAction *a = ComandoPrincipal(QString::fromLatin1(nome));
     return a && a->isEnabled() ? a : nullptr;
 }
 
 DataSet *cadastro()
 {
     return dmZUV ? dmZUV->tbCadastro : nullptr;
-}
-
-bool temRegistro(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
 }
 
 } // namespace
@@ -139,12 +133,11 @@ void TTelaCadastro::FormShow()
     if (OrigemChamada == 1)
         NovoCliente1Click();
     DataSet *ds = cadastro();
-    if (!ds || !TelaPrincipal || !TelaPrincipal->painelClientes)
+    const Navegacao *principal = NavegacaoPrincipal();
+    if (!ds || !principal)
         return;
-    const PainelClientes *painel = TelaPrincipal->painelClientes;
-    const QString texto = painel->campoPesquisa->text();
-    const QString campo = PainelClientes::CamposPesquisa.value(painel->comboCampoPesquisa->currentIndex());
-    FieldDataLink::guarded([&] { CadastroCliente::PreencherDaPesquisa(*ds, campo, texto); });
+    const Navegacao::PesquisaCliente pesquisa = principal->pesquisaCliente();
+    FieldDataLink::guarded([&] { CadastroCliente::PreencherDaPesquisa(*ds, pesquisa.campo, pesquisa.texto); });
 }
 
 void TTelaCadastro::done(int r)
@@ -215,7 +208,7 @@ void TTelaCadastro::dsCadastroDataChange()
     DataSet *ds = cadastro();
     if (!ds)
         return;
-    const bool comRegistro = temRegistro(ds);
+    const bool comRegistro = TemLinha(ds);
     if (!ds->isEditing()) {
         bbConfirmar->setEnabled(false);
         bbCancelar->setEnabled(false);
@@ -254,7 +247,7 @@ void TTelaCadastro::ConfirmarAlteracoes1Click()
 {
     if (!VerificarEGravar())
         return;
-    if (temRegistro(cadastro()) && !vindoDePedido()) {
+    if (TemLinha(cadastro()) && !vindoDePedido()) {
         habilitarDocumentos(true);
         bbExcluir->setEnabled(true);
     }
@@ -280,7 +273,7 @@ void TTelaCadastro::CancelarAlteracoes1Click()
 
 void TTelaCadastro::bbExcluirClick()
 {
-    if (!temRegistro(cadastro()) || !Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!TemLinha(cadastro()) || !Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return;
     // The details open so the delete rule sees the customer's orders; closed after, whatever happened.
     const auto fechar = qScopeGuard([] {
@@ -301,11 +294,11 @@ void TTelaCadastro::bbExcluirClick()
 void TTelaCadastro::botaoPedidosClick()
 {
     DataSet *ds = cadastro();
-    if (!AbrirPedidos || !temRegistro(ds) || !VerificarEGravar())
+    if (!AbrirPedidos || !TemLinha(ds) || !VerificarEGravar())
         return;
     const int id = ds->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger();
     const DataSet *consulta = dmZUV->qryCadastro;
-    if (temRegistro(consulta) && consulta->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger() != id)
+    if (TemLinha(consulta) && consulta->fieldByName(QStringLiteral("IDCADASTRO"))->asInteger() != id)
         PainelClientes::AbrirCadastroCliente(id);
     const QString nome = dmZUV->tbCadastro->fieldByName(QStringLiteral("NOME"))->asString();
     AbrirPedidos(QStringLiteral("Cadastro de Pedidos:  ") + QLocale().toUpper(nome));
@@ -390,7 +383,7 @@ void TTelaCadastro::botaoEnderecoCobrancaClick()
 void TTelaCadastro::botaoMesmoEnderecoClick()
 {
     DataSet *ds = cadastro();
-    if (!temRegistro(ds) || !gravarDigitado())
+    if (!TemLinha(ds) || !gravarDigitado())
         return;
     if (FieldDataLink::guarded([ds] { CadastroCliente::CopiarEnderecoCobranca(*ds); }))
         dbeEnderecoCobranca->setFocus();
@@ -404,7 +397,7 @@ void TTelaCadastro::dcampoAtendenteButtonClick()
         return;
     }
     DataSet *ds = cadastro();
-    if (!ds || !(temRegistro(ds) || ds->isEditing()) || !gravarDigitado())
+    if (!ds || !(TemLinha(ds) || ds->isEditing()) || !gravarDigitado())
         return;
     QStringList nomes;
     if (!FieldDataLink::guarded([&] { nomes = CadastroCliente::Atendentes(*dmZUV); }))
@@ -428,7 +421,7 @@ void TTelaCadastro::dcampoAtendenteButtonClick()
 void TTelaCadastro::dcomboDivulgacaoButtonClick()
 {
     DataSet *ds = cadastro();
-    if (!temRegistro(ds) || !gravarDigitado())
+    if (!TemLinha(ds) || !gravarDigitado())
         return;
     TPickDialog picker(this);
     if (dmAux) {
@@ -458,7 +451,7 @@ void TTelaCadastro::dcomboDivulgacaoButtonClick()
 
 void TTelaCadastro::dcomboObservacoesButtonClick()
 {
-    if (!temRegistro(cadastro()) || !VerificarEGravar())
+    if (!TemLinha(cadastro()) || !VerificarEGravar())
         return;
     TTelaMemo::Editar(this, QStringLiteral(" Observações "), dmZUV->dsCadastro, QStringLiteral("OBSERVACOES"), 250);
 }

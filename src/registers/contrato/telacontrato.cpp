@@ -1,13 +1,13 @@
 #include "registers/contrato/telacontrato.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
-#include "core/shell/telamemo.h"
+#include "ground/translation.h"
+#include "core/ui/telamemo.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/contrato/contrato.h"
 
 #include <QCheckBox>

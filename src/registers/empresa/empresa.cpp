@@ -2,7 +2,7 @@
 
 #include "core/util/documentos.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 const QStringList &ListaUFEmpresa()
 {

@@ -1,12 +1,12 @@
 #include "registers/empresa/telaempresa.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/cep/buscacep.h"
 #include "registers/empresa/empresa.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "core/util/documentos.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "registers/cep/buscacep.h"
 
 #include <QKeyEvent>

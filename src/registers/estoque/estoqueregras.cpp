@@ -3,7 +3,7 @@
 #include "core/util/datasetroutines.h"
 #include "core/util/textroutines.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 QString AcumularEscolhas(const QString &atual, const QStringList &escolhidos)
 {

@@ -4,11 +4,11 @@
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "core/settings/telaconfig.h"
-#include "core/settings/translation.h"
-#include "core/shell/sharedparams.h"
-#include "core/shell/telaprincipal.h"
-#include "core/shell/telaselecionatabela.h"
-#include "core/util/zuverror.h"
+#include "ground/translation.h"
+#include "core/util/sharedparams.h"
+#include "core/ui/navegacao.h"
+#include "core/ui/telaselecionatabela.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -19,7 +19,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "platform/export/exportdialog.h"
 #include "platform/pickdialog.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/impressos/relatorioestoque.h"
 #include "printing/telaimprimir.h"
 
@@ -168,7 +168,7 @@ void TTelaEstoque::FormCreate()
     botaoFormato->setEnabled(dmAux != nullptr);
     botaoAcabamento->setEnabled(dmAux != nullptr);
     // The category window is opened through the main window, once it is there.
-    const QAction *categorias = TelaPrincipal ? TelaPrincipal->acao(QStringLiteral("Cadastros_Categorias")) : nullptr;
+    const QAction *categorias = ComandoPrincipal(QStringLiteral("Cadastros_Categorias"));
     bbEditCategoria->setEnabled(categorias && categorias->isEnabled());
 
     FieldDataLink::guarded([] {
@@ -427,7 +427,7 @@ void TTelaEstoque::bbNovaMateriaClick()
 
 void TTelaEstoque::bbEditCategoriaClick()
 {
-    if (QAction *a = TelaPrincipal ? TelaPrincipal->acao(QStringLiteral("Cadastros_Categorias")) : nullptr)
+    if (QAction *a = ComandoPrincipal(QStringLiteral("Cadastros_Categorias")))
         a->trigger();
     PreencherCategorias();
 }

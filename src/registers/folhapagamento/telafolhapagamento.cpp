@@ -1,13 +1,13 @@
 #include "registers/folhapagamento/telafolhapagamento.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
-#include "core/shell/telaprincipal_erro.h"
+#include "ground/translation.h"
+#include "core/ui/telaprincipal_erro.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/keyfilters.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "printing/impressos/recibofolhapagamento.h"
 #include "registers/folhapagamento/folhapagamento_regras.h"
 

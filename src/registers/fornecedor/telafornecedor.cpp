@@ -1,11 +1,11 @@
 #include "registers/fornecedor/telafornecedor.h"
 
 #include "core/data/dmzuv.h"
-#include "core/settings/translation.h"
+#include "ground/translation.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 #include "core/data/configrow.h"
 #include "registers/cep/buscacep.h"
 #include "registers/fornecedor/fornecedor.h"

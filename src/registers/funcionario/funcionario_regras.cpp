@@ -1,10 +1,10 @@
 #include "registers/funcionario/funcionario_regras.h"
 
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/util/textroutines.h"
 #include "platform/dataset/dataset.h"
-#include "platform/prompt.h"
+#include "ground/prompt.h"
 
 namespace RegrasFuncionario {
 

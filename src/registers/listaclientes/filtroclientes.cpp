@@ -1,7 +1,7 @@
 #include "registers/listaclientes/filtroclientes.h"
 
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 
 namespace FiltroClientes {
 

@@ -3,9 +3,9 @@
 // own attachment, all released together so their short transactions overlap.
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
-#include "core/data/firebird.h"
+#include "ground/firebird.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "support/testdb.h"
 

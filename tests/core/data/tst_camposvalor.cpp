@@ -3,7 +3,7 @@
 // cost, order values): each field reads the Brazilian form and the keypad's
 // point, and refuses what it cannot take with its own name, the record left
 // as it was.
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
 #include "support/dmfixture.h"
 

@@ -1,6 +1,6 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 

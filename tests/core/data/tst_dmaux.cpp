@@ -1,6 +1,6 @@
 #include "core/data/dmaux.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "support/fakeprompt.h"
 
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 // The Firebird path under the SQL helper and the data sets: values both ways,
 // statements prepared once that still read fresh rows, searches for texts longer
 // than their column, definitions, and a lock held elsewhere.
-#include "core/data/fbclient.h"
-#include "core/data/firebird.h"
-#include "core/data/sql.h"
+#include "ground/fbclient.h"
+#include "ground/firebird.h"
+#include "ground/sql.h"
 #include "platform/dataset/dataset.h"
 #include "support/testdb.h"
 

@@ -1,9 +1,9 @@
 // Access levels and keys of the main data module's data sets.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
-#include "core/util/zuverror.h"
+#include "core/util/sharedparams.h"
+#include "ground/zuverror.h"
 #include "support/fakeprompt.h"
 #include "support/dmfixture.h"
 #include "support/testdb.h"

@@ -1,11 +1,11 @@
 // Rules of orders, counter sales, items, instalments, the cash book, the agenda
 // and the audit rows of inclusions and deletions.
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
-#include "core/util/money.h"
-#include "core/util/zuverror.h"
+#include "core/util/sharedparams.h"
+#include "ground/money.h"
+#include "ground/zuverror.h"
 #include "support/fakeprompt.h"
 #include "support/dmfixture.h"
 #include "support/testdb.h"

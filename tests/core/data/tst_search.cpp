@@ -1,7 +1,7 @@
 #include "core/data/dmzuv.h"
-#include "core/data/fbclient.h"
-#include "core/data/sql.h"
-#include "core/util/zuverror.h"
+#include "ground/fbclient.h"
+#include "ground/sql.h"
+#include "ground/zuverror.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 

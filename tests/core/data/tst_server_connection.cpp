@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 

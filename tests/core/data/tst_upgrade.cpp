@@ -1,5 +1,5 @@
-#include "core/data/fbclient.h"
-#include "core/data/sql.h"
+#include "ground/fbclient.h"
+#include "ground/sql.h"
 #include "core/data/upgrade.h"
 #include "support/testdb.h"
 

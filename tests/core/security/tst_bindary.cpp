@@ -1,8 +1,8 @@
-#include "core/data/firebird.h"
-#include "core/data/sql.h"
+#include "ground/firebird.h"
+#include "ground/sql.h"
 #include "core/security/bindary.h"
 #include "core/security/password.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "support/testdb.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/changepassworddialog.h"
 #include "core/security/changepasswordform.h"
 #include "core/security/password.h"

@@ -1,9 +1,9 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/formpolicy.h"
 #include "core/security/password.h"
 #include "core/security/securitymanager.h"
 #include "core/security/session.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "support/testdb.h"
 
 #include <QAction>

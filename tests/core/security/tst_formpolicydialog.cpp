@@ -1,4 +1,4 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/formpolicy.h"
 #include "core/security/formpolicydesigner.h"
 #include "core/security/formpolicydialog.h"

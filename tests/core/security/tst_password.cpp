@@ -1,5 +1,5 @@
 #include "core/security/password.h"
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

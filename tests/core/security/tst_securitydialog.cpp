@@ -1,4 +1,4 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/edituserform.h"
 #include "core/security/password.h"
 #include "core/security/permissionsform.h"

@@ -1,10 +1,10 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/admincheck.h"
 #include "core/security/password.h"
 #include "core/security/securitymanager.h"
 #include "core/security/session.h"
-#include "core/shell/sharedparams.h"
-#include "core/util/zuverror.h"
+#include "core/util/sharedparams.h"
+#include "ground/zuverror.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 

@@ -1,5 +1,5 @@
-#include "core/settings/inifile.h"
-#include "core/util/zuverror.h"
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
 #include "support/fakeprompt.h"
 
 #include <QAction>

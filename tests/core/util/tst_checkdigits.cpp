@@ -1,5 +1,5 @@
 #include "core/util/checkdigits.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QTest>
 

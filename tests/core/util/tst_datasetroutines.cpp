@@ -1,6 +1,6 @@
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/util/datasetroutines.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "support/testdb.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/money.h"
+#include "ground/money.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "core/util/paths.h"
-#include "core/util/zuverror.h"
+#include "ground/zuverror.h"
 
 #include <QCoreApplication>
 #include <QDir>

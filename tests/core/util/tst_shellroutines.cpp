@@ -1,4 +1,4 @@
-#include "core/util/shellroutines.h"
+#include "ground/shellroutines.h"
 #include "support/fakeprompt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // What each typed text gives, per kind of field: an amount, a signed amount
 // (balances), a quantity, a date; the value or the refusal with its message.
-#include "core/util/valordigitado.h"
-#include "core/util/zuverror.h"
+#include "ground/valordigitado.h"
+#include "ground/zuverror.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
 #include "orders/agenda/consultaagenda.h"
 #include "orders/agenda/planejador.h"
 #include "orders/agenda/telaagenda.h"

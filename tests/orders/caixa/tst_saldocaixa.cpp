@@ -3,7 +3,7 @@
 // the sum of every cash row, and folding its rows changes nothing.
 #include "core/data/concorrencia.h"
 #include "core/data/livrocaixa.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/data/upgrade.h"
 #include "orders/caixa/caixa_regras.h"
 #include "support/testdb.h"

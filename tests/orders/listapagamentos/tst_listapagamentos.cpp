@@ -1,6 +1,6 @@
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
-#include "core/settings/inifile.h"
+#include "ground/sql.h"
+#include "ground/inifile.h"
 #include "orders/listapagamentos/consultapagamentos.h"
 #include "orders/listapagamentos/telalistapagamentos.h"
 #include "platform/dbwidgets/dbdateedit.h"

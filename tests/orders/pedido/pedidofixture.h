@@ -1,9 +1,9 @@
 #pragma once
 #include "core/data/dmzuv.h"
-#include "core/data/sql.h"
+#include "ground/sql.h"
 #include "core/security/session.h"
-#include "core/settings/inifile.h"
-#include "core/settings/translation.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
 #include "support/dmfixture.h"
 #include "support/telas.h"
 

@@ -1,6 +1,6 @@
 // An item added while another workstation holds a change of its product: the item
 // and its stock are written together once the lock goes, or neither when it stays.
-#include "core/data/fbclient.h"
+#include "ground/fbclient.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "pedidofixture.h"

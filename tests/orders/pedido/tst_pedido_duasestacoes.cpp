@@ -2,7 +2,7 @@
 // stock follows the rows as they are in the database, never what a window
 // showed, and a failed item leaves nothing behind for a later post to write.
 #include "core/data/concorrencia.h"
-#include "core/data/fbclient.h"
+#include "ground/fbclient.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"

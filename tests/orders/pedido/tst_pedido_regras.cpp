@@ -1,5 +1,5 @@
 // New-order defaults, totals, confirm, delete and the status rules of an order.
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "orders/pedido/regraspedido.h"
 #include "pedidofixture.h"
 

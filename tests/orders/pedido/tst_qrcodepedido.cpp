@@ -1,5 +1,5 @@
-#include "core/data/sql.h"
-#include "core/shell/sharedparams.h"
+#include "ground/sql.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/qrcodepedido.h"
 #include "orders/pedido/telaqrcode.h"
 #include "support/dmfixture.h"

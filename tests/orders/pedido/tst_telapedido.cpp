@@ -1,6 +1,6 @@
 // The order window: enabling by order, status and received state, the new-order
 // defaults of "Novo", items by the code box, and the close checks.
-#include "core/settings/inifile.h"
+#include "ground/inifile.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"

@@ -1,7 +1,7 @@
 // The order window's printing: commands enabled by the order, the print
 // chooser's routing, the reprint question, the value pickers, the attachment.
-#include "core/settings/inifile.h"
-#include "core/shell/telamemo.h"
+#include "ground/inifile.h"
+#include "core/ui/telamemo.h"
 #include "orders/pedido/impressaopedido.h"
 #include "orders/pedido/telapedido.h"
 #include "pedidofixture.h"

@@ -1,7 +1,7 @@
 // Adding a product from the picker: the item it writes, the stock it takes (the
 // product by the quantity, each raw material once, by relative updates), the
 // price offered and the close question.
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/produtos/listaprodutos.h"

@@ -1,7 +1,7 @@
 // The product picker window: the list it shows while open, its keys, adding
 // again with the same boxes, the square-metre road and the close question.
-#include "core/settings/inifile.h"
-#include "core/shell/sharedparams.h"
+#include "ground/inifile.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telapedido.h"

@@ -1,6 +1,6 @@
 // The counter-sale window: its "Recibo" and "Ticket" checks, help, how it opens
 // from the order list and from find order, and closing it on a received sale.
-#include "core/shell/sharedparams.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/recebimento.h"

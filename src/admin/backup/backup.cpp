@@ -1,0 +1,249 @@
+#include "admin/backup/backup.h"
+#include "ground/inifile.h"
+#include "admin/backup/backup_gbak.h"
+#include "admin/backup/backup_temporarios.h"
+#include "admin/backup/backup_zip.h"
+#include "core/util/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString kZuv = QStringLiteral("zuv");
+const QString kRede = QStringLiteral("rede");
+const QString kSecaoBackup = QStringLiteral("Backup");
+
+QString nativo(const QString &arquivo)
+{
+    return QDir::toNativeSeparators(arquivo);
+}
+
+bool mesmoArquivo(const QFileInfo &a, const QString &b)
+{
+    const QFileInfo fb(b);
+    if (!fb.exists())
+        return false;
+    return a.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+struct ItemPrevisto
+{
+    QString nome;
+    qint64 tamanho;
+};
+
+} // namespace
+
+QString NomeArquivoBackup(const QDateTime &quando)
+{
+    return QStringLiteral("backup_zuv8_") + quando.toString(QStringLiteral("ddMMyy_hhmm")) + QStringLiteral(".zip");
+}
+
+QString TipoConfigAtual()
+{
+    return LerIni(kRede, QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig")).trimmed();
+}
+
+bool PapelEmRede(const QString &tipoConfig)
+{
+    const QString t = tipoConfig.trimmed().toLower();
+    return t == QLatin1String("servidor") || t == QLatin1String("cliente");
+}
+
+bool BackupEmOutraPasta()
+{
+    return LerIni(kZuv, kSecaoBackup, QStringLiteral("Disco")).trimmed() == QLatin1String("1");
+}
+
+QString PastaBackupConfigurada()
+{
+    return LerIni(kZuv, kSecaoBackup, QStringLiteral("Pasta")).trimmed();
+}
+
+void GravarBackupEmOutraPasta(bool outraPasta)
+{
+    GravarIni(kZuv, kSecaoBackup, QStringLiteral("Disco"), outraPasta ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void GravarPastaBackup(const QString &pasta)
+{
+    GravarIni(kZuv, kSecaoBackup, QStringLiteral("Pasta"), pasta);
+}
+
+QString PastaBackupRapido()
+{
+    if (!BackupEmOutraPasta())
+        return ProgramFolder();
+    const QString pasta = PastaBackupConfigurada();
+    return pasta.isEmpty() ? QString() : IncluirBarraFinal(pasta);
+}
+
+ConexaoFirebird ConexaoConfigurada()
+{
+    ConexaoFirebird c;
+    c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database")).trimmed();
+    c.host = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed();
+    c.user = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("User"));
+    c.password = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("Pass"));
+    return c;
+}
+
+QStringList ArquivosDoPrograma(const QString &pasta)
+{
+    static const QStringList padroes{QStringLiteral("*.DB"), QStringLiteral("*.AV*"), QStringLiteral("*.INI"),
+                                     QStringLiteral("*.DAT")};
+    const QString banco = ConexaoConfigurada().database;
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    QStringList escolhidos;
+    for (const QString &padrao : padroes) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(padrao),
+                                    QRegularExpression::CaseInsensitiveOption);
+        for (const QFileInfo &fi : arquivos) {
+            if (escolhidos.contains(fi.fileName()) || !re.match(fi.fileName()).hasMatch())
+                continue;
+            if (!banco.isEmpty() && mesmoArquivo(fi, banco))
+                continue;
+            escolhidos << fi.fileName();
+        }
+    }
+    return escolhidos;
+}
+
+QByteArray RedeSemSenha(const QByteArray &conteudo)
+{
+    QList<QByteArray> linhas = conteudo.split('\n');
+    linhas.removeIf([](const QByteArray &linha) {
+        const int igual = linha.indexOf('=');
+        if (igual < 0)
+            return false;
+        const QByteArray chave = linha.left(igual).trimmed();
+        return chave.compare("Pass", Qt::CaseInsensitive) == 0;
+    });
+    return linhas.join('\n');
+}
+
+ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso)
+{
+    auto informar = [&](int percentual, const QString &etapa) {
+        if (progresso)
+            progresso(percentual, etapa);
+    };
+    const QFileInfo destino(arquivoZip);
+    const QString pastaDestino = destino.absolutePath();
+    if (!QFileInfo(pastaDestino).isDir())
+        throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
+    // What a backup killed midway left here goes first: it may hold a whole
+    // copy of the database.
+    LimparSobras(pastaDestino);
+    // Everything is written in a private folder beside the archive, so a
+    // half-written archive never carries the final name and nobody else reads it.
+    AreaTemporaria privada(pastaDestino, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaDestino)));
+
+    const ConexaoFirebird conexao = ConexaoConfigurada();
+    if (conexao.database.isEmpty())
+        throw ZuvError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
+
+    const QString pastaPrograma = ProgramFolder();
+    QList<ItemPrevisto> previstos;
+    const QString temporario = privada.caminho() + QLatin1Char('/') + destino.fileName();
+    ZipEscrita zip(temporario);
+
+    informar(0, QStringLiteral("Incluindo os arquivos do programa..."));
+    for (const QString &nome : ArquivosDoPrograma(pastaPrograma)) {
+        const QString origem = pastaPrograma + nome;
+        QFile f(origem);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ZuvError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), f.errorString()));
+        if (nome.compare(QLatin1String("rede.ini"), Qt::CaseInsensitive) == 0) {
+            const QByteArray dados = RedeSemSenha(f.readAll());
+            zip.adicionarDados(nome, dados, QFileInfo(origem).lastModified());
+            previstos << ItemPrevisto{nome, dados.size()};
+        } else {
+            zip.adicionarArquivo(nome, origem);
+            previstos << ItemPrevisto{nome, f.size()};
+        }
+    }
+
+    if (conexao.embedded()) {
+        // The engine's own file: copied only when nothing holds it open.
+        const QFileInfo banco(conexao.database);
+        if (!banco.isFile())
+            throw BackupSemBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(nativo(conexao.database)));
+        int outras = 0;
+        try {
+            outras = OutrasConexoes(conexao);
+        } catch (const ZuvError &e) {
+            throw BackupSemBanco(e.message());
+        }
+        if (outras > 0)
+            throw BackupSemBanco(QStringLiteral("O banco de dados está em uso por outra conexão."));
+        QFile f(conexao.database);
+        if (!f.open(QIODevice::ReadOnly))
+            throw BackupSemBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
+                                     .arg(nativo(conexao.database), f.errorString()));
+        zip.adicionarArquivo(banco.fileName(), conexao.database);
+        previstos << ItemPrevisto{banco.fileName(), f.size()};
+    } else {
+        // A server's database may be in use and its file is not ours: the
+        // server makes a consistent copy through its backup tool.
+        const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        informar(-1, QStringLiteral("Copiando o banco de dados..."));
+        GbakBackup(conexao, fbk, [&](const QString &linha) { informar(-1, linha); });
+        zip.adicionarArquivo(QString::fromLatin1(EntradaBancoGbak), fbk);
+        previstos << ItemPrevisto{QString::fromLatin1(EntradaBancoGbak), QFileInfo(fbk).size()};
+    }
+
+    informar(0, QStringLiteral("Gravando o arquivo..."));
+    zip.fechar([&](double feito) { informar(qBound(0, int(feito * 80), 80), QStringLiteral("Gravando o arquivo...")); });
+
+    // Read back: every entry there with its size, every byte passing its CRC.
+    informar(80, QStringLiteral("Verificando o arquivo..."));
+    {
+        ZipLeitura leitura(temporario);
+        const QList<EntradaZip> entradas = leitura.entradas();
+        if (entradas.size() != previstos.size())
+            throw ZuvError(QStringLiteral("O arquivo gravado não contém todos os itens."));
+        qint64 total = 0;
+        for (const ItemPrevisto &p : std::as_const(previstos))
+            total += p.tamanho;
+        qint64 lidos = 0;
+        for (const ItemPrevisto &p : std::as_const(previstos)) {
+            const EntradaZip e = leitura.localizar(p.nome);
+            if (e.indice < 0 || e.tamanho != p.tamanho)
+                throw ZuvError(QStringLiteral("O item %1 não foi gravado corretamente no arquivo.").arg(p.nome));
+            qint64 lidosItem = 0;
+            leitura.ler(e.indice, [&](const char *, qint64 n) {
+                lidosItem += n;
+                if (total > 0)
+                    informar(80 + int(20.0 * double(lidos + lidosItem) / double(total)),
+                             QStringLiteral("Verificando o arquivo..."));
+            });
+            if (lidosItem != p.tamanho)
+                throw ZuvError(QStringLiteral("O item %1 não foi gravado corretamente no arquivo.").arg(p.nome));
+            lidos += lidosItem;
+        }
+    }
+
+    if (!QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw ZuvError(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(nativo(temporario)));
+    // rename(2) replaces an older archive of the same name in one step.
+    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+        throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
+    informar(100, QStringLiteral("Concluído."));
+
+    ResultadoBackup r;
+    r.arquivo = destino.absoluteFilePath();
+    for (const ItemPrevisto &p : std::as_const(previstos))
+        r.entradas << p.nome;
+    return r;
+}

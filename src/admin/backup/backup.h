@@ -1,0 +1,71 @@
+#pragma once
+#include "ground/firebird.h"
+#include "ground/zuverror.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Backup archives of the program's data: the settings and lookup files of the
+// program folder plus the main database, in one zip file. No widgets here: the
+// window and the quick backup (backup_fluxo.h) ask the questions around it.
+
+// How far a long step got: 0 to 100, or -1 while it cannot be measured (the
+// database tool is running), with a short text of the step.
+using ProgressoBackup = std::function<void(int percentual, const QString &etapa)>;
+
+// The entry under which a database reached through a server travels (a
+// Firebird backup file made by gbak); a local database travels as its own file.
+inline constexpr const char *EntradaBancoGbak = "zuv.fbk";
+
+// "backup_zuv8_" + ddMMyy_hhmm + ".zip".
+QString NomeArquivoBackup(const QDateTime &quando = QDateTime::currentDateTime());
+
+// rede.ini [ServerEngine] TipoConfig as written ("mono", "servidor", "cliente").
+QString TipoConfigAtual();
+bool PapelEmRede(const QString &tipoConfig); // "servidor" or "cliente"
+
+// zuv.ini [Backup]: Disco "1" means the chosen folder (Pasta), else the program folder.
+bool BackupEmOutraPasta();
+QString PastaBackupConfigurada();
+void GravarBackupEmOutraPasta(bool outraPasta);
+void GravarPastaBackup(const QString &pasta);
+// The folder the quick backup writes to, with a trailing '/'.
+QString PastaBackupRapido();
+
+// The database as rede.ini names it (path, host, user, password).
+ConexaoFirebird ConexaoConfigurada();
+
+// The files of the program folder that go into an archive, in the order they
+// are added: "*.DB", "*.AV*", "*.INI", "*.DAT" (any case), each pattern sorted
+// by name; symbolic links and the database file itself are left out.
+QStringList ArquivosDoPrograma(const QString &pasta);
+
+// rede.ini as archived: every "Pass" key left out, the rest as it was.
+QByteArray RedeSemSenha(const QByteArray &conteudo);
+
+// The database could not go into the archive (missing, unreadable, or still in
+// use by another connection). No archive was written.
+class BackupSemBanco : public ZuvError
+{
+public:
+    using ZuvError::ZuvError;
+};
+
+struct ResultadoBackup
+{
+    QString arquivo;        // the archive written
+    QStringList entradas;   // entry names in archive order
+};
+
+// Writes the archive at `arquivoZip` (replacing a file of that name) from the
+// program folder and the configured database. The database must be free of the
+// program's own connections (the caller closed them). The archive is written
+// under a temporary name in a private folder beside it, read back and checked
+// (entries, sizes, CRC), made readable by its owner only and then renamed: on
+// any failure nothing is left at `arquivoZip`; what an earlier backup killed midway
+// left in that folder is removed first. Throws BackupSemBanco, SemEspaco (the disk
+// filled up) or ZuvError.
+ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso = {});

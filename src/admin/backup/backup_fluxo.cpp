@@ -1,0 +1,220 @@
+#include "admin/backup/backup_fluxo.h"
+#include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
+#include "core/security/admincheck.h"
+#include "core/util/sharedparams.h"
+#include "ground/prompt.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kTituloErro = QStringLiteral("ERRO NO BACKUP");
+
+const QString kSomenteServidor =
+    QStringLiteral("É recomendado que este backup seja feito somente pelo programa SERVIDOR!\rDeseja continuar?");
+const QString kSemUsuarios = QStringLiteral(
+    "Para efetuar o backup NÃO PODE haver outros usuários conectados ao banco de dados!\rConfirma a criação do arquivo?");
+const QString kSomenteServidorRapido = QStringLiteral(
+    "É recomendado que este backup seja feito somente pelo programa SERVIDOR!\rNÃO PODE haver outros usuários "
+    "conectados ao banco de dados\r\rDeseja continuar?");
+const QString kRestaurarSemUsuarios = QStringLiteral(
+    "Para restaurar os dados NÃO PODE haver outros usuários conectados ao banco de dados!\rConfirma restauração?");
+const QString kJaExisteJanela = QStringLiteral(
+    "O arquivo já existe/está aberto!\rDeseja sobrepor o conteúdo?\r\rClique em Sim para confirmar ou Não para sair.");
+const QString kJaExisteRapido = QStringLiteral(
+    "O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\rClique em Sim para confirmar ou Não para sair.");
+const QString kSemBancoJanela = QStringLiteral(
+    "O arquivo ZUV.FDB (que contém o banco de dados do programa) não foi encontrado na lista de arquivos.\r\r"
+    "Verifique se não há nenhuma outra conexão ao banco de dados, feche o programa nas demais estações \r"
+    "e aguarde um momento antes de solicitar novo backup ou copie o arquivo manuamente!");
+const QString kSemBancoRapido = QStringLiteral(
+    "O arquivo ZUV.FDB, que contém o banco de dados do programa, não foi encontrado na lista de arquivos.\r\r"
+    "Verifique se não há nenhuma outra conexão ao banco de dados (feche o programa nas demais estações)\r"
+    "e aguarde um momento antes de solicitar novo backup ou copie o arquivo manuamente!");
+
+QString papel(const QString &tipoConfig)
+{
+    return tipoConfig.trimmed().toLower();
+}
+
+} // namespace
+
+DadosDesconectados::DadosDesconectados()
+{
+    if (dmZUV) {
+        for (DataSet *ds : dmZUV->dataSets())
+            if (ds->active())
+                m_abertos.append({ds, ds->sql(), ds->recNo()});
+        dmZUV->FecharArquivos();
+    }
+    if (dmAux)
+        dmAux->FecharArquivos();
+}
+
+DadosDesconectados::~DadosDesconectados()
+{
+    if (!m_reaberto)
+        reabrir();
+}
+
+bool DadosDesconectados::reabrir()
+{
+    m_reaberto = true;
+    bool ok = true;
+    // Each module on its own: one failing does not keep the other closed.
+    auto abrir = [&ok](auto *modulo) {
+        if (!modulo)
+            return;
+        try {
+            if (!modulo->conectado())
+                modulo->Conectar();
+            modulo->AbrirBaseDados();
+        } catch (const ZuvError &e) {
+            ok = false;
+            Prompt::error(e.message());
+        } catch (const std::exception &e) {
+            ok = false;
+            Prompt::error(QString::fromLocal8Bit(e.what()));
+        }
+    };
+    abrir(dmZUV);
+    abrir(dmAux);
+    if (dmZUV && dmZUV->conectado()) {
+        // The searches, the agenda and the open records come back as they were;
+        // masters come first in the list, so details follow them.
+        for (const Aberto &a : std::as_const(m_abertos)) {
+            if (!a.dataSet || (a.dataSet->active() && a.dataSet->sql() == a.sql))
+                continue;
+            try {
+                a.dataSet->close();
+                a.dataSet->setSQL(a.sql);
+                a.dataSet->open();
+                if (a.registro > 0 && a.registro <= a.dataSet->recordCount())
+                    a.dataSet->setRecNo(a.registro);
+            } catch (const ZuvError &e) {
+                ok = false;
+                Prompt::error(e.message());
+            }
+        }
+    }
+    m_abertos.clear();
+    return ok;
+}
+
+bool ConfirmarBackup(const QString &tipoConfig)
+{
+    const QString p = papel(tipoConfig);
+    if (p == QLatin1String("cliente") && !Prompt::question(kSomenteServidor))
+        return false;
+    if (PapelEmRede(p) && !Prompt::question(kSemUsuarios))
+        return false;
+    return true;
+}
+
+bool ConfirmarBackupRapido(const QString &tipoConfig)
+{
+    const QString p = papel(tipoConfig);
+    if (p == QLatin1String("servidor"))
+        return Prompt::question(kSemUsuarios);
+    if (p == QLatin1String("cliente"))
+        return Prompt::question(kSomenteServidorRapido);
+    return true;
+}
+
+bool ConfirmarRestauracao(const QString &tipoConfig)
+{
+    return !PapelEmRede(tipoConfig) || Prompt::question(kRestaurarSemUsuarios);
+}
+
+bool ConfirmarSobreposicao(bool backupRapido)
+{
+    return Prompt::question(backupRapido ? kJaExisteRapido : kJaExisteJanela);
+}
+
+bool PodeRestaurar()
+{
+    if (!VerificaAdministrador())
+        return false;
+    if (NivelAcesso < 3) {
+        Prompt::warning(QStringLiteral("Seu nível de acesso não permite restaurar os dados!"));
+        return false;
+    }
+    return true;
+}
+
+bool ExecutarBackup(const QString &arquivoZip, VarianteBackup variante, const ProgressoBackup &progresso,
+                    ResultadoBackup *resultado)
+{
+    QString erro;
+    bool semBanco = false;
+    ResultadoBackup r;
+    {
+        DadosDesconectados desconectados;
+        try {
+            r = CriarArquivoBackup(arquivoZip, progresso);
+        } catch (const BackupSemBanco &) {
+            semBanco = true;
+        } catch (const ZuvError &e) {
+            erro = e.message();
+        }
+        desconectados.reabrir();
+    }
+    if (semBanco) {
+        Prompt::ask(Prompt::Kind::Error, variante == VarianteBackup::Janela ? kSemBancoJanela : kSemBancoRapido,
+                    Prompt::Ok, {}, kTituloErro);
+        return false;
+    }
+    if (!erro.isEmpty()) {
+        Prompt::ask(Prompt::Kind::Error, erro, Prompt::Ok, {}, kTituloErro);
+        return false;
+    }
+    if (resultado)
+        *resultado = r;
+    return true;
+}
+
+bool ExecutarBackupRapido(const QDateTime &quando, const ProgressoBackup &progresso)
+{
+    const QString pasta = PastaBackupRapido();
+    const QString arquivo = pasta + NomeArquivoBackup(quando);
+    if (!ConfirmarBackupRapido(TipoConfigAtual()))
+        return false;
+    if (pasta.size() < 2 || !QFileInfo(pasta).isDir()) {
+        Prompt::warning(QStringLiteral("Pasta inválida!"));
+        return false;
+    }
+    if (QFileInfo::exists(arquivo) && !ConfirmarSobreposicao(true))
+        return false;
+    return ExecutarBackup(arquivo, VarianteBackup::Rapido, progresso);
+}
+
+bool ExecutarRestauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso,
+                         ResultadoRestauracao *resultado)
+{
+    QString erro;
+    ResultadoRestauracao r;
+    {
+        DadosDesconectados desconectados;
+        try {
+            r = RestaurarArquivoBackup(opcoes, progresso);
+        } catch (const ZuvError &e) {
+            erro = e.message();
+        }
+        desconectados.reabrir();
+    }
+    if (resultado)
+        *resultado = r;
+    if (!erro.isEmpty()) {
+        Prompt::error(QStringLiteral("A restauração não foi feita:\r") + erro);
+        return false;
+    }
+    if (!r.recusadas.isEmpty())
+        Prompt::warning(QStringLiteral("Itens não restaurados:\r") + r.recusadas.join(QLatin1Char('\r')));
+    for (const QString &aviso : std::as_const(r.avisos))
+        Prompt::warning(aviso);
+    if (r.restauradas.isEmpty())
+        return false;
+    Prompt::information(QStringLiteral("Restauração concluída:\r") + r.restauradas.join(QLatin1Char('\r')));
+    return r.recusadas.isEmpty();
+}

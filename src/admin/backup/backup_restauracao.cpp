@@ -1,0 +1,434 @@
+#include "admin/backup/backup_restauracao.h"
+#include "core/data/dmaux.h"
+#include "core/security/session.h"
+#include "ground/inifile.h"
+#include "ground/translation.h"
+#include "admin/backup/backup_gbak.h"
+#include "admin/backup/backup_temporarios.h"
+#include "admin/firebird/firebirddiag.h"
+#include "core/util/sharedparams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct Escolhido
+{
+    EntradaZip entrada;
+    ItemBackup item;
+};
+
+const QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kLeitura = kSoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+QString nativo(const QString &arquivo)
+{
+    return QDir::toNativeSeparators(arquivo);
+}
+
+// The last part of a path written with either separator (server paths may be Windows').
+QString nomeDoArquivo(const QString &caminho)
+{
+    const int corte = qMax(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+    return caminho.mid(corte + 1);
+}
+
+bool foraDaPasta(const QString &nome)
+{
+    if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
+        || (nome.size() >= 2 && nome.at(1) == QLatin1Char(':')))
+        return true;
+    const QStringList partes = QString(nome).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return partes.contains(QStringLiteral(".."));
+}
+
+void renomear(const QString &de, const QString &para)
+{
+    // rename(2) replaces the target itself (a link there is not followed).
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
+        throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
+                           .arg(nativo(para), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permissions padrao)
+{
+    const QFileInfo fi(alvo);
+    return fi.exists() && !fi.isSymLink() ? fi.permissions() : padrao;
+}
+
+// The server runs on this machine: its database file is reachable here by its path.
+bool servidorNestaMaquina(const QString &host)
+{
+    const QString h = host.section(QLatin1Char('/'), 0, 0).trimmed();   // "host/port"
+    return h.isEmpty() || EscutaSomenteLocal(h) || h.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0;
+}
+
+// Nobody else may be attached while the database is replaced.
+void exigirBancoLivre(const ConexaoFirebird &conexao)
+{
+    if (conexao.embedded() && !QFileInfo::exists(conexao.database))
+        return;
+    int outras = 0;
+    try {
+        outras = OutrasConexoes(conexao);
+    } catch (const ZuvError &e) {
+        throw ZuvError(QStringLiteral("O banco de dados está em uso ou não pôde ser aberto:\r") + e.message());
+    }
+    if (outras > 0)
+        throw ZuvError(QStringLiteral("Há outras conexões ao banco de dados (%1).\r"
+                                      "Feche o programa nas demais estações e tente novamente.")
+                           .arg(outras));
+}
+
+class Restauracao
+{
+public:
+    Restauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso)
+        : m_opcoes(opcoes), m_progresso(progresso), m_zip(opcoes.arquivoZip)
+    {
+    }
+
+    ResultadoRestauracao executar();
+
+private:
+    void informar(const QString &etapa)
+    {
+        if (m_progresso)
+            m_progresso(m_total > 0 ? qBound(0, int(100.0 * double(m_feito) / double(m_total)), 100) : -1, etapa);
+    }
+    void extrair(const Escolhido &x, const QString &arquivoNovo, qint64 limite);
+    qint64 limiteBanco(const QString &pasta) const;
+    QString prepararArquivo(const Escolhido &x, const QString &pastaPrivada);
+    void restaurarBanco(const Escolhido &x);
+    void restaurarBancoLocal(const Escolhido &x);
+    void restaurarBancoServidor(const Escolhido &x);
+    void substituirBanco(const ConexaoFirebird &novo, const QString &atual);
+    void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
+
+    OpcoesRestauracao m_opcoes;
+    ProgressoBackup m_progresso;
+    ZipLeitura m_zip;
+    ConexaoFirebird m_conexao = ConexaoConfigurada();
+    ResultadoRestauracao m_resultado;
+    qint64 m_total = 0;
+    qint64 m_feito = 0;
+};
+
+// The declared size is checked first, then what really comes out: a header may lie.
+void Restauracao::extrair(const Escolhido &x, const QString &arquivoNovo, qint64 limite)
+{
+    const auto grandeDemais = [&] {
+        return ZuvError(QStringLiteral("%1 é grande demais para um arquivo deste tipo (mais de %2 bytes); "
+                                       "nada foi restaurado.")
+                            .arg(x.entrada.nomeCompleto)
+                            .arg(limite));
+    };
+    if (x.entrada.tamanho > limite)
+        throw grandeDemais();
+    const qint64 antes = m_feito;
+    const QString etapa = QStringLiteral("Restaurando %1...").arg(x.entrada.nomeCompleto);
+    informar(etapa);
+    m_zip.extrair(x.entrada.indice, arquivoNovo, [&](qint64 lidos) {
+        if (lidos > limite)
+            throw grandeDemais();
+        m_feito = antes + lidos;
+        informar(etapa);
+    });
+}
+
+qint64 Restauracao::limiteBanco(const QString &pasta) const
+{
+    QStorageInfo disco(pasta);
+    disco.refresh();
+    return qMax<qint64>(0, disco.bytesAvailable() - FolgaDiscoBanco);
+}
+
+void Restauracao::restaurarBanco(const Escolhido &x)
+{
+    if (m_conexao.database.isEmpty())
+        throw ZuvError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
+    if (m_conexao.embedded())
+        restaurarBancoLocal(x);
+    else if (x.item.tipo == TipoItemBackup::BancoGbak)
+        restaurarBancoServidor(x);
+    else
+        throw ZuvError(QStringLiteral("O banco de dados de um servidor só pode ser restaurado a partir de uma cópia "
+                                      "feita pelo servidor (%1).")
+                           .arg(QString::fromLatin1(EntradaBancoGbak)));
+}
+
+void Restauracao::restaurarBancoLocal(const Escolhido &x)
+{
+    exigirBancoLivre(m_conexao);
+    const QFileInfo atual(m_conexao.database);
+    if (!QFileInfo(atual.absolutePath()).isDir())
+        throw ZuvError(QStringLiteral("A pasta do banco de dados %1 não existe.").arg(nativo(atual.absolutePath())));
+    LimparSobras(atual.absolutePath());
+    // Built beside the live file, so the last step is one rename on the same disk.
+    AreaTemporaria privada(atual.absolutePath(), QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(atual.absolutePath())));
+    ConexaoFirebird novo = m_conexao;
+    novo.database = privada.caminho() + QLatin1Char('/') + atual.fileName();
+    if (x.item.tipo == TipoItemBackup::BancoArquivo) {
+        extrair(x, novo.database, limiteBanco(privada.caminho()));
+    } else {
+        const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        // The restored database takes more room again: half the space for the backup file.
+        extrair(x, fbk, limiteBanco(privada.caminho()) / 2);
+        GbakRestaurar(fbk, novo, [&](const QString &linha) {
+            if (m_progresso)
+                m_progresso(-1, linha);
+        });
+        QFile::remove(fbk);
+    }
+    QFile::setPermissions(novo.database, permissoesPara(m_conexao.database, kSoDono));
+    substituirBanco(novo, atual.absoluteFilePath());
+}
+
+void Restauracao::restaurarBancoServidor(const Escolhido &x)
+{
+    // The live database is never rebuilt in place: the backup becomes a new database
+    // beside it, which is checked and then takes the live one's name in one rename.
+    // That needs the file here, on the server, in a folder this program may write to.
+    const QFileInfo atual(m_conexao.database);
+    if (!servidorNestaMaquina(m_conexao.host) || !atual.isAbsolute() || !atual.isFile())
+        throw ZuvError(QStringLiteral("O banco de dados só pode ser restaurado no computador servidor, onde está o "
+                                      "arquivo %1 (o caminho em rede.ini deve ser o do arquivo).")
+                           .arg(m_conexao.database));
+    const QString pastaBanco = atual.absolutePath();
+    if (!QFileInfo(pastaBanco).isWritable())
+        throw ZuvError(QStringLiteral("O programa não tem permissão para gravar na pasta do banco de dados %1.\r"
+                                      "O banco restaurado é criado nessa pasta antes de substituir o atual: "
+                                      "execute o programa com um usuário do grupo firebird.")
+                           .arg(nativo(pastaBanco)));
+    exigirBancoLivre(m_conexao);
+    LimparSobras(pastaBanco);
+    AreaTemporaria privada(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+    if (!privada.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+    const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+    extrair(x, fbk, limiteBanco(privada.caminho()));
+
+    // The server creates the new file, which so belongs to it as the live one does.
+    AreaTemporaria arquivoNovo(pastaBanco, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Arquivo,
+                               QStringLiteral(".fdb"));
+    if (!arquivoNovo.valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaBanco)));
+    ConexaoFirebird novo = m_conexao;
+    novo.database = arquivoNovo.caminho();
+    GbakRestaurar(fbk, novo, [&](const QString &linha) {
+        if (m_progresso)
+            m_progresso(-1, linha);
+    });
+    QFile::remove(fbk);
+    substituirBanco(novo, atual.absoluteFilePath());
+}
+
+// The new database is checked and, with nobody attached to the live one, takes its name.
+void Restauracao::substituirBanco(const ConexaoFirebird &novo, const QString &atual)
+{
+    if (m_progresso)
+        m_progresso(-1, QStringLiteral("Verificando o banco de dados restaurado..."));
+    try {
+        VerificarBanco(novo);
+    } catch (const ZuvError &e) {
+        throw ZuvError(QStringLiteral("O banco de dados do arquivo de backup não pôde ser aberto:\r") + e.message());
+    }
+    exigirBancoLivre(m_conexao);
+    if (m_progresso)
+        m_progresso(-1, QStringLiteral("Substituindo o banco de dados..."));
+    renomear(novo.database, atual);
+}
+
+// Extracts one file beside its target and checks it; nothing is replaced yet.
+QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPrivada)
+{
+    const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
+    const auto recusar = [&](const QString &motivo) {
+        QFile::remove(novo);
+        return ZuvError(QStringLiteral("%1 %2; nada foi restaurado.").arg(x.entrada.nomeCompleto, motivo));
+    };
+    switch (x.item.tipo) {
+    case TipoItemBackup::Configuracao:
+    case TipoItemBackup::Rede:
+    case TipoItemBackup::Idioma:
+        extrair(x, novo, TamanhoMaximoIni);
+        if (!IniFile(novo).recusa().isEmpty())
+            throw recusar(QStringLiteral("não é um arquivo de configuração em texto"));
+        break;
+    case TipoItemBackup::Auxiliar: {
+        extrair(x, novo, TamanhoMaximoAuxiliar);
+        const QString problema = TdmAux::ProblemaArquivo(novo);
+        if (!problema.isEmpty())
+            throw recusar(problema);
+        break;
+    }
+    default:
+        // A database written as a plain file into another folder.
+        extrair(x, novo, limiteBanco(pastaPrivada));
+        break;
+    }
+    return novo;
+}
+
+void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivada)
+{
+    const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
+    const QString alvo = QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino);
+    QFileDevice::Permissions permissoes = permissoesPara(alvo, kLeitura);
+    if (x.item.tipo == TipoItemBackup::Rede) {
+        permissoes = kSoDono;
+        // Archives carry no password: the one in use stays.
+        if (m_opcoes.pastaDoPrograma) {
+            const QString senha = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
+            IniFile ini(novo);
+            if (!senha.isEmpty() && ini.readString(QStringLiteral("Config"), QStringLiteral("Pass")).isEmpty()) {
+                ini.writeString(QStringLiteral("Config"), QStringLiteral("Pass"), senha);
+                ini.save();
+            }
+        }
+    } else if (x.item.tipo == TipoItemBackup::BancoArquivo || x.item.tipo == TipoItemBackup::BancoGbak) {
+        permissoes = permissoesPara(alvo, kSoDono);
+    }
+    QFile::setPermissions(novo, permissoes);
+    renomear(novo, alvo);
+}
+
+ResultadoRestauracao Restauracao::executar()
+{
+    const QString arquivoBanco = nomeDoArquivo(m_conexao.database);
+    const QList<EntradaZip> todas = m_zip.entradas();
+    QList<Escolhido> arquivos;
+    std::optional<Escolhido> banco;
+    QStringList destinos;
+    for (const QString &nome : m_opcoes.entradas) {
+        auto it = std::find_if(todas.begin(), todas.end(), [&](const EntradaZip &e) { return e.nomeCompleto == nome; });
+        if (it == todas.end()) {
+            m_resultado.recusadas << nome + QStringLiteral(": não está no arquivo");
+            continue;
+        }
+        const ItemBackup item = ClassificarEntrada(*it, arquivoBanco);
+        if (item.tipo == TipoItemBackup::Recusado) {
+            m_resultado.recusadas << nome + QStringLiteral(": ") + item.motivo;
+            continue;
+        }
+        if (destinos.contains(item.nomeDestino, Qt::CaseInsensitive)) {
+            m_resultado.recusadas << nome + QStringLiteral(": repetido no arquivo");
+            continue;
+        }
+        destinos << item.nomeDestino;
+        const bool ehBanco = item.tipo == TipoItemBackup::BancoArquivo || item.tipo == TipoItemBackup::BancoGbak;
+        if (ehBanco && m_opcoes.pastaDoPrograma) {
+            if (banco)
+                throw ZuvError(QStringLiteral("Escolha somente um banco de dados para restaurar (%1 ou %2).")
+                                   .arg(banco->entrada.nomeCompleto, nome));
+            banco = Escolhido{*it, item};
+        } else {
+            arquivos << Escolhido{*it, item};
+        }
+        m_total += it->tamanho;
+    }
+
+    if (!arquivos.isEmpty() || banco)
+        informar(QStringLiteral("Restaurando..."));
+    // Every file is extracted and checked first, then the database is rebuilt and
+    // checked: when any of them fails, nothing has changed.
+    LimparSobras(m_opcoes.destino);
+    std::optional<AreaTemporaria> privada;
+    if (!arquivos.isEmpty()) {
+        privada.emplace(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+        if (!privada->valida())
+            throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+        for (const Escolhido &x : std::as_const(arquivos))
+            prepararArquivo(x, privada->caminho());
+    }
+    if (banco) {
+        restaurarBanco(*banco);
+        m_resultado.restauradas << banco->entrada.nomeCompleto;
+    }
+    for (const Escolhido &x : std::as_const(arquivos)) {
+        escreverArquivo(x, privada->caminho());
+        m_resultado.restauradas << x.entrada.nomeCompleto;
+    }
+    if (m_progresso)
+        m_progresso(100, QStringLiteral("Concluído."));
+    return m_resultado;
+}
+
+} // namespace
+
+ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoBanco)
+{
+    ItemBackup item;
+    const QString nome = entrada.nomeCompleto;
+    if (entrada.pasta) {
+        item.motivo = QStringLiteral("é uma pasta");
+        return item;
+    }
+    if (entrada.simbolico) {
+        item.motivo = QStringLiteral("é um link simbólico");
+        return item;
+    }
+    if (nome.isEmpty() || foraDaPasta(nome)) {
+        item.motivo = QStringLiteral("o caminho sai da pasta de destino");
+        return item;
+    }
+    const QString minusculo = nome.toLower();
+    static const QStringList idiomas = [] {
+        QStringList l;
+        for (const char *codigo : {"PT-PT", "PT-BR", "PT-AO", "ENG", "ESP"})
+            l << NomeArquivoIdioma(QString::fromLatin1(codigo));
+        return l;
+    }();
+    if (minusculo == QLatin1String("zuv.ini"))
+        item.tipo = TipoItemBackup::Configuracao;
+    else if (minusculo == QLatin1String("rede.ini"))
+        item.tipo = TipoItemBackup::Rede;
+    else if (idiomas.contains(minusculo))
+        item.tipo = TipoItemBackup::Idioma;
+    else if (minusculo == QLatin1String("auxiliar.db"))
+        item.tipo = TipoItemBackup::Auxiliar;
+    else if (minusculo == QLatin1String(EntradaBancoGbak))
+        item.tipo = TipoItemBackup::BancoGbak;
+    else if (minusculo == QLatin1String("zuv.fdb"))
+        item.tipo = TipoItemBackup::BancoArquivo;
+    else if (!arquivoBanco.isEmpty() && nome.compare(arquivoBanco, Qt::CaseInsensitive) == 0
+             && !foraDaPasta(arquivoBanco) && !arquivoBanco.startsWith(QLatin1Char('.'))) {
+        item.tipo = TipoItemBackup::BancoArquivo;
+        item.nomeDestino = arquivoBanco;
+        return item;
+    } else {
+        item.motivo = QStringLiteral("não é um arquivo de dados do programa");
+        return item;
+    }
+    item.nomeDestino = minusculo;
+    return item;
+}
+
+bool RestauracaoPermitida()
+{
+    const Sessao &s = SessaoAtual();
+    return (!s.logado() || s.IsAdmin) && NivelAcesso >= 3;
+}
+
+ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso)
+{
+    if (!RestauracaoPermitida())
+        throw ZuvError(QStringLiteral("Somente usuário ADMINISTRADOR pode acessar esta opção!"));
+    if (opcoes.destino.trimmed().isEmpty())
+        throw ZuvError(QStringLiteral("Por favor entre um diretório de destino."));
+    if (!QFileInfo(opcoes.destino).isDir())
+        throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
+    Restauracao r(opcoes, progresso);
+    return r.executar();
+}

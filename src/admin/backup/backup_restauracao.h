@@ -1,0 +1,69 @@
+#pragma once
+#include "admin/backup/backup.h"
+#include "admin/backup/backup_zip.h"
+
+#include <QString>
+#include <QStringList>
+
+// Restoring from a backup archive. Only the program's own data and settings
+// files are ever written, each under its plain name in the destination folder;
+// the database goes back to where rede.ini says it lives.
+
+enum class TipoItemBackup {
+    Recusado,     // not one of the program's files, or a name that leaves the folder
+    Configuracao, // zuv.ini
+    Rede,         // rede.ini
+    Idioma,       // a language file
+    Auxiliar,     // auxiliar.db
+    BancoArquivo, // the database file of a single machine
+    BancoGbak,    // the Firebird backup of a server's database
+};
+
+struct ItemBackup
+{
+    TipoItemBackup tipo = TipoItemBackup::Recusado;
+    QString nomeDestino;   // the file name written (lower case for the fixed names)
+    QString motivo;        // why it is refused
+};
+
+// What an archive entry is; `arquivoBanco` is the file name of the configured
+// database (also accepted for the database besides "zuv.fdb").
+ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoBanco);
+
+// Sizes an archive entry may expand to: settings and language files as any
+// settings file (TamanhoMaximoIni), the lookup file well under this; the database
+// is bounded by the free space where it is rebuilt.
+constexpr qint64 TamanhoMaximoAuxiliar = 64 * 1024 * 1024;
+// Left free on the disk after the database is rebuilt.
+constexpr qint64 FolgaDiscoBanco = 64 * 1024 * 1024;
+
+// Administrators with an access level of at least 3 ("EXCLUSÃO") only. No message.
+bool RestauracaoPermitida();
+
+struct OpcoesRestauracao
+{
+    QString arquivoZip;
+    QStringList entradas;      // the stored names chosen
+    QString destino;           // folder
+    // Restoring into the program folder puts the database back in service;
+    // into another folder every chosen entry is only written there as a file.
+    bool pastaDoPrograma = true;
+};
+
+struct ResultadoRestauracao
+{
+    QStringList restauradas;
+    QStringList recusadas;     // "name: reason"
+    QStringList avisos;        // done, but something to tell
+};
+
+// Restores the chosen entries. The program's own connections must be closed
+// (the caller's job); another attachment to the database refuses the restore.
+// A database is first rebuilt under a temporary name beside the live one and
+// checked; the live one is replaced only then, by one rename (so a server's
+// database is restored on the server machine only). Interrupted at any point,
+// the live database stays as it was; the work files left behind are removed by
+// the next restore. Every other entry is extracted within its size limit and
+// checked (settings as text, the lookup file as SQLite with its lists) before
+// anything is replaced. Throws ZuvError; when an entry fails nothing is written.
+ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});

@@ -1,0 +1,264 @@
+#include "ground/inifile.h"
+#include "ground/zuverror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString stripValue(QString v)
+{
+    v = v.trimmed();
+    if (v.size() >= 2 && ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Control bytes other than tabs, line ends and form feeds mean the file is not text.
+bool pareceBinario(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString IniFile::decodeText(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(data);
+}
+
+IniFile::IniFile(const QString &path) : m_path(path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_existed = true;
+    const QString nome = QDir::toNativeSeparators(path);
+    if (f.size() > TamanhoMaximoIni) {
+        m_recusa = QStringLiteral("O arquivo de configuração %1 é grande demais (%2 bytes) e não será usado nem alterado.\r"
+                                  "Verifique o arquivo ou apague-o para que o programa grave um novo.")
+                       .arg(nome).arg(f.size());
+        return;
+    }
+    const QByteArray raw = f.readAll();
+    if (pareceBinario(raw)) {
+        m_recusa = QStringLiteral("O arquivo de configuração %1 está danificado (não é texto) e não será usado nem alterado.\r"
+                                  "Verifique o arquivo ou apague-o para que o programa grave um novo.")
+                       .arg(nome);
+        return;
+    }
+    if (raw.contains("\r\n"))
+        m_eol = QStringLiteral("\r\n");
+    const QString text = decodeText(raw);
+    m_sections.append(Section{});
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (i == lines.size() - 1 && line.isEmpty())
+            break;
+        const QString t = line.trimmed();
+        if (t.startsWith('[')) {
+            const int close = t.indexOf(']');
+            Section s;
+            s.name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed();
+            s.header = line;
+            m_sections.append(s);
+            continue;
+        }
+        Line l{line, QString(), QString()};
+        const int eq = line.indexOf('=');
+        if (!t.isEmpty() && !t.startsWith(';') && eq > 0) {
+            l.key = line.left(eq).trimmed();
+            l.value = stripValue(line.mid(eq + 1));
+        }
+        m_sections.last().lines.append(l);
+    }
+}
+
+IniFile::Section *IniFile::findSection(const QString &name)
+{
+    for (auto &s : m_sections)
+        if (!s.header.isNull() && sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section *IniFile::findSection(const QString &name) const
+{
+    return const_cast<IniFile *>(this)->findSection(name);
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty() && sameName(l.key, key))
+                return l.value;
+    return defaultValue;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty() && sameName(l.key, key))
+                return true;
+    return false;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const auto &s : m_sections)
+        if (!s.header.isNull())
+            out << s.name;
+    return out;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList out;
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty())
+                out << l.key;
+    return out;
+}
+
+QList<QPair<QString, QString>> IniFile::entries(const QString &section) const
+{
+    QList<QPair<QString, QString>> out;
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty())
+                out.append({l.key, l.value});
+    return out;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Section *s = findSection(section);
+    if (!s) {
+        if (m_sections.isEmpty())
+            m_sections.append(Section{});
+        Section n;
+        n.name = section;
+        n.header = QLatin1Char('[') + section + QLatin1Char(']');
+        m_sections.append(n);
+        s = &m_sections.last();
+    }
+    for (Line &l : s->lines) {
+        if (!l.key.isEmpty() && sameName(l.key, key)) {
+            l.value = value;
+            l.text = l.key + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    // New keys go after the section's last key, before trailing blank lines.
+    int pos = s->lines.size();
+    while (pos > 0 && s->lines[pos - 1].key.isEmpty() && s->lines[pos - 1].text.trimmed().isEmpty())
+        --pos;
+    s->lines.insert(pos, Line{key + QLatin1Char('=') + value, key, value});
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    if (Section *s = findSection(section))
+        s->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, key); });
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    m_sections.removeIf([&](const Section &s) { return !s.header.isNull() && sameName(s.name, section); });
+}
+
+void IniFile::save()
+{
+    if (!m_recusa.isEmpty())
+        throw ZuvError(m_recusa);
+    QString out;
+    for (const auto &s : m_sections) {
+        if (!s.header.isNull())
+            out += s.header + m_eol;
+        for (const Line &l : s.lines)
+            out += l.text + m_eol;
+    }
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
+        throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(m_path), f.errorString()));
+    m_existed = true;
+}
+
+QString ProgramFolder()
+{
+    QString dir = qEnvironmentVariable("ZUV_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir;
+}
+
+QString CaminhoIni(const QString &base)
+{
+    const QString folder = ProgramFolder();
+    const QString wanted = base.toLower() + QStringLiteral(".ini");
+    if (QFileInfo::exists(folder + wanted))
+        return folder + wanted;
+    // A file copied from a case-insensitive system may carry other capitals.
+    const QStringList found = QDir(folder).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")}, QDir::Files);
+    for (const QString &name : found)
+        if (sameName(name, wanted))
+            return folder + name;
+    return folder + wanted;
+}
+
+void GravarIni(const QString &base, const QString &section, const QString &key, const QString &value)
+{
+    IniFile ini(CaminhoIni(base));
+    ini.writeString(section, key, value);
+    ini.save();
+    // The network settings may hold the database password.
+    if (sameName(base, QStringLiteral("rede")))
+        QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString ProblemaIni(const QString &base)
+{
+    return IniFile(CaminhoIni(base)).recusa();
+}
+
+QString LerIni(const QString &base, const QString &section, const QString &key)
+{
+    return IniFile(CaminhoIni(base)).readString(section, key);
+}

@@ -1,0 +1,699 @@
+#include "core/data/dmzuv.h"
+#include "ground/sql.h"
+#include "core/security/session.h"
+#include "ground/inifile.h"
+#include "admin/backup/backup.h"
+#include "admin/backup/backup_fluxo.h"
+#include "admin/backup/backup_gbak.h"
+#include "admin/backup/backup_restauracao.h"
+#include "admin/backup/backup_zip.h"
+#include "core/util/sharedparams.h"
+#include "ground/zuverror.h"
+#include "support/fakeprompt.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+const QString kSemUsuarios = QStringLiteral(
+    "Para efetuar o backup NÃO PODE haver outros usuários conectados ao banco de dados!\rConfirma a criação do arquivo?");
+const QString kSomenteServidorRapido = QStringLiteral(
+    "É recomendado que este backup seja feito somente pelo programa SERVIDOR!\rNÃO PODE haver outros usuários "
+    "conectados ao banco de dados\r\rDeseja continuar?");
+const QString kJaExisteRapido = QStringLiteral(
+    "O arquivo já existe!\rDeseja sobrepor o conteúdo?\r\rClique em Sim para confirmar ou Não para sair.");
+const QString kSemBancoJanela = QStringLiteral(
+    "O arquivo ZUV.FDB (que contém o banco de dados do programa) não foi encontrado na lista de arquivos.\r\r"
+    "Verifique se não há nenhuma outra conexão ao banco de dados, feche o programa nas demais estações \r"
+    "e aguarde um momento antes de solicitar novo backup ou copie o arquivo manuamente!");
+
+QByteArray ler(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravar(const QString &arquivo, const QByteArray &dados)
+{
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+const char *const kListas[] = {"catcaixa", "formapagto", "divulga", "servicos", "statuspedido", "materiais",
+                               "formatos", "cores", "unidades", "acabamentos", "horario"};
+
+// A lookup file with every list (or only the first ones), marked so two can be told apart.
+void auxiliar(const QString &arquivo, const QString &marca, int listas = 11)
+{
+    QFile::remove(arquivo);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
+        db.setDatabaseName(arquivo);
+        QVERIFY(db.open());
+        for (int i = 0; i < listas; ++i)
+            Sql::exec(db, QString("CREATE TABLE %1 (nome TEXT)").arg(kListas[i]));
+        Sql::exec(db, listas > 0 ? "INSERT INTO catcaixa VALUES (?)" : "CREATE TABLE outra (nome TEXT)",
+                  listas > 0 ? QVariantList{marca} : QVariantList{});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tst-auxiliar");
+}
+
+QString marcaAuxiliar(const QString &arquivo)
+{
+    QString marca;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
+        db.setDatabaseName(arquivo);
+        if (db.open())
+            marca = Sql::scalar(db, "SELECT nome FROM catcaixa").toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tst-auxiliar");
+    return marca;
+}
+
+QByteArray entrada(const QString &zipPath, const QString &nome)
+{
+    const ZipLeitura zip(zipPath);
+    QByteArray out;
+    zip.ler(zip.localizar(nome).indice, [&](const char *d, qint64 n) { out.append(d, n); });
+    return out;
+}
+
+QStringList nomes(const QString &zipPath)
+{
+    QStringList l;
+    for (const EntradaZip &e : ZipLeitura(zipPath).entradas())
+        l << e.nomeCompleto;
+    return l;
+}
+
+// Leftovers of the private working folders.
+QStringList temporarios(const QString &pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral(".zuv-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// An archive written without the program's checks, as a hostile tool would.
+struct ItemCru
+{
+    QByteArray nome;
+    QByteArray dados;
+    bool simbolico = false;
+    bool armazenado = false;
+};
+void zipCru(const QString &arquivo, const QList<ItemCru> &itens)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    QVERIFY(z);
+    QList<QByteArray> guardados;
+    for (const ItemCru &i : itens) {
+        guardados << i.dados;
+        zip_source_t *s = zip_source_buffer(z, guardados.last().constData(), guardados.last().size(), 0);
+        const zip_int64_t idx = zip_file_add(z, i.nome.constData(), s, ZIP_FL_ENC_UTF_8);
+        QVERIFY(idx >= 0);
+        if (i.simbolico)
+            zip_file_set_external_attributes(z, idx, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+        if (i.armazenado)
+            zip_set_file_compression(z, idx, ZIP_CM_STORE, 0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+// A program folder with its database, settings and the main data module, as the program runs.
+struct Instalacao
+{
+    TestDatabase banco;
+    FakePrompt prompt;
+    std::unique_ptr<TdmZUV> dm;
+
+    explicit Instalacao(const QString &tipoConfig = QStringLiteral("mono"))
+    {
+        banco.writeNetworkSettings();
+        GravarIni("rede", "ServerEngine", "TipoConfig", tipoConfig);
+        auxiliar(pasta() + "auxiliar.db", "v1");
+        gravar(pasta() + "zuv.ini", "[Config]\r\nTipoPedido=NORMAL\r\n");
+        // The fixture's own attachment would count as another workstation.
+        banco.connection("fixture-setup").close();
+        dm = std::make_unique<TdmZUV>();
+        dm->DataModuleCreate();
+        dmZUV = dm.get();
+    }
+    ~Instalacao()
+    {
+        dmZUV = nullptr;
+        dm.reset();
+    }
+    QString pasta() const { return banco.folder(); }
+    QSqlDatabase db() const { return dm->zcFirebird(); }
+    void cliente(int id, const QString &nome)
+    {
+        Sql::exec(db(), "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (?, ?)", {id, nome});
+    }
+    QStringList clientes() const
+    {
+        QStringList l;
+        for (const auto &r : Sql::rows(db(), "SELECT NOME FROM CADASTRO ORDER BY IDCADASTRO"))
+            l << r[0].toString();
+        return l;
+    }
+};
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Instalacao> m_rapido;   // shared by the rows of the quick backup
+
+private slots:
+    void cleanupTestCase()
+    {
+        m_rapido.reset();
+    }
+
+    void init()
+    {
+        LimparSessao();
+        RestaurarParametrosCompartilhados();
+    }
+
+    void archiveName_data()
+    {
+        QTest::addColumn<QDateTime>("quando");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("christmas afternoon") << QDateTime(QDate(2026, 12, 25), QTime(14, 30)) << "backup_zuv8_251226_1430.zip";
+        QTest::newRow("single digits") << QDateTime(QDate(2025, 1, 5), QTime(9, 7, 59)) << "backup_zuv8_050125_0907.zip";
+    }
+    void archiveName()
+    {
+        QFETCH(QDateTime, quando);
+        QFETCH(QString, nome);
+        QCOMPARE(NomeArquivoBackup(quando), nome);
+    }
+
+    void passwordLeftOutOfNetworkSettings_data()
+    {
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<QByteArray>("saida");
+        QTest::newRow("CRLF file") << QByteArray("[Config]\r\nUser=SYSDBA\r\nPass=segredo\r\nHostname=srv\r\n")
+                                   << QByteArray("[Config]\r\nUser=SYSDBA\r\nHostname=srv\r\n");
+        QTest::newRow("any case, blanks, twice") << QByteArray("[Config]\n  pass = a\n[Outra]\nPASS=b\nx=1\n")
+                                                 << QByteArray("[Config]\n[Outra]\nx=1\n");
+        QTest::newRow("look-alike keys kept") << QByteArray("[Config]\nPassword=1\nUser=Pass=2\n;Pass=3\n")
+                                              << QByteArray("[Config]\nPassword=1\nUser=Pass=2\n;Pass=3\n");
+    }
+    void passwordLeftOutOfNetworkSettings()
+    {
+        QFETCH(QByteArray, entrada);
+        QFETCH(QByteArray, saida);
+        QCOMPARE(RedeSemSenha(entrada), saida);
+    }
+
+    void programFilesByPatternInOrder()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.path() + '/';
+        for (const char *n : {"zuv.ini", "AUXILIAR.DB", "notas.txt", "dados.dat", "video.avi", "rede.ini", "zuv.fdb"})
+            gravar(p + n, "x");
+        QFile::link(p + "rede.ini", p + "atalho.ini");
+        qputenv("ZUV_HOME", dir.path().toLocal8Bit());
+        GravarIni("rede", "Config", "Database", p + "zuv.fdb");
+        QCOMPARE(ArquivosDoPrograma(p),
+                 QStringList({"AUXILIAR.DB", "video.avi", "rede.ini", "zuv.ini", "dados.dat"}));
+        qunsetenv("ZUV_HOME");
+    }
+
+    void entryKinds_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("simbolico");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("destino");
+        const int recusado = int(TipoItemBackup::Recusado);
+        QTest::newRow("settings") << "zuv.ini" << false << int(TipoItemBackup::Configuracao) << "zuv.ini";
+        QTest::newRow("settings from Windows") << "ZUV.INI" << false << int(TipoItemBackup::Configuracao) << "zuv.ini";
+        QTest::newRow("network settings") << "Rede.ini" << false << int(TipoItemBackup::Rede) << "rede.ini";
+        QTest::newRow("language") << "ENG.INI" << false << int(TipoItemBackup::Idioma) << "eng.ini";
+        QTest::newRow("lookup lists") << "auxiliar.db" << false << int(TipoItemBackup::Auxiliar) << "auxiliar.db";
+        QTest::newRow("server backup") << "zuv.fbk" << false << int(TipoItemBackup::BancoGbak) << "zuv.fbk";
+        QTest::newRow("database") << "ZUV.FDB" << false << int(TipoItemBackup::BancoArquivo) << "zuv.fdb";
+        QTest::newRow("configured database name") << "Loja.fdb" << false << int(TipoItemBackup::BancoArquivo) << "loja.fdb";
+        QTest::newRow("other database") << "outra.fdb" << false << recusado << "";
+        QTest::newRow("parent folder") << "../zuv.ini" << false << recusado << "";
+        QTest::newRow("parent inside") << "a/../../zuv.ini" << false << recusado << "";
+        QTest::newRow("absolute") << "/etc/zuv.ini" << false << recusado << "";
+        QTest::newRow("drive") << "C:zuv.ini" << false << recusado << "";
+        QTest::newRow("backslashes") << "..\\zuv.ini" << false << recusado << "";
+        QTest::newRow("sub folder") << "sub/zuv.ini" << false << recusado << "";
+        QTest::newRow("a library") << "libfbclient.so.2" << false << recusado << "";
+        QTest::newRow("symbolic link") << "zuv.ini" << true << recusado << "";
+    }
+    void entryKinds()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, simbolico);
+        QFETCH(int, tipo);
+        QFETCH(QString, destino);
+        EntradaZip e;
+        e.nomeCompleto = nome;
+        e.simbolico = simbolico;
+        const ItemBackup item = ClassificarEntrada(e, QStringLiteral("loja.fdb"));
+        QCOMPARE(int(item.tipo), tipo);
+        if (item.tipo == TipoItemBackup::Recusado)
+            QVERIFY(!item.motivo.isEmpty());
+        else
+            QCOMPARE(item.nomeDestino, destino);
+    }
+
+    void backupAndRestoreRoundTrip()
+    {
+        Instalacao i;
+        i.cliente(1, QString::fromUtf8("Gráfica Ávila"));
+        const QString zip = i.pasta() + "copia.zip";
+        ResultadoBackup r;
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela, {}, &r));
+        QVERIFY2(i.prompt.shown.isEmpty(), qPrintable(i.prompt.lastText()));
+        QCOMPARE(nomes(zip), QStringList({"auxiliar.db", "rede.ini", "zuv.ini", "zuv.fdb"}));
+        QCOMPARE(QFileInfo(zip).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        // The data modules are back.
+        QVERIFY(i.dm->conectado());
+        QVERIFY(i.dm->tbConfig->active());
+
+        // Work goes on after the backup...
+        i.cliente(2, "Depois do backup");
+        auxiliar(i.pasta() + "auxiliar.db", "v2");
+        GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
+
+        // ...and the restore brings back the state of the archive.
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = nomes(zip);
+        o.destino = i.pasta();
+        i.prompt.shown.clear();
+        QVERIFY(ExecutarRestauracao(o));
+        QVERIFY(i.dm->conectado());
+        QCOMPARE(i.clientes(), QStringList({QString::fromUtf8("Gráfica Ávila")}));
+        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
+        QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
+        QCOMPARE(i.prompt.texts(), QStringList({"Restauração concluída:\rzuv.fdb\rauxiliar.db\rrede.ini\rzuv.ini"}));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // The search result, the agenda and the open customer are back after a backup.
+    void backupKeepsWhatTheWindowsShowed()
+    {
+        Instalacao i;
+        i.cliente(1, "Ana");
+        i.cliente(2, "Bia");
+        Sql::exec(i.db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, STATUS) VALUES (10, 2, 'Registrado')");
+        i.dm->qryCadastro->setSQL("SELECT * FROM cadastro ORDER BY nome");
+        i.dm->qryCadastro->open();
+        i.dm->qryCadastro->setRecNo(2);
+        i.dm->qryPedidosPendentes->setSQL("SELECT * FROM pedidos WHERE STATUS = 'Registrado'");
+        i.dm->qryPedidosPendentes->open();
+        i.dm->tbCadastro->setSQL("SELECT * FROM cadastro WHERE IDCADASTRO = 2");
+        i.dm->tbCadastro->open();
+        QVERIFY(ExecutarBackup(i.pasta() + "copia.zip", VarianteBackup::Janela));
+        QVERIFY2(i.prompt.shown.isEmpty(), qPrintable(i.prompt.lastText()));
+        QVERIFY(i.dm->qryCadastro->active());
+        QCOMPARE(i.dm->qryCadastro->recordCount(), 2);
+        QCOMPARE(i.dm->qryCadastro->fieldByName("NOME")->asString(), QString("Bia"));
+        QVERIFY(i.dm->qryPedidosPendentes->active());
+        QCOMPARE(i.dm->qryPedidosPendentes->recordCount(), 1);
+        QCOMPARE(i.dm->tbCadastro->fieldByName("NOME")->asString(), QString("Bia"));
+    }
+
+    void restoreToAnotherFolderOnlyWritesFiles()
+    {
+        Instalacao i;
+        i.cliente(1, "Antes");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        i.cliente(2, "Depois");
+        QTemporaryDir outra;
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "zuv.ini"};
+        o.destino = outra.path();
+        o.pastaDoPrograma = false;
+        QVERIFY(ExecutarRestauracao(o));
+        QVERIFY(QFileInfo(outra.path() + "/zuv.fdb").isFile());
+        QVERIFY(QFileInfo(outra.path() + "/zuv.ini").isFile());
+        QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));   // the live database is untouched
+    }
+
+    void networkPasswordNotArchivedButKept()
+    {
+        Instalacao i;
+        GravarIni("rede", "Config", "Pass", "segredo-123");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        const QByteArray rede = entrada(zip, "rede.ini");
+        QVERIFY(rede.contains("TipoConfig=mono"));
+        QVERIFY(!rede.contains("segredo-123"));
+        QVERIFY(!rede.contains("Pass"));
+        QCOMPARE(LerIni("rede", "Config", "Pass"), QString("segredo-123"));
+
+        // Restoring that rede.ini keeps the password in use, readable by the owner only.
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"rede.ini"};
+        o.destino = i.pasta();
+        QVERIFY(ExecutarRestauracao(o));
+        QCOMPARE(LerIni("rede", "Config", "Pass"), QString("segredo-123"));
+        QCOMPARE(QFileInfo(CaminhoIni("rede")).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void failedBackupLeavesNoArchive_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("database in use") << "em uso";
+        QTest::newRow("database missing") << "ausente";
+    }
+    void failedBackupLeavesNoArchive()
+    {
+        QFETCH(QString, falha);
+        Instalacao i;
+        QSqlDatabase outra;
+        if (falha == "em uso")
+            outra = i.banco.connection("outra estação");
+        else
+            GravarIni("rede", "Config", "Database", i.pasta() + "sumiu.fdb");
+        // An archive of the same name from before stays as it was.
+        const QString antiga = i.pasta() + "antiga.zip";
+        gravar(antiga, "backup anterior");
+        QVERIFY(!ExecutarBackup(antiga, VarianteBackup::Janela));
+        QCOMPARE(i.prompt.texts().last(), kSemBancoJanela);
+        QCOMPARE(i.prompt.shown.last().title, QString("ERRO NO BACKUP"));
+        if (falha == "ausente") {
+            // Reconnecting reports the missing file and makes no empty database in its place.
+            QCOMPARE(i.prompt.texts().size(), 2);
+            QVERIFY(i.prompt.texts().first().startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")));
+            QVERIFY(!QFileInfo::exists(i.pasta() + "sumiu.fdb"));
+        } else {
+            QCOMPARE(i.prompt.texts().size(), 1);
+        }
+        QCOMPARE(ler(antiga), QByteArray("backup anterior"));
+        QCOMPARE(QDir(i.pasta()).entryList({"*.zip"}), QStringList({"antiga.zip"}));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        if (falha == "em uso")
+            QVERIFY(i.dm->conectado());   // reconnected after the failure
+    }
+
+    void hostileArchiveWritesNothingOutside()
+    {
+        QTemporaryDir raiz;
+        const QString programa = raiz.path() + "/programa/";
+        const QString fora = raiz.path() + "/fora/";
+        QVERIFY(QDir().mkpath(programa) && QDir().mkpath(fora));
+        qputenv("ZUV_HOME", programa.toLocal8Bit());
+        FakePrompt prompt;
+        const QString zip = raiz.path() + "/hostil.zip";
+        zipCru(zip, {{"../fora.ini", "a"},
+                     {(fora + "absoluto.ini").toUtf8(), "b"},
+                     {"x/../../../fora/subiu.ini", "c"},
+                     {"eng.ini", fora.toUtf8() + "eng.ini", true},
+                     {"libfbclient.so.2", "codigo"},
+                     {"zuv.ini", "[Config]\nTipoPedido=OUTROS\n"}});
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = nomes(zip);
+        o.destino = programa;
+        ResultadoRestauracao r;
+        QVERIFY(!ExecutarRestauracao(o, {}, &r));
+        QCOMPARE(r.restauradas, QStringList({"zuv.ini"}));
+        QCOMPARE(r.recusadas.size(), 5);
+        QCOMPARE(QDir(fora).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"fora", "hostil.zip", "programa"}));
+        QCOMPARE(QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"zuv.ini"}));
+        QVERIFY(!QFileInfo(programa + "zuv.ini").isSymLink());
+        QVERIFY(prompt.texts().first().startsWith("Itens não restaurados:\r../fora.ini: "));
+        qunsetenv("ZUV_HOME");
+    }
+
+    void damagedEntryReplacesNothing()
+    {
+        QTemporaryDir dir;
+        qputenv("ZUV_HOME", dir.path().toLocal8Bit());
+        const QString p = dir.path() + '/';
+        gravar(p + "zuv.ini", "atual");
+        gravar(p + "auxiliar.db", "listas atuais");
+        const QString zip = p + "danificado.zip";
+        const QByteArray conteudo = "[Config]\nTipoPedido=CONTEUDO-DO-BACKUP\n";
+        zipCru(zip, {{"auxiliar.db", "listas do backup", false, true}, {"zuv.ini", conteudo, false, true}});
+        QByteArray bytes = ler(zip);
+        const int pos = bytes.indexOf("CONTEUDO-DO-BACKUP");
+        QVERIFY(pos > 0);
+        bytes[pos] = 'X';   // the stored bytes no longer match their CRC
+        gravar(zip, bytes);
+
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.ini"};
+        o.destino = p;
+        QVERIFY_THROWS_EXCEPTION(ZuvError, RestaurarArquivoBackup(o));
+        QCOMPARE(ler(p + "zuv.ini"), QByteArray("atual"));
+        QVERIFY(temporarios(p).isEmpty());
+        qunsetenv("ZUV_HOME");
+    }
+
+    // A bad entry is found before anything is replaced, the good ones included.
+    void badEntriesReplaceNothing_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<QString>("motivo");
+        QByteArray aleatorio;
+        for (int i = 0; i < 64 * 1024; ++i)
+            aleatorio.append(char((i * 7919 + (i >> 3) * 31) % 251));
+        QTemporaryDir d;
+        auxiliar(d.path() + "/sem-listas.db", "x", 0);
+        QTest::newRow("lookup file of random bytes") << "auxiliar.db" << aleatorio << "não é um arquivo de tabelas auxiliares";
+        QTest::newRow("lookup file without its lists") << "auxiliar.db" << ler(d.path() + "/sem-listas.db") << "faltam as tabelas";
+        QTest::newRow("lookup file of zeros") << "auxiliar.db" << QByteArray(TamanhoMaximoAuxiliar + 4096, '\0') << "grande demais";
+        QTest::newRow("settings of random bytes") << "rede.ini" << aleatorio << "não é um arquivo de configuração";
+        QTest::newRow("settings too large") << "eng.ini" << QByteArray(TamanhoMaximoIni + 1, ' ') << "grande demais";
+    }
+    void badEntriesReplaceNothing()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, dados);
+        QFETCH(QString, motivo);
+        Instalacao i;
+        const QByteArray rede = ler(i.pasta() + "rede.ini");
+        const QString zip = i.pasta() + "ruim.zip";
+        zipCru(zip, {{"zuv.ini", "[Config]\nTipoPedido=OUTROS\n"}, {nome.toUtf8(), dados}});
+        QVERIFY(QFileInfo(zip).size() < dados.size() / 2 || dados.size() < 100000);
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = nomes(zip);
+        o.destino = i.pasta();
+        try {
+            RestaurarArquivoBackup(o);
+            QFAIL("restored");
+        } catch (const ZuvError &e) {
+            QVERIFY2(e.message().contains(motivo), qPrintable(e.message()));
+            QVERIFY(e.message().contains(nome));
+        }
+        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
+        QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
+        QCOMPARE(ler(i.pasta() + "rede.ini"), rede);
+        QVERIFY(!QFileInfo::exists(i.pasta() + "eng.ini"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    void restoreRefusedWhileAnotherConnectionIsOpen()
+    {
+        Instalacao i;
+        i.cliente(1, "Antes");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        i.cliente(2, "Depois");
+        QSqlDatabase outra = i.banco.connection("outra estação");
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "zuv.ini"};
+        o.destino = i.pasta();
+        GravarIni("zuv", "Config", "TipoPedido", "MUDADO");
+        QVERIFY(!ExecutarRestauracao(o));
+        QVERIFY(i.prompt.lastText().startsWith("A restauração não foi feita:\rHá outras conexões ao banco de dados (1)."));
+        QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
+        QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("MUDADO"));   // nothing else written either
+        QVERIFY(i.dm->conectado());
+    }
+
+    void firebirdBackupRestoredOnSingleMachine()
+    {
+        Instalacao i;
+        i.cliente(1, "Antes");
+        // An archive made through a server carries gbak's backup instead of the file.
+        i.dm->FecharArquivos();
+        const QString fbk = i.pasta() + "zuv.fbk";
+        GbakBackup(i.banco.conexao(), fbk);
+        const QString zip = i.pasta() + "do-servidor.zip";
+        {
+            ZipEscrita z(zip);
+            z.adicionarArquivo("zuv.fbk", fbk);
+            z.fechar();
+        }
+        QFile::remove(fbk);
+        i.dm->AbrirBaseDados();
+        i.cliente(2, "Depois");
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fbk"};
+        o.destino = i.pasta();
+        QVERIFY(ExecutarRestauracao(o));
+        QCOMPARE(i.clientes(), QStringList({"Antes"}));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    void twoDatabasesInOneRestoreRefused()
+    {
+        QTemporaryDir dir;
+        qputenv("ZUV_HOME", dir.path().toLocal8Bit());
+        const QString zip = dir.path() + "/dois.zip";
+        zipCru(zip, {{"zuv.fdb", "a"}, {"zuv.fbk", "b"}});
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "zuv.fbk"};
+        o.destino = dir.path();
+        QVERIFY_THROWS_EXCEPTION(ZuvError, RestaurarArquivoBackup(o));
+        qunsetenv("ZUV_HOME");
+    }
+
+    void restoreOnlyForAdministrators_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<QString>("mensagem");   // empty: allowed
+        QTest::newRow("nobody logged in") << "" << false << 5 << "";
+        QTest::newRow("administrator, level 3") << "ANA" << true << 3 << "";
+        QTest::newRow("administrator, level 2") << "ANA" << true << 2
+                                                << "Seu nível de acesso não permite restaurar os dados!";
+        QTest::newRow("not an administrator") << "BIA" << false << 5
+                                              << "Somente usuário ADMINISTRADOR pode acessar esta opção!";
+    }
+    void restoreOnlyForAdministrators()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, admin);
+        QFETCH(int, nivel);
+        QFETCH(QString, mensagem);
+        if (!login.isEmpty()) {
+            Sessao s;
+            s.CurrentUser = s.UserName = login;
+            s.IsAdmin = admin;
+            s.LevelNumber = nivel;
+            SubstituirSessao(s);
+        }
+        FakePrompt prompt;
+        QCOMPARE(PodeRestaurar(), mensagem.isEmpty());
+        QCOMPARE(prompt.lastText(), mensagem);
+
+        // The restore itself refuses too, whoever calls it.
+        QTemporaryDir dir;
+        qputenv("ZUV_HOME", dir.path().toLocal8Bit());
+        const QString zip = dir.path() + "/a.zip";
+        zipCru(zip, {{"zuv.ini", "novo"}});
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.ini"};
+        o.destino = dir.path();
+        bool recusou = false;
+        try {
+            RestaurarArquivoBackup(o);
+        } catch (const ZuvError &) {
+            recusou = true;
+        }
+        QCOMPARE(recusou, !mensagem.isEmpty());
+        QCOMPARE(QFileInfo::exists(dir.path() + "/zuv.ini"), mensagem.isEmpty());
+        qunsetenv("ZUV_HOME");
+    }
+
+    void quickBackupByRole_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("pasta");        // "" program folder, "outra" a folder of its own, "vazia"
+        QTest::addColumn<bool>("jaExiste");
+        QTest::addColumn<QList<Prompt::Button>>("respostas");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<bool>("feito");
+        using L = QList<Prompt::Button>;
+        QTest::newRow("single machine asks nothing") << "mono" << "" << false << L{} << QStringList{} << true;
+        QTest::newRow("server, yes") << "servidor" << "" << false << L{Prompt::Yes} << QStringList{kSemUsuarios} << true;
+        QTest::newRow("server, no") << "servidor" << "" << false << L{Prompt::No} << QStringList{kSemUsuarios} << false;
+        QTest::newRow("workstation, no") << "cliente" << "outra" << false << L{Prompt::No}
+                                         << QStringList{kSomenteServidorRapido} << false;
+        QTest::newRow("workstation, chosen folder") << "cliente" << "outra" << false << L{Prompt::Yes}
+                                                    << QStringList{kSomenteServidorRapido} << true;
+        QTest::newRow("same minute, keep the first") << "mono" << "" << true << L{Prompt::No}
+                                                     << QStringList{kJaExisteRapido} << false;
+        QTest::newRow("same minute, replace") << "mono" << "" << true << L{Prompt::Yes}
+                                              << QStringList{kJaExisteRapido} << true;
+        QTest::newRow("no folder chosen") << "mono" << "vazia" << false << L{Prompt::Ok}
+                                          << QStringList{"Pasta inválida!"} << false;
+    }
+    void quickBackupByRole()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, pasta);
+        QFETCH(bool, jaExiste);
+        QFETCH(QList<Prompt::Button>, respostas);
+        QFETCH(QStringList, textos);
+        QFETCH(bool, feito);
+        if (!m_rapido)
+            m_rapido = std::make_unique<Instalacao>();
+        Instalacao &i = *m_rapido;
+        for (const QString &f : QDir(i.pasta()).entryList({"*.zip"}))
+            QVERIFY(QFile::remove(i.pasta() + f));
+        QFile::remove(CaminhoIni("zuv"));
+        i.banco.writeNetworkSettings();
+        GravarIni("rede", "ServerEngine", "TipoConfig", tipo);
+        i.prompt.shown.clear();
+        i.prompt.unscripted = 0;
+        QTemporaryDir outra;
+        QString destino = i.pasta();
+        if (pasta == "outra") {
+            destino = outra.path() + '/';
+            GravarIni("zuv", "Backup", "Disco", "1");
+            GravarIni("zuv", "Backup", "Pasta", destino);
+        } else if (pasta == "vazia") {
+            GravarIni("zuv", "Backup", "Disco", "1");
+        }
+        const QDateTime quando(QDate(2026, 12, 25), QTime(14, 30));
+        const QString arquivo = destino + "backup_zuv8_251226_1430.zip";
+        if (jaExiste)
+            gravar(arquivo, "primeiro");
+        i.prompt.answers = respostas;
+        QCOMPARE(ExecutarBackupRapido(quando), feito);
+        QCOMPARE(i.prompt.texts(), textos);
+        QCOMPARE(i.prompt.unscripted, 0);
+        if (feito)
+            QVERIFY(nomes(arquivo).contains("zuv.fdb"));
+        else if (jaExiste)
+            QCOMPARE(ler(arquivo), QByteArray("primeiro"));
+        else
+            QVERIFY(!QFileInfo::exists(arquivo));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,387 @@
+// Every window of the program on a laptop: a 1366 x 768 screen less a desktop
+// panel leaves 1366 x 728, title bar included. Each window is opened as the
+// program opens it, over the main window, and must fit there whole: its minimum
+// size leaves room for the window manager's frame, and it opens inside the
+// screen's free area. With ZUV_CAPTURAS set, each window is saved there as PNG.
+#include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
+#include "ground/sql.h"
+#include "core/security/changepasswordform.h"
+#include "core/security/edituserform.h"
+#include "core/security/formpolicydesigner.h"
+#include "core/security/loginform.h"
+#include "core/security/permissionsform.h"
+#include "core/security/session.h"
+#include "ground/inifile.h"
+#include "core/security/telaconfigsenhas.h"
+#include "core/settings/telaconfig.h"
+#include "core/ui/calculadora.h"
+#include "core/util/sharedparams.h"
+#include "admin/backup/telabackup.h"
+#include "admin/firebird/telafirebird.h"
+#include "admin/auditoria/telalistaauditoria.h"
+#include "core/ui/telalocalizar.h"
+#include "admin/manutencao/telamanutencao.h"
+#include "core/ui/telamemo.h"
+#include "app/telaprincipal.h"
+#include "admin/rede/telarede.h"
+#include "core/ui/telaselecionatabela.h"
+#include "admin/sobre/telasobre.h"
+#include "ground/money.h"
+#include "orders/agenda/telaagenda.h"
+#include "orders/agenda/telaperiodograde.h"
+#include "orders/caixa/telacaixa.h"
+#include "orders/listapagamentos/telalistapagamentos.h"
+#include "orders/listapedidos/telalistapedidos.h"
+#include "orders/localizarpedido/telalocalizarpedido.h"
+#include "orders/pedido/telaalteraitem.h"
+#include "orders/pedido/telapedido.h"
+#include "orders/pedido/telaqrcode.h"
+#include "orders/produtos/telacalculadoram2.h"
+#include "orders/produtos/telalistaprodutos.h"
+#include "orders/receber/recebimento.h"
+#include "orders/receber/telalernumero.h"
+#include "orders/receber/telareceber.h"
+#include "orders/vendadireta/telavendadireta.h"
+#include "platform/pickdialog.h"
+#include "platform/report/reportpreview.h"
+#include "printing/graficos/grafico.h"
+#include "printing/relatorios/telaperiodo.h"
+#include "printing/relatorios/telaselecionavendas.h"
+#include "printing/telaimprimir.h"
+#include "printing/textmode/txtprint_preview.h"
+#include "printing/textmode/txtprint_setup.h"
+#include "printing/textmode/txtprinter.h"
+#include "registers/banco/telabanco.h"
+#include "registers/categoria/telacategoria.h"
+#include "registers/cliente/telacadastro.h"
+#include "registers/contrato/telacontrato.h"
+#include "registers/empresa/telaempresa.h"
+#include "registers/endereco/telaendereco.h"
+#include "registers/estoque/telaestoque.h"
+#include "registers/folhapagamento/telafolhapagamento.h"
+#include "registers/fornecedor/telafornecedor.h"
+#include "registers/funcionario/telafuncionario.h"
+#include "registers/listaclientes/telalistaclientes.h"
+#include "support/dmfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The free area of the laptop's screen.
+const QSize kTela(1366, 728);
+// What a window manager adds around a window (Qt's own allowance when it
+// places a dialog): a title bar and borders.
+const int kBordaLateral = 10;
+const int kBarraTitulo = 40;
+
+using Fabrica = std::function<QWidget *(QWidget *pai)>;
+
+// The window captured as seen, when the environment asks for it.
+void capturar(QWidget *janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("ZUV_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    janela->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fabrica)
+
+class TestJanelasTela : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Ambiente> env;
+    std::unique_ptr<TdmAux> aux;
+    std::unique_ptr<TTelaPrincipal> principal;
+    std::unique_ptr<TTxtPrinter> impressoraTexto;
+    TdmZUV &dm() { return env->dm; }
+    void sql(const QString &texto, const QVariantList &valores = {}) { Sql::exec(env->db, texto, valores); }
+
+    // A shop whose texts are as long as their columns take: long names make
+    // labels ask for room.
+    void preencher()
+    {
+        const QString nome = QStringLiteral("Maria Aparecida dos Santos Albuquerque Ferreira");
+        sql("INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA, RAZAOSOCIAL, TELEFONEEMPRESA, CIDADE) VALUES "
+            "(1, 'Gráfica e Copiadora Central do Bairro', 'Central Impressos e Serviços Gráficos Ltda ME', "
+            "'(11) 3456-7890', 'São Paulo')");
+        sql("INSERT INTO CATEGORIA (IDCATEGORIA, CATEGORIA) VALUES (1, 'Impressão Digital')");
+        sql("INSERT INTO CADASTRO (IDCADASTRO, NOME, TELEFONE, CELULAR, CODIGO, ENDERECO, BAIRRO, CIDADE, UF) VALUES "
+            "(1, ?, '(11) 3456-7890', '(11) 98765-4321', '00000001', 'Rua Doutor Antônio Bento de Albuquerque', "
+            "'Jardim das Acácias', 'São José dos Campos', 'SP')",
+            {nome});
+        sql("INSERT INTO ESTOQUE (IDESTOQUE, CODIGO, DESCRICAOPRODUTO, UNIDADEVENDA, VALORVENDA, QUANTESTOQUE, BAIXAR, "
+            "TIPO, CATEGORIA) VALUES (1, '101', 'Cartão de visita 4x4 couché 300g laminação fosca', 'UN', 0.15, 1000, "
+            "'True', 'produto', 'Impressão Digital')");
+        sql("INSERT INTO MATERIAPRIMA (IDMATERIAPRIMA, MATERIAPRIMA, QUANTIDADEATUAL) VALUES (1, 'Papel couché 300g A3', 500)");
+        sql("INSERT INTO ITEMESTOQUE (IDITEMESTOQUE, IDESTOQUE, IDMATERIAPRIMA, MATERIAPRIMA, QUANTIDADEUTILIZADA) "
+            "VALUES (1, 1, 1, 'Papel couché 300g A3', 2)");
+        const QDate hoje = QDate::currentDate();
+        sql("INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, STATUS, VALORPEDIDO, "
+            "VALORTOTAL, DESTINATARIO, TELEFONECONTATO, ENTREGAENDERECO, ENTREGAENDNUMERO, DESCRICAOPEDIDO, RECEBIDO) "
+            "VALUES (1, 1, 'NORMAL', ?, ?, 'Processando', 150, 150, ?, '(11) 98765-4321', "
+            "'Rua Doutor Antônio Bento de Albuquerque', '1234 - fundos', 'Cartões de visita e panfletos', 'False')",
+            {hoje, hoje.addDays(1), nome});
+        sql("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, IDESTOQUE, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO, "
+            "UNIDADE) VALUES (1, 1, 1, '101', 'Cartão de visita 4x4 couché 300g laminação fosca', 1000, 0.15, 'UN')");
+        sql("INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, NUMERODOCTO, DATAVENCTO, VALOR, VALORTOTAL, FORMAPAGAMENTO, RECEBIDO) "
+            "VALUES (1, 1, '01/01', ?, 150, 150, 'Cartão de crédito', 'False')",
+            {hoje});
+        for (DataSet *ds : dm().dataSets())
+            if (ds->active())
+                ds->refresh();
+        // The customer's record open, as the main window's search leaves it.
+        DataSet *c = dm().tbCadastro;
+        c->close();
+        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
+        c->setParam(QStringLiteral("IDCADASTRO"), 1);
+        c->open();
+        QVERIFY(!c->isEmpty());
+        for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto})
+            if (!ds->active())
+                ds->open();
+    }
+
+    // Opens the window as the program does and checks that it fits.
+    void conferir(QWidget *janela, const QString &nome)
+    {
+        QVERIFY(janela);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela));
+        QApplication::processEvents();
+        const QRect livre = janela->screen()->availableGeometry();
+        QCOMPARE(livre.size(), kTela);
+        const QSize cabe(kTela.width() - kBordaLateral, kTela.height() - kBarraTitulo);
+
+        const QSize minimo = janela->minimumSize().expandedTo(janela->minimumSizeHint());
+        qInfo("%s: mínimo %d x %d, abre com %d x %d", qPrintable(nome), minimo.width(), minimo.height(), janela->width(),
+              janela->height());
+        QVERIFY2(minimo.width() <= cabe.width() && minimo.height() <= cabe.height(),
+                 qPrintable(QStringLiteral("%1 pede no mínimo %2 x %3").arg(nome).arg(minimo.width()).arg(minimo.height())));
+        // A maximised window, and the main window sized to the free area, take
+        // whatever room the window manager leaves them.
+        const bool ocupaTudo = janela->isMaximized() || janela->isFullScreen() || janela == TelaPrincipal;
+        QVERIFY2(ocupaTudo || (janela->width() <= cabe.width() && janela->height() <= cabe.height()),
+                 qPrintable(QStringLiteral("%1 abre com %2 x %3").arg(nome).arg(janela->width()).arg(janela->height())));
+        // Placed inside the free area, frame included (a window manager's larger
+        // frame is what the size above leaves room for).
+        const QRect moldura = janela->frameGeometry();
+        QVERIFY2(livre.contains(moldura),
+                 qPrintable(QStringLiteral("%1 abre em %2,%3 %4 x %5 (com a moldura)")
+                                .arg(nome)
+                                .arg(moldura.x())
+                                .arg(moldura.y())
+                                .arg(moldura.width())
+                                .arg(moldura.height())));
+        // No command lies outside the window.
+        for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(janela) || b->window() != janela || !b->isVisible())
+                continue;
+            const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
+            QVERIFY2(janela->rect().contains(r),
+                     qPrintable(QStringLiteral("%1: %2 fora da janela").arg(nome, b->objectName())));
+        }
+        capturar(janela, nome);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<Ambiente>();
+        dmZUV = &env->dm;
+        const QString semente = QFINDTESTDATA("../../data/auxiliar.sql");
+        QVERIFY(!semente.isEmpty());
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ProgramFolder() + QStringLiteral("auxiliar.db"),
+                                             QStringLiteral(".read '%1'").arg(semente)});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        aux = std::make_unique<TdmAux>();
+        aux->DataModuleCreate();
+        dmAux = aux.get();
+        sql("UPDATE CONFIG SET USARSENHAS = 'False', SOLICITARBACKUP = 'False', ATUALIZARAGENDA = 'True'");
+        preencher();
+        impressoraTexto = std::make_unique<TTxtPrinter>();
+        impressoraTexto->BeginDoc();
+        impressoraTexto->Write(1, 1, QStringLiteral("Página 1"));
+        principal = std::make_unique<TTelaPrincipal>();
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    }
+    void cleanupTestCase()
+    {
+        principal.reset();
+        impressoraTexto.reset();
+        dmAux = nullptr;
+        aux.reset();
+        dmZUV = nullptr;
+        env.reset();
+        LimparSessao();
+    }
+    void init()
+    {
+        env->prompt.answers.clear();
+        RestaurarParametrosCompartilhados();
+    }
+    void cleanup()
+    {
+        for (DataSet *ds : dm().dataSets())
+            if (ds->isEditing())
+                ds->cancel();
+    }
+
+    // The main window fills the free area, title bar included.
+    void janelaPrincipal()
+    {
+        const QRect livre = principal->screen()->availableGeometry();
+        // A window manager tells the frame once the window is on screen.
+        QTRY_COMPARE(principal->frameGeometry(), livre);
+        QVERIFY(principal->geometry().top() > livre.top());
+        conferir(principal.get(), QStringLiteral("TTelaPrincipal"));
+    }
+
+    void janelas_data()
+    {
+        QTest::addColumn<Fabrica>("fabrica");
+        const auto linha = [](const char *nome, Fabrica f) { QTest::newRow(nome) << f; };
+        // The order window and what it opens.
+        linha("TTelaPedido", [](QWidget *p) { return new TTelaPedido(p); });
+        linha("TTelaAlteraItem", [](QWidget *p) {
+            auto *t = new TTelaAlteraItem(p);
+            t->setItens(dmZUV->tbItem);
+            return t;
+        });
+        linha("TTelaListaProdutos", [](QWidget *p) { return new TTelaListaProdutos(p); });
+        linha("TTelaCalculadoraM2", [](QWidget *p) { return new TTelaCalculadoraM2(Money::fromCents(1500), p); });
+        linha("TTelaQrcode", [](QWidget *p) { return new TTelaQrcode(p); });
+        linha("TTelaVendaDireta", [](QWidget *p) { return new TTelaVendaDireta(p); });
+        linha("TTelaReceber", [](QWidget *p) { return new TTelaReceber(Recebimento::ModoParcela, p); });
+        linha("TTelaLerNumero", [](QWidget *p) { return new TTelaLerNumero([](const QString &) {}, p); });
+        linha("TTelaLocalizarPedido", [](QWidget *p) { return new TTelaLocalizarPedido(p); });
+        linha("TTelaCaixa", [](QWidget *p) { return new TTelaCaixa(p); });
+        linha("TTelaListaPagamentos", [](QWidget *p) { return new TTelaListaPagamentos(p); });
+        linha("TTelaListaPedidos", [](QWidget *p) { return new TTelaListaPedidos(p); });
+        linha("TTelaAgenda", [](QWidget *p) { return new TTelaAgenda(p); });
+        linha("TTelaPeriodoGrade", [](QWidget *p) { return new TTelaPeriodoGrade(p); });
+        // Registers.
+        linha("TTelaCadastro", [](QWidget *p) { return new TTelaCadastro(p); });
+        linha("TTelaEndereco", [](QWidget *p) { return new TTelaEndereco(p); });
+        linha("TTelaEmpresa", [](QWidget *p) { return new TTelaEmpresa(p); });
+        linha("TTelaBanco", [](QWidget *p) { return new TTelaBanco(p); });
+        linha("TTelaCategoria", [](QWidget *p) { return new TTelaCategoria(p); });
+        linha("TTelaFornecedor", [](QWidget *p) { return new TTelaFornecedor(p); });
+        linha("TTelaContrato", [](QWidget *p) { return new TTelaContrato(p); });
+        linha("TTelaListaClientes", [](QWidget *p) { return new TTelaListaClientes(p); });
+        linha("TTelaListaClientes (seletor)", [](QWidget *p) { return new TTelaListaClientes(p, true); });
+        linha("TTelaFuncionario", [](QWidget *p) { return new TTelaFuncionario(p); });
+        linha("TTelaFolhaPagamento", [](QWidget *p) { return new TTelaFolhaPagamento(p); });
+        linha("TTelaEstoque", [](QWidget *p) { return new TTelaEstoque(p); });
+        // Printing.
+        linha("TTelaImprimir", [](QWidget *p) { return new TTelaImprimir(p); });
+        linha("TTelaSelecionaVendas", [](QWidget *p) { return new TTelaSelecionaVendas(p); });
+        linha("TTelaPeriodo", [](QWidget *p) { return new TTelaPeriodo(p); });
+        linha("TTelaGrafico", [](QWidget *p) { return new TTelaGrafico(p); });
+        linha("TFrmPrinterSetup", [](QWidget *p) { return new TFrmPrinterSetup(QString(), p); });
+        linha("ReportPreview", [](QWidget *p) {
+            Report::Document d;
+            d.title = QStringLiteral("Relatório");
+            d.pages.append(Report::Page());
+            return new Report::ReportPreview(d, p);
+        });
+        // Shell, settings and security.
+        linha("TTelaConfig", [](QWidget *p) { return new TTelaConfig(p); });
+        linha("TTelaManutencao", [](QWidget *p) { return new TTelaManutencao(p); });
+        linha("TTelaBackup", [](QWidget *p) { return new TTelaBackup(p); });
+        linha("TCalculadora", [](QWidget *p) { return new TCalculadora(p); });
+        linha("TTelaLocalizar", [](QWidget *p) { return new TTelaLocalizar(p); });
+        linha("TTelaListaAuditoria", [](QWidget *p) { return new TTelaListaAuditoria(p); });
+        linha("TTelaMemo", [](QWidget *p) { return new TTelaMemo(p); });
+        linha("TTelaRede", [](QWidget *p) { return new TTelaRede(p); });
+        linha("TTelaSelecionaTabela", [](QWidget *p) { return new TTelaSelecionaTabela(p); });
+        linha("TTelaFirebird", [](QWidget *p) { return new TTelaFirebird(p); });
+        linha("TTelaSobre", [](QWidget *p) { return new TTelaSobre(p); });
+        linha("TTelaConfigSenhas", [](QWidget *p) { return new TTelaConfigSenhas(p); });
+        linha("TfrmFormPolicy", [](QWidget *p) { return new TfrmFormPolicy(p); });
+        linha("TfrmPermissionsDlg", [](QWidget *p) { return new TfrmPermissionsDlg(p); });
+        linha("TSegLoginForm", [](QWidget *p) { return new TSegLoginForm(p); });
+        linha("TfrmEditUser", [](QWidget *p) { return new TfrmEditUser(p); });
+        linha("TSegChangePasswordForm", [](QWidget *p) { return new TSegChangePasswordForm(p); });
+        linha("TPickDialog", [](QWidget *p) { return new TPickDialog(p); });
+    }
+    void janelas()
+    {
+        QFETCH(Fabrica, fabrica);
+        std::unique_ptr<QWidget> janela(fabrica(principal.get()));
+        conferir(janela.get(), QString::fromLatin1(QTest::currentDataTag()));
+        janela->hide();
+    }
+
+    // The text-mode preview takes its printer's pages.
+    void previewDeTexto()
+    {
+        TFrmPreview janela(impressoraTexto.get(), principal.get());
+        conferir(&janela, QStringLiteral("TFrmPreview"));
+        janela.hide();
+    }
+
+    // The order window at the laptop's size: every page whole, the bottom bar in sight.
+    void pedidoNaTelaDoNotebook()
+    {
+        TTelaPedido janela(principal.get());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.resize(kTela.width() - kBordaLateral, kTela.height() - kBarraTitulo);
+        QApplication::processEvents();
+        for (int pagina = 0; pagina < janela.pcPedido->count(); ++pagina) {
+            janela.pcPedido->setCurrentIndex(pagina);
+            QApplication::processEvents();
+            for (QPushButton *b : {janela.btnConfirmar, janela.btnCancelar, janela.btnReceber, janela.btnImprimir,
+                                   janela.bbQrcode, janela.btnFechar}) {
+                const QRect r(b->mapTo(&janela, QPoint(0, 0)), b->size());
+                QVERIFY2(janela.rect().contains(r), qPrintable(b->objectName()));
+            }
+            capturar(&janela, QStringLiteral("TTelaPedido-1366x728-%1").arg(pagina));
+        }
+        janela.hide();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The offscreen screen as large as the laptop's free area.
+    QTemporaryDir pasta;
+    const QString plataforma = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (plataforma.isEmpty() || plataforma == QLatin1String("offscreen")) {
+        const QString config = pasta.filePath(QStringLiteral("tela.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QStringLiteral("{\"screens\": [{\"name\": \"notebook\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                   "\"height\": %2, \"logicalDpi\": 96}]}")
+                        .arg(kTela.width())
+                        .arg(kTela.height())
+                        .toUtf8());
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestJanelasTela t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_janelas_tela.moc"
