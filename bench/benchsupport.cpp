@@ -1,4 +1,5 @@
 #include "benchsupport.h"
+#include "ground/fbclient.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
@@ -401,20 +402,6 @@ QString cashBlock()
   END)");
 }
 
-// Firebird's status vector as text.
-QString statusText(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QString::fromUtf8(buf);
-    }
-    return out;
-}
-
 // An attachment through the client library itself. The generator needs it for
 // two things the Qt driver cannot do: PSQL blocks whose ":NAME" variables the
 // driver would take for placeholders, and the forced-writes switch.
@@ -443,7 +430,7 @@ public:
             addNumber(isc_dpb_num_buffers, quint32(pageBuffers));
         const QByteArray file = QFile::encodeName(path);
         if (isc_attach_database(m_status, 0, file.constData(), &m_db, short(dpb.size()), dpb.constData()))
-            throw DbError(statusText(m_status));
+            throw DbError(Fb::textoStatus(m_status));
     }
     ~DirectAttachment()
     {
@@ -482,16 +469,16 @@ public:
         }
         isc_tr_handle tr = 0;
         if (isc_start_transaction(m_status, &tr, 1, &m_db, 0, nullptr))
-            throw DbError(statusText(m_status));
+            throw DbError(Fb::textoStatus(m_status));
         const QByteArray text = sql.toUtf8();
         if (isc_dsql_execute_immediate(m_status, &m_db, &tr, 0, text.constData(), SQL_DIALECT_V6, n ? in : nullptr)) {
-            const QString message = statusText(m_status);
+            const QString message = Fb::textoStatus(m_status);
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &tr);
             throw DbError(message, sql);
         }
         if (isc_commit_transaction(m_status, &tr))
-            throw DbError(statusText(m_status), sql);
+            throw DbError(Fb::textoStatus(m_status), sql);
     }
 
 private:

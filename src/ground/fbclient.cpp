@@ -19,6 +19,19 @@
 
 namespace Fb {
 
+QString textoStatus(const ISC_STATUS *status)
+{
+    QString out;
+    char buf[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!out.isEmpty())
+            out += QLatin1Char('\n');
+        out += QString::fromUtf8(buf);
+    }
+    return out;
+}
+
 namespace {
 
 constexpr int kEsperaPadrao = 10;        // seconds a write waits for a locked row
@@ -40,19 +53,6 @@ bool temCodigo(const ISC_STATUS *status, ISC_STATUS codigo)
         i += tipo == isc_arg_cstring ? 3 : 2;
     }
     return false;
-}
-
-QString textoStatus(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QString::fromUtf8(buf);
-    }
-    return out;
 }
 
 // An update conflict or deadlock: the transaction is rolled back and run again.

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,9 @@
 // that wait for a lock at most a set time and run again on an update conflict.
 // Only the data layer (Sql, the data sets) calls it.
 namespace Fb {
+
+// The client library's status vector (ISC_STATUS) as text, one message a line.
+QString textoStatus(const intptr_t *status);
 
 bool ehFirebird(const QSqlDatabase &db);
 

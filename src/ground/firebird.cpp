@@ -11,19 +11,6 @@
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QString::fromUtf8(buf);
-    }
-    return out;
-}
-
 QString quoted(const QString &s)
 {
     QString v = s;
@@ -48,7 +35,7 @@ void CriarBancoFirebird(const ConexaoFirebird &c)
     isc_tr_handle tr = 0;
     const QByteArray utf8 = sql.toUtf8();
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, utf8.constData(), SQL_DIALECT_V6, nullptr))
-        throw DbError(QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(c.database, statusText(status)));
+        throw DbError(QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(c.database, Fb::textoStatus(status)));
     isc_detach_database(status, &db);
 }
 
