@@ -2,6 +2,7 @@
 
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
+#include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/inifile.h"
@@ -36,11 +37,6 @@ namespace ImpressaoPedido {
 namespace {
 
 DataSet *pedido() { return dmZUV->tbPedido; }
-
-bool temLinha(const DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
 
 QString campo(const DataSet *ds, const char *nome)
 {
@@ -79,7 +75,7 @@ void gravarEscolha(const char *nome, const QString &valor)
 bool pedidoDisponivel()
 {
     DataSet *p = pedido();
-    return temLinha(p) || p->isEditing();
+    return TemLinha(p) || p->isEditing();
 }
 
 // A fresh picker, filled and run; the chosen text, empty when cancelled.
@@ -115,7 +111,7 @@ QStringList coluna(DataSet *ds, const char *nome)
 
 bool HaPedido()
 {
-    return dmZUV && temLinha(pedido());
+    return dmZUV && TemLinha(pedido());
 }
 
 void Imprimir1Click(QWidget *parent)
@@ -186,7 +182,7 @@ void ImprimirReciboClick(QWidget *parent)
     if (!prepararPedido())
         return;
     DataSet *pg = dmZUV->tbPagto;
-    const int idPagto = temLinha(pg) ? pg->fieldValue(QStringLiteral("IDPAGTO")).toInt() : 0;
+    const int idPagto = TemLinha(pg) ? pg->fieldValue(QStringLiteral("IDPAGTO")).toInt() : 0;
     if (idPagto && !confirmarReimpressao(pg, QString::number(idPagto), QStringLiteral("Pagto"), idPagto))
         return;
     acImprimirRecibo2Vias(idPedido(), idPagto, parent);
@@ -358,7 +354,7 @@ void EscolherHoraEntrega(QWidget *parent)
 void EscolherArquivo(QWidget *parent)
 {
     DataSet *item = dmZUV->tbItem;
-    if (!HaPedido() || !temLinha(item))
+    if (!HaPedido() || !TemLinha(item))
         return;
     const QString pasta = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("PastaArquivo"));
     const QString arquivo =
@@ -450,7 +446,7 @@ void Conectar(TTelaPedido &t)
         for (QAction *a : t.findChildren<QAction *>())
             if (a->property("impressao").toBool())
                 a->setEnabled(ha);
-        t.bbAbrirArquivo->setEnabled(temLinha(dmZUV->tbItem));
+        t.bbAbrirArquivo->setEnabled(TemLinha(dmZUV->tbItem));
     };
     for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
         QObject::connect(t.dsPedido, sinal, &t, atualizar);

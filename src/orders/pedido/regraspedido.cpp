@@ -2,6 +2,7 @@
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
+#include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
 #include "core/util/dateroutines.h"
@@ -15,16 +16,6 @@
 namespace RegrasPedido {
 
 namespace {
-
-Field *campo(DataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QLatin1String(nome));
-}
-
-Money dinheiro(DataSet *ds, const char *nome)
-{
-    return Money::fromDouble(campo(ds, nome)->asFloat());
-}
 
 void emEdicao(DataSet *ds)
 {
@@ -55,7 +46,7 @@ bool NovoPedido(TdmZUV &dm, const QDateTime &agora)
 {
     DataSet *cliente = dm.tbCadastro;
     DataSet *pedido = dm.tbPedido;
-    if (campo(cliente, "SITUACAO")->asString() == QLatin1String("Bloqueado")) {
+    if (Campo(cliente, "SITUACAO")->asString() == QLatin1String("Bloqueado")) {
         Prompt::information(QStringLiteral("O Cliente está BLOQUEADO!\rDesmarque esta opção no Cadastro do Cliente."));
         return false;
     }
@@ -63,31 +54,31 @@ bool NovoPedido(TdmZUV &dm, const QDateTime &agora)
         pedido->insert();
         const ConfigRow cfg(dm.tbConfig);
         const QDate hoje = agora.date();
-        campo(pedido, "STATUS")->setValue(cfg.sim(QStringLiteral("MARCARPROCESSANDO")) ? QStringLiteral("Processando")
+        Campo(pedido, "STATUS")->setValue(cfg.sim(QStringLiteral("MARCARPROCESSANDO")) ? QStringLiteral("Processando")
                                                                                        : QStringLiteral("Registrado"));
-        campo(pedido, "RECEBIDO")->setValue(QStringLiteral("False"));
+        Campo(pedido, "RECEBIDO")->setValue(QStringLiteral("False"));
         for (const char *c : {"FORMAPAGAMENTO", "ENTREGAUF", "ENTREGACIDADE"})
-            campo(pedido, c)->setValue(QString());
-        campo(pedido, "SITUACAO")->setValue(QStringLiteral("Pedido registrado com sucesso no sistema"));
-        campo(pedido, "DATAPEDIDO")->setValue(hoje);
-        campo(pedido, "QUANTPARCELAS")->setValue(1);
-        campo(pedido, "PARCELASPAGAS")->setValue(0);
+            Campo(pedido, c)->setValue(QString());
+        Campo(pedido, "SITUACAO")->setValue(QStringLiteral("Pedido registrado com sucesso no sistema"));
+        Campo(pedido, "DATAPEDIDO")->setValue(hoje);
+        Campo(pedido, "QUANTPARCELAS")->setValue(1);
+        Campo(pedido, "PARCELASPAGAS")->setValue(0);
 
         const Entrega entrega = CalcularEntrega(cfg.PrazoEntrega(), agora);
         if (entrega.data.isValid())
-            campo(pedido, "DATAENTREGA")->setValue(entrega.data);
+            Campo(pedido, "DATAENTREGA")->setValue(entrega.data);
         if (entrega.hora.isValid())
-            campo(pedido, "HORAENTREGA")->setValue(entrega.hora);
+            Campo(pedido, "HORAENTREGA")->setValue(entrega.hora);
 
         const QString tipo = LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"));
-        campo(pedido, "TIPOPEDIDO")->setValue(tipo.isEmpty() ? Normal : tipo);
+        Campo(pedido, "TIPOPEDIDO")->setValue(tipo.isEmpty() ? Normal : tipo);
         const int prazo = cfg.PrazoPagtoPadrao() >= 1 ? cfg.PrazoPagtoPadrao() : 1;
-        campo(pedido, "QUANTIDADEITENS")->setValue(prazo);
-        campo(pedido, "DATACOBRANCA")->setValue(hoje.addDays(prazo));
+        Campo(pedido, "QUANTIDADEITENS")->setValue(prazo);
+        Campo(pedido, "DATACOBRANCA")->setValue(hoje.addDays(prazo));
         pedido->post();
 
         cliente->edit();
-        campo(cliente, "ULTIMACOMPRA")->setValue(hoje);
+        Campo(cliente, "ULTIMACOMPRA")->setValue(hoje);
         cliente->post();
     } catch (const OperationAborted &) {
         return false;
@@ -116,19 +107,19 @@ void TotalizarItens(TdmZUV &dm)
     if (onde && itens->bookmarkValid(onde))
         itens->gotoBookmark(onde);
     itens->enableControls();
-    campo(dm.tbPedido, "VALORPEDIDO")->setValue(soma.toDouble());
+    Campo(dm.tbPedido, "VALORPEDIDO")->setValue(soma.toDouble());
 }
 
 Money TotalCalculado(TdmZUV &dm)
 {
     DataSet *p = dm.tbPedido;
-    return dinheiro(p, "VALORACRESCIMO") + dinheiro(p, "VALORPEDIDO") - dinheiro(p, "VALORDESCONTO");
+    return Dinheiro(p, "VALORACRESCIMO") + Dinheiro(p, "VALORPEDIDO") - Dinheiro(p, "VALORDESCONTO");
 }
 
 void TotalizarPedido(TdmZUV &dm)
 {
     emEdicao(dm.tbPedido);
-    campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm).toDouble());
+    Campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm).toDouble());
     dm.tbPedido->post();
 }
 
@@ -152,12 +143,12 @@ QString MensagemStatusOrcamento(const QString &status)
 Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
 {
     DataSet *p = dm.tbPedido;
-    const QString tipo = campo(p, "TIPOPEDIDO")->asString();
+    const QString tipo = Campo(p, "TIPOPEDIDO")->asString();
     if (tipo != Orcamento && tipo != Normal && tipo != Outros) {
         Prompt::warning(QStringLiteral("Selecione o tipo de pedido!"));
         return Recusa::TipoPedido;
     }
-    const QString status = campo(p, "STATUS")->asString();
+    const QString status = Campo(p, "STATUS")->asString();
     if (status.isEmpty()) {
         Prompt::warning(QStringLiteral("Informe o Status do pedido!"));
         return Recusa::Status;
@@ -166,62 +157,62 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
         Prompt::error(MensagemStatusOrcamento(status));
         return Recusa::StatusOrcamento;
     }
-    if (dinheiro(p, "VALORTOTAL").isZero())
+    if (Dinheiro(p, "VALORTOTAL").isZero())
         TotalizarPedido(dm);
     if (status == QLatin1String("Registrado") && tipo != Orcamento
         && Prompt::question(QStringLiteral("O pedido já está em PROCESSAMENTO?\r\rEfetuar a mudança: REGISTRADO -> PROCESSANDO ?"))) {
         emEdicao(p);
-        campo(p, "STATUS")->setValue(QStringLiteral("Processando"));
+        Campo(p, "STATUS")->setValue(QStringLiteral("Processando"));
     }
     emEdicao(p);
-    campo(p, "DATACOBRANCA")->setValue(campo(p, "DATAPEDIDO")->asDate().addDays(campo(p, "QUANTIDADEITENS")->asInteger()));
-    if (TotalCalculado(dm) != dinheiro(p, "VALORTOTAL"))
+    Campo(p, "DATACOBRANCA")->setValue(Campo(p, "DATAPEDIDO")->asDate().addDays(Campo(p, "QUANTIDADEITENS")->asInteger()));
+    if (TotalCalculado(dm) != Dinheiro(p, "VALORTOTAL"))
         TotalizarPedido(dm);
 
     if (ConfigRow(dm.tbConfig).sim(QStringLiteral("GERARPARCELASAUTO")) && dm.tbPagto->isEmpty()
-        && dinheiro(p, "VALORTOTAL").isPositive() && gerarParcelas)
+        && Dinheiro(p, "VALORTOTAL").isPositive() && gerarParcelas)
         gerarParcelas();
 
     const bool inserindo = p->state() == DataSetState::Insert;
-    if (dinheiro(p, "VALORPAGO").isZero() && !dm.tbPagto->isEmpty()) {
+    if (Dinheiro(p, "VALORPAGO").isZero() && !dm.tbPagto->isEmpty()) {
         const Money pago = Money::fromDouble(
             Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
-                        {campo(p, "IDPEDIDO")->value()})
+                        {Campo(p, "IDPEDIDO")->value()})
                 .toDouble());
         if (pago.isPositive()) {
             emEdicao(p);
-            campo(p, "VALORPAGO")->setValue(pago.toDouble());
+            Campo(p, "VALORPAGO")->setValue(pago.toDouble());
         }
     }
     if (p->isEditing())
         p->post();
     if (inserindo) {
         dm.tbCadastro->edit();
-        campo(dm.tbCadastro, "ULTIMACOMPRA")->setValue(QDate::currentDate());
+        Campo(dm.tbCadastro, "ULTIMACOMPRA")->setValue(QDate::currentDate());
         dm.tbCadastro->post();
     }
-    const QString endereco = campo(p, "ENDERECOTIPO")->asString();
+    const QString endereco = Campo(p, "ENDERECOTIPO")->asString();
     if (endereco == QLatin1String("mesmo") || endereco == QLatin1String("outro"))
         GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoEndereco"), endereco);
-    GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"), campo(p, "TIPOPEDIDO")->asString());
+    GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"), Campo(p, "TIPOPEDIDO")->asString());
     return Recusa::Nenhuma;
 }
 
 void AtualizarValorPago(TdmZUV &dm)
 {
     DataSet *p = dm.tbPedido;
-    if (p->isEmpty() || !dinheiro(p, "VALORPAGO").isZero() || dm.tbPagto->isEmpty())
+    if (p->isEmpty() || !Dinheiro(p, "VALORPAGO").isZero() || dm.tbPagto->isEmpty())
         return;
     const Money pago = Money::fromDouble(
         Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
-                    {campo(p, "IDPEDIDO")->value()})
+                    {Campo(p, "IDPEDIDO")->value()})
             .toDouble());
     emEdicao(p);
     if (pago.isPositive())
-        campo(p, "VALORPAGO")->setValue(pago.toDouble());
+        Campo(p, "VALORPAGO")->setValue(pago.toDouble());
     // A cent short from rounding counts as paid in full.
-    if (dinheiro(p, "VALORTOTAL") - dinheiro(p, "VALORPAGO") == Money::fromCents(1))
-        campo(p, "VALORPAGO")->setValue(campo(p, "VALORTOTAL")->value());
+    if (Dinheiro(p, "VALORTOTAL") - Dinheiro(p, "VALORPAGO") == Money::fromCents(1))
+        Campo(p, "VALORPAGO")->setValue(Campo(p, "VALORTOTAL")->value());
     p->post();
 }
 
@@ -284,10 +275,10 @@ bool ExcluirPedido(TdmZUV &dm)
         return false;
     if (p->isEditing())
         p->cancel();
-    const QVariant id = campo(p, "IDPEDIDO")->value();
+    const QVariant id = Campo(p, "IDPEDIDO")->value();
     QList<LivroCaixa::Linha> caixa;
     bool recusado = false;
-    if (campo(p, "RECEBIDO")->asString() == QLatin1String("True")
+    if (Campo(p, "RECEBIDO")->asString() == QLatin1String("True")
         || Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND VALORPAGO > 0"), {id})
                    .toInt() > 0)
         caixa = LancamentosParaExcluir(dm, id.toInt(), recusado);

@@ -1,4 +1,5 @@
 #include "orders/pedido/telapedido.h"
+#include "core/util/datasetroutines.h"
 #include "orders/pedido/impressaopedido.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
@@ -59,11 +60,6 @@ void fonte(QWidget *w, const QColor &cor, bool negrito = false)
     QFont f = w->font();
     f.setBold(negrito);
     w->setFont(f);
-}
-
-bool temLinha(DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
 }
 
 } // namespace
@@ -205,7 +201,7 @@ void TTelaPedido::FormResize()
 void TTelaPedido::dsPedidoDataChange()
 {
     DataSet *p = dmZUV->tbPedido;
-    const bool temPedido = temLinha(p) || p->state() == DataSetState::Insert;
+    const bool temPedido = TemLinha(p) || p->state() == DataSetState::Insert;
     if (temPedido) {
         setHaPedido(true);
         for (QWidget *w : std::initializer_list<QWidget *>{btnExcluir, bbIncluirItem, campoCodigo})
@@ -275,7 +271,7 @@ void TTelaPedido::aplicarTravamento(bool travado)
 void TTelaPedido::dsItemDataChange()
 {
     DataSet *i = dmZUV->tbItem;
-    const bool temItens = haPedido() && temLinha(dmZUV->tbPedido) && temLinha(i);
+    const bool temItens = haPedido() && TemLinha(dmZUV->tbPedido) && TemLinha(i);
     bbExcluirItem->setEnabled(temItens);
     bbAlterarItem->setEnabled(temItens);
     dslItens->setText(QString::number(i->active() ? i->recordCount() : 0));
@@ -305,7 +301,7 @@ bool TTelaPedido::FormCloseQuery()
         btnConfirmar->setFocus();
         return false;
     }
-    if (!temLinha(p))
+    if (!TemLinha(p))
         return true;
     if (dmZUV->tbItem->isEmpty()
         && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),

@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "core/util/datasetroutines.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/receber/aviso.h"
@@ -38,11 +39,6 @@ void fundo(QWidget *w, const QColor &cor)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     w->setPalette(p);
-}
-
-bool temLinha(DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
 }
 
 } // namespace
@@ -185,7 +181,7 @@ void TTelaPedido::bbGerarParcelasClick()
         if (p->isEditing())
             return;
     }
-    if (temLinha(dmZUV->tbPagto)
+    if (TemLinha(dmZUV->tbPagto)
         && Prompt::ask(Prompt::Kind::Warning,
                        QStringLiteral("Já existem parcelas cadastradas!\rDeseja apagá-las e incluir novas parcelas?"),
                        Prompt::Yes | Prompt::No) != Prompt::Yes)
@@ -241,14 +237,14 @@ void TTelaPedido::bbTotalizarClick()
 
 void TTelaPedido::ReceberParcela1Click()
 {
-    if (!haPedido() || !temLinha(dmZUV->tbPedido) || !ReceberParcela)
+    if (!haPedido() || !TemLinha(dmZUV->tbPedido) || !ReceberParcela)
         return;
     if (pcPedido->currentWidget() != tsFinanceiro) {
         Avisar(QStringLiteral("Selecione a parcela e clique em<br/>RECEBER"));
         pcPedido->setCurrentWidget(tsFinanceiro);
         return;
     }
-    if (!temLinha(dmZUV->tbPagto)) {
+    if (!TemLinha(dmZUV->tbPagto)) {
         Prompt::warning(QStringLiteral("Não existem parcelas cadastradas para o pedido!\rSe as parcelas não foram geradas "
                                        "automaticamente, faça a geração manual."));
         pcPedido->setCurrentWidget(tsFinanceiro);
@@ -268,7 +264,7 @@ void TTelaPedido::ReceberParcela1Click()
 
 void TTelaPedido::bbEstornarClick()
 {
-    if (haPedido() && temLinha(dmZUV->tbPedido) && EstornarParcela)
+    if (haPedido() && TemLinha(dmZUV->tbPedido) && EstornarParcela)
         EstornarParcela(this);
 }
 
@@ -276,10 +272,10 @@ void TTelaPedido::dsPagtoDataChange()
 {
     DataSet *g = dmZUV->tbPagto;
     const bool editando = g->isEditing();
-    const bool temParcelas = temLinha(g);
+    const bool temParcelas = TemLinha(g);
     bbConfirmarPg->setEnabled(editando);
     bbCancelarPg->setEnabled(editando);
-    bbNovoPagto->setEnabled(!editando && haPedido() && temLinha(dmZUV->tbPedido));
+    bbNovoPagto->setEnabled(!editando && haPedido() && TemLinha(dmZUV->tbPedido));
     bbExcluirPg->setEnabled(!editando && temParcelas);
     btnReceber->setEnabled(temParcelas && bool(ReceberParcela));
     bbEstornar->setEnabled(temParcelas && bool(EstornarParcela));

@@ -1,5 +1,6 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "core/data/dmzuv.h"
+#include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/translation.h"
@@ -34,16 +35,6 @@ std::function<void(QWidget *)> TTelaVendaDireta::AbrirManual;
 
 namespace {
 
-bool temLinha(DataSet *ds)
-{
-    return ds && ds->active() && !ds->isEmpty();
-}
-
-Money dinheiro(DataSet *ds, const char *c)
-{
-    return Money::fromDouble(ds->fieldByName(QLatin1String(c))->asFloat());
-}
-
 void fundo(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -64,7 +55,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     for (DataSet *ds : {dmZUV->tbPedidoAvulso, dmZUV->tbItemAvulso})
         if (!ds->active())
             FieldDataLink::guarded([ds] { ds->open(); });
-    setHaVenda(temLinha(dmZUV->tbPedidoAvulso));
+    setHaVenda(TemLinha(dmZUV->tbPedidoAvulso));
     TipoPedidoAtual = 0;
     LigarImpressao();
 
@@ -167,7 +158,7 @@ void TTelaVendaDireta::AbrirVenda(QWidget *parent, int idPedido)
             if (!v->locate(QStringLiteral("IDPEDIDO"), idPedido))
                 Prompt::warning(QStringLiteral("Pedido não encontrado!"));
         }
-        t.setHaVenda(temLinha(v));
+        t.setHaVenda(TemLinha(v));
         t.dsPedidoDataChange();
     });
 }
@@ -194,7 +185,7 @@ void TTelaVendaDireta::campoCodigoChange()
     if (!e->active())
         e->open();
     if (!campoCodigo->text().isEmpty() && e->locate(QStringLiteral("CODIGO"), campoCodigo->text())) {
-        ceValor->setText(dinheiro(e, "VALORVENDA").toString(2));
+        ceValor->setText(Dinheiro(e, "VALORVENDA").toString(2));
         lbProduto->setText(e->fieldByName(QStringLiteral("DESCRICAOPRODUTO"))->asString());
     }
     lbsucesso->setVisible(false);
@@ -209,7 +200,7 @@ void TTelaVendaDireta::campoCodigoEnter()
         if (!e->active())
             e->open();
         if (e->locate(QStringLiteral("CODIGOBARRAS"), c.texto)) {
-            ceValor->setText(dinheiro(e, "VALORVENDA").toString(2));
+            ceValor->setText(Dinheiro(e, "VALORVENDA").toString(2));
             IncluirItemClick();
             return;
         }
@@ -255,7 +246,7 @@ void TTelaVendaDireta::bbExcluiItemClick()
 
 void TTelaVendaDireta::bbAlteraItemClick()
 {
-    if (!temLinha(dmZUV->tbItemAvulso))
+    if (!TemLinha(dmZUV->tbItemAvulso))
         return;
     if (dmZUV->tbPedidoAvulso->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True")) {
         Prompt::warning(QStringLiteral("Não é possível alterar itens em um pedido já recebido!"));
@@ -282,11 +273,11 @@ void TTelaVendaDireta::Confirmarpedido1Click()
 void TTelaVendaDireta::ReceberPedidoClick()
 {
     DataSet *v = dmZUV->tbPedidoAvulso;
-    if (!temLinha(v))
+    if (!TemLinha(v))
         return;
-    if (dinheiro(v, "VALORTOTAL").isZero())
+    if (Dinheiro(v, "VALORTOTAL").isZero())
         VendaDireta::TotalizarVenda(*dmZUV);
-    if (dinheiro(v, "VALORTOTAL").isZero()) {
+    if (Dinheiro(v, "VALORTOTAL").isZero()) {
         Prompt::warning(QStringLiteral("O valor do pedido está ZERADO!\rCorrija o valor para o recebimento."));
         return;
     }
@@ -295,14 +286,14 @@ void TTelaVendaDireta::ReceberPedidoClick()
 
 void TTelaVendaDireta::botaoEstornarClick()
 {
-    if (temLinha(dmZUV->tbPedidoAvulso))
+    if (TemLinha(dmZUV->tbPedidoAvulso))
         ComandosReceber::EstornarPedidoAvulso(this);
 }
 
 void TTelaVendaDireta::btnExcluirClick()
 {
     VendaDireta::ExcluirVenda(*dmZUV);
-    setHaVenda(temLinha(dmZUV->tbPedidoAvulso));
+    setHaVenda(TemLinha(dmZUV->tbPedidoAvulso));
     dsPedidoDataChange();
 }
 
@@ -314,7 +305,7 @@ void TTelaVendaDireta::rdcbxAtendenteButtonClick()
         return;
     }
     DataSet *v = dmZUV->tbPedidoAvulso;
-    if (!temLinha(v) && !v->isEditing())
+    if (!TemLinha(v) && !v->isEditing())
         return;
     QStringList nomes;
     for (const QVariantList &l : Sql::rows(dmZUV->zcFirebird(), QStringLiteral("select LOGINNAME from USERS")))
@@ -347,10 +338,10 @@ void TTelaVendaDireta::dsPedidoDataChange()
     // Opened from the order list (22): only that sale, no new one.
     btnInserir->setEnabled(!editando && m_modo != 22);
     AbrirPedido->setEnabled(m_modo != 22);
-    btnExcluir->setEnabled(!editando && temLinha(v));
+    btnExcluir->setEnabled(!editando && TemLinha(v));
     dslPedidos->setText(QString::number(v->active() ? v->recordCount() : 0));
-    if (haVenda() && temLinha(v)) {
-        const Money total = dinheiro(v, "VALORTOTAL"), pago = dinheiro(v, "VALORPAGO");
+    if (haVenda() && TemLinha(v)) {
+        const Money total = Dinheiro(v, "VALORTOTAL"), pago = Dinheiro(v, "VALORPAGO");
         const bool travada = VendaDireta::VendaTravada(v->fieldByName(QStringLiteral("RECEBIDO"))->asString(), total, pago);
         for (QWidget *w : std::initializer_list<QWidget *>{bbReceber, bbCliente, bbExcluiItem, bbAlteraItem, dbeValorVenda,
                                                            dbeAcrescimo, dbeDesconto, dbeValorTotal, bbIncluirItem, rdbgItensPedido})
@@ -377,7 +368,7 @@ void TTelaVendaDireta::dsItemDataChange()
 {
     DataSet *i = dmZUV->tbItemAvulso;
     const bool editando = i->isEditing();
-    const bool temItens = temLinha(i);
+    const bool temItens = TemLinha(i);
     bbAlteraItem->setEnabled(!editando && temItens && bbIncluirItem->isEnabled());
     bbExcluiItem->setEnabled(!editando && temItens && bbIncluirItem->isEnabled());
     bbConfirmaItem->setEnabled(editando);
@@ -404,7 +395,7 @@ bool TTelaVendaDireta::FormCloseQuery()
         btnConfirmar->setFocus();
         return false;
     }
-    if (temLinha(v) && !temLinha(dmZUV->tbItemAvulso)
+    if (TemLinha(v) && !TemLinha(dmZUV->tbItemAvulso)
         && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
                              Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
                != Prompt::Ok)

@@ -1,6 +1,7 @@
 #include "orders/vendadireta/vendadireta.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
+#include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/zuverror.h"
@@ -14,21 +15,6 @@
 namespace VendaDireta {
 
 namespace {
-
-Field *campo(DataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QLatin1String(nome));
-}
-
-Money dinheiro(DataSet *ds, const char *nome)
-{
-    return Money::fromDouble(campo(ds, nome)->asFloat());
-}
-
-bool temLinha(DataSet *ds)
-{
-    return ds->active() && !ds->isEmpty();
-}
 
 
 void atualizarEstoque(TdmZUV &dm)
@@ -46,7 +32,7 @@ bool AbrirVenda(TdmZUV &dm)
     for (DataSet *ds : {v, dm.tbItemAvulso})
         if (!ds->active())
             ds->open();
-    if (temLinha(v) && v->state() != DataSetState::Insert && temLinha(dm.tbItemAvulso) == false
+    if (TemLinha(v) && v->state() != DataSetState::Insert && TemLinha(dm.tbItemAvulso) == false
         && !Prompt::question(QStringLiteral("Não existem itens cadastrados para o pedido atual.\rDeseja incluir novo pedido?")))
         return false;
     if (v->isEditing())
@@ -54,12 +40,12 @@ bool AbrirVenda(TdmZUV &dm)
     try {
         v->insert();
         const QDate hoje = QDate::currentDate();
-        campo(v, "DATAPEDIDO")->setValue(hoje);
-        campo(v, "DATACOBRANCA")->setValue(hoje);
-        campo(v, "TIPOPEDIDO")->setValue(QStringLiteral("AVULSO"));
-        campo(v, "DESTINATARIO")->setValue(QStringLiteral("Consumidor Final"));
-        campo(v, "QUANTPARCELAS")->setValue(1);
-        campo(v, "PARCELASPAGAS")->setValue(0);
+        Campo(v, "DATAPEDIDO")->setValue(hoje);
+        Campo(v, "DATACOBRANCA")->setValue(hoje);
+        Campo(v, "TIPOPEDIDO")->setValue(QStringLiteral("AVULSO"));
+        Campo(v, "DESTINATARIO")->setValue(QStringLiteral("Consumidor Final"));
+        Campo(v, "QUANTPARCELAS")->setValue(1);
+        Campo(v, "PARCELASPAGAS")->setValue(0);
         v->post();
     } catch (const OperationAborted &) {
         if (v->isEditing())
@@ -72,12 +58,12 @@ bool AbrirVenda(TdmZUV &dm)
 bool PodeIncluir(TdmZUV &dm, bool haVenda)
 {
     DataSet *v = dm.tbPedidoAvulso;
-    if (!haVenda || !temLinha(v)) {
+    if (!haVenda || !TemLinha(v)) {
         Prompt::error(QStringLiteral("Insira um novo pedido antes de incluir os itens!"));
         return false;
     }
-    const QString recusa = ItensPedido::RecusaDoPedido(ItensPedido::Mudanca::Incluir, campo(v, "RECEBIDO")->asString(),
-                                                       campo(v, "STATUS")->asString());
+    const QString recusa = ItensPedido::RecusaDoPedido(ItensPedido::Mudanca::Incluir, Campo(v, "RECEBIDO")->asString(),
+                                                       Campo(v, "STATUS")->asString());
     if (!recusa.isEmpty()) {
         Prompt::warning(recusa);
         return false;
@@ -94,33 +80,33 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
         produtos->open();
     const ItensPedido::CodigoDigitado codigo = ItensPedido::ClassificarCodigo(digitado);
     const QString coluna = codigo.barras ? QStringLiteral("CODIGOBARRAS") : QStringLiteral("CODIGO");
-    if (!produtos->locate(coluna, codigo.texto) || campo(produtos, codigo.barras ? "CODIGOBARRAS" : "CODIGO")->asString() != codigo.texto) {
+    if (!produtos->locate(coluna, codigo.texto) || Campo(produtos, codigo.barras ? "CODIGOBARRAS" : "CODIGO")->asString() != codigo.texto) {
         Prompt::error(codigo.barras ? QStringLiteral("Código de barras do produto inválido ou diferente do selecionado!")
                                     : QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
         return false;
     }
-    const bool controlado = campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
+    const bool controlado = Campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
     if (!ItensPedido::ConfirmarEstoqueMinimo(produtos, true))
         return false;
 
     DataSet *v = dm.tbPedidoAvulso;
     DataSet *itens = dm.tbItemAvulso;
-    const int idEstoque = campo(produtos, "IDESTOQUE")->asInteger();
+    const int idEstoque = Campo(produtos, "IDESTOQUE")->asInteger();
     const QSqlDatabase db = dm.zcFirebird();
     const bool gravou = ItensPedido::Gravar(v, itens, [&] {
         if (v->isEditing())
             v->post();
         itens->insert();
-        campo(itens, "IDPEDIDO")->setValue(campo(v, "IDPEDIDO")->value());
-        campo(itens, "CODIGOPRODUTO")->setValue(campo(produtos, "CODIGO")->value());
-        campo(itens, "IDESTOQUE")->setValue(idEstoque);
-        campo(itens, "DESCRICAO")->setValue(campo(produtos, "DESCRICAOPRODUTO")->value());
-        campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
-        campo(itens, "QUANTIDADE")->setValue(quantidade);
-        campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
+        Campo(itens, "IDPEDIDO")->setValue(Campo(v, "IDPEDIDO")->value());
+        Campo(itens, "CODIGOPRODUTO")->setValue(Campo(produtos, "CODIGO")->value());
+        Campo(itens, "IDESTOQUE")->setValue(idEstoque);
+        Campo(itens, "DESCRICAO")->setValue(Campo(produtos, "DESCRICAOPRODUTO")->value());
+        Campo(itens, "UNIDADE")->setValue(Campo(produtos, "UNIDADEVENDA")->value());
+        Campo(itens, "QUANTIDADE")->setValue(quantidade);
+        Campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
         // The item and the stock it takes, into a sale still open: all or nothing.
         itens->postWith([&] {
-            ItensPedido::ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
+            ItensPedido::ConferirPedido(db, Campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
             if (controlado)
                 MovimentoEstoque(db).Baixar(idEstoque, quantidade);
         });
@@ -136,21 +122,21 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
 bool ExcluirItem(TdmZUV &dm)
 {
     DataSet *itens = dm.tbItemAvulso;
-    if (!temLinha(itens))
+    if (!TemLinha(itens))
         return false;
     if (!Permissoes::PodeExcluir())
         return false;
     const QString recusa = ItensPedido::RecusaDoPedido(ItensPedido::Mudanca::ExcluirBalcao,
-                                                       campo(dm.tbPedidoAvulso, "RECEBIDO")->asString(), QString());
+                                                       Campo(dm.tbPedidoAvulso, "RECEBIDO")->asString(), QString());
     if (!recusa.isEmpty()) {
         Prompt::warning(recusa);
         return false;
     }
     if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return false;
-    const QVariant idVenda = campo(itens, "IDPEDIDO")->value();
-    const QString codigo = campo(itens, "CODIGOPRODUTO")->asString();
-    const double quantidade = campo(itens, "QUANTIDADE")->asFloat();
+    const QVariant idVenda = Campo(itens, "IDPEDIDO")->value();
+    const QString codigo = Campo(itens, "CODIGOPRODUTO")->asString();
+    const double quantidade = Campo(itens, "QUANTIDADE")->asFloat();
     const QSqlDatabase db = dm.zcFirebird();
     // The delete finds the row only with the quantity and product read here, in a
     // sale still open; a refused delete gives nothing back.
@@ -173,7 +159,7 @@ Money SomarItens(TdmZUV &dm)
 {
     Money soma;
     const auto linhas = Sql::rows(dm.zcFirebird(), QStringLiteral("SELECT QUANTIDADE, VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?"),
-                                  {campo(dm.tbPedidoAvulso, "IDPEDIDO")->value()});
+                                  {Campo(dm.tbPedidoAvulso, "IDPEDIDO")->value()});
     for (const QVariantList &l : linhas)
         soma += Money::fromDouble(l.value(1).toDouble()).multiplied(l.value(0).toDouble()).rounded(4);
     return soma;
@@ -182,13 +168,13 @@ Money SomarItens(TdmZUV &dm)
 void TotalizarVenda(TdmZUV &dm)
 {
     DataSet *v = dm.tbPedidoAvulso;
-    if (!temLinha(v))
+    if (!TemLinha(v))
         return;
     const Money subtotal = SomarItens(dm);
     if (!v->isEditing())
         v->edit();
-    campo(v, "VALORPEDIDO")->setValue(subtotal.toDouble());
-    campo(v, "VALORTOTAL")->setValue((subtotal + dinheiro(v, "VALORACRESCIMO") - dinheiro(v, "VALORDESCONTO")).toDouble());
+    Campo(v, "VALORPEDIDO")->setValue(subtotal.toDouble());
+    Campo(v, "VALORTOTAL")->setValue((subtotal + Dinheiro(v, "VALORACRESCIMO") - Dinheiro(v, "VALORDESCONTO")).toDouble());
     v->post();
 }
 
@@ -197,21 +183,21 @@ void ConfirmarVenda(TdmZUV &dm)
     DataSet *v = dm.tbPedidoAvulso;
     if (v->isEditing())
         v->post();
-    if (!temLinha(v))
+    if (!TemLinha(v))
         return;
-    const Money calculado = dinheiro(v, "VALORPEDIDO") + dinheiro(v, "VALORACRESCIMO") - dinheiro(v, "VALORDESCONTO");
-    if (dinheiro(v, "VALORTOTAL").isZero() || dinheiro(v, "VALORTOTAL") != calculado)
+    const Money calculado = Dinheiro(v, "VALORPEDIDO") + Dinheiro(v, "VALORACRESCIMO") - Dinheiro(v, "VALORDESCONTO");
+    if (Dinheiro(v, "VALORTOTAL").isZero() || Dinheiro(v, "VALORTOTAL") != calculado)
         TotalizarVenda(dm);
     dm.LancarLog(SessaoAtual().CurrentUser, QStringLiteral("confirmar"),
-                 dinheiro(v, "VALORTOTAL").format(u"###,##0.00") + QStringLiteral(" - ")
-                     + campo(v, "DATAPEDIDO")->asDate().toString(QStringLiteral("dd/MM/yyyy")),
-                 QStringLiteral("pedido"), campo(v, "IDPEDIDO")->asInteger());
+                 Dinheiro(v, "VALORTOTAL").format(u"###,##0.00") + QStringLiteral(" - ")
+                     + Campo(v, "DATAPEDIDO")->asDate().toString(QStringLiteral("dd/MM/yyyy")),
+                 QStringLiteral("pedido"), Campo(v, "IDPEDIDO")->asInteger());
 }
 
 bool ExcluirVenda(TdmZUV &dm)
 {
     DataSet *v = dm.tbPedidoAvulso;
-    if (!temLinha(v))
+    if (!TemLinha(v))
         return false;
     if (!Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
         return false;
@@ -219,10 +205,10 @@ bool ExcluirVenda(TdmZUV &dm)
         return false;
     if (v->isEditing())
         v->cancel();
-    const int id = campo(v, "IDPEDIDO")->asInteger();
+    const int id = Campo(v, "IDPEDIDO")->asInteger();
     const QSqlDatabase db = dm.zcFirebird();
     QList<LivroCaixa::Linha> caixa;
-    if (campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
+    if (Campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
         const LivroCaixa::Busca linhas = LivroCaixa::DoAvulso(db, id);
         if (linhas.linhas.size() == 1) {
             const LivroCaixa::Linha &l = linhas.linhas.first();
@@ -242,7 +228,7 @@ bool ExcluirVenda(TdmZUV &dm)
             Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o lançamento manualmente."));
         }
     }
-    const bool temItens = temLinha(dm.tbItemAvulso);
+    const bool temItens = TemLinha(dm.tbItemAvulso);
     const bool retornar = temItens && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
     if (!ItensPedido::Gravar(v, dm.tbItemAvulso, [&] {
             v->deleteRecordWith([&] {
