@@ -182,6 +182,19 @@ void AtualizadorEsquema::executar(const QString &sql)
     m_executados << sql;
 }
 
+void AtualizadorEsquema::criar(const std::function<bool()> &existe, const std::function<void()> &cria)
+{
+    if (existe())
+        return;
+    try {
+        cria();
+    } catch (const DbError &) {
+        // Another workstation may have made it a moment ago.
+        if (!existe())
+            throw;
+    }
+}
+
 void AtualizadorEsquema::ExecutarPassos()
 {
     for (const QStringList &comandos : passos()) {
@@ -210,12 +223,7 @@ void AtualizadorEsquema::CriarTrigger(const QString &nome, const QString &tabela
                                        "BEGIN \n"
                                        "IF (NEW.%3 IS NULL) THEN NEW.%3 = GEN_ID(%4, 1);\n"
                                        "END;").arg(nome, tabela, chave, gerador);
-    try {
-        executar(sql);
-    } catch (const DbError &) {
-        if (!TriggerExiste(nome))
-            throw;
-    }
+    criar([&] { return TriggerExiste(nome); }, [&] { executar(sql); });
 }
 
 void AtualizadorEsquema::VerificarTriggers()
@@ -228,37 +236,26 @@ void AtualizadorEsquema::VerificarTriggers()
         {"BI_USERS_USERID", "USERS", "GEN_USERID", "USERID"},
     };
     for (const T &t : triggers)
-        if (!TriggerExiste(QString::fromLatin1(t.nome)))
-            CriarTrigger(QString::fromLatin1(t.nome), QString::fromLatin1(t.tabela),
-                         QString::fromLatin1(t.gerador), QString::fromLatin1(t.chave));
+        CriarTrigger(QString::fromLatin1(t.nome), QString::fromLatin1(t.tabela), QString::fromLatin1(t.gerador),
+                     QString::fromLatin1(t.chave));
 }
 
 void AtualizadorEsquema::VerificarMateriaPrima()
 {
-    if (!TabelaExiste(QStringLiteral("MATERIAPRIMA"))) {
-        try {
-            executar(QStringLiteral(
-                "CREATE TABLE MATERIAPRIMA ( IDMATERIAPRIMA Integer NOT NULL, IDFORNECEDOR Integer, MATERIAPRIMA Varchar(40), "
-                "QUANTIDADEMINIMA Float, QUANTIDADETOTAL Float, QUANTIDADEATUAL Float, VALORCUSTO Decimal(10,2), "
-                "TIPOUNIDADE Varchar(15), DATAVALIDADE Date, BAIXARESTOQUE \"BOOLEAN\", PRIMARY KEY (IDMATERIAPRIMA) )"));
-        } catch (const DbError &) {
-            if (!TabelaExiste(QStringLiteral("MATERIAPRIMA")))
-                throw;
-        }
-    }
-    if (!IndiceExiste(QStringLiteral("IDX_MATERIAPRIMA_IDFORNECEDOR"))) {
-        try {
-            executar(QStringLiteral("CREATE INDEX IDX_MATERIAPRIMA_IDFORNECEDOR ON MATERIAPRIMA (IDFORNECEDOR)"));
-        } catch (const DbError &) {
-            if (!IndiceExiste(QStringLiteral("IDX_MATERIAPRIMA_IDFORNECEDOR")))
-                throw;
-        }
-    }
+    criar([&] { return TabelaExiste(QStringLiteral("MATERIAPRIMA")); }, [&] {
+        executar(QStringLiteral(
+            "CREATE TABLE MATERIAPRIMA ( IDMATERIAPRIMA Integer NOT NULL, IDFORNECEDOR Integer, MATERIAPRIMA Varchar(40), "
+            "QUANTIDADEMINIMA Float, QUANTIDADETOTAL Float, QUANTIDADEATUAL Float, VALORCUSTO Decimal(10,2), "
+            "TIPOUNIDADE Varchar(15), DATAVALIDADE Date, BAIXARESTOQUE \"BOOLEAN\", PRIMARY KEY (IDMATERIAPRIMA) )"));
+    });
+    criar([&] { return IndiceExiste(QStringLiteral("IDX_MATERIAPRIMA_IDFORNECEDOR")); },
+          [&] { executar(QStringLiteral("CREATE INDEX IDX_MATERIAPRIMA_IDFORNECEDOR ON MATERIAPRIMA (IDFORNECEDOR)")); });
 }
 
 void AtualizadorEsquema::VerificarSaldoCaixa()
 {
     const QString gatilho = QStringLiteral("AIUD_CAIXA_SALDO");
+    // Every start asks only this; the rest runs once.
     if (TriggerExiste(gatilho))
         return;
     // The statements as a new database gets them.
@@ -269,35 +266,20 @@ void AtualizadorEsquema::VerificarSaldoCaixa()
                 return s;
         throw ZuvError(QStringLiteral("O esquema do programa não tem \"%1\".").arg(inicio));
     };
-    if (!TabelaExiste(QStringLiteral("CAIXASALDO"))) {
-        try {
-            executar(comando(QStringLiteral("CREATE TABLE CAIXASALDO")));
-        } catch (const DbError &) {
-            if (!TabelaExiste(QStringLiteral("CAIXASALDO")))
-                throw;
-        }
-    }
-    if (!IndiceExiste(QStringLiteral("IDX_CAIXASALDO_DIA"))) {
-        try {
-            executar(comando(QStringLiteral("CREATE INDEX IDX_CAIXASALDO_DIA")));
-        } catch (const DbError &) {
-            if (!IndiceExiste(QStringLiteral("IDX_CAIXASALDO_DIA")))
-                throw;
-        }
-    }
+    criar([&] { return TabelaExiste(QStringLiteral("CAIXASALDO")); },
+          [&] { executar(comando(QStringLiteral("CREATE TABLE CAIXASALDO"))); });
+    criar([&] { return IndiceExiste(QStringLiteral("IDX_CAIXASALDO_DIA")); },
+          [&] { executar(comando(QStringLiteral("CREATE INDEX IDX_CAIXASALDO_DIA"))); });
     // One transaction: a pass stopped half-way leaves neither, and the next
     // start does it whole. Rows of a table without its trigger count for nothing.
-    try {
+    criar([&] { return TriggerExiste(gatilho); }, [&] {
         Sql::transacao(m_db, [&] {
             Sql::exec(m_db, QStringLiteral("DELETE FROM CAIXASALDO"));
             Sql::exec(m_db, comando(QStringLiteral("CREATE TRIGGER ") + gatilho));
             Sql::exec(m_db, QStringLiteral("INSERT INTO CAIXASALDO (DIA, CREDITO, DEBITO) ") + LivroCaixa::SomasPorDia());
         });
         m_executados << QStringLiteral("CREATE TRIGGER ") + gatilho;
-    } catch (const DbError &) {
-        if (!TriggerExiste(gatilho))
-            throw;
-    }
+    });
 }
 
 void AtualizadorEsquema::AtualizarLoginsUsuarios()

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Brings an older main database up to the schema the program needs. Every
 // statement is guarded on its own by a probe of the live catalog, so a pass that
@@ -20,6 +21,7 @@ public:
 
     // The numbered upgrade steps, in order.
     void ExecutarPassos();
+    // The key trigger of a table, unless it is there.
     void CriarTrigger(const QString &nome, const QString &tabela, const QString &gerador, const QString &chave);
     void VerificarTriggers();
     // The raw-material table and its index, when missing.
@@ -38,6 +40,8 @@ public:
 
 private:
     bool jaFeito(const QString &sql) const;
+    // Runs `cria` unless `existe`; a failure counts only when the object is still missing.
+    void criar(const std::function<bool()> &existe, const std::function<void()> &cria);
     void executar(const QString &sql);
 
     QSqlDatabase m_db;
