@@ -2,6 +2,8 @@
 #include "ground/avisobanco.h"
 #include "ground/zuverror.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -9,9 +11,11 @@
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QThread>
+#include <QTimer>
 
 #include <ibase.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,6 +42,9 @@ constexpr int kEsperaPadrao = 10;        // seconds a write waits for a locked r
 constexpr int kTentativas = 60;          // runs of one transaction on update conflicts
 constexpr int kComandosGuardados = 400;  // prepared statements kept per connection
 constexpr int kFolgaEspera = 20;         // ms: a wait this close to the time-out reached it
+// ms a read transaction is used again by the next reads (starting one costs about as
+// much as reading a few rows): one per burst of reads instead of one per move.
+constexpr qint64 kReusoLeitura = 500;
 constexpr ISC_SHORT kCharsetNone = 0;
 constexpr ISC_SHORT kCharsetOctets = 1;
 constexpr ISC_SHORT kCharsetUtf8 = 4;
@@ -227,8 +234,10 @@ struct Conexao
     isc_db_handle db = 0;
     isc_tr_handle escrita = 0;      // open transacao()
     int nivelEscrita = 0;
-    isc_tr_handle leitura = 0;      // open Leitura
+    isc_tr_handle leitura = 0;      // open Leitura, or kept for the next one
     int nivelLeitura = 0;
+    qint64 leituraDesde = 0;        // when `leitura` started (agoraMs)
+    bool leituraAgendada = false;   // a timer ends the kept `leitura`
     int espera = -1;
     // Milliseconds the statements of the running transacao() waited for locks
     // before a conflict, over all its runs: the lock time-out bounds this sum.
@@ -379,6 +388,24 @@ void desfazer(isc_tr_handle &tr)
     ISC_STATUS_ARRAY st{};
     isc_rollback_transaction(st, &tr);
     tr = 0;
+}
+
+qint64 agoraMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Ends the read transaction (it only read: losing it loses nothing).
+void encerrarLeitura(Conexao &c)
+{
+    if (!c.leitura)
+        return;
+    ISC_STATUS_ARRAY st{};
+    isc_commit_transaction(st, &c.leitura);
+    if (st[0] == 1 && st[1])
+        desfazer(c.leitura);
+    c.leitura = 0;
 }
 
 // Opens the connection again with the settings Qt keeps for it. The old attachment's
@@ -941,8 +968,12 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
     if (c.nivelEscrita > 0) {
         try {
             const auto cmd = preparar(c, c.escrita, sql);
-            if (cmd->tipo == isc_info_sql_stmt_ddl)
+            if (cmd->tipo == isc_info_sql_stmt_ddl) {
                 esquecerComandos(c, true);
+                // A transaction that read a table keeps it in use: a kept one ends first.
+                if (c.nivelLeitura == 0)
+                    encerrarLeitura(c);
+            }
             return rodar(c, c.escrita, *cmd, params, sql, receptor);
         } catch (const Conflito &) {
             c.conflito = true;
@@ -957,9 +988,17 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
     const auto conhecido = c.comandos.constFind(sql);
     if (conhecido == c.comandos.constEnd() || ehLeitura((*conhecido)->tipo)) {
         isc_tr_handle propria = 0;
-        isc_tr_handle &tr = c.nivelLeitura > 0 ? c.leitura : propria;
-        if (!tr)
+        if (c.nivelLeitura == 0 && c.leitura && agoraMs() - c.leituraDesde >= kReusoLeitura)
+            encerrarLeitura(c);
+        // A kept read transaction serves reads outside a Leitura too, but the server
+        // takes its monitoring snapshot once per transaction: those get a new one.
+        const bool monitoramento = sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive);
+        isc_tr_handle &tr = !monitoramento && (c.nivelLeitura > 0 || c.leitura) ? c.leitura : propria;
+        if (!tr) {
             tr = iniciar(c, false);
+            if (&tr == &c.leitura)
+                c.leituraDesde = agoraMs();
+        }
         try {
             const auto cmd = preparar(c, tr, sql);
             if (ehLeitura(cmd->tipo)) {
@@ -1016,9 +1055,41 @@ Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVaria
     }
 }
 
+namespace {
+
+// One timer at a time per connection; when it fires the kept transaction is ended,
+// or waited for again if a newer one (or a Leitura in progress) holds it.
+void agendarFimLeitura(const std::shared_ptr<Conexao> &c, qint64 ms)
+{
+    if (c->leituraAgendada)
+        return;
+    c->leituraAgendada = true;
+    const std::weak_ptr<Conexao> fraca = c;
+    QTimer::singleShot(int(std::max<qint64>(ms, 1)), [fraca] {
+        QMutexLocker l(&mutexRegistro());
+        const auto c = fraca.lock();
+        if (!c)
+            return;
+        c->leituraAgendada = false;
+        if (c->nivelLeitura > 0 || !c->leitura)
+            return;
+        const qint64 resta = kReusoLeitura - (agoraMs() - c->leituraDesde);
+        if (resta <= 0)
+            encerrarLeitura(*c);
+        else
+            agendarFimLeitura(c, resta);
+    });
+}
+
+} // namespace
+
 void inicioLeitura(const QSqlDatabase &db)
 {
     Conexao &c = conexaoDe(db);
+    // A kept transaction past its time is ended: reads see what others committed
+    // either way (read committed), but no transaction stays open for long.
+    if (c.nivelLeitura == 0 && c.leitura && agoraMs() - c.leituraDesde >= kReusoLeitura)
+        encerrarLeitura(c);
     ++c.nivelLeitura;
 }
 
@@ -1028,13 +1099,16 @@ void fimLeitura(const QSqlDatabase &db)
     const auto c = registro().value(db.connectionName());
     if (!c || c->nivelLeitura <= 0)
         return;
-    if (--c->nivelLeitura == 0 && c->leitura) {
-        ISC_STATUS_ARRAY st{};
-        isc_commit_transaction(st, &c->leitura);
-        if (st[0] == 1 && st[1])
-            desfazer(c->leitura);
-        c->leitura = 0;
+    if (--c->nivelLeitura > 0 || !c->leitura)
+        return;
+    // Kept for the reads that follow, when this thread runs an event loop to end it
+    // once its time is up; else ended now.
+    const qint64 resta = kReusoLeitura - (agoraMs() - c->leituraDesde);
+    if (resta <= 0 || !QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
+        encerrarLeitura(*c);
+        return;
     }
+    agendarFimLeitura(c, resta);
 }
 
 void definirEspera(const QString &connectionName, int segundos)

@@ -448,6 +448,15 @@ void DataSet::readRows()
         return;
     }
     loadMetadata();
+    // A detail whose master has no record shows none: once its columns are known
+    // there is nothing to ask the server.
+    if (m_master && active() && !m_fields.empty()) {
+        const DataSet *master = m_master->dataSet();
+        if (!master || !master->active() || master->isEmpty()) {
+            std::vector<Row>().swap(m_rows);
+            return;
+        }
+    }
     const QString text = m_tableName.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + m_tableName;
     QStringList names;
     const QString sql = positionalSql(text, names);

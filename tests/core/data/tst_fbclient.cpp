@@ -167,6 +167,50 @@ private slots:
         Sql::exec(db, "DELETE FROM VALORES");
     }
 
+    // Reads close together share one read transaction, still see what others commit
+    // meanwhile, and the transaction ends once its time is up or the connection closes.
+    void leiturasSeguidasNumaTransacao()
+    {
+        QSqlDatabase outra = t->connection("outra");
+        const QString transacao = "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE";
+        const QString abertas = "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?";
+        const qlonglong conexao = Sql::scalar(db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+        QElapsedTimer relogio;
+        relogio.start();
+        qlonglong primeira = 0;
+        {
+            const Sql::Leitura leitura(db);
+            primeira = Sql::scalar(db, transacao).toLongLong();
+            QCOMPARE(Sql::scalar(db, "SELECT COUNT(*) FROM VALORES WHERE TEXTO = 'y'").toInt(), 0);
+        }
+        Sql::exec(outra, "INSERT INTO VALORES (ID, TEXTO) VALUES (12, 'y')");
+        {
+            const Sql::Leitura leitura(db);
+            QCOMPARE(Sql::scalar(db, "SELECT COUNT(*) FROM VALORES WHERE TEXTO = 'y'").toInt(), 1);
+            if (relogio.elapsed() < 300)   // well inside the time a transaction is kept
+                QCOMPARE(Sql::scalar(db, transacao).toLongLong(), primeira);
+        }
+        QCOMPARE(Sql::scalar(outra, abertas, {conexao}).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Sql::scalar(outra, abertas, {conexao}).toInt(), 0, 5000);
+        {
+            const Sql::Leitura leitura(db);
+            QVERIFY(Sql::scalar(db, transacao).toLongLong() != primeira);
+        }
+
+        // Closed right after reading: the attachment goes, its kept transaction with it.
+        QSqlDatabase breve = t->connection("breve");
+        const qlonglong idBreve = Sql::scalar(breve, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+        {
+            const Sql::Leitura leitura(breve);
+            QCOMPARE(Sql::scalar(breve, "SELECT COUNT(*) FROM VALORES").toInt(), 1);
+        }
+        const QString nome = breve.connectionName();
+        breve = QSqlDatabase();
+        RemoverConexaoFirebird(nome);
+        QCOMPARE(Sql::scalar(outra, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {idBreve}).toInt(), 0);
+        Sql::exec(db, "DELETE FROM VALORES");
+    }
+
     void buscaMaiorQueAColuna_data()
     {
         QTest::addColumn<QString>("sql");
