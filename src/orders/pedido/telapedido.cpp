@@ -8,6 +8,7 @@
 #include "ground/zuverror.h"
 #include "core/util/dateroutines.h"
 #include "ground/shellroutines.h"
+#include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -293,40 +294,26 @@ void TTelaPedido::mostrarBotoesEdicao()
 bool TTelaPedido::FormCloseQuery()
 {
     DataSet *p = dmZUV->tbPedido;
-    if (p->isEditing()) {
-        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
-        if (pcPedido->currentWidget() == tsFinanceiro)
-            pcPedido->setCurrentWidget(tsConteudo);
-        mostrarBotoesEdicao();
-        btnConfirmar->setFocus();
+    if (!FechamentoPedido::SemEdicaoPendente(p, [this] {
+            if (pcPedido->currentWidget() == tsFinanceiro)
+                pcPedido->setCurrentWidget(tsConteudo);
+            mostrarBotoesEdicao();
+            btnConfirmar->setFocus();
+        }))
         return false;
-    }
     if (!TemLinha(p))
         return true;
-    if (dmZUV->tbItem->isEmpty()
-        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
-                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
-               != Prompt::Ok)
+    if (!FechamentoPedido::SairSemItens(p, dmZUV->tbItem))
         return false;
-    if (dmZUV->tbPagto->isEmpty()
-        && MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
-                             Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
-               != Prompt::Yes)
-        return false;
-    return true;
+    return !dmZUV->tbPagto->isEmpty()
+           || MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
+                                Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
+                  == Prompt::Yes;
 }
 
-// The title bar's close goes through QDialog::closeEvent to here, like Esc and
-// Fechar: the close checks run once, whichever way the window is closed.
 void TTelaPedido::reject()
 {
-    if (m_fechando)
-        return;
-    m_fechando = true;
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    m_fechando = false;
-    if (!pode)
+    if (!m_fechamento.permite([this] { return FormCloseQuery(); }))
         return;
     if (dmZUV->tbBanco->active())
         dmZUV->tbBanco->close();

@@ -5,6 +5,7 @@
 #include "core/security/session.h"
 #include "ground/translation.h"
 #include "core/util/sharedparams.h"
+#include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/produtos/telalistaprodutos.h"
@@ -390,30 +391,13 @@ void TTelaVendaDireta::Ajuda1Click()
 bool TTelaVendaDireta::FormCloseQuery()
 {
     DataSet *v = dmZUV->tbPedidoAvulso;
-    if (v->isEditing()) {
-        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
-        btnConfirmar->setFocus();
-        return false;
-    }
-    if (TemLinha(v) && !TemLinha(dmZUV->tbItemAvulso)
-        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
-                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
-               != Prompt::Ok)
-        return false;
-    return true;
+    return FechamentoPedido::SemEdicaoPendente(v, [this] { btnConfirmar->setFocus(); })
+           && FechamentoPedido::SairSemItens(v, dmZUV->tbItemAvulso);
 }
 
-// The title bar's close goes through QDialog::closeEvent to here, like Esc:
-// the close checks run once, whichever way the window is closed.
 void TTelaVendaDireta::reject()
 {
-    if (m_fechando)
-        return;
-    m_fechando = true;
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    m_fechando = false;
-    if (!pode)
+    if (!m_fechamento.permite([this] { return FormCloseQuery(); }))
         return;
     FieldDataLink::guarded([this] { FormPlacement1.save(); });
     TipoPedidoAtual = 0;
