@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/telapedido.h"
@@ -32,13 +33,6 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda)
 DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
 {
     return nomear(new DbEdit(ds, QLatin1String(campo), pai), nome);
-}
-
-void fundo(QWidget *w, const QColor &cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -284,13 +278,13 @@ void TTelaPedido::dsPagtoDataChange()
     const QColor amarelo(0xFF, 0xFF, 0xDD), face = palette().color(QPalette::Button);
     for (DbEdit *e : {rdceValor, rdceValorTotal}) {
         e->setReadOnly(recebida);
-        fundo(e, recebida ? face : amarelo);
+        CorDeFundo(e, recebida ? face : amarelo);
     }
     ddataVencimento->setReadOnly(recebida);
-    fundo(ddataVencimento, recebida ? face : amarelo);
+    CorDeFundo(ddataVencimento, recebida ? face : amarelo);
     for (DbEdit *e : {rdceValorDesconto, rdceValorAcrescimo}) {
         e->setReadOnly(recebida);
-        fundo(e, recebida ? face : QColor(Qt::white));
+        CorDeFundo(e, recebida ? face : QColor(Qt::white));
     }
     dbeFormaPagto->setEnabled(!recebida);
     rdcbParcela->setEnabled(!recebida);

@@ -1,5 +1,6 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "core/data/dmzuv.h"
+#include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
@@ -34,16 +35,6 @@ std::function<void(QWidget *)> TTelaVendaDireta::AbrirLocalizarPedido;
 std::function<void(QWidget *)> TTelaVendaDireta::SelecionarCliente;
 std::function<void(QWidget *)> TTelaVendaDireta::AbrirManual;
 
-namespace {
-
-void fundo(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-}
-
-} // namespace
 
 TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaVendaDireta"))
 {
@@ -353,7 +344,7 @@ void TTelaVendaDireta::dsPedidoDataChange()
         dbeCPFCNPJ->setReadOnly(travada);
         const QColor entrada = travada ? palette().color(QPalette::Button) : QColor(0xFF, 0xFF, 0xDF);
         for (QWidget *w : std::initializer_list<QWidget *>{campoCodigo, rseQuantidade, ceValor})
-            fundo(w, entrada);
+            CorDeFundo(w, entrada);
         const QString falta = VendaDireta::TextoFalta(total, pago);
         lbFalta->setVisible(!falta.isEmpty());
         lbVlrFalta->setVisible(!falta.isEmpty());
