@@ -68,7 +68,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });
     connect(bbReceber, &QPushButton::clicked, this, [this] { executar([this] { ReceberPedidoClick(); }); });
     connect(botaoEstornar, &QPushButton::clicked, this, [this] { executar([this] { botaoEstornarClick(); }); });
-    connect(bbAtendente, &QPushButton::clicked, this, [this] { executar([this] { rdcbxAtendenteButtonClick(); }); });
+    connect(botaoAtendente, &QPushButton::clicked, this, [this] { executar([this] { rdcbxAtendenteButtonClick(); }); });
     connect(campoCodigo, &QLineEdit::textChanged, this, [this] { executar([this] { campoCodigoChange(); }); });
     if (SelecionarCliente)
         connect(bbCliente, &QPushButton::clicked, this, [this] {

@@ -75,7 +75,7 @@ public:
     DbGrid *rdbgItensPedido;
     DbEdit *dbeValorVenda, *dbeAcrescimo, *dbeDesconto, *dbeValorTotal, *dbeFormaPagamento, *dbeCliente, *dbeCPFCNPJ;
     DbEdit *rdcbxAtendente;
-    QPushButton *bbCalcularItens, *botaoTotalPedido, *bbCliente, *bbAtendente;
+    QPushButton *bbCalcularItens, *botaoTotalPedido, *bbCliente, *botaoAtendente;
     DbDateEdit *ddePedido, *ddePagamento;
     DbCheckBox *dcheckRecebido;
     QPushButton *bbReceber, *rbbImprimir, *bbTicket, *botaoEstornar, *imgFind;

@@ -147,7 +147,7 @@ void TTelaVendaDireta::montarTela()
     dbeCPFCNPJ = edit(this, dsPedido, "CPF_CNPJ", "dbeCPFCNPJ");
     rdcbxAtendente = edit(this, dsPedido, "ATENDENTE", "rdcbxAtendente");
     rdcbxAtendente->setReadOnly(true);
-    bbAtendente = botao(this, "bbAtendente", QStringLiteral("..."), QStringLiteral("Selecionar o atendente/vendedor"));
+    botaoAtendente = botao(this, "botaoAtendente", QStringLiteral("..."), QStringLiteral("Selecionar o atendente/vendedor"));
     dcheckRecebido = nomear(new DbCheckBox(QStringLiteral(" Recebido"), dsPedido, QStringLiteral("RECEBIDO"), this), "dcheckRecebido");
     dcheckRecebido->setReadOnly(true);
     int l = 0;
@@ -163,7 +163,7 @@ void TTelaVendaDireta::montarTela()
     linha(QStringLiteral("Forma de Pagamento"), dbeFormaPagamento);
     linha(QStringLiteral("Cliente"), dbeCliente, bbCliente);
     linha(QStringLiteral("CPF / CNPJ"), dbeCPFCNPJ);
-    linha(QStringLiteral("Atendente / Vendedor"), rdcbxAtendente, bbAtendente);
+    linha(QStringLiteral("Atendente / Vendedor"), rdcbxAtendente, botaoAtendente);
     dados->addWidget(dcheckRecebido, l, 1);
     meio->addLayout(dados, 1);
 
@@ -257,7 +257,7 @@ void TTelaVendaDireta::montarTela()
     // its totals beside them, the sale commands and the bottom bar.
     Montagem::ordemTabulacao({campoCodigo, rseQuantidade, ceValor, bbIncluirItem, rdbgItensPedido, bbAlteraItem,
                               bbExcluiItem, bbConfirmaItem, bbCancelaItem, ddePedido, ddePagamento, dbeFormaPagamento,
-                              dbeCliente, bbCliente, dbeCPFCNPJ, rdcbxAtendente, bbAtendente, dcheckRecebido,
+                              dbeCliente, bbCliente, dbeCPFCNPJ, rdcbxAtendente, botaoAtendente, dcheckRecebido,
                               dbeValorVenda, bbCalcularItens, dbeAcrescimo, dbeDesconto, dbeValorTotal, botaoTotalPedido,
                               bbReceber, rbbImprimir, bbTicket, botaoEstornar, imgFind, btnInserir, btnConfirmar,
                               btnCancelar, btnExcluir, navPrimeiro, navAnterior, navProximo, navUltimo, btnFechar});

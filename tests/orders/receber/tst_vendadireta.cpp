@@ -308,7 +308,7 @@ private slots:
             << "" << "";
         QTest::newRow("the sale's data, then its totals")
             << "dbeFormaPagamento"
-            << QStringList{"dbeCliente", "dbeCPFCNPJ", "rdcbxAtendente", "bbAtendente", "dcheckRecebido", "dbeValorVenda",
+            << QStringList{"dbeCliente", "dbeCPFCNPJ", "rdcbxAtendente", "botaoAtendente", "dcheckRecebido", "dbeValorVenda",
                            "bbCalcularItens", "dbeAcrescimo", "dbeDesconto", "dbeValorTotal", "botaoTotalPedido", "bbReceber"}
             << "" << "";
         QTest::newRow("buyer, then document")
