@@ -1,6 +1,7 @@
 // Rules of orders, counter sales, their items and instalments, the cash book and
 // the delivery agenda.
 #include "core/data/dmzuv.h"
+#include "core/data/totalitens.h"
 #include "ground/sql.h"
 #include "core/util/sharedparams.h"
 #include "core/util/checkdigits.h"
@@ -36,8 +37,7 @@ void valorTotalDoItem(DataSet &ds)
     if (!total)
         return;
     try {
-        const Money unitario = Money::fromDouble(ds.fieldByName(QStringLiteral("VALORUNITARIO"))->asFloat());
-        total->setValue(unitario.multiplied(ds.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()).toDouble());
+        total->setValue(ValorDoItem(ds).toDouble());
     } catch (const std::exception &) {
         total->clear();
     }

@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "core/data/totalitens.h"
 #include "ground/sql.h"
 #include "ground/zuverror.h"
 
@@ -149,13 +150,5 @@ int TdmZUV::TotalClientesCadastrados()
 
 Money TdmZUV::TotalizarItens()
 {
-    Money total;
-    if (!tbItem->active())
-        return total;
-    for (tbItem->first(); !tbItem->eof(); tbItem->next()) {
-        const double produto = tbItem->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()
-                               * tbItem->fieldByName(QStringLiteral("VALORUNITARIO"))->asFloat();
-        total += Money::fromDouble(produto);
-    }
-    return total;
+    return SomaDosItens(*tbItem);
 }

@@ -1,6 +1,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "core/data/configrow.h"
 #include "core/data/dmzuv.h"
+#include "core/data/totalitens.h"
 #include "core/data/livrocaixa.h"
 #include "core/util/datasetroutines.h"
 #include "ground/sql.h"
@@ -91,15 +92,14 @@ QString DescricaoDoMes(const QDate &dia)
     return NomeMes(dia.month()).toUpper() + QLatin1Char('/') + QString::number(dia.year());
 }
 
-void TotalizarItens(TdmZUV &dm)
+void SomarItens(DataSet *pedido, DataSet *itens)
 {
-    DataSet *itens = dm.tbItem;
-    emEdicao(dm.tbPedido);
+    emEdicao(pedido);
     const DataSet::Bookmark onde = itens->isEmpty() ? 0 : itens->bookmark();
     itens->disableControls();
     Money soma;
     try {
-        soma = dm.TotalizarItens();
+        soma = SomaDosItens(*itens);
     } catch (...) {
         itens->enableControls();
         throw;
@@ -107,19 +107,23 @@ void TotalizarItens(TdmZUV &dm)
     if (onde && itens->bookmarkValid(onde))
         itens->gotoBookmark(onde);
     itens->enableControls();
-    Campo(dm.tbPedido, "VALORPEDIDO")->setValue(soma.toDouble());
+    Campo(pedido, "VALORPEDIDO")->setValue(soma.toDouble());
 }
 
-Money TotalCalculado(TdmZUV &dm)
+void TotalizarItens(TdmZUV &dm)
 {
-    DataSet *p = dm.tbPedido;
-    return Dinheiro(p, "VALORACRESCIMO") + Dinheiro(p, "VALORPEDIDO") - Dinheiro(p, "VALORDESCONTO");
+    SomarItens(dm.tbPedido, dm.tbItem);
+}
+
+Money TotalCalculado(const DataSet *pedido)
+{
+    return Dinheiro(pedido, "VALORACRESCIMO") + Dinheiro(pedido, "VALORPEDIDO") - Dinheiro(pedido, "VALORDESCONTO");
 }
 
 void TotalizarPedido(TdmZUV &dm)
 {
     emEdicao(dm.tbPedido);
-    Campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm).toDouble());
+    Campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm.tbPedido).toDouble());
     dm.tbPedido->post();
 }
 
@@ -166,7 +170,7 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
     }
     emEdicao(p);
     Campo(p, "DATACOBRANCA")->setValue(Campo(p, "DATAPEDIDO")->asDate().addDays(Campo(p, "QUANTIDADEITENS")->asInteger()));
-    if (TotalCalculado(dm) != Dinheiro(p, "VALORTOTAL"))
+    if (TotalCalculado(dm.tbPedido) != Dinheiro(p, "VALORTOTAL"))
         TotalizarPedido(dm);
 
     if (ConfigRow(dm.tbConfig).sim(QStringLiteral("GERARPARCELASAUTO")) && dm.tbPagto->isEmpty()

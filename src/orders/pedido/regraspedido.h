@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class DataSet;
 class TdmZUV;
 
 // The rules of an order of the current customer (dmZUV.tbPedido): new-order
@@ -35,11 +36,14 @@ bool NovoPedido(TdmZUV &dm, const QDateTime &agora = QDateTime::currentDateTime(
 // "MARÇO/2025".
 QString DescricaoDoMes(const QDate &dia);
 
-// "acTotalizarItens": VALORPEDIDO from the items; the order is left in edit.
+// VALORPEDIDO of `pedido` (an order or a counter sale) from its items, walked
+// with their controls still and the current item kept; left in edit.
+void SomarItens(DataSet *pedido, DataSet *itens);
+// "acTotalizarItens": the same for the current order.
 void TotalizarItens(TdmZUV &dm);
 // "acTotalizarPedido": VALORTOTAL = acréscimo + subtotal - desconto, posted.
 void TotalizarPedido(TdmZUV &dm);
-Money TotalCalculado(TdmZUV &dm);
+Money TotalCalculado(const DataSet *pedido);
 
 // Why confirm stopped (the window moves to the page and control concerned).
 enum class Recusa { Nenhuma, TipoPedido, Status, StatusOrcamento };

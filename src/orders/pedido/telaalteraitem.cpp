@@ -13,6 +13,7 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
+#include "platform/nomear.h"
 #include "registers/montagem.h"
 
 #include <QDialogButtonBox>
@@ -29,13 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 
 // One column of a lookup list of auxiliar.db; empty when the file is not open.
 QList<QVariantList> lista(const QString &sql)
@@ -77,12 +71,12 @@ void TTelaAlteraItem::montarTela()
     auto *raiz = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     const auto edit = [this](const char *campo, const char *nome) {
-        auto *e = nomeado(new DbEdit(dsItem, QLatin1String(campo), this), nome);
+        auto *e = nomear(new DbEdit(dsItem, QLatin1String(campo), this), nome);
         e->installEventFilter(this);
         return e;
     };
     const auto combo = [this](const char *campo, const char *nome, bool digitavel) {
-        auto *c = nomeado(new DbComboBox(dsItem, QLatin1String(campo), this), nome);
+        auto *c = nomear(new DbComboBox(dsItem, QLatin1String(campo), this), nome);
         c->setEditable(digitavel);
         c->setMaxVisibleItems(20);
         return c;
@@ -102,7 +96,7 @@ void TTelaAlteraItem::montarTela()
     f->addRow(QStringLiteral("Quantidade"), dbeQuantidade);
     RxDBCalcVlrUnit = edit("VALORUNITARIO", "RxDBCalcVlrUnit");
     f->addRow(QStringLiteral("Unidade R$"), RxDBCalcVlrUnit);
-    dbtValorTotal = nomeado(new DbLabel(dsItem, QStringLiteral("ValorTotal"), this), "dbtValorTotal");
+    dbtValorTotal = nomear(new DbLabel(dsItem, QStringLiteral("ValorTotal"), this), "dbtValorTotal");
     f->addRow(QStringLiteral("Total R$"), dbtValorTotal);
     // Material, colours and unit take no typing: chosen from their lists.
     dbcMaterial = combo("MATERIAL", "dbcMaterial", false);
@@ -114,7 +108,7 @@ void TTelaAlteraItem::montarTela()
     f->addRow(QStringLiteral("Cores"), dbcCores);
     auto *acabamento = new QHBoxLayout;
     rdceAcabamento = edit("TIPOACABAMENTO", "rdceAcabamento");
-    botaoAcabamento = nomeado(new QToolButton(this), "botaoAcabamento");
+    botaoAcabamento = nomear(new QToolButton(this), "botaoAcabamento");
     botaoAcabamento->setText(QStringLiteral("..."));
     acabamento->addWidget(rdceAcabamento);
     acabamento->addWidget(botaoAcabamento);
@@ -122,14 +116,14 @@ void TTelaAlteraItem::montarTela()
     dbcFormato = combo("FORMATO", "dbcFormato", true);
     f->addRow(QStringLiteral("Formato"), dbcFormato);
     auto *lados = new QHBoxLayout;
-    EvDBCheckBox1 = nomeado(new DbCheckBox(QStringLiteral(" Frente"), dsItem, QStringLiteral("FRENTE"), this), "EvDBCheckBox1");
-    EvDBCheckBox2 = nomeado(new DbCheckBox(QStringLiteral(" Verso"), dsItem, QStringLiteral("VERSO"), this), "EvDBCheckBox2");
+    EvDBCheckBox1 = nomear(new DbCheckBox(QStringLiteral(" Frente"), dsItem, QStringLiteral("FRENTE"), this), "EvDBCheckBox1");
+    EvDBCheckBox2 = nomear(new DbCheckBox(QStringLiteral(" Verso"), dsItem, QStringLiteral("VERSO"), this), "EvDBCheckBox2");
     lados->addWidget(EvDBCheckBox1);
     lados->addWidget(EvDBCheckBox2);
     f->addRow(lados);
     auto *arquivo = new QHBoxLayout;
     dcomboArquivo = edit("ARQUIVO", "dcomboArquivo");
-    botaoArquivo = nomeado(new QToolButton(this), "botaoArquivo");
+    botaoArquivo = nomear(new QToolButton(this), "botaoArquivo");
     botaoArquivo->setText(QStringLiteral("..."));
     arquivo->addWidget(dcomboArquivo);
     arquivo->addWidget(botaoArquivo);
@@ -142,17 +136,17 @@ void TTelaAlteraItem::montarTela()
     raiz->addLayout(f);
 
     auto *barra = new QHBoxLayout;
-    navAnterior = nomeado(new QToolButton(this), "navAnterior");
+    navAnterior = nomear(new QToolButton(this), "navAnterior");
     navAnterior->setText(QStringLiteral("<"));
-    navProximo = nomeado(new QToolButton(this), "navProximo");
+    navProximo = nomear(new QToolButton(this), "navProximo");
     navProximo->setText(QStringLiteral(">"));
     barra->addWidget(navAnterior);
     barra->addWidget(navProximo);
     barra->addStretch();
-    bbConfirmar = nomeado(new QPushButton(QStringLiteral("Confirmar"), this), "bbConfirmar");
-    bbCancelar = nomeado(new QPushButton(QStringLiteral("Cancelar"), this), "bbCancelar");
-    bbExcluir = nomeado(new QPushButton(QStringLiteral("Excluir"), this), "bbExcluir");
-    bbFechar = nomeado(new QPushButton(QStringLiteral("Fechar"), this), "bbFechar");
+    bbConfirmar = nomear(new QPushButton(QStringLiteral("Confirmar"), this), "bbConfirmar");
+    bbCancelar = nomear(new QPushButton(QStringLiteral("Cancelar"), this), "bbCancelar");
+    bbExcluir = nomear(new QPushButton(QStringLiteral("Excluir"), this), "bbExcluir");
+    bbFechar = nomear(new QPushButton(QStringLiteral("Fechar"), this), "bbFechar");
     for (QPushButton *b : {bbConfirmar, bbCancelar, bbExcluir, bbFechar}) {
         b->setAutoDefault(false);
         barra->addWidget(b);

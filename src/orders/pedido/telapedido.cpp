@@ -1,5 +1,6 @@
 #include "orders/pedido/telapedido.h"
 #include "core/util/datasetroutines.h"
+#include "core/ui/cores.h"
 #include "orders/pedido/impressaopedido.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
@@ -8,6 +9,7 @@
 #include "ground/zuverror.h"
 #include "core/util/dateroutines.h"
 #include "ground/shellroutines.h"
+#include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -40,27 +42,6 @@ namespace {
 const QColor kMarrom(128, 0, 0);
 const QColor kVerdeRecebido = RegrasPedido::CorDelphi(0x00005E00);
 const QColor kCinza = RegrasPedido::CorDelphi(0x00D7D7D7);
-
-void fundo(QWidget *w, const QColor &cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, cor);
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void fonte(QWidget *w, const QColor &cor, bool negrito = false)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, cor);
-    p.setColor(QPalette::ButtonText, cor);
-    p.setColor(QPalette::Text, cor);
-    w->setPalette(p);
-    QFont f = w->font();
-    f.setBold(negrito);
-    w->setFont(f);
-}
 
 } // namespace
 
@@ -220,26 +201,26 @@ void TTelaPedido::dsPedidoDataChange()
     btnExcluir->setEnabled(!editando && temPedido);
     if (!editando && temPedido) {
         const bool recebido = p->fieldByName(QStringLiteral("RECEBIDO"))->asString() == QLatin1String("True");
-        fonte(dcheckRecebido, recebido ? kVerdeRecebido : QColor(Qt::black), recebido);
-        fonte(btnReceber, recebido ? QColor(Qt::black) : kMarrom);
+        CorDoTexto(dcheckRecebido, recebido ? kVerdeRecebido : QColor(Qt::black), recebido);
+        CorDoTexto(btnReceber, recebido ? QColor(Qt::black) : kMarrom);
         rotuloRecebido2->setText(recebido ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
-        fonte(rotuloRecebido2, recebido ? kVerdeRecebido : kMarrom, true);
+        CorDoTexto(rotuloRecebido2, recebido ? kVerdeRecebido : kMarrom, true);
         drgStatus->setEnabled(true);
         rdbgItensPedido->setEnabled(true);
-        fundo(pnlInfoStatus, Qt::white);
-        fundo(edbcbFaturado, Qt::white);
+        CorDeFundo(pnlInfoStatus, Qt::white, AreaDeFundo::Controle);
+        CorDeFundo(edbcbFaturado, Qt::white, AreaDeFundo::Controle);
         QColor destaque = kMarrom;
         const QString status = p->fieldByName(QStringLiteral("STATUS"))->asString();
         if (!status.isEmpty()) {
             const RegrasPedido::CoresStatus cores = RegrasPedido::CoresDoStatus(status);
-            fundo(dcampoSituacao, cores.situacaoFundo);
-            fonte(dcampoStatus, cores.statusFonte, true);
-            fundo(pnlInfoStatus, cores.painelFundo);
+            CorDeFundo(dcampoSituacao, cores.situacaoFundo, AreaDeFundo::Controle);
+            CorDoTexto(dcampoStatus, cores.statusFonte, true);
+            CorDeFundo(pnlInfoStatus, cores.painelFundo, AreaDeFundo::Controle);
             if (cores.finalizado)
                 destaque = Qt::gray;
         }
         for (QWidget *w : std::initializer_list<QWidget *>{dbtIdPedido, dbtCliente, dbtCliente2, dbtCliente3})
-            fonte(w, destaque, true);
+            CorDoTexto(w, destaque, true);
     }
     aplicarTravamento(temPedido
                       && RegrasPedido::PedidoTravado(p->fieldByName(QStringLiteral("STATUS"))->asString(),
@@ -258,13 +239,13 @@ void TTelaPedido::aplicarTravamento(bool travado)
     ddeDataPedido->setReadOnly(travado);
     if (travado) {
         for (QWidget *w : std::initializer_list<QWidget *>{dbeValorPedido, dbeTotalPedido, ddeDataPedido, dbeAcrescimo, dbeDesconto})
-            fundo(w, kCinza);
+            CorDeFundo(w, kCinza, AreaDeFundo::Controle);
     } else {
-        fundo(dbeValorPedido, Qt::white);
-        fundo(dbeTotalPedido, RegrasPedido::CorDelphi(0x00B9FFFF));
-        fundo(ddeDataPedido, RegrasPedido::CorDelphi(0x00DFFFFF));
-        fundo(dbeAcrescimo, Qt::white);
-        fundo(dbeDesconto, Qt::white);
+        CorDeFundo(dbeValorPedido, Qt::white, AreaDeFundo::Controle);
+        CorDeFundo(dbeTotalPedido, RegrasPedido::CorDelphi(0x00B9FFFF), AreaDeFundo::Controle);
+        CorDeFundo(ddeDataPedido, RegrasPedido::CorDelphi(0x00DFFFFF), AreaDeFundo::Controle);
+        CorDeFundo(dbeAcrescimo, Qt::white, AreaDeFundo::Controle);
+        CorDeFundo(dbeDesconto, Qt::white, AreaDeFundo::Controle);
     }
 }
 
@@ -293,40 +274,26 @@ void TTelaPedido::mostrarBotoesEdicao()
 bool TTelaPedido::FormCloseQuery()
 {
     DataSet *p = dmZUV->tbPedido;
-    if (p->isEditing()) {
-        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
-        if (pcPedido->currentWidget() == tsFinanceiro)
-            pcPedido->setCurrentWidget(tsConteudo);
-        mostrarBotoesEdicao();
-        btnConfirmar->setFocus();
+    if (!FechamentoPedido::SemEdicaoPendente(p, [this] {
+            if (pcPedido->currentWidget() == tsFinanceiro)
+                pcPedido->setCurrentWidget(tsConteudo);
+            mostrarBotoesEdicao();
+            btnConfirmar->setFocus();
+        }))
         return false;
-    }
     if (!TemLinha(p))
         return true;
-    if (dmZUV->tbItem->isEmpty()
-        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
-                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
-               != Prompt::Ok)
+    if (!FechamentoPedido::SairSemItens(p, dmZUV->tbItem))
         return false;
-    if (dmZUV->tbPagto->isEmpty()
-        && MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
-                             Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
-               != Prompt::Yes)
-        return false;
-    return true;
+    return !dmZUV->tbPagto->isEmpty()
+           || MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
+                                Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
+                  == Prompt::Yes;
 }
 
-// The title bar's close goes through QDialog::closeEvent to here, like Esc and
-// Fechar: the close checks run once, whichever way the window is closed.
 void TTelaPedido::reject()
 {
-    if (m_fechando)
-        return;
-    m_fechando = true;
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    m_fechando = false;
-    if (!pode)
+    if (!m_fechamento.permite([this] { return FormCloseQuery(); }))
         return;
     if (dmZUV->tbBanco->active())
         dmZUV->tbBanco->close();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/guardafechamento.h"
 #include "platform/placement.h"
 
 #include <QDialog>
@@ -153,5 +154,5 @@ private:
                       const std::function<void()> &executar);
 
     bool m_mostrado = false;
-    bool m_fechando = false;
+    GuardaFechamento m_fechamento;
 };

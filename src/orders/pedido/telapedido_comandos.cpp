@@ -1,6 +1,7 @@
 #include "core/data/dmzuv.h"
 #include "ground/inifile.h"
 #include "core/util/sharedparams.h"
+#include "core/ui/cores.h"
 #include "core/ui/navegacao.h"
 #include "ground/shellroutines.h"
 #include "orders/pedido/itenspedido.h"
@@ -39,9 +40,7 @@ void TTelaPedido::Incluirpedido1Click()
         return;
     pcPedido->setCurrentWidget(tsConteudo);
     campoCodigo->setFocus();
-    QPalette p = dcampoSituacao->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    dcampoSituacao->setPalette(p);
+    CorDeFundo(dcampoSituacao, Qt::white);
     mostrarBotoesEdicao();
 
     DataSet *pedido = dmZUV->tbPedido;

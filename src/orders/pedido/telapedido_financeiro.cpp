@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/telapedido.h"
@@ -10,6 +11,7 @@
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/nomear.h"
+#include "registers/montagem.h"
 #include "ground/prompt.h"
 
 #include <QGridLayout>
@@ -19,29 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda)
-{
-    auto *b = nomear(new QPushButton(legenda, pai), nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
-{
-    return nomear(new DbEdit(ds, QLatin1String(campo), pai), nome);
-}
-
-void fundo(QWidget *w, const QColor &cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
-}
-
-} // namespace
 
 QWidget *TTelaPedido::montarFinanceiro()
 {
@@ -86,15 +65,15 @@ QWidget *TTelaPedido::montarFinanceiro()
     rdcbParcela->setEditable(true);
     rdcbParcela->setItems({QStringLiteral("ÚNICA"), QStringLiteral("ENTRADA")});
     ddataVencimento = nomear(new DbDateEdit(dsPagto, QStringLiteral("DATAVENCTO"), pagina), "ddataVencimento");
-    rdceValor = edit(pagina, dsPagto, "VALOR", "rdceValor");
-    rdceValorDesconto = edit(pagina, dsPagto, "VALORDESCONTO", "rdceValorDesconto");
-    rdceValorAcrescimo = edit(pagina, dsPagto, "VALORACRESCIMO", "rdceValorAcrescimo");
-    rdceValorTotal = edit(pagina, dsPagto, "VALORTOTAL", "rdceValorTotal");
-    bbTotalizar = botao(pagina, "bbTotalizar", QStringLiteral("="));
+    rdceValor = Montagem::edit(pagina, "rdceValor", dsPagto, "VALOR");
+    rdceValorDesconto = Montagem::edit(pagina, "rdceValorDesconto", dsPagto, "VALORDESCONTO");
+    rdceValorAcrescimo = Montagem::edit(pagina, "rdceValorAcrescimo", dsPagto, "VALORACRESCIMO");
+    rdceValorTotal = Montagem::edit(pagina, "rdceValorTotal", dsPagto, "VALORTOTAL");
+    bbTotalizar = Montagem::botao(pagina, "bbTotalizar", QStringLiteral("="));
     bbTotalizar->setToolTip(QStringLiteral("Totalizar valores"));
-    rdceAtendentePagto = edit(pagina, dsPagto, "ATENDENTE", "rdceAtendentePagto");
+    rdceAtendentePagto = Montagem::edit(pagina, "rdceAtendentePagto", dsPagto, "ATENDENTE");
     rdceAtendentePagto->setReadOnly(true);
-    rdcbInfoPagto = edit(pagina, dsPagto, "INFOPAGTOS", "rdcbInfoPagto");
+    rdcbInfoPagto = Montagem::edit(pagina, "rdcbInfoPagto", dsPagto, "INFOPAGTOS");
     int c = 0;
     const auto coluna = [&](const QString &r, QWidget *w) {
         auto *rotulo = new QLabel(r, pagina);
@@ -120,30 +99,30 @@ QWidget *TTelaPedido::montarFinanceiro()
     auto *rl = new QHBoxLayout(recebimento);
     ddeRecebimento = nomear(new DbDateEdit(dsPagto, QStringLiteral("DATAPAGTO"), recebimento), "ddeRecebimento");
     ddeRecebimento->setReadOnly(true);
-    dbeValorPago = edit(recebimento, dsPagto, "VALORPAGO", "dbeValorPago");
+    dbeValorPago = Montagem::edit(recebimento, "dbeValorPago", dsPagto, "VALORPAGO");
     dbeValorPago->setReadOnly(true);
-    dbeFormaPagto = edit(recebimento, dsPagto, "FORMAPAGAMENTO", "dbeFormaPagto");
+    dbeFormaPagto = Montagem::edit(recebimento, "dbeFormaPagto", dsPagto, "FORMAPAGAMENTO");
     dbeFormaPagto->setReadOnly(true);
     dcheckRecebido = nomear(new DbCheckBox(QStringLiteral("Recebido"), dsPagto, QStringLiteral("RECEBIDO"), recebimento),
                             "dcheckRecebido");
     dcheckRecebido->setReadOnly(true);
-    bbEstornar = botao(recebimento, "bbEstornar", QStringLiteral("Estornar"));
+    bbEstornar = Montagem::botao(recebimento, "bbEstornar", QStringLiteral("Estornar"));
     for (QWidget *w : std::initializer_list<QWidget *>{ddeRecebimento, dbeValorPago, dbeFormaPagto, dcheckRecebido, bbEstornar})
         rl->addWidget(w);
     l->addWidget(recebimento);
 
     auto *botoes = new QHBoxLayout;
-    bbNovoPagto = botao(pagina, "bbNovoPagto", QStringLiteral("Novo"));
-    bbConfirmarPg = botao(pagina, "bbConfirmarPg", QStringLiteral("Confirmar"));
-    bbCancelarPg = botao(pagina, "bbCancelarPg", QStringLiteral("Cancelar"));
-    bbExcluirPg = botao(pagina, "bbExcluirPg", QStringLiteral("Excluir"));
-    bbApagaParcelas = botao(pagina, "bbApagaParcelas", QStringLiteral("Apagar"));
+    bbNovoPagto = Montagem::botao(pagina, "bbNovoPagto", QStringLiteral("Novo"));
+    bbConfirmarPg = Montagem::botao(pagina, "bbConfirmarPg", QStringLiteral("Confirmar"));
+    bbCancelarPg = Montagem::botao(pagina, "bbCancelarPg", QStringLiteral("Cancelar"));
+    bbExcluirPg = Montagem::botao(pagina, "bbExcluirPg", QStringLiteral("Excluir"));
+    bbApagaParcelas = Montagem::botao(pagina, "bbApagaParcelas", QStringLiteral("Apagar"));
     for (QWidget *w : std::initializer_list<QWidget *>{bbNovoPagto, bbConfirmarPg, bbCancelarPg, bbExcluirPg, bbApagaParcelas})
         botoes->addWidget(w);
     botoes->addStretch();
-    DBAdvSpinEdit1 = edit(pagina, dsPedido, "QUANTPARCELAS", "DBAdvSpinEdit1");
+    DBAdvSpinEdit1 = Montagem::edit(pagina, "DBAdvSpinEdit1", dsPedido, "QUANTPARCELAS");
     DBAdvSpinEdit1->setMaximumWidth(60);
-    bbGerarParcelas2 = botao(pagina, "bbGerarParcelas2", QStringLiteral("Gerar Parcelas"));
+    bbGerarParcelas2 = Montagem::botao(pagina, "bbGerarParcelas2", QStringLiteral("Gerar Parcelas"));
     botoes->addWidget(DBAdvSpinEdit1);
     botoes->addWidget(bbGerarParcelas2);
     l->addLayout(botoes);
@@ -284,13 +263,13 @@ void TTelaPedido::dsPagtoDataChange()
     const QColor amarelo(0xFF, 0xFF, 0xDD), face = palette().color(QPalette::Button);
     for (DbEdit *e : {rdceValor, rdceValorTotal}) {
         e->setReadOnly(recebida);
-        fundo(e, recebida ? face : amarelo);
+        CorDeFundo(e, recebida ? face : amarelo);
     }
     ddataVencimento->setReadOnly(recebida);
-    fundo(ddataVencimento, recebida ? face : amarelo);
+    CorDeFundo(ddataVencimento, recebida ? face : amarelo);
     for (DbEdit *e : {rdceValorDesconto, rdceValorAcrescimo}) {
         e->setReadOnly(recebida);
-        fundo(e, recebida ? face : QColor(Qt::white));
+        CorDeFundo(e, recebida ? face : QColor(Qt::white));
     }
     dbeFormaPagto->setEnabled(!recebida);
     rdcbParcela->setEnabled(!recebida);

@@ -9,6 +9,8 @@
 #include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/nomear.h"
+#include "registers/montagem.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -25,29 +27,17 @@
 
 namespace {
 
-template <class T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
 QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda)
 {
-    return nomeado(new QPushButton(legenda, pai), nome);
+    return nomear(new QPushButton(legenda, pai), nome);
 }
 
 QToolButton *botaoNavegador(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
 {
-    auto *b = nomeado(new QToolButton(pai), nome);
+    auto *b = nomear(new QToolButton(pai), nome);
     b->setText(texto);
     b->setToolTip(dica);
     return b;
-}
-
-DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
-{
-    return nomeado(new DbEdit(ds, QLatin1String(campo), pai), nome);
 }
 
 } // namespace
@@ -61,7 +51,7 @@ void TTelaPedido::montarTela()
     resize(1000, 640);
 
     auto *raiz = new QVBoxLayout(this);
-    pcPedido = nomeado(new QTabWidget(this), "pcPedido");
+    pcPedido = nomear(new QTabWidget(this), "pcPedido");
     tsConteudo = montarConteudo();
     tsStatus = montarStatus();
     tsFinanceiro = montarFinanceiro();
@@ -75,7 +65,7 @@ void TTelaPedido::montarTela()
     btnConfirmar = botao(this, "btnConfirmar", QStringLiteral("Confirmar"));
     btnCancelar = botao(this, "btnCancelar", QStringLiteral("Cancelar"));
     btnExcluir = botao(this, "btnExcluir", QStringLiteral("Excluir"));
-    dbnvgrPedidos = nomeado(new QWidget(this), "dbnvgrPedidos");
+    dbnvgrPedidos = nomear(new QWidget(this), "dbnvgrPedidos");
     auto *nav = new QHBoxLayout(dbnvgrPedidos);
     nav->setContentsMargins(0, 0, 0, 0);
     dbnvgrAnterior = botaoNavegador(dbnvgrPedidos, "dbnvgrAnterior", QStringLiteral("<"), QStringLiteral("Pedido anterior"));
@@ -104,19 +94,19 @@ void TTelaPedido::montarTela()
 QWidget *TTelaPedido::montarConteudo()
 {
     DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
-    auto *pagina = nomeado(new QWidget, "tsConteudo");
+    auto *pagina = nomear(new QWidget, "tsConteudo");
     auto *grade = new QGridLayout(pagina);
 
     auto *topo = new QHBoxLayout;
-    topo->addWidget(nomeado(new QLabel(QStringLiteral("Pedido nº"), pagina), "lbNumeroPedido"));
-    dbtIdPedido = nomeado(new DbLabel(dsPedido, QStringLiteral("IDPEDIDO"), pagina), "dbtIdPedido");
+    topo->addWidget(nomear(new QLabel(QStringLiteral("Pedido nº"), pagina), "lbNumeroPedido"));
+    dbtIdPedido = nomear(new DbLabel(dsPedido, QStringLiteral("IDPEDIDO"), pagina), "dbtIdPedido");
     topo->addWidget(dbtIdPedido);
-    dslPedidos1 = nomeado(new QLabel(QStringLiteral("0"), pagina), "dslPedidos1");
+    dslPedidos1 = nomear(new QLabel(QStringLiteral("0"), pagina), "dslPedidos1");
     dslPedidos1->setToolTip(QStringLiteral("Quantidade de pedidos do cliente\n(Clique para visualizar o histórico)"));
     topo->addWidget(dslPedidos1);
-    dbtCliente = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente");
+    dbtCliente = nomear(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente");
     topo->addWidget(dbtCliente, 1);
-    daorgTipoPedido = nomeado(new DbRadioGroup(QStringLiteral("Tipo"), dsPedido, QStringLiteral("TIPOPEDIDO"), pagina),
+    daorgTipoPedido = nomear(new DbRadioGroup(QStringLiteral("Tipo"), dsPedido, QStringLiteral("TIPOPEDIDO"), pagina),
                               "daorgTipoPedido");
     daorgTipoPedido->setItems({QStringLiteral("ORÇAMENTO"), QStringLiteral("NORMAL"), QStringLiteral("OUTROS")});
     daorgTipoPedido->setColumns(3);
@@ -124,7 +114,7 @@ QWidget *TTelaPedido::montarConteudo()
     grade->addLayout(topo, 0, 0, 1, 2);
 
     auto *itens = new QHBoxLayout;
-    campoCodigo = nomeado(new QLineEdit(pagina), "campoCodigo");
+    campoCodigo = nomear(new QLineEdit(pagina), "campoCodigo");
     campoCodigo->setToolTip(QStringLiteral("Informe o código do produto/serviço e pressione <Enter>"));
     itens->addWidget(campoCodigo);
     bbIncluirItem = botao(pagina, "bbIncluirItem", QStringLiteral("Incluir"));
@@ -132,7 +122,7 @@ QWidget *TTelaPedido::montarConteudo()
     bbAlterarItem = botao(pagina, "bbAlterarItem", QStringLiteral("Alterar"));
     bbCopiar = botao(pagina, "bbCopiar", QStringLiteral("Copiar"));
     bbCopiar->setToolTip(QStringLiteral("Copiar dados de outro pedido"));
-    navegadorItens = nomeado(new QWidget(pagina), "navegadorItens");
+    navegadorItens = nomear(new QWidget(pagina), "navegadorItens");
     auto *navItens = new QHBoxLayout(navegadorItens);
     navItens->setContentsMargins(0, 0, 0, 0);
     navItemAnterior = botaoNavegador(navegadorItens, "navItemAnterior", QStringLiteral("<"), QStringLiteral("Item anterior"));
@@ -141,11 +131,11 @@ QWidget *TTelaPedido::montarConteudo()
     navItens->addWidget(navItemProximo);
     for (QWidget *w : std::initializer_list<QWidget *>{bbIncluirItem, bbExcluirItem, bbAlterarItem, bbCopiar, navegadorItens})
         itens->addWidget(w);
-    dslItens = nomeado(new QLabel(QStringLiteral("0"), pagina), "dslItens");
+    dslItens = nomear(new QLabel(QStringLiteral("0"), pagina), "dslItens");
     itens->addWidget(dslItens);
     grade->addLayout(itens, 1, 0, 1, 2);
 
-    rdbgItensPedido = nomeado(new DbGrid(dsItem,
+    rdbgItensPedido = nomear(new DbGrid(dsItem,
                                          {DbGridColumn(QStringLiteral("CODIGOPRODUTO"), QStringLiteral("Código")),
                                           DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).filling(),
                                           DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")),
@@ -164,28 +154,28 @@ QWidget *TTelaPedido::montarConteudo()
     grade->addWidget(rdbgItensPedido, 2, 0);
 
     auto *lado = new QVBoxLayout;
-    pnlInfoStatus = nomeado(new QFrame(pagina), "pnlInfoStatus");
+    pnlInfoStatus = nomear(new QFrame(pagina), "pnlInfoStatus");
     pnlInfoStatus->setFrameShape(QFrame::StyledPanel);
     pnlInfoStatus->setAutoFillBackground(true);
     auto *info = new QFormLayout(pnlInfoStatus);
-    dcampoStatus = nomeado(new DbLabel(dsPedido, QStringLiteral("STATUS"), pnlInfoStatus), "dcampoStatus");
+    dcampoStatus = nomear(new DbLabel(dsPedido, QStringLiteral("STATUS"), pnlInfoStatus), "dcampoStatus");
     info->addRow(QStringLiteral("Status:"), dcampoStatus);
-    rotuloRecebido2 = nomeado(new QLabel(QStringLiteral("NÃO"), pnlInfoStatus), "rotuloRecebido2");
+    rotuloRecebido2 = nomear(new QLabel(QStringLiteral("NÃO"), pnlInfoStatus), "rotuloRecebido2");
     info->addRow(QStringLiteral("Recebido:"), rotuloRecebido2);
-    dbtValorPedido = nomeado(new DbLabel(dsPedido, QStringLiteral("VALORTOTAL"), pnlInfoStatus), "dbtValorPedido");
+    dbtValorPedido = nomear(new DbLabel(dsPedido, QStringLiteral("VALORTOTAL"), pnlInfoStatus), "dbtValorPedido");
     info->addRow(QStringLiteral("Valor:"), dbtValorPedido);
-    edbcbFaturado = nomeado(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pnlInfoStatus),
+    edbcbFaturado = nomear(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pnlInfoStatus),
                             "edbcbFaturado");
     edbcbFaturado->setReadOnly(true);
     info->addRow(edbcbFaturado);
-    dcbxDescricao = nomeado(new DbComboBox(dmZUV ? dmZUV->dsPedido : dsPedido, QStringLiteral("DESCRICAOPEDIDO"), pnlInfoStatus),
+    dcbxDescricao = nomear(new DbComboBox(dmZUV ? dmZUV->dsPedido : dsPedido, QStringLiteral("DESCRICAOPEDIDO"), pnlInfoStatus),
                             "dcbxDescricao");
     dcbxDescricao->setEditable(true);
     dcbxDescricao->setMaxVisibleItems(10);
     info->addRow(QStringLiteral("Descrição:"), dcbxDescricao);
     lado->addWidget(pnlInfoStatus);
 
-    dgrupoEnderecoTipo = nomeado(new DbRadioGroup(QStringLiteral("Entrega"), dsPedido, QStringLiteral("ENDERECOTIPO"), pagina),
+    dgrupoEnderecoTipo = nomear(new DbRadioGroup(QStringLiteral("Entrega"), dsPedido, QStringLiteral("ENDERECOTIPO"), pagina),
                                  "dgrupoEnderecoTipo");
     dgrupoEnderecoTipo->setItems({QStringLiteral("O Mesmo"), QStringLiteral("Outro Destinatário")},
                                  {QStringLiteral("mesmo"), QStringLiteral("outro")});
@@ -206,13 +196,13 @@ QWidget *TTelaPedido::montarConteudo()
         r->setBuddy(campo);
         return r;
     };
-    rdbxArquivo = edit(pagina, dsItem, "ARQUIVO", "rdbxArquivo");
+    rdbxArquivo = Montagem::edit(pagina, "rdbxArquivo", dsItem, "ARQUIVO");
     bbAbrirArquivo = botao(pagina, "bbAbrirArquivo", QStringLiteral("Abrir"));
     anexo->addWidget(rotulo(QStringLiteral("Anexo:"), rdbxArquivo), 0, 0);
     anexo->addWidget(rdbxArquivo, 0, 1, 1, 2);
     anexo->addWidget(bbAbrirArquivo, 0, 3);
-    dbeObsItem = edit(pagina, dsItem, "OBSERVACOES", "dbeObsItem");
-    dtextoDataItem = nomeado(new DbLabel(dsItem, QStringLiteral("DATACADASTRO"), pagina), "dtextoDataItem");
+    dbeObsItem = Montagem::edit(pagina, "dbeObsItem", dsItem, "OBSERVACOES");
+    dtextoDataItem = nomear(new DbLabel(dsItem, QStringLiteral("DATACADASTRO"), pagina), "dtextoDataItem");
     anexo->addWidget(rotulo(QStringLiteral("Obs.:"), dbeObsItem), 1, 0);
     anexo->addWidget(dbeObsItem, 1, 1);
     anexo->addWidget(rotulo(QStringLiteral("Data:"), dtextoDataItem), 1, 2);
@@ -228,12 +218,12 @@ QWidget *TTelaPedido::montarConteudo()
 QWidget *TTelaPedido::montarStatus()
 {
     DataSource *cad = dmZUV ? dmZUV->dsCadastro : nullptr;
-    auto *pagina = nomeado(new QWidget, "tsStatus");
+    auto *pagina = nomear(new QWidget, "tsStatus");
     auto *grade = new QGridLayout(pagina);
 
-    dbtCliente2 = nomeado(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente2");
+    dbtCliente2 = nomear(new DbLabel(cad, QStringLiteral("NOME"), pagina), "dbtCliente2");
     grade->addWidget(dbtCliente2, 0, 0, 1, 2);
-    drgStatus = nomeado(new DbRadioGroup(QStringLiteral(" Etapa "), dsPedido, QStringLiteral("STATUS"), pagina), "drgStatus");
+    drgStatus = nomear(new DbRadioGroup(QStringLiteral(" Etapa "), dsPedido, QStringLiteral("STATUS"), pagina), "drgStatus");
     drgStatus->setItems({QStringLiteral(" 1. Registrado"), QStringLiteral(" 2. Processando"), QStringLiteral(" 3. Pendente"),
                          QStringLiteral(" 4. Entregue"), QStringLiteral(" 5. Finalizado"), QStringLiteral(" 6. Cancelado")},
                         {QStringLiteral("Registrado"), QStringLiteral("Processando"), QStringLiteral("Pendente"),
@@ -255,62 +245,62 @@ QWidget *TTelaPedido::montarStatus()
         dados->addWidget(r, lin, col);
         dados->addWidget(w, lin, col + 1);
     };
-    dcampoSituacao = edit(pagina, dsPedido, "SITUACAO", "dcampoSituacao");
+    dcampoSituacao = Montagem::edit(pagina, "dcampoSituacao", dsPedido, "SITUACAO");
     dcampoSituacao->setAutoFillBackground(true);
     dado(QStringLiteral("Situação:"), dcampoSituacao);
-    dcampoObservacoes = edit(pagina, dsPedido, "OBSERVACOES", "dcampoObservacoes");
+    dcampoObservacoes = Montagem::edit(pagina, "dcampoObservacoes", dsPedido, "OBSERVACOES");
     dado(QStringLiteral("Observações:"), dcampoObservacoes);
-    dcampoAtendente = edit(pagina, dsPedido, "ATENDENTE", "dcampoAtendente");
+    dcampoAtendente = Montagem::edit(pagina, "dcampoAtendente", dsPedido, "ATENDENTE");
     dcampoAtendente->setReadOnly(true);
     dado(QStringLiteral("Atendente:"), dcampoAtendente);
-    edcbObjetoContrato = nomeado(new DbComboBox(dsPedido, QStringLiteral("OBJETOCONTRATO"), pagina), "edcbObjetoContrato");
+    edcbObjetoContrato = nomear(new DbComboBox(dsPedido, QStringLiteral("OBJETOCONTRATO"), pagina), "edcbObjetoContrato");
     edcbObjetoContrato->setEditable(true);
     edcbObjetoContrato->setMaxVisibleItems(15);
     dado(QStringLiteral("Objeto do contrato:"), edcbObjetoContrato);
-    rdceValorContrato = edit(pagina, dsPedido, "VALORCONTRATO", "rdceValorContrato");
+    rdceValorContrato = Montagem::edit(pagina, "rdceValorContrato", dsPedido, "VALORCONTRATO");
     dado(QStringLiteral("Valor do contrato:"), rdceValorContrato);
-    dbeValidade = edit(pagina, dsPedido, "VALIDADECONTRATO", "dbeValidade");
+    dbeValidade = Montagem::edit(pagina, "dbeValidade", dsPedido, "VALIDADECONTRATO");
     dado(QStringLiteral("Validade:"), dbeValidade);
-    dbeNfe = edit(pagina, dsPedido, "NOTANUMERO", "dbeNfe");
+    dbeNfe = Montagem::edit(pagina, "dbeNfe", dsPedido, "NOTANUMERO");
     dado(QStringLiteral("Número NF(S)-e"), dbeNfe);
-    dbeCodVer = edit(pagina, dsPedido, "NOTACODVER", "dbeCodVer");
+    dbeCodVer = Montagem::edit(pagina, "dbeCodVer", dsPedido, "NOTACODVER");
     dado(QStringLiteral("Cód.Verificação"), dbeCodVer);
-    dbeRemessa = edit(pagina, dsPedido, "REMESSA", "dbeRemessa");
+    dbeRemessa = Montagem::edit(pagina, "dbeRemessa", dsPedido, "REMESSA");
     dado(QStringLiteral("Nº Remessa / Comanda"), dbeRemessa);
-    rdceEntregador = edit(pagina, dsPedido, "ENTREGADOR", "rdceEntregador");
+    rdceEntregador = Montagem::edit(pagina, "rdceEntregador", dsPedido, "ENTREGADOR");
     rdceEntregador->setReadOnly(true);
     dado(QStringLiteral("Entregador:"), rdceEntregador);
-    dcampoComissao = edit(pagina, dsPedido, "COMISSAOENTREGADOR", "dcampoComissao");
+    dcampoComissao = Montagem::edit(pagina, "dcampoComissao", dsPedido, "COMISSAOENTREGADOR");
     dado(QStringLiteral("Comissão:"), dcampoComissao);
-    dcheckFaturado = nomeado(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pagina),
+    dcheckFaturado = nomear(new DbCheckBox(QStringLiteral("Faturado"), dsPedido, QStringLiteral("FATURADO"), pagina),
                              "dcheckFaturado");
     dcheckFaturado->setToolTip(QStringLiteral("Pedido faturado (mensal/acumulado)"));
     dado(QString(), dcheckFaturado);
-    edcbRetirada = nomeado(new DbCheckBox(QStringLiteral("Retirar no Balcão / Loja"), dsPedido, QStringLiteral("RETIRAR"), pagina),
+    edcbRetirada = nomear(new DbCheckBox(QStringLiteral("Retirar no Balcão / Loja"), dsPedido, QStringLiteral("RETIRAR"), pagina),
                            "edcbRetirada");
     dado(QString(), edcbRetirada);
-    dbeCondicoes = edit(pagina, dsPedido, "CONDICOESPAGAMENTO", "dbeCondicoes");
+    dbeCondicoes = Montagem::edit(pagina, "dbeCondicoes", dsPedido, "CONDICOESPAGAMENTO");
     dado(QStringLiteral("Condições:"), dbeCondicoes);
-    dtextoDataAlteracao = nomeado(new DbLabel(dsPedido, QStringLiteral("DATAALTERACAO"), pagina), "dtextoDataAlteracao");
+    dtextoDataAlteracao = nomear(new DbLabel(dsPedido, QStringLiteral("DATAALTERACAO"), pagina), "dtextoDataAlteracao");
     dado(QStringLiteral("Alterado em:"), dtextoDataAlteracao);
     dados->setColumnStretch(1, 1);
     dados->setColumnStretch(3, 1);
     grade->addLayout(dados, 1, 1);
 
     auto *totais = new QGridLayout;
-    dbeValorPedido = edit(pagina, dsPedido, "VALORPEDIDO", "dbeValorPedido");
+    dbeValorPedido = Montagem::edit(pagina, "dbeValorPedido", dsPedido, "VALORPEDIDO");
     dbeValorPedido->setReadOnly(true);
     botaoSomaItens = botao(pagina, "botaoSomaItens", QStringLiteral("Σ"));
-    dbeAcrescimo = edit(pagina, dsPedido, "VALORACRESCIMO", "dbeAcrescimo");
-    dbeDesconto = edit(pagina, dsPedido, "VALORDESCONTO", "dbeDesconto");
-    dbeTotalPedido = edit(pagina, dsPedido, "VALORTOTAL", "dbeTotalPedido");
+    dbeAcrescimo = Montagem::edit(pagina, "dbeAcrescimo", dsPedido, "VALORACRESCIMO");
+    dbeDesconto = Montagem::edit(pagina, "dbeDesconto", dsPedido, "VALORDESCONTO");
+    dbeTotalPedido = Montagem::edit(pagina, "dbeTotalPedido", dsPedido, "VALORTOTAL");
     dbeTotalPedido->setReadOnly(true);
     botaoTotalPedido = botao(pagina, "botaoTotalPedido", QStringLiteral("Totalizar"));
-    ddeDataEntregaFinal = nomeado(new DbDateEdit(dsPedido, QStringLiteral("DATAENTREGAFINAL"), pagina), "ddeDataEntregaFinal");
-    ddeDataPedido = nomeado(new DbDateEdit(dsPedido, QStringLiteral("DATAPEDIDO"), pagina), "ddeDataPedido");
-    dbaspParcelas = edit(pagina, dsPedido, "QUANTPARCELAS", "dbaspParcelas");
+    ddeDataEntregaFinal = nomear(new DbDateEdit(dsPedido, QStringLiteral("DATAENTREGAFINAL"), pagina), "ddeDataEntregaFinal");
+    ddeDataPedido = nomear(new DbDateEdit(dsPedido, QStringLiteral("DATAPEDIDO"), pagina), "ddeDataPedido");
+    dbaspParcelas = Montagem::edit(pagina, "dbaspParcelas", dsPedido, "QUANTPARCELAS");
     bbGerarParcelas = botao(pagina, "bbGerarParcelas", QStringLiteral("Gerar"));
-    dasePrazoPagto = edit(pagina, dsPedido, "QUANTIDADEITENS", "dasePrazoPagto");
+    dasePrazoPagto = Montagem::edit(pagina, "dasePrazoPagto", dsPedido, "QUANTIDADEITENS");
     // Two columns of four: the amounts, then the dates and the billing.
     int l = 0;
     const auto linha = [&](const QString &rotulo, QWidget *w, QWidget *extra = nullptr) {
@@ -330,7 +320,7 @@ QWidget *TTelaPedido::montarStatus()
     linha(QStringLiteral("Entregue em"), ddeDataEntregaFinal);
     linha(QStringLiteral("Data do pedido:"), ddeDataPedido);
     linha(QStringLiteral("Parcelas:"), dbaspParcelas, bbGerarParcelas);
-    linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, nomeado(new QLabel(QStringLiteral("dias"), pagina), "lbDias"));
+    linha(QStringLiteral("Prazo Cobrança"), dasePrazoPagto, nomear(new QLabel(QStringLiteral("dias"), pagina), "lbDias"));
     grade->addLayout(totais, 2, 0, 1, 2);
     grade->setRowStretch(3, 1);   // what the page has left goes below
     return pagina;
@@ -338,7 +328,7 @@ QWidget *TTelaPedido::montarStatus()
 
 void TTelaPedido::montarMenu()
 {
-    PopupMenu1 = nomeado(new QMenu(this), "PopupMenu1");
+    PopupMenu1 = nomear(new QMenu(this), "PopupMenu1");
     acaoMenu(QStringLiteral("Incluirpedido1"), QStringLiteral("Incluir Pedido"), QKeySequence(Qt::Key_F4),
              [this] { Incluirpedido1Click(); });
     acaoMenu(QStringLiteral("Incluiritem1"), QStringLiteral("Incluir Item"), QKeySequence(Qt::Key_F3),

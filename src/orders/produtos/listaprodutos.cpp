@@ -56,31 +56,6 @@ QString TextoMedidas(const QString &acabamento, double alturaCm, double larguraC
     return acabamento.isEmpty() ? medidas : acabamento + QStringLiteral(" - ") + medidas;
 }
 
-void SomarItens(TdmZUV &dm, const Alvo &alvo)
-{
-    if (alvo.itens == dm.tbItem) {
-        RegrasPedido::TotalizarItens(dm);
-        return;
-    }
-    DataSet *itens = alvo.itens;
-    if (!alvo.pedido->isEditing())
-        alvo.pedido->edit();
-    const DataSet::Bookmark onde = itens->isEmpty() ? 0 : itens->bookmark();
-    itens->disableControls();
-    Money soma;
-    try {
-        for (itens->first(); !itens->eof(); itens->next())
-            soma += Money::fromDouble(campo(itens, "QUANTIDADE")->asFloat() * campo(itens, "VALORUNITARIO")->asFloat());
-    } catch (...) {
-        itens->enableControls();
-        throw;
-    }
-    if (onde && itens->bookmarkValid(onde))
-        itens->gotoBookmark(onde);
-    itens->enableControls();
-    campo(alvo.pedido, "VALORPEDIDO")->setValue(soma.toDouble());
-}
-
 std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const Inclusao &inclusao)
 {
     DataSet *produtos = dm.tbEstoque;
@@ -145,7 +120,7 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
         if (ds->active() && !ds->isEditing())
             ds->refresh();
 
-    SomarItens(dm, alvo);
+    RegrasPedido::SomarItens(alvo.pedido, alvo.itens);
     return inclusao.valorUnitario.multiplied(quantidade);
 }
 

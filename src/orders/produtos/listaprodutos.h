@@ -47,9 +47,6 @@ struct Inclusao
 // Answers the item's value; nullopt when refused (told) or the post was refused.
 std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const Inclusao &inclusao);
 
-// VALORPEDIDO of the target order from its items; the order is left in edit.
-void SomarItens(TdmZUV &dm, const Alvo &alvo);
-
 // Whether the picker may close: with no item in the target order it asks first.
 bool PodeFechar(const Alvo &alvo);
 

@@ -60,7 +60,7 @@ public:
     QLabel *lbQuantidadeProdutos;
     QLineEdit *campoCodigo, *ceFormato, *ceAcabamento;
     DbEdit *campoValor;
-    QToolButton *btnFormato, *btnAcabamento;
+    QToolButton *botaoFormato, *botaoAcabamento;
     QDoubleSpinBox *campoQuantidade;
     QSpinBox *JvseVias;
     QCheckBox *aocbAtacado;

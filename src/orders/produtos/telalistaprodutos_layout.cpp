@@ -124,9 +124,9 @@ void TTelaListaProdutos::montarTela()
         linha->addWidget(botao);
         return linha;
     };
-    QHBoxLayout *formato = caixaComBotao(ceFormato, btnFormato, "ceFormato", "btnFormato");
+    QHBoxLayout *formato = caixaComBotao(ceFormato, botaoFormato, "ceFormato", "botaoFormato");
     entrada->addRow(rotuloDe(QStringLiteral("Formato"), ceFormato), formato);
-    QHBoxLayout *acabamento = caixaComBotao(ceAcabamento, btnAcabamento, "ceAcabamento", "btnAcabamento");
+    QHBoxLayout *acabamento = caixaComBotao(ceAcabamento, botaoAcabamento, "ceAcabamento", "botaoAcabamento");
     entrada->addRow(rotuloDe(QStringLiteral("Acabamento"), ceAcabamento), acabamento);
     JvseVias = nomear(new QSpinBox, "JvseVias");
     JvseVias->setRange(0, 999999);
@@ -171,12 +171,12 @@ void TTelaListaProdutos::montarTela()
     connect(botaoCalculadora, &QPushButton::clicked, this, &TTelaListaProdutos::Calculadora1Click);
     connect(botaoM2, &QPushButton::clicked, this, &TTelaListaProdutos::CalculadoraM21Click);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnFormato, &QToolButton::clicked, this, &TTelaListaProdutos::ceFormatoButtonClick);
-    connect(btnAcabamento, &QToolButton::clicked, this, &TTelaListaProdutos::ceAcabamentoButtonClick);
+    connect(botaoFormato, &QToolButton::clicked, this, &TTelaListaProdutos::ceFormatoButtonClick);
+    connect(botaoAcabamento, &QToolButton::clicked, this, &TTelaListaProdutos::ceAcabamentoButtonClick);
 
     // The list first, the product's sides beside it, then the entry and the commands.
     Montagem::ordemTabulacao({rdbgProdutos, dcbFrente, dcbVerso, campoCodigo, campoQuantidade, campoValor, ceFormato,
-                              btnFormato, ceAcabamento, btnAcabamento, JvseVias, aocbAtacado, bbIncluir, bbLocalizar,
+                              botaoFormato, ceAcabamento, botaoAcabamento, JvseVias, aocbAtacado, bbIncluir, bbLocalizar,
                               botaoCalculadora, botaoM2, botaoFechar});
 
     const auto contar = [this] { lbQuantidadeProdutos->setText(QString::number(dmZUV->tbEstoque->recordCount())); };

@@ -1,5 +1,6 @@
 #include "orders/receber/telareceber.h"
 #include "core/data/configrow.h"
+#include "core/ui/cores.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
@@ -25,18 +26,6 @@ using namespace Recebimento;
 namespace {
 
 const QString kTrue = QStringLiteral("True");
-
-void cor(QWidget *w, const QColor &c, bool negrito = false)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-    QFont f = w->font();
-    f.setBold(negrito);
-    w->setFont(f);
-}
 
 QString texto(DataSet *ds, const char *c)
 {
@@ -143,10 +132,10 @@ void TTelaReceber::CarregarDadosRecebimento()
 {
     ConfirmarRecebimento1->setEnabled(true);
     bbConfirmar->setEnabled(true);
-    cor(lbF8, QColor(0x5C, 0x5C, 0x5C));
-    cor(lbConfirmar, QColor(0x5C, 0x5C, 0x5C));
+    CorDoTexto(lbF8, QColor(0x5C, 0x5C, 0x5C));
+    CorDoTexto(lbConfirmar, QColor(0x5C, 0x5C, 0x5C));
     bbCancelar->setText(QStringLiteral("Cancelar"));
-    cor(bbCancelar, Qt::black, false);
+    CorDoTexto(bbCancelar, Qt::black, false);
     lbInfo->setVisible(false);
     ceValorPago->setReadOnly(false);
     ceTroco->setEnabled(true);
@@ -335,7 +324,7 @@ void TTelaReceber::ConfirmarRecebimento1Click()
                                                                                                  : QStringLiteral("Dinheiro");
     const Money troco = Money::parse(ceTroco->text()).value_or(Money());
     lbTroco->setText(troco.isNegative() ? QStringLiteral("Devedor") : QStringLiteral("Troco"));
-    cor(ceTroco, troco.isNegative() ? QColor(Qt::red) : troco.isPositive() ? QColor(Qt::blue) : QColor(Qt::black));
+    CorDoTexto(ceTroco, troco.isNegative() ? QColor(Qt::red) : troco.isPositive() ? QColor(Qt::blue) : QColor(Qt::black));
 
     Entrada e;
     e.modo = m_modo;
@@ -484,10 +473,10 @@ void TTelaReceber::concluir()
 {
     ConfirmarRecebimento1->setEnabled(false);
     bbConfirmar->setEnabled(false);
-    cor(lbF8, QColor(0xC0, 0xC0, 0xC0));
-    cor(lbConfirmar, QColor(0xC0, 0xC0, 0xC0));
+    CorDoTexto(lbF8, QColor(0xC0, 0xC0, 0xC0));
+    CorDoTexto(lbConfirmar, QColor(0xC0, 0xC0, 0xC0));
     bbCancelar->setText(QStringLiteral("Fechar"));
-    cor(bbCancelar, Qt::black, true);
+    CorDoTexto(bbCancelar, Qt::black, true);
     // Only a receipt whose cash row exists says it was posted.
     if (m_resultado.situacao == Situacao::Recebido) {
         lbInfo->setText(m_resultado.caixa ? QStringLiteral("Lançamento Efetuado") : QStringLiteral("Recebimento Efetuado"));

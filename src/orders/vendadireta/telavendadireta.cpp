@@ -1,10 +1,12 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "core/data/dmzuv.h"
+#include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/translation.h"
 #include "core/util/sharedparams.h"
+#include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/produtos/telalistaprodutos.h"
@@ -33,16 +35,6 @@ std::function<void(QWidget *)> TTelaVendaDireta::AbrirLocalizarPedido;
 std::function<void(QWidget *)> TTelaVendaDireta::SelecionarCliente;
 std::function<void(QWidget *)> TTelaVendaDireta::AbrirManual;
 
-namespace {
-
-void fundo(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-}
-
-} // namespace
 
 TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaVendaDireta"))
 {
@@ -76,7 +68,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { TotalizarPedidoClick(); }); });
     connect(bbReceber, &QPushButton::clicked, this, [this] { executar([this] { ReceberPedidoClick(); }); });
     connect(botaoEstornar, &QPushButton::clicked, this, [this] { executar([this] { botaoEstornarClick(); }); });
-    connect(bbAtendente, &QPushButton::clicked, this, [this] { executar([this] { rdcbxAtendenteButtonClick(); }); });
+    connect(botaoAtendente, &QPushButton::clicked, this, [this] { executar([this] { rdcbxAtendenteButtonClick(); }); });
     connect(campoCodigo, &QLineEdit::textChanged, this, [this] { executar([this] { campoCodigoChange(); }); });
     if (SelecionarCliente)
         connect(bbCliente, &QPushButton::clicked, this, [this] {
@@ -352,7 +344,7 @@ void TTelaVendaDireta::dsPedidoDataChange()
         dbeCPFCNPJ->setReadOnly(travada);
         const QColor entrada = travada ? palette().color(QPalette::Button) : QColor(0xFF, 0xFF, 0xDF);
         for (QWidget *w : std::initializer_list<QWidget *>{campoCodigo, rseQuantidade, ceValor})
-            fundo(w, entrada);
+            CorDeFundo(w, entrada);
         const QString falta = VendaDireta::TextoFalta(total, pago);
         lbFalta->setVisible(!falta.isEmpty());
         lbVlrFalta->setVisible(!falta.isEmpty());
@@ -390,30 +382,13 @@ void TTelaVendaDireta::Ajuda1Click()
 bool TTelaVendaDireta::FormCloseQuery()
 {
     DataSet *v = dmZUV->tbPedidoAvulso;
-    if (v->isEditing()) {
-        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
-        btnConfirmar->setFocus();
-        return false;
-    }
-    if (TemLinha(v) && !TemLinha(dmZUV->tbItemAvulso)
-        && MensagemComBotoes(QStringLiteral("Não existem itens cadastrados para este pedido.\rCaso não o utilize, APAGUE o pedido."),
-                             Prompt::Kind::Warning, Prompt::Ok | Prompt::Cancel, {QStringLiteral("&Sair"), QStringLiteral("&Cancelar")})
-               != Prompt::Ok)
-        return false;
-    return true;
+    return FechamentoPedido::SemEdicaoPendente(v, [this] { btnConfirmar->setFocus(); })
+           && FechamentoPedido::SairSemItens(v, dmZUV->tbItemAvulso);
 }
 
-// The title bar's close goes through QDialog::closeEvent to here, like Esc:
-// the close checks run once, whichever way the window is closed.
 void TTelaVendaDireta::reject()
 {
-    if (m_fechando)
-        return;
-    m_fechando = true;
-    bool pode = false;
-    FieldDataLink::guarded([&] { pode = FormCloseQuery(); });
-    m_fechando = false;
-    if (!pode)
+    if (!m_fechamento.permite([this] { return FormCloseQuery(); }))
         return;
     FieldDataLink::guarded([this] { FormPlacement1.save(); });
     TipoPedidoAtual = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/guardafechamento.h"
 #include "platform/placement.h"
 
 #include <QDialog>
@@ -74,7 +75,7 @@ public:
     DbGrid *rdbgItensPedido;
     DbEdit *dbeValorVenda, *dbeAcrescimo, *dbeDesconto, *dbeValorTotal, *dbeFormaPagamento, *dbeCliente, *dbeCPFCNPJ;
     DbEdit *rdcbxAtendente;
-    QPushButton *bbCalcularItens, *botaoTotalPedido, *bbCliente, *bbAtendente;
+    QPushButton *bbCalcularItens, *botaoTotalPedido, *bbCliente, *botaoAtendente;
     DbDateEdit *ddePedido, *ddePagamento;
     DbCheckBox *dcheckRecebido;
     QPushButton *bbReceber, *rbbImprimir, *bbTicket, *botaoEstornar, *imgFind;
@@ -101,6 +102,6 @@ private:
     bool vendaParaImprimir();
     // The zero-value question; false stops.
     bool valorConfirmado();
-    bool m_fechando = false;
+    GuardaFechamento m_fechamento;
     int m_modo = 0;   // ModoTela when the window was created
 };

@@ -29,11 +29,6 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &legenda, const
     return b;
 }
 
-DbEdit *edit(QWidget *pai, DataSource *ds, const char *campo, const char *nome)
-{
-    return nomear(new DbEdit(ds, QLatin1String(campo), pai), nome);
-}
-
 } // namespace
 
 QAction *TTelaVendaDireta::acao(const char *nome, const QString &legenda, const QKeySequence &tecla,
@@ -140,14 +135,14 @@ void TTelaVendaDireta::montarTela()
     ddePagamento = nomear(new DbDateEdit(dsPedido, QStringLiteral("DATAPAGTO"), this), "ddePagamento");
     ddePagamento->setReadOnly(true);
     ddePagamento->setToolTip(QStringLiteral("Data efetiva de pagamento do pedido\r(Inclusão automática no recebimento)"));
-    dbeFormaPagamento = edit(this, dsPedido, "FORMAPAGAMENTO", "dbeFormaPagamento");
+    dbeFormaPagamento = Montagem::edit(this, "dbeFormaPagamento", dsPedido, "FORMAPAGAMENTO");
     dbeFormaPagamento->setReadOnly(true);
-    dbeCliente = edit(this, dsPedido, "DESTINATARIO", "dbeCliente");
+    dbeCliente = Montagem::edit(this, "dbeCliente", dsPedido, "DESTINATARIO");
     bbCliente = botao(this, "bbCliente", QStringLiteral("..."), QStringLiteral("Selecionar cadastro de cliente (F7)"));
-    dbeCPFCNPJ = edit(this, dsPedido, "CPF_CNPJ", "dbeCPFCNPJ");
-    rdcbxAtendente = edit(this, dsPedido, "ATENDENTE", "rdcbxAtendente");
+    dbeCPFCNPJ = Montagem::edit(this, "dbeCPFCNPJ", dsPedido, "CPF_CNPJ");
+    rdcbxAtendente = Montagem::edit(this, "rdcbxAtendente", dsPedido, "ATENDENTE");
     rdcbxAtendente->setReadOnly(true);
-    bbAtendente = botao(this, "bbAtendente", QStringLiteral("..."), QStringLiteral("Selecionar o atendente/vendedor"));
+    botaoAtendente = botao(this, "botaoAtendente", QStringLiteral("..."), QStringLiteral("Selecionar o atendente/vendedor"));
     dcheckRecebido = nomear(new DbCheckBox(QStringLiteral(" Recebido"), dsPedido, QStringLiteral("RECEBIDO"), this), "dcheckRecebido");
     dcheckRecebido->setReadOnly(true);
     int l = 0;
@@ -163,17 +158,17 @@ void TTelaVendaDireta::montarTela()
     linha(QStringLiteral("Forma de Pagamento"), dbeFormaPagamento);
     linha(QStringLiteral("Cliente"), dbeCliente, bbCliente);
     linha(QStringLiteral("CPF / CNPJ"), dbeCPFCNPJ);
-    linha(QStringLiteral("Atendente / Vendedor"), rdcbxAtendente, bbAtendente);
+    linha(QStringLiteral("Atendente / Vendedor"), rdcbxAtendente, botaoAtendente);
     dados->addWidget(dcheckRecebido, l, 1);
     meio->addLayout(dados, 1);
 
     auto *totais = new QGridLayout;
-    dbeValorVenda = edit(this, dsPedido, "VALORPEDIDO", "dbeValorVenda");
+    dbeValorVenda = Montagem::edit(this, "dbeValorVenda", dsPedido, "VALORPEDIDO");
     dbeValorVenda->setReadOnly(true);
     bbCalcularItens = botao(this, "bbCalcularItens", QStringLiteral("Σ"));
-    dbeAcrescimo = edit(this, dsPedido, "VALORACRESCIMO", "dbeAcrescimo");
-    dbeDesconto = edit(this, dsPedido, "VALORDESCONTO", "dbeDesconto");
-    dbeValorTotal = edit(this, dsPedido, "VALORTOTAL", "dbeValorTotal");
+    dbeAcrescimo = Montagem::edit(this, "dbeAcrescimo", dsPedido, "VALORACRESCIMO");
+    dbeDesconto = Montagem::edit(this, "dbeDesconto", dsPedido, "VALORDESCONTO");
+    dbeValorTotal = Montagem::edit(this, "dbeValorTotal", dsPedido, "VALORTOTAL");
     dbeValorTotal->setReadOnly(true);
     botaoTotalPedido = botao(this, "botaoTotalPedido", QStringLiteral("="), QStringLiteral("Calcula o valor final do pedido (F6)"));
     dbtValorPago = nomear(new DbLabel(dsPedido, QStringLiteral("VALORPAGO"), this), "dbtValorPago");
@@ -257,7 +252,7 @@ void TTelaVendaDireta::montarTela()
     // its totals beside them, the sale commands and the bottom bar.
     Montagem::ordemTabulacao({campoCodigo, rseQuantidade, ceValor, bbIncluirItem, rdbgItensPedido, bbAlteraItem,
                               bbExcluiItem, bbConfirmaItem, bbCancelaItem, ddePedido, ddePagamento, dbeFormaPagamento,
-                              dbeCliente, bbCliente, dbeCPFCNPJ, rdcbxAtendente, bbAtendente, dcheckRecebido,
+                              dbeCliente, bbCliente, dbeCPFCNPJ, rdcbxAtendente, botaoAtendente, dcheckRecebido,
                               dbeValorVenda, bbCalcularItens, dbeAcrescimo, dbeDesconto, dbeValorTotal, botaoTotalPedido,
                               bbReceber, rbbImprimir, bbTicket, botaoEstornar, imgFind, btnInserir, btnConfirmar,
                               btnCancelar, btnExcluir, navPrimeiro, navAnterior, navProximo, navUltimo, btnFechar});

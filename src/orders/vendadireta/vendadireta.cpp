@@ -155,26 +155,13 @@ bool ExcluirItem(TdmZUV &dm)
     return true;
 }
 
-Money SomarItens(TdmZUV &dm)
-{
-    Money soma;
-    const auto linhas = Sql::rows(dm.zcFirebird(), QStringLiteral("SELECT QUANTIDADE, VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?"),
-                                  {Campo(dm.tbPedidoAvulso, "IDPEDIDO")->value()});
-    for (const QVariantList &l : linhas)
-        soma += Money::fromDouble(l.value(1).toDouble()).multiplied(l.value(0).toDouble()).rounded(4);
-    return soma;
-}
-
 void TotalizarVenda(TdmZUV &dm)
 {
     DataSet *v = dm.tbPedidoAvulso;
     if (!TemLinha(v))
         return;
-    const Money subtotal = SomarItens(dm);
-    if (!v->isEditing())
-        v->edit();
-    Campo(v, "VALORPEDIDO")->setValue(subtotal.toDouble());
-    Campo(v, "VALORTOTAL")->setValue((subtotal + Dinheiro(v, "VALORACRESCIMO") - Dinheiro(v, "VALORDESCONTO")).toDouble());
+    RegrasPedido::SomarItens(v, dm.tbItemAvulso);
+    Campo(v, "VALORTOTAL")->setValue(RegrasPedido::TotalCalculado(v).toDouble());
     v->post();
 }
 
@@ -185,8 +172,7 @@ void ConfirmarVenda(TdmZUV &dm)
         v->post();
     if (!TemLinha(v))
         return;
-    const Money calculado = Dinheiro(v, "VALORPEDIDO") + Dinheiro(v, "VALORACRESCIMO") - Dinheiro(v, "VALORDESCONTO");
-    if (Dinheiro(v, "VALORTOTAL").isZero() || Dinheiro(v, "VALORTOTAL") != calculado)
+    if (Dinheiro(v, "VALORTOTAL").isZero() || Dinheiro(v, "VALORTOTAL") != RegrasPedido::TotalCalculado(v))
         TotalizarVenda(dm);
     dm.LancarLog(SessaoAtual().CurrentUser, QStringLiteral("confirmar"),
                  Dinheiro(v, "VALORTOTAL").format(u"###,##0.00") + QStringLiteral(" - ")

@@ -24,7 +24,6 @@ bool PodeIncluir(TdmZUV &dm, bool haVenda);
 bool ExcluirItem(TdmZUV &dm);
 
 // Subtotal of the items, then total = subtotal + acréscimo - desconto; posted.
-Money SomarItens(TdmZUV &dm);
 void TotalizarVenda(TdmZUV &dm);
 // "Confirmar": posts and re-totals when needed, with its audit record.
 void ConfirmarVenda(TdmZUV &dm);

@@ -136,6 +136,9 @@ private slots:
         QTest::newRow("surcharge and discount") << Itens{{2.5, 10.0}} << 1.1 << 0.3 << "25.0000"
                                                 << "25.8000";
         QTest::newRow("no items") << Itens{} << 5.0 << 0.0 << "0.0000" << "5.0000";
+        // A price past four decimals (a square-metre price): each item counts as its row shows it.
+        QTest::newRow("price past four decimals") << Itens{{3, 0.33335}, {1, 0.33335}} << 0.0 << 0.0 << "1.3336"
+                                                  << "1.3336";
     }
     void totais()
     {

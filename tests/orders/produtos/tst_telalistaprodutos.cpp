@@ -201,12 +201,12 @@ private slots:
             << "" << "";
         QTest::newRow("the entry to the commands")
             << "campoValor"
-            << QStringList{"ceFormato", "btnFormato", "ceAcabamento", "btnAcabamento", "JvseVias", "aocbAtacado", "bbIncluir",
+            << QStringList{"ceFormato", "botaoFormato", "ceAcabamento", "botaoAcabamento", "JvseVias", "aocbAtacado", "bbIncluir",
                            "bbLocalizar", "botaoCalculadora", "botaoM2", "botaoFechar", "rdbgProdutos"}
             << "" << "";
-        QTest::newRow("price, then format") << "campoValor" << QStringList{"ceFormato", "btnFormato"} << "A4" << "A4";
+        QTest::newRow("price, then format") << "campoValor" << QStringList{"ceFormato", "botaoFormato"} << "A4" << "A4";
         QTest::newRow("past the format button into the finishing")
-            << "btnFormato" << QStringList{"ceAcabamento", "btnAcabamento"} << "Verniz" << "Verniz";
+            << "botaoFormato" << QStringList{"ceAcabamento", "botaoAcabamento"} << "Verniz" << "Verniz";
     }
     void tabulacao()
     {

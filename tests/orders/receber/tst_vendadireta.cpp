@@ -203,6 +203,36 @@ private slots:
         QCOMPARE(env->prompt.lastText(), QString("O valor do pedido está ZERADO!\rCorrija o valor para o recebimento."));
     }
 
+    // The subtotal counts the current sale's items only, each as its row shows
+    // it, and the attendant's current item stays where it was.
+    void totalDaVenda()
+    {
+        novoProduto("SRV", false, 0, 0, 12);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 7, Money::fromCents(1000)));
+        const int outra = vendaAtual();
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(id != outra);
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 2, Money::fromRaw(10050)));
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 0.5, Money::fromRaw(1)));
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1.5, Money::fromRaw(26750)));
+        DataSet *v = dm().tbPedidoAvulso;
+        v->edit();
+        v->fieldByName("VALORACRESCIMO")->setValue(1.0);
+        v->fieldByName("VALORDESCONTO")->setValue(0.5);
+        DataSet *itens = dm().tbItemAvulso;
+        itens->first();
+        itens->next();
+        const int atual = itens->fieldByName("IDITEM")->asInteger();
+        VendaDireta::TotalizarVenda(dm());
+        QCOMPARE(v->state(), DataSetState::Browse);
+        QCOMPARE(itens->fieldByName("IDITEM")->asInteger(), atual);
+        // 2,0100 + 0,0001 (half up) + 4,0125
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPEDIDO").toDouble()).toDecimalString(), QString("6.0226"));
+        QCOMPARE(total(id).toDecimalString(), QString("6.5226"));
+    }
+
     // Tab follows the counter's screen; what is typed after a Tab lands in the
     // field it reached.
     // A sale without items asks once before closing, whichever way it is closed.
@@ -278,7 +308,7 @@ private slots:
             << "" << "";
         QTest::newRow("the sale's data, then its totals")
             << "dbeFormaPagamento"
-            << QStringList{"dbeCliente", "dbeCPFCNPJ", "rdcbxAtendente", "bbAtendente", "dcheckRecebido", "dbeValorVenda",
+            << QStringList{"dbeCliente", "dbeCPFCNPJ", "rdcbxAtendente", "botaoAtendente", "dcheckRecebido", "dbeValorVenda",
                            "bbCalcularItens", "dbeAcrescimo", "dbeDesconto", "dbeValorTotal", "botaoTotalPedido", "bbReceber"}
             << "" << "";
         QTest::newRow("buyer, then document")

@@ -1,0 +1,26 @@
+#include "core/ui/cores.h"
+
+#include <QWidget>
+
+void CorDeFundo(QWidget *w, const QColor &cor, AreaDeFundo area)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, cor);
+    if (area == AreaDeFundo::Controle)
+        p.setColor(QPalette::Window, cor);
+    w->setPalette(p);
+    if (area == AreaDeFundo::Controle)
+        w->setAutoFillBackground(true);
+}
+
+void CorDoTexto(QWidget *w, const QColor &cor, bool negrito)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, cor);
+    p.setColor(QPalette::ButtonText, cor);
+    p.setColor(QPalette::Text, cor);
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(negrito);
+    w->setFont(f);
+}
