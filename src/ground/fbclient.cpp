@@ -396,16 +396,22 @@ qint64 agoraMs()
         .count();
 }
 
-// Ends the read transaction (it only read: losing it loses nothing).
-void encerrarLeitura(Conexao &c)
+// Ends a transaction that only read: ending it either way loses nothing.
+void encerrarSoLeitura(isc_tr_handle &tr)
 {
-    if (!c.leitura)
+    if (!tr)
         return;
     ISC_STATUS_ARRAY st{};
-    isc_commit_transaction(st, &c.leitura);
+    isc_commit_transaction(st, &tr);
     if (st[0] == 1 && st[1])
-        desfazer(c.leitura);
-    c.leitura = 0;
+        desfazer(tr);
+    tr = 0;
+}
+
+// Milliseconds the kept read transaction may still serve (none left: 0 or less).
+qint64 restaDaLeitura(const Conexao &c)
+{
+    return kReusoLeitura - (agoraMs() - c.leituraDesde);
 }
 
 // Opens the connection again with the settings Qt keeps for it. The old attachment's
@@ -972,7 +978,7 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
                 esquecerComandos(c, true);
                 // A transaction that read a table keeps it in use: a kept one ends first.
                 if (c.nivelLeitura == 0)
-                    encerrarLeitura(c);
+                    encerrarSoLeitura(c.leitura);
             }
             return rodar(c, c.escrita, *cmd, params, sql, receptor);
         } catch (const Conflito &) {
@@ -988,15 +994,10 @@ Sql::Resultado executarNaConexao(const QSqlDatabase &db, const QString &sql, con
     const auto conhecido = c.comandos.constFind(sql);
     if (conhecido == c.comandos.constEnd() || ehLeitura((*conhecido)->tipo)) {
         isc_tr_handle propria = 0;
-        if (c.nivelLeitura == 0 && c.leitura && agoraMs() - c.leituraDesde >= kReusoLeitura)
-            encerrarLeitura(c);
-        // A kept read transaction serves reads outside a Leitura too, but the server
-        // takes its monitoring snapshot once per transaction: those get a new one.
-        const bool monitoramento = sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive);
-        isc_tr_handle &tr = !monitoramento && (c.nivelLeitura > 0 || c.leitura) ? c.leitura : propria;
+        isc_tr_handle &tr = c.nivelLeitura > 0 ? c.leitura : propria;
         if (!tr) {
             tr = iniciar(c, false);
-            if (&tr == &c.leitura)
+            if (c.nivelLeitura > 0)
                 c.leituraDesde = agoraMs();
         }
         try {
@@ -1073,9 +1074,9 @@ void agendarFimLeitura(const std::shared_ptr<Conexao> &c, qint64 ms)
         c->leituraAgendada = false;
         if (c->nivelLeitura > 0 || !c->leitura)
             return;
-        const qint64 resta = kReusoLeitura - (agoraMs() - c->leituraDesde);
+        const qint64 resta = restaDaLeitura(*c);
         if (resta <= 0)
-            encerrarLeitura(*c);
+            encerrarSoLeitura(c->leitura);
         else
             agendarFimLeitura(c, resta);
     });
@@ -1088,8 +1089,8 @@ void inicioLeitura(const QSqlDatabase &db)
     Conexao &c = conexaoDe(db);
     // A kept transaction past its time is ended: reads see what others committed
     // either way (read committed), but no transaction stays open for long.
-    if (c.nivelLeitura == 0 && c.leitura && agoraMs() - c.leituraDesde >= kReusoLeitura)
-        encerrarLeitura(c);
+    if (c.nivelLeitura == 0 && restaDaLeitura(c) <= 0)
+        encerrarSoLeitura(c.leitura);
     ++c.nivelLeitura;
 }
 
@@ -1103,9 +1104,9 @@ void fimLeitura(const QSqlDatabase &db)
         return;
     // Kept for the reads that follow, when this thread runs an event loop to end it
     // once its time is up; else ended now.
-    const qint64 resta = kReusoLeitura - (agoraMs() - c->leituraDesde);
+    const qint64 resta = restaDaLeitura(*c);
     if (resta <= 0 || !QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
-        encerrarLeitura(*c);
+        encerrarSoLeitura(c->leitura);
         return;
     }
     agendarFimLeitura(c, resta);
@@ -1185,12 +1186,7 @@ void fecharCursor(Cursor::Estado &e, bool soltar)
     }
     if (e.cmd)
         soltarHandle(e.cmd->h);
-    // It only read: ending it either way loses nothing.
-    ISC_STATUS_ARRAY st{};
-    isc_commit_transaction(st, &e.tr);
-    if (st[0] == 1 && st[1])
-        desfazer(e.tr);
-    e.tr = 0;
+    encerrarSoLeitura(e.tr);
 }
 
 } // namespace

@@ -136,7 +136,8 @@ auto transacao(const QSqlDatabase &db, F &&work) -> std::invoke_result_t<F &>
 bool emTransacao(const QSqlDatabase &db);
 
 // Reads made while one lives share one read-committed read-only transaction
-// (a master and the re-queries of its details).
+// (a master and the re-queries of its details); Leituras that follow within half
+// a second use it again. Reads outside a Leitura each have their own.
 class Leitura
 {
 public:
