@@ -66,6 +66,13 @@ void RemoverConexaoFirebird(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+int OutrasConexoes(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                          "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+        .toInt();
+}
+
 int EsperaBloqueioConfigurada()
 {
     bool ok = false;

@@ -31,6 +31,11 @@ void FecharConexaoFirebird(const QString &connectionName);
 // Closes it and forgets its name.
 void RemoverConexaoFirebird(const QString &connectionName);
 
+// Attachments to the database other than this connection, system ones not
+// counted. Call it outside a Sql::Leitura, so it reads in a transaction of its
+// own: the server's monitoring snapshot lasts as long as the transaction.
+int OutrasConexoes(const QSqlDatabase &db);
+
 // Seconds a write waits for a row locked at another workstation: zuv.ini
 // [Banco] EsperaBloqueio, 10 when not set.
 int EsperaBloqueioConfigurada();

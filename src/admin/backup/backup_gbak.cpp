@@ -149,11 +149,7 @@ void GbakRestaurar(const QString &arquivoFbk, const ConexaoFirebird &destino, co
 
 int OutrasConexoes(const ConexaoFirebird &c)
 {
-    return comConexao(c, [](const QSqlDatabase &db) {
-        return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                              "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
-            .toInt();
-    });
+    return comConexao(c, [](const QSqlDatabase &db) { return OutrasConexoes(db); });
 }
 
 void VerificarBanco(const ConexaoFirebird &c)

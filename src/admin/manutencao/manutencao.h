@@ -70,11 +70,6 @@ struct DefinicaoArea
 const QList<DefinicaoArea> &AreasApagar();
 const DefinicaoArea &DefinicaoAreaApagar(AreaApagar area);
 
-// Attachments to the database other than this connection (system ones not
-// counted). Areas are emptied only when there is none: another workstation
-// could otherwise be handed a key again after its generator restarts.
-int OutrasConexoes(const QSqlDatabase &db);
-
 // The area's work, without questions: closes the listed data sets, deletes the
 // rows of every table in one transaction together with the settings counter,
 // restarts the generators once that committed, writes zuv.ini, reopens the data

@@ -1,6 +1,7 @@
 #include "admin/manutencao/manutencao.h"
 
 #include "core/data/dmzuv.h"
+#include "ground/firebird.h"
 #include "ground/sql.h"
 #include "core/security/admincheck.h"
 #include "core/security/session.h"
@@ -113,13 +114,6 @@ const DefinicaoArea &DefinicaoAreaApagar(AreaApagar area)
     throw ZuvError(QStringLiteral("Área desconhecida."));
 }
 
-int OutrasConexoes(const QSqlDatabase &db)
-{
-    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                          "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
-        .toInt();
-}
-
 void ExecutarApagarArea(TdmZUV &dm, AreaApagar area)
 {
     const DefinicaoArea &d = DefinicaoAreaApagar(area);
@@ -193,6 +187,8 @@ bool ApagarAreaBancoDados(TdmZUV &dm, AreaApagar area)
         Prompt::warning(QStringLiteral("Primeiro você deve apagar a tabela de Pedidos\rpara depois excluir a tabela de Clientes."));
         return false;
     }
+    // Areas are emptied only when no other workstation is attached: one could
+    // otherwise be handed a key again after its generator restarts.
     if (const int outras = OutrasConexoes(db); outras > 0) {
         Prompt::warning(QStringLiteral("Existem outras conexões ao banco de dados (%1).\r"
                                        "Feche o programa nas outras estações antes de apagar os dados.")
