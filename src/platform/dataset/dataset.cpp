@@ -400,18 +400,32 @@ Field *DataSet::fieldByName(const QString &name) const
 
 // --- reading -----------------------------------------------------------------
 
-void DataSet::applyMasterParams()
+bool DataSet::masterHasRecord() const
 {
-    m_lastMasterValues.clear();
-    DataSet *master = m_master ? m_master->dataSet() : nullptr;
+    const DataSet *master = m_master ? m_master->dataSet() : nullptr;
+    return master && master->active() && !master->isEmpty();
+}
+
+// The master's link values, nulls when it has no record.
+QVariantList DataSet::masterValues() const
+{
+    const bool comRegistro = masterHasRecord();
+    QVariantList values;
     for (const QString &mf : std::as_const(m_masterFields)) {
         QVariant v;
-        if (master && master->active() && !master->isEmpty())
-            if (Field *f = master->findField(mf))
+        if (comRegistro)
+            if (Field *f = m_master->dataSet()->findField(mf))
                 v = f->value();
-        m_lastMasterValues << v;
-        setParam(mf, v);
+        values << v;
     }
+    return values;
+}
+
+void DataSet::applyMasterParams()
+{
+    m_lastMasterValues = masterValues();
+    for (int i = 0; i < m_masterFields.size(); ++i)
+        setParam(m_masterFields[i], m_lastMasterValues[i]);
     m_masterValuesKnown = true;
 }
 
@@ -450,12 +464,9 @@ void DataSet::readRows()
     loadMetadata();
     // A detail whose master has no record shows none: once its columns are known
     // there is nothing to ask the server.
-    if (m_master && active() && !m_fields.empty()) {
-        const DataSet *master = m_master->dataSet();
-        if (!master || !master->active() || master->isEmpty()) {
-            std::vector<Row>().swap(m_rows);
-            return;
-        }
+    if (m_master && active() && !m_fields.empty() && !masterHasRecord()) {
+        std::vector<Row>().swap(m_rows);
+        return;
     }
     const QString text = m_tableName.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + m_tableName;
     QStringList names;
@@ -961,16 +972,7 @@ void DataSet::masterChanged()
 {
     if (!active() || !m_master)
         return;
-    DataSet *master = m_master->dataSet();
-    QVariantList values;
-    for (const QString &mf : std::as_const(m_masterFields)) {
-        QVariant v;
-        if (master && master->active() && !master->isEmpty())
-            if (Field *f = master->findField(mf))
-                v = f->value();
-        values << v;
-    }
-    if (m_masterValuesKnown && values == m_lastMasterValues)
+    if (m_masterValuesKnown && masterValues() == m_lastMasterValues)
         return;
     checkBrowseMode();
     const Sql::Leitura leitura(database());

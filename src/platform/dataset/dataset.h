@@ -255,6 +255,8 @@ private:
     void checkActive() const;
     void masterChanged();
     void applyMasterParams();
+    bool masterHasRecord() const;
+    QVariantList masterValues() const;
     QVariant currentValue(int index) const;
     QVariant currentOldValue(int index) const;
     void setCurrentValue(Field *field, const QVariant &value);
