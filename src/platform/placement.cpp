@@ -35,3 +35,9 @@ void FormPlacement::save() const
     if (m_window)
         GravarIni(m_iniBase, m_section, kChave, textoEstado(m_window->isMaximized()));
 }
+
+void CentralizarNoPai(QWidget *dialogo)
+{
+    if (QWidget *pai = dialogo->parentWidget())
+        dialogo->move(pai->window()->frameGeometry().center() - dialogo->rect().center());
+}

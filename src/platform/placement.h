@@ -29,3 +29,7 @@ private:
     QString m_section;
     QString m_iniBase;
 };
+
+// Centres a dialog over its parent's window; one without a parent is left
+// where it is.
+void CentralizarNoPai(QWidget *dialogo);

@@ -1,4 +1,5 @@
 #include "printing/telaimprimir.h"
+#include "platform/placement.h"
 
 #include "ground/inifile.h"
 #include "ground/translation.h"
@@ -75,8 +76,7 @@ void TTelaImprimir::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-    if (QWidget *w = parentWidget())
-        move(w->window()->frameGeometry().center() - rect().center());
+    CentralizarNoPai(this);
 }
 
 void TTelaImprimir::FormShow()

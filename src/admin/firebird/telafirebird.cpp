@@ -1,4 +1,5 @@
 #include "admin/firebird/telafirebird.h"
+#include "platform/placement.h"
 
 #include "ground/translation.h"
 
@@ -119,8 +120,7 @@ void TTelaFirebird::showEvent(QShowEvent *event)
         return;
     m_mostrado = true;
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (QWidget *w = parentWidget())
-        move(w->window()->frameGeometry().center() - rect().center());
+    CentralizarNoPai(this);
 }
 
 void TTelaFirebird::Executar(QWidget *parent)

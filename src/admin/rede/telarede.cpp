@@ -1,4 +1,5 @@
 #include "admin/rede/telarede.h"
+#include "platform/placement.h"
 
 #include "ground/translation.h"
 
@@ -164,8 +165,7 @@ void TTelaRede::showEvent(QShowEvent *event)
         return;
     m_mostrado = true;
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (QWidget *w = parentWidget())
-        move(w->window()->frameGeometry().center() - rect().center());
+    CentralizarNoPai(this);
     FormShow();
 }
 

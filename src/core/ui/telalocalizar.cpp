@@ -1,4 +1,5 @@
 #include "core/ui/telalocalizar.h"
+#include "platform/placement.h"
 
 #include "ground/inifile.h"
 #include "ground/translation.h"
@@ -149,8 +150,7 @@ void TTelaLocalizar::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (QWidget *w = parentWidget())
-        move(w->window()->frameGeometry().center() - rect().center());
+    CentralizarNoPai(this);
     FormShow();
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/telaselecionatabela.h"
+#include "platform/placement.h"
 
 #include "ground/translation.h"
 #include "core/util/sharedparams.h"
@@ -110,6 +111,5 @@ void TTelaSelecionaTabela::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (QWidget *w = parentWidget())
-        move(w->window()->frameGeometry().center() - rect().center());
+    CentralizarNoPai(this);
 }
