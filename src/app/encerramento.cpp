@@ -1,6 +1,7 @@
 #include "app/encerramento.h"
 #include "ground/firebird.h"
 #include "app/telaprincipal.h"
+#include "platform/dataset/dataset.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,6 +89,8 @@ void SinaisEncerramento::ler()
     if (sinal == 0 || m_recebido)
         return;   // one close is enough
     m_recebido = true;
+    // From here on nothing that was not confirmed is written on the way out.
+    DataSet::setDiscardPending(true);
     emit pedido(sinal);
     rodada(kRodadas);
 }

@@ -46,7 +46,8 @@ class TestFecharJanelas : public QObject, PedidoFixture
         abrirCliente(novoCliente());
         if (!RegrasPedido::NovoPedido(dm()))
             qFatal("no order");
-        alterarPedido({{"VALORTOTAL", 100.0}, {"VALORPEDIDO", 100.0}, {"QUANTPARCELAS", 1}, {"FATURADO", "True"},
+        itensNoValor(100.0);
+        alterarPedido({{"QUANTPARCELAS", 1}, {"FATURADO", "True"},
                        {"RETIRAR", "True"}, {"DATACOBRANCA", QDate::currentDate()}});
         if (!Parcelas::GerarParcelas(dm()))
             qFatal("no instalments");

@@ -1,6 +1,7 @@
 #include "ground/sql.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
+#include "support/fakeprompt.h"
 #include "support/testdb.h"
 
 #include <QSignalSpy>
@@ -211,6 +212,123 @@ private slots:
         cad.enableControls();
         QCOMPARE(ped.recordCount(), 2);
         QCOMPARE(ped.fieldByName("IDPEDIDO")->asInteger(), 20);
+    }
+
+    // A detail whose writes carry rules keeps its pending edit out of every move:
+    // its own, its master's, a refresh; a plain detail is posted as before; while
+    // the program ends, pending edits are dropped instead.
+    void pendingEditOnlyByItsCommand_data()
+    {
+        QTest::addColumn<bool>("ownCommand");
+        QTest::addColumn<bool>("ending");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("written");   // empty: nothing written; else the move refused or not
+        for (const char *m : {"detail next", "master next", "master close"}) {
+            QTest::newRow(qPrintable(QString("plain, %1").arg(m))) << false << false << m << "posted";
+            QTest::newRow(qPrintable(QString("own command, %1").arg(m)))
+                << true << false << m << (QString(m) == "master close" ? "dropped" : "refused");
+            QTest::newRow(qPrintable(QString("ending, %1").arg(m))) << false << true << m << "dropped";
+        }
+        QTest::newRow("own command, master refresh") << true << false << "master refresh" << "refused";
+    }
+    void pendingEditOnlyByItsCommand()
+    {
+        QFETCH(bool, ownCommand);
+        QFETCH(bool, ending);
+        QFETCH(QString, move);
+        QFETCH(QString, written);
+        FakePrompt prompt;
+        addCustomer(1, "Ana");
+        addCustomer(2, "Bia");
+        addOrder(10, 1);
+        addOrder(11, 1);
+        DataSet cad("tbCadastro");
+        cad.setConnectionName(m_conn);
+        cad.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        DataSource dsCadastro("dsCadastro", &cad);
+        DataSet ped("tbPedido");
+        ped.setConnectionName(m_conn);
+        ped.setSQL(QStringList{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY IDPEDIDO"});
+        ped.setMasterSource(&dsCadastro, {"IDCADASTRO"});
+        ped.setPostOnlyByCommand(ownCommand);
+        cad.open();
+        ped.open();
+        ped.edit();
+        ped.fieldByName("OBSERVACOES")->setValue("typed");
+        DataSet::setDiscardPending(ending);
+        bool refused = false;
+        try {
+            if (move == "detail next")
+                ped.next();
+            else if (move == "master next")
+                cad.next();
+            else if (move == "master refresh")
+                cad.refresh();
+            else
+                cad.close();
+        } catch (const OperationAborted &) {
+            refused = true;
+        }
+        DataSet::setDiscardPending(false);
+        const bool stored = Sql::scalar(db(), "SELECT COUNT(*) FROM PEDIDOS WHERE OBSERVACOES = 'typed'").toInt() == 1;
+        QCOMPARE(stored, written == "posted");
+        QCOMPARE(refused, written == "refused");
+        QCOMPARE(prompt.texts(), refused ? QStringList{"Confirme ou cancele as alterações!"} : QStringList());
+        if (refused) {
+            // Nothing moved: the master and the edit are where they were.
+            QCOMPARE(cad.fieldByName("IDCADASTRO")->asInteger(), 1);
+            QVERIFY(ped.isEditing());
+            QCOMPARE(ped.fieldByName("IDPEDIDO")->asInteger(), 10);
+            ped.cancel();
+            cad.next();
+            QCOMPARE(ped.recordCount(), 0);
+        } else {
+            QVERIFY(!ped.isEditing());
+        }
+    }
+
+    // Written in the post's transaction: what it computes is stored with the row,
+    // and its failure leaves neither.
+    void duringPostGoesWithTheRow()
+    {
+        addCustomer(1, "Ana");
+        DataSet cad("tbCadastro");
+        cad.setConnectionName(m_conn);
+        cad.setSQL("SELECT * FROM cadastro");
+        bool falhar = false;
+        cad.duringPost = [&](DataSet &d) {
+            Sql::exec(d.database(), "UPDATE CADASTRO SET CIDADE = 'Recife' WHERE IDCADASTRO = ?", {d.fieldByName("IDCADASTRO")->value()});
+            d.fieldByName("CIDADE")->setValue("Recife");
+            if (falhar)
+                throw ZuvError("falhou");
+        };
+        cad.open();
+        cad.edit();
+        cad.fieldByName("NOME")->setValue("Ana Maria");
+        cad.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME || '/' || CIDADE FROM CADASTRO").toString(), QString("Ana Maria/Recife"));
+        QCOMPARE(cad.fieldByName("CIDADE")->asString(), QString("Recife"));
+        Sql::exec(db(), "UPDATE CADASTRO SET CIDADE = NULL");
+        falhar = true;
+        cad.edit();
+        cad.fieldByName("NOME")->setValue("Ana B");
+        QVERIFY_THROWS_EXCEPTION(ZuvError, cad.post());
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME || '/' || COALESCE(CIDADE, '-') FROM CADASTRO").toString(), QString("Ana Maria/-"));
+        cad.cancel();
+        // Stored by another statement here: a cancel keeps it, the next update's check too.
+        Sql::exec(db(), "UPDATE CADASTRO SET CIDADE = 'Olinda'");
+        cad.setConcurrencyFields({"CIDADE"});
+        cad.edit();
+        cad.fieldByName("NOME")->setValue("Ana C");
+        cad.adoptStoredValues({{"CIDADE", "Olinda"}});
+        cad.cancel();
+        QCOMPARE(cad.fieldByName("CIDADE")->asString(), QString("Olinda"));
+        falhar = false;
+        cad.duringPost = nullptr;
+        cad.edit();
+        cad.fieldByName("NOME")->setValue("Ana D");
+        cad.post();
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO").toString(), QString("Ana D"));
     }
 
     void calculatedFieldsAndFilter()

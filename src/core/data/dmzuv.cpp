@@ -12,6 +12,27 @@
 
 TdmZUV *dmZUV = nullptr;
 
+const QStringList &ColunasConcorrenciaPedido()
+{
+    static const QStringList c{"RECEBIDO", "VALORPAGO", "STATUS", "VALORACRESCIMO", "VALORDESCONTO"};
+    return c;
+}
+
+const QStringList &ColunasConcorrenciaParcela()
+{
+    static const QStringList c{"VALOR", "VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL", "VALORPAGO", "RECEBIDO", "LANCADOCAIXA"};
+    return c;
+}
+
+const QStringList &ColunasConcorrenciaCaixa()
+{
+    // Every column a correction may change but the stamp of the write itself.
+    static const QStringList c{"DATALANCAMENTO", "DATAVENCIMENTO", "CLIENTEFORNECEDOR", "NUMPARCELA", "NUMDOCTO",
+                               "TIPODOCTO", "CATEGORIA", "HISTORICO", "TIPOLANCAMENTO", "VALORCREDITO", "VALORDEBITO",
+                               "SITUACAO", "OBSERVACAO", "ESTORNADO", "NOMEBANCO", "IDPEDIDO", "IDPAGTO"};
+    return c;
+}
+
 namespace {
 
 // An editable calculated field is one a window types into (its rules store it).
@@ -182,6 +203,16 @@ TdmZUV::TdmZUV(QObject *parent) : QObject(parent)
     // item applies only to the row as this workstation read it.
     for (DataSet *itens : {tbItem, tbItemAvulso})
         itens->setConcurrencyFields({QStringLiteral("QUANTIDADE"), QStringLiteral("CODIGOPRODUTO")});
+    // Rows that hold money or state are written only where they are still as this
+    // workstation read them (a receipt elsewhere, a correction of the same cash row).
+    for (DataSet *pedidos : {tbPedido, tbPedidoAvulso})
+        pedidos->setConcurrencyFields(ColunasConcorrenciaPedido());
+    tbPagto->setConcurrencyFields(ColunasConcorrenciaParcela());
+    qryCaixa->setConcurrencyFields(ColunasConcorrenciaCaixa());
+    // Their writes carry rules: a pending item or instalment is written by its own
+    // command only, never by a move or a close on the way.
+    for (DataSet *ds : {tbItem, tbItemAvulso, tbPagto})
+        ds->setPostOnlyByCommand(true);
     qryItem->setMasterSource(dsQryPedido, {QStringLiteral("IDPEDIDO")});
     tbFolhaPagto->setMasterSource(dsFuncionario, {QStringLiteral("IDFUNCIONARIO")});
     tbItemEstoque->setMasterSource(dsEstoque, {QStringLiteral("IDESTOQUE")});
@@ -384,12 +415,14 @@ void TdmZUV::AbrirBaseDados()
 
 void TdmZUV::FecharArquivos()
 {
+    // Every pending edit goes first: a master closed before its detail would
+    // otherwise have the detail write its edit on the way.
     for (DataSet *ds : std::as_const(m_dataSets))
-        if (ds->active()) {
-            if (ds->isEditing())
-                ds->cancel();
+        if (ds->active() && ds->isEditing())
+            ds->cancel();
+    for (DataSet *ds : std::as_const(m_dataSets))
+        if (ds->active())
             ds->close();
-        }
     if (QSqlDatabase::contains(QString::fromLatin1(ConnectionName))) {
         QSqlDatabase db = zcFirebird();
         if (db.isOpen()) {

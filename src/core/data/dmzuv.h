@@ -160,3 +160,9 @@ private:
 
 // The one instance, created at start-up.
 extern TdmZUV *dmZUV;
+
+// The columns an update of an order (or counter sale), an instalment or a cash row
+// also matches on: the row is written only while they are as this workstation read them.
+const QStringList &ColunasConcorrenciaPedido();
+const QStringList &ColunasConcorrenciaParcela();
+const QStringList &ColunasConcorrenciaCaixa();

@@ -2,12 +2,14 @@
 // the delivery agenda.
 #include "core/data/dmzuv.h"
 #include "core/data/totalitens.h"
+#include "core/util/datasetroutines.h"
 #include "ground/sql.h"
 #include "core/util/sharedparams.h"
 #include "core/util/checkdigits.h"
 #include "ground/money.h"
 
 #include <QDate>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,20 @@ void valorTotalDoItem(DataSet &ds)
     }
 }
 
+// The order's money stored with every write of the order or of one of its items:
+// the items as they are in the database, the surcharge and discount as typed. A
+// received order keeps its amounts, and a post that would change them is refused.
+void totaisDoPedido(DataSet &pedido)
+{
+    const TotaisDoPedido t = GravarTotaisDoPedido(pedido.database(), pedido.fieldByName(QStringLiteral("IDPEDIDO"))->value());
+    if (!t.existe)
+        return;
+    if (t.recebido && MudaValoresDoPedido(pedido))
+        throw Sql::RegistroAlterado(QStringLiteral("Pedido já marcado como RECEBIDO!\rNão é possível alterar!"), QString());
+    pedido.fieldByName(QStringLiteral("VALORPEDIDO"))->setValue(t.subtotal.toDouble());
+    pedido.fieldByName(QStringLiteral("VALORTOTAL"))->setValue(t.total.toDouble());
+}
+
 // Receiving creates orders as part of a receipt: those are not audited as inclusions.
 bool recebendo()
 {
@@ -55,6 +71,7 @@ void TdmZUV::LigarRegrasPedidos()
 {
     tbPedido->onNewRecord = [this](DataSet &d) { tbPedidoNewRecord(d); };
     tbPedido->beforePost = [this](DataSet &d) { tbPedidoBeforePost(d); };
+    tbPedido->duringPost = totaisDoPedido;
     const auto cliente = [this](DataSet &d) { return NomeClienteDoPedido(d); };
     AuditarInclusao(tbPedido, QStringLiteral("Pedido"), cliente, QStringLiteral("IDPEDIDO"), [] { return !recebendo(); });
     AuditarExclusao(tbPedido, QStringLiteral("Pedido"), cliente, QStringLiteral("IDPEDIDO"));
@@ -69,6 +86,23 @@ void TdmZUV::LigarRegrasPedidos()
     tbItem->onNewRecord = [this](DataSet &d) { tbItemNewRecord(d); };
     tbItem->beforePost = [this](DataSet &d) { tbItemBeforePost(d); };
     tbItem->onCalcFields = tbItemCalcFields;
+    // Each item's write stores its order's money; the order shown takes it.
+    struct TotaisDoItem { QVariant idPedido; TotaisDoPedido totais; };
+    auto ultimo = std::make_shared<TotaisDoItem>();
+    const auto gravar = [ultimo](DataSet &item) {
+        ultimo->idPedido = item.fieldByName(QStringLiteral("IDPEDIDO"))->value();
+        ultimo->totais = GravarTotaisDoPedido(item.database(), ultimo->idPedido);
+    };
+    const auto mostrar = [this, ultimo](DataSet &) {
+        if (ultimo->totais.existe && TemLinha(tbPedido)
+            && tbPedido->fieldByName(QStringLiteral("IDPEDIDO"))->value() == ultimo->idPedido)
+            tbPedido->adoptStoredValues({{QStringLiteral("VALORPEDIDO"), ultimo->totais.subtotal.toDouble()},
+                                         {QStringLiteral("VALORTOTAL"), ultimo->totais.total.toDouble()}});
+    };
+    tbItem->duringPost = gravar;
+    tbItem->duringDelete = gravar;
+    tbItem->afterPost = mostrar;
+    tbItem->afterDelete = mostrar;
     qryItem->onCalcFields = tbItemCalcFields;
     tbItemAvulso->onNewRecord = [this](DataSet &d) { tbItemNewRecord(d); };
     tbItemAvulso->onCalcFields = tbItemAvulsoCalcFields;

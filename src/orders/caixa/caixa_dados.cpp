@@ -28,6 +28,8 @@ TCaixaDados::TCaixaDados(QObject *parent) : QObject(parent)
     qryCaixa->setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
     qryCaixa->setUpdateTable(QStringLiteral("CAIXA"));
     qryCaixa->setKeyFields({QStringLiteral("IDCAIXA")});
+    // A correction is written only over the row as it was read here.
+    qryCaixa->setConcurrencyFields(ColunasConcorrenciaCaixa());
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORCREDITO"), kMoeda);
     qryCaixa->setFieldDisplayFormat(QStringLiteral("VALORDEBITO"), kMoeda);
     qryCaixa->setFieldRegraNumero(QStringLiteral("VALORCREDITO"), RegraNumero::Moeda());
@@ -76,8 +78,8 @@ void TCaixaDados::LigarRegras()
         if (!usuario.isEmpty())
             d.fieldByName(QStringLiteral("OPERADOR"))->setValue(usuario);
     };
-    // The audit row follows the write it reports, never a refused one.
-    qryCaixa->afterPost = [this](DataSet &d) {
+    // The audit row goes with the write it reports, never with a refused one.
+    qryCaixa->duringPost = [this](DataSet &d) {
         Auditar(QStringLiteral("alterar"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
     qryCaixa->beforeDelete = [](DataSet &) { GuardaExclusao(); };

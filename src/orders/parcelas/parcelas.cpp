@@ -10,6 +10,8 @@
 #include "orders/receber/permissoes.h"
 #include "ground/prompt.h"
 
+#include <algorithm>
+
 namespace Parcelas {
 
 namespace {
@@ -19,7 +21,7 @@ bool recebida(DataSet *pagto)
     return Campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
 }
 
-enum class Geracao { Gerada, HaRecebidas, HaPagamentos };
+enum class Geracao { Gerada, TotalInvalido, HaRecebidas, HaPagamentos };
 
 } // namespace
 
@@ -28,6 +30,8 @@ QList<Plano> PlanoParcelas(Money total, int n, const QDate &primeiro)
     QList<Plano> plano;
     if (n < 1)
         return plano;
+    // Instalments are paid in whole cents, a total with fractions of a cent too.
+    total = total.rounded(2);
     const Money parte = total.divided(n).rounded(2);
     Money soma;
     QDate venc = primeiro;
@@ -55,10 +59,10 @@ void TotalizarParcela(DataSet &pagto)
     Campo(&pagto, "VALORTOTAL")->setValue(total.toDouble());
 }
 
-bool GerarParcelas(TdmZUV &dm, bool postarPedido)
+bool GerarParcelas(TdmZUV &dm)
 {
     DataSet *p = dm.tbPedido;
-    if (postarPedido && p->isEditing())
+    if (p->isEditing())
         p->post();
     const Money total = Dinheiro(p, "VALORTOTAL");
     const int n = Campo(p, "QUANTPARCELAS")->asInteger();
@@ -74,14 +78,18 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
         return false;
     const QSqlDatabase db = dm.zcFirebird();
     const QVariant idPedido = Campo(p, "IDPEDIDO")->value();
-    const QList<Plano> plano = PlanoParcelas(total, n, Campo(p, "DATACOBRANCA")->asDate());
     // An instalment of nothing could never be received, nor the order with it.
-    for (const Plano &pl : plano)
-        if (!pl.valor.isPositive()) {
-            Prompt::warning(QStringLiteral("Não é possível dividir ") + total.toCurrencyString() + QStringLiteral(" em ")
-                            + QString::number(n) + QStringLiteral(" parcelas!\rCada parcela precisa de pelo menos R$ 0,01."));
-            return false;
-        }
+    const auto semParcelaZerada = [](const QList<Plano> &plano) {
+        return std::all_of(plano.cbegin(), plano.cend(), [](const Plano &pl) { return pl.valor.isPositive(); });
+    };
+    const auto recusarDivisao = [n](Money total) {
+        Prompt::warning(QStringLiteral("Não é possível dividir ") + total.rounded(2).toCurrencyString() + QStringLiteral(" em ")
+                        + QString::number(n) + QStringLiteral(" parcelas!\rCada parcela precisa de pelo menos R$ 0,01."));
+    };
+    if (!semParcelaZerada(PlanoParcelas(total, n, Campo(p, "DATACOBRANCA")->asDate()))) {
+        recusarDivisao(total);
+        return false;
+    }
     const QVariant gidCliente = dm.tbCadastro->active() && !dm.tbCadastro->isEmpty()
                                     ? Campo(dm.tbCadastro, "GID")->value() : QVariant();
     const QString usuario = SessaoAtual().CurrentUser;
@@ -90,7 +98,18 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
     if (existentes > n && !Permissoes::PodeExcluir())
         return false;
 
+    QList<Plano> plano;
+    Money totalGravado;
     const Geracao r = Sql::transacao(db, [&] {
+        // The total as it is stored, the order's row held until the instalments are written.
+        const auto pedido = Sql::rows(db, QStringLiteral("SELECT VALORTOTAL, DATACOBRANCA FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK"),
+                                      {idPedido});
+        if (pedido.isEmpty())
+            throw Sql::RegistroAlterado();
+        totalGravado = Money::fromDouble(pedido.first().value(0).toDouble());
+        plano = PlanoParcelas(totalGravado, n, pedido.first().value(1).toDate());
+        if (!totalGravado.isPositive() || !semParcelaZerada(plano))
+            return Geracao::TotalInvalido;
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
                         {idPedido}).toInt() > 0)
             return Geracao::HaRecebidas;
@@ -127,6 +146,14 @@ bool GerarParcelas(TdmZUV &dm, bool postarPedido)
             Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPAGTO = ?"), {ids.at(i)});
         return Geracao::Gerada;
     });
+    if (r == Geracao::TotalInvalido) {
+        if (totalGravado.isPositive())
+            recusarDivisao(totalGravado);
+        else
+            Prompt::warning(QStringLiteral("O pedido não foi totalizado!"));
+        p->refresh();
+        return false;
+    }
     if (r == Geracao::HaRecebidas) {
         Prompt::warning(QStringLiteral("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
         return false;
@@ -147,6 +174,12 @@ bool ConfirmarParcela(TdmZUV &dm)
     DataSet *g = dm.tbPagto;
     if (!g->isEditing())
         return false;
+    // A received instalment is reversed first, never edited.
+    if (g->state() == DataSetState::Edit && Campo(g, "RECEBIDO")->oldValue().toString() == QLatin1String("True")) {
+        Prompt::warning(QStringLiteral("Parcela já marcada como RECEBIDA!\rNão é possível alterar!"));
+        g->cancel();
+        return false;
+    }
     if (Dinheiro(g, "VALOR").isZero()) {
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor."));
         return false;

@@ -32,11 +32,10 @@ Money TotalDaParcela(Money valor, Money desconto, Money acrescimo);
 void TotalizarParcela(DataSet &pagto);
 
 // "Gerar": rewrites the order's instalments (kept rows by their ids, new rows
-// inserted, surplus rows deleted) in one transaction. Refused (told) when the
-// order has no total or no count, or when an instalment is already received.
-// The order is posted first when being edited, unless `postarPedido` is false
-// (confirm generates them before its own post).
-bool GerarParcelas(TdmZUV &dm, bool postarPedido = true);
+// inserted, surplus rows deleted) in one transaction, from the order's total as
+// it is stored (the order is posted first when being edited). Refused (told) when
+// the order has no total or no count, or when an instalment is already received.
+bool GerarParcelas(TdmZUV &dm);
 
 // "Confirmar" of one instalment; false when refused (told).
 bool ConfirmarParcela(TdmZUV &dm);

@@ -10,6 +10,11 @@ namespace FechamentoPedido {
 // `mostrarConfirmar` brings the window's confirm button into view and focus.
 // False keeps the window open.
 bool SemEdicaoPendente(const DataSet *pedido, const std::function<void()> &mostrarConfirmar);
+// The same for the items and instalments shown with it, whose edits only their own
+// command writes: a changed one keeps the window open (`mostrar` brings its confirm
+// button into view); one left unchanged is dropped.
+bool DetalhesSemEdicaoPendente(std::initializer_list<DataSet *> detalhes,
+                               const std::function<void(DataSet *)> &mostrar);
 
 // An order with no item asks whether to leave ("&Sair") or stay ("&Cancelar").
 // True when there is no order, it has items, or the user leaves.

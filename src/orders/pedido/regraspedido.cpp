@@ -112,7 +112,15 @@ void SomarItens(DataSet *pedido, DataSet *itens)
 
 void TotalizarItens(TdmZUV &dm)
 {
-    SomarItens(dm.tbPedido, dm.tbItem);
+    DataSet *p = dm.tbPedido;
+    DataSet *itens = dm.tbItem;
+    // What is still only typed into the order's controls lands first.
+    if (p->isEditing())
+        p->updateRecord();
+    // The items other workstations added count too.
+    if (itens->active() && !itens->isEditing())
+        itens->refresh();
+    SomarItens(p, itens);
 }
 
 Money TotalCalculado(const DataSet *pedido)
@@ -122,9 +130,31 @@ Money TotalCalculado(const DataSet *pedido)
 
 void TotalizarPedido(TdmZUV &dm)
 {
-    emEdicao(dm.tbPedido);
-    Campo(dm.tbPedido, "VALORTOTAL")->setValue(TotalCalculado(dm.tbPedido).toDouble());
-    dm.tbPedido->post();
+    DataSet *p = dm.tbPedido;
+    emEdicao(p);
+    // What is still only typed counts (an "acréscimo" not yet left).
+    p->updateRecord();
+    Campo(p, "VALORTOTAL")->setValue(TotalCalculado(p).toDouble());
+    // The post stores the money as the items are stored.
+    p->post();
+}
+
+std::optional<Money> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total)
+{
+    const auto r = Sql::rows(db, QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido});
+    if (r.isEmpty() || r.first().value(0).toInt() == 0)
+        return std::nullopt;
+    const Money soma = Money::fromDouble(r.first().value(1).toDouble());
+    if (soma.rounded(2) == total.rounded(2))
+        return std::nullopt;
+    return soma;
+}
+
+QString MensagemParcelasDivergentes(Money total, Money parcelas)
+{
+    return QStringLiteral("O total do pedido (") + total.rounded(2).toCurrencyString()
+           + QStringLiteral(") não confere com a soma das parcelas (") + parcelas.rounded(2).toCurrencyString()
+           + QStringLiteral(").\rGere as parcelas novamente.");
 }
 
 bool StatusPermitido(const QString &tipoPedido, const QString &status)
@@ -147,6 +177,9 @@ QString MensagemStatusOrcamento(const QString &status)
 Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
 {
     DataSet *p = dm.tbPedido;
+    // The checks and totals read what the user typed, whichever key confirms it.
+    if (p->isEditing())
+        p->updateRecord();
     const QString tipo = Campo(p, "TIPOPEDIDO")->asString();
     if (tipo != Orcamento && tipo != Normal && tipo != Outros) {
         Prompt::warning(QStringLiteral("Selecione o tipo de pedido!"));
@@ -161,7 +194,13 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
         Prompt::error(MensagemStatusOrcamento(status));
         return Recusa::StatusOrcamento;
     }
-    if (Dinheiro(p, "VALORTOTAL").isZero())
+    // A received order keeps the total it was received for.
+    if (Campo(p, "RECEBIDO")->asString() == QLatin1String("True") && MudaValoresDoPedido(*p)) {
+        Prompt::warning(QStringLiteral("Pedido já marcado como RECEBIDO!\rNão é possível alterar!"));
+        return Recusa::Recebido;
+    }
+    const bool recebido = Campo(p, "RECEBIDO")->asString() == QLatin1String("True");
+    if (!recebido && Dinheiro(p, "VALORTOTAL").isZero())
         TotalizarPedido(dm);
     if (status == QLatin1String("Registrado") && tipo != Orcamento
         && Prompt::question(QStringLiteral("O pedido já está em PROCESSAMENTO?\r\rEfetuar a mudança: REGISTRADO -> PROCESSANDO ?"))) {
@@ -170,14 +209,13 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
     }
     emEdicao(p);
     Campo(p, "DATACOBRANCA")->setValue(Campo(p, "DATAPEDIDO")->asDate().addDays(Campo(p, "QUANTIDADEITENS")->asInteger()));
-    if (TotalCalculado(dm.tbPedido) != Dinheiro(p, "VALORTOTAL"))
+    if (!recebido && TotalCalculado(dm.tbPedido) != Dinheiro(p, "VALORTOTAL"))
         TotalizarPedido(dm);
 
+    const bool inserindo = p->state() == DataSetState::Insert;
     if (ConfigRow(dm.tbConfig).sim(QStringLiteral("GERARPARCELASAUTO")) && dm.tbPagto->isEmpty()
         && Dinheiro(p, "VALORTOTAL").isPositive() && gerarParcelas)
         gerarParcelas();
-
-    const bool inserindo = p->state() == DataSetState::Insert;
     if (Dinheiro(p, "VALORPAGO").isZero() && !dm.tbPagto->isEmpty()) {
         const Money pago = Money::fromDouble(
             Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
@@ -199,6 +237,10 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
     if (endereco == QLatin1String("mesmo") || endereco == QLatin1String("outro"))
         GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoEndereco"), endereco);
     GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"), Campo(p, "TIPOPEDIDO")->asString());
+    // Instalments made before the total last changed no longer pay it.
+    if (const std::optional<Money> parcelas =
+            ParcelasDivergentes(dm.zcFirebird(), Campo(p, "IDPEDIDO")->value(), Dinheiro(p, "VALORTOTAL")))
+        Prompt::warning(MensagemParcelasDivergentes(Dinheiro(p, "VALORTOTAL"), *parcelas));
     return Recusa::Nenhuma;
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DataSet;
 class TdmZUV;
@@ -39,14 +40,19 @@ QString DescricaoDoMes(const QDate &dia);
 // VALORPEDIDO of `pedido` (an order or a counter sale) from its items, walked
 // with their controls still and the current item kept; left in edit.
 void SomarItens(DataSet *pedido, DataSet *itens);
-// "acTotalizarItens": the same for the current order.
+// "acTotalizarItens": the same for the current order, its items read again first.
 void TotalizarItens(TdmZUV &dm);
-// "acTotalizarPedido": VALORTOTAL = acréscimo + subtotal - desconto, posted.
+// "acTotalizarPedido": VALORTOTAL = acréscimo + subtotal - desconto, posted
+// with what is still only typed.
 void TotalizarPedido(TdmZUV &dm);
 Money TotalCalculado(const DataSet *pedido);
+// The instalments' sum when the order has instalments that do not add up to
+// `total` (compared in cents).
+std::optional<Money> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total);
+QString MensagemParcelasDivergentes(Money total, Money parcelas);
 
 // Why confirm stopped (the window moves to the page and control concerned).
-enum class Recusa { Nenhuma, TipoPedido, Status, StatusOrcamento };
+enum class Recusa { Nenhuma, TipoPedido, Status, StatusOrcamento, Recebido };
 // The quote rule: a quote may not be in production, delivered or finished.
 bool StatusPermitido(const QString &tipoPedido, const QString &status);
 QString MensagemStatusOrcamento(const QString &status);

@@ -237,6 +237,10 @@ void TTelaPedido::aplicarTravamento(bool travado)
     dbeValorPedido->setReadOnly(true);
     dbeTotalPedido->setReadOnly(true);
     ddeDataPedido->setReadOnly(travado);
+    // A locked order keeps the total it was received for.
+    dbeAcrescimo->setReadOnly(travado);
+    dbeDesconto->setReadOnly(travado);
+    dsPagtoDataChange();
     if (travado) {
         for (QWidget *w : std::initializer_list<QWidget *>{dbeValorPedido, dbeTotalPedido, ddeDataPedido, dbeAcrescimo, dbeDesconto})
             CorDeFundo(w, kCinza, AreaDeFundo::Controle);
@@ -279,6 +283,15 @@ bool TTelaPedido::FormCloseQuery()
                 pcPedido->setCurrentWidget(tsConteudo);
             mostrarBotoesEdicao();
             btnConfirmar->setFocus();
+        }))
+        return false;
+    if (!FechamentoPedido::DetalhesSemEdicaoPendente({dmZUV->tbPagto, dmZUV->tbItem}, [this](DataSet *ds) {
+            if (ds == dmZUV->tbPagto) {
+                pcPedido->setCurrentWidget(tsFinanceiro);
+                bbConfirmarPg->setFocus();
+            } else {
+                pcPedido->setCurrentWidget(tsConteudo);
+            }
         }))
         return false;
     if (!TemLinha(p))

@@ -61,7 +61,7 @@ void TTelaPedido::Incluirpedido1Click()
 void TTelaPedido::btnConfirmarClick()
 {
     using RegrasPedido::Recusa;
-    switch (RegrasPedido::Confirmar(*dmZUV, [] { Parcelas::GerarParcelas(*dmZUV, false); })) {
+    switch (RegrasPedido::Confirmar(*dmZUV, [] { Parcelas::GerarParcelas(*dmZUV); })) {
     case Recusa::TipoPedido:
     case Recusa::StatusOrcamento:
         pcPedido->setCurrentWidget(tsConteudo);
@@ -70,6 +70,8 @@ void TTelaPedido::btnConfirmarClick()
     case Recusa::Status:
         pcPedido->setCurrentWidget(tsStatus);
         drgStatus->setFocus();
+        return;
+    case Recusa::Recebido:
         return;
     case Recusa::Nenhuma:
         break;

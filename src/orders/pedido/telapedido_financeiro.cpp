@@ -2,6 +2,7 @@
 #include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "orders/parcelas/parcelas.h"
+#include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/receber/aviso.h"
 #include "platform/dbwidgets/dbcheckbox.h"
@@ -254,7 +255,11 @@ void TTelaPedido::dsPagtoDataChange()
     const bool temParcelas = TemLinha(g);
     bbConfirmarPg->setEnabled(editando);
     bbCancelarPg->setEnabled(editando);
-    bbNovoPagto->setEnabled(!editando && haPedido() && TemLinha(dmZUV->tbPedido));
+    DataSet *p = dmZUV->tbPedido;
+    const bool travado = TemLinha(p)
+                         && RegrasPedido::PedidoTravado(p->fieldByName(QStringLiteral("STATUS"))->asString(),
+                                                        p->fieldByName(QStringLiteral("RECEBIDO"))->asString());
+    bbNovoPagto->setEnabled(!editando && haPedido() && TemLinha(p) && !travado);
     bbExcluirPg->setEnabled(!editando && temParcelas);
     btnReceber->setEnabled(temParcelas && bool(ReceberParcela));
     bbEstornar->setEnabled(temParcelas && bool(EstornarParcela));

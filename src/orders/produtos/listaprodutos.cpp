@@ -120,7 +120,10 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
         if (ds->active() && !ds->isEditing())
             ds->refresh();
 
-    RegrasPedido::SomarItens(alvo.pedido, alvo.itens);
+    if (alvo.pedido == dm.tbPedido)
+        RegrasPedido::TotalizarItens(dm);   // an order: as its items are stored
+    else
+        RegrasPedido::SomarItens(alvo.pedido, alvo.itens);
     return inclusao.valorUnitario.multiplied(quantidade);
 }
 

@@ -383,6 +383,7 @@ bool TTelaVendaDireta::FormCloseQuery()
 {
     DataSet *v = dmZUV->tbPedidoAvulso;
     return FechamentoPedido::SemEdicaoPendente(v, [this] { btnConfirmar->setFocus(); })
+           && FechamentoPedido::DetalhesSemEdicaoPendente({dmZUV->tbItemAvulso}, [](DataSet *) {})
            && FechamentoPedido::SairSemItens(v, dmZUV->tbItemAvulso);
 }
 

@@ -3,12 +3,26 @@
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
+#include "ground/prompt.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+// Every data set alive, so a master finds its details before it moves.
+QMutex g_registroMutex;
+std::vector<DataSet *> &registro()
+{
+    static std::vector<DataSet *> r;
+    return r;
+}
+
+std::atomic<bool> g_descartarPendentes{false};
 
 // Firebird's RDB$FIELDS.RDB$FIELD_TYPE codes.
 FieldType typeFromCatalog(int type, int subType, int scale)
@@ -124,9 +138,31 @@ int compareValues(const QVariant &a, const QVariant &b)
 DataSet::DataSet(const QString &name, QObject *parent) : QObject(parent)
 {
     setObjectName(name);
+    const QMutexLocker trava(&g_registroMutex);
+    registro().push_back(this);
 }
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    const QMutexLocker trava(&g_registroMutex);
+    auto &r = registro();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+DataSource *DataSet::masterSource() const
+{
+    return m_master;
+}
+
+void DataSet::setDiscardPending(bool on)
+{
+    g_descartarPendentes = on;
+}
+
+bool DataSet::discardPending()
+{
+    return g_descartarPendentes;
+}
 
 QSqlDatabase DataSet::database() const
 {
@@ -905,6 +941,15 @@ void DataSet::close()
 {
     if (!active())
         return;
+    // What was not confirmed is dropped, never written on the way out.
+    if (isEditing()) {
+        if (m_state == DataSetState::Insert)
+            removeCurrentRow();
+        else
+            *currentRow() = m_oldRow;
+        m_modified = false;
+        m_state = DataSetState::Browse;
+    }
     if (beforeClose)
         beforeClose(*this);
     const bool large = m_rows.size() >= kLargeSet;
@@ -974,6 +1019,10 @@ void DataSet::masterChanged()
         return;
     if (m_masterValuesKnown && masterValues() == m_lastMasterValues)
         return;
+    // The master has moved already: an edit that only its own command may write
+    // belongs to a record no longer shown, and goes.
+    if (m_postOnlyByCommand && isEditing())
+        cancel();
     checkBrowseMode();
     const Sql::Leitura leitura(database());
     applyMasterParams();
@@ -1262,15 +1311,72 @@ void DataSet::requireBrowse(const char *operation) const
 
 void DataSet::checkBrowseMode()
 {
+    checkPendingDetails();
     if (!isEditing())
         return;
+    if (g_descartarPendentes) {
+        cancel();
+        return;
+    }
     updateRecord();
     if (!isEditing())
         return;
-    if (m_modified || m_state == DataSetState::Edit)
-        m_modified ? post() : cancel();
-    else
+    if (!m_modified)
         cancel();
+    else if (m_postOnlyByCommand)
+        refusePending();
+    else
+        post();
+}
+
+// Details whose pending edits only their own command may write are settled
+// before this data set moves: refused, or dropped when unchanged.
+void DataSet::checkPendingDetails()
+{
+    std::vector<DataSet *> detalhes;
+    {
+        const QMutexLocker trava(&g_registroMutex);
+        for (DataSet *d : registro())
+            if (d != this && d->thread() == thread() && d->m_master && d->m_master->dataSet() == this)
+                detalhes.push_back(d);
+    }
+    for (DataSet *d : detalhes) {
+        d->checkPendingDetails();
+        if (d->m_postOnlyByCommand && d->isEditing())
+            d->checkBrowseMode();
+    }
+}
+
+void DataSet::refusePending()
+{
+    Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+    throw OperationAborted();
+}
+
+void DataSet::adoptStoredValues(const QVariantMap &values)
+{
+    checkActive();
+    if (m_view.empty())
+        return;
+    Row *r = currentRow();
+    QList<Field *> mudaram;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        Field *f = fieldByName(it.key());
+        const QVariant v = f->normalise(it.value());
+        if (isEditing())
+            m_oldRow.values[f->index()] = v;
+        QVariant &atual = r->values[f->index()];
+        if (atual != v || atual.isNull() != v.isNull()) {
+            atual = v;
+            mudaram << f;
+        }
+    }
+    if (mudaram.isEmpty())
+        return;
+    calculate(*r);
+    // Field by field: what other controls hold typed stays there.
+    for (Field *f : std::as_const(mudaram))
+        notifyRecord(f);
 }
 
 void DataSet::insert()
@@ -1369,7 +1475,7 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
         if (f->required() && !f->calculated() && f->value().isNull())
             throw ZuvError(QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->displayLabel()));
     Row &row = *currentRow();
-    if (!updateTable().isEmpty() || mesmaTransacao) {
+    if (!updateTable().isEmpty() || mesmaTransacao || duringPost) {
         const bool inserindo = m_state == DataSetState::Insert;
         try {
             Sql::transacao(database(), [&] {
@@ -1381,6 +1487,8 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
                 }
                 if (mesmaTransacao)
                     mesmaTransacao();
+                if (duringPost)
+                    duringPost(*this);
             });
         } catch (const Sql::RegistroAlterado &) {
             cancel();
@@ -1454,6 +1562,7 @@ void DataSet::deleteRecord()
 void DataSet::deleteRecordWith(const std::function<void()> &mesmaTransacao)
 {
     checkActive();
+    checkPendingDetails();
     if (m_state == DataSetState::Insert) {
         cancel();
         return;
@@ -1522,7 +1631,10 @@ QString DataSet::whereForRow(const Row &row, QVariantList &params) const
     }
     if (!keyless)
         for (const QString &c : m_concurrencyFields) {
-            const Field *f = fieldByName(c);
+            // A statement that does not read the column does not check it.
+            const Field *f = findField(c);
+            if (!f)
+                continue;
             const QVariant &v = row.values[f->index()];
             if (!v.isNull()) {
                 parts << f->fieldName() + QStringLiteral(" = ?");

@@ -98,6 +98,16 @@ public:
     // A table of one row (the settings row): posts change that row whatever else
     // changed in it meanwhile.
     void setSingleRowTable(bool on) { m_singleRow = on; }
+    // Writes of this data set carry rules (an item with its stock, an instalment
+    // with its checks): a pending edit is written only by its own command. A move,
+    // a refresh, an insert, or a move of its master while it is pending is refused
+    // and the user is asked to confirm or cancel; a close drops it.
+    void setPostOnlyByCommand(bool on) { m_postOnlyByCommand = on; }
+    bool postOnlyByCommand() const { return m_postOnlyByCommand; }
+    // The program is ending: a pending edit met on the way (a move, a change of
+    // master, a close) is dropped, never written.
+    static void setDiscardPending(bool on);
+    static bool discardPending();
 
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
@@ -105,7 +115,7 @@ public:
     // Detail of a master: the parameters named like the master's fields take their values,
     // and new records get the master's values in the link columns.
     void setMasterSource(DataSource *master, const QStringList &masterFields, const QStringList &detailFields = {});
-    DataSource *masterSource() const { return m_master; }
+    DataSource *masterSource() const;
 
     // A field that exists only here, filled by OnCalcFields. An editable one takes
     // typing too: the data set's rules carry what is typed into stored columns.
@@ -170,8 +180,14 @@ public:
     void cancel();
     void deleteRecord();
     void deleteRecordWith(const std::function<void()> &mesmaTransacao);
-    // Posts a pending edit (done by every move and by re-queries).
+    // Posts a pending edit (done by every move and by re-queries); see
+    // setPostOnlyByCommand and setDiscardPending for the edits it does not post.
     void checkBrowseMode();
+    // Values the database now holds for the current record, written there by
+    // another statement of this workstation: the record and what it was read as
+    // both take them, so neither a cancel nor the next update's check goes back
+    // on them. Other pending changes stay pending.
+    void adoptStoredValues(const QVariantMap &values);
 
     // --- fields ------------------------------------------------------------
     const std::vector<std::unique_ptr<Field>> &fields() const { return m_fields; }
@@ -203,6 +219,10 @@ public:
     Event beforeInsert, onNewRecord, afterInsert;
     Event beforeEdit, afterEdit;
     Event beforePost, afterPost;
+    // Inside the post's transaction, after the row is written: writes that must
+    // stand or fall with it; it may set fields of the record (values the database
+    // computed), and may run more than once (the transaction re-run).
+    Event duringPost;
     Event beforeCancel, afterCancel;
     Event beforeDelete, afterDelete;
     // Inside the delete's transaction, after the row is gone: writes that must
@@ -253,6 +273,8 @@ private:
     void setState(DataSetState s);
     void requireBrowse(const char *operation) const;
     void checkActive() const;
+    void checkPendingDetails();
+    [[noreturn]] void refusePending();
     void masterChanged();
     void applyMasterParams();
     bool masterHasRecord() const;
@@ -280,6 +302,7 @@ private:
     QStringList m_primaryKey;
     QStringList m_concurrencyFields;
     bool m_singleRow = false;
+    bool m_postOnlyByCommand = false;
     bool m_metaLoaded = false;
     struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name
@@ -288,7 +311,7 @@ private:
     QHash<QString, FieldSetting> m_fieldSettings;   // by upper-case name
     void applySetting(Field *f) const;
 
-    DataSource *m_master = nullptr;
+    QPointer<DataSource> m_master;   // a master destroyed first reads as none
     QStringList m_masterFields, m_detailFields;
     QVariantList m_lastMasterValues;
     bool m_masterValuesKnown = false;

@@ -136,6 +136,13 @@ struct PedidoFixture
         i->post();
         return i->fieldByName("IDITEM")->asInteger();
     }
+    // Items worth `subtotal` in the current order (one item "T"): the order's
+    // subtotal and total follow them, as they follow every item written.
+    void itensNoValor(double subtotal)
+    {
+        if (subtotal != 0)
+            novoItem("T", 1, subtotal);
+    }
     // The next names Tab reaches from the control `de` of the window (empty: from
     // the window itself); with `digitado`, one Tab from there and typing must land
     // in the first of them, a line edit then reading `texto`.

@@ -229,9 +229,11 @@ private slots:
     void confirmarRetotaliza()
     {
         const int id = clienteComPedido();
-        // Stored total off by one ten-thousandth.
-        alterarPedido({{"STATUS", "Pendente"}, {"VALORPEDIDO", 10.0}, {"VALORACRESCIMO", 0.5}, {"VALORDESCONTO", 0.25},
-                       {"VALORTOTAL", 10.2499}});
+        itensNoValor(10.0);
+        alterarPedido({{"STATUS", "Pendente"}, {"VALORACRESCIMO", 0.5}, {"VALORDESCONTO", 0.25}});
+        // Stored total off by one ten-thousandth (written by an older version).
+        Sql::exec(db(), "UPDATE PEDIDOS SET VALORTOTAL = 10.2499 WHERE IDPEDIDO = ?", {id});
+        dm().tbPedido->refresh();
         QCOMPARE(Confirmar(dm()), Recusa::Nenhuma);
         QCOMPARE(Money::fromDouble(pedido(id)["VALORTOTAL"].toDouble()).toDecimalString(), QString("10.2500"));
     }
@@ -239,7 +241,8 @@ private slots:
     void confirmarValorPagoDasParcelas()
     {
         const int id = clienteComPedido();
-        alterarPedido({{"STATUS", "Pendente"}, {"VALORPEDIDO", 30.0}, {"VALORTOTAL", 30.0}});
+        itensNoValor(30.0);
+        alterarPedido({{"STATUS", "Pendente"}});
         for (double pago : {10.0, 5.5})
             Sql::exec(db(), "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, VALOR, VALORPAGO) VALUES (?, ?, 15, ?)",
                       {++proximaChave, id, pago});
@@ -267,7 +270,8 @@ private slots:
         QFETCH(int, geradas);
         clienteComPedido();
         config("GERARPARCELASAUTO", ligado);
-        alterarPedido({{"STATUS", "Pendente"}, {"VALORPEDIDO", total}, {"VALORTOTAL", total}});
+        itensNoValor(total);
+        alterarPedido({{"STATUS", "Pendente"}});
         int n = 0;
         QCOMPARE(Confirmar(dm(), [&] { ++n; }), Recusa::Nenhuma);
         QCOMPARE(n, geradas);
@@ -276,7 +280,7 @@ private slots:
     void valorPagoCentavo()
     {
         const int id = clienteComPedido();
-        alterarPedido({{"VALORTOTAL", 100.0}});
+        itensNoValor(100.0);
         Sql::exec(db(), "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, VALORPAGO) VALUES (?, ?, 99.99)", {++proximaChave, id});
         dm().tbPagto->refresh();
         AtualizarValorPago(dm());

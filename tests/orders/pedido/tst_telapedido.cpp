@@ -208,11 +208,13 @@ private slots:
         QVERIFY(RegrasPedido::NovoPedido(dm()));
         novoItem("1", 2, 3);
         alterarPedido({{"RECEBIDO", "True"}});
+        // An item the received total never took: totalling would add it.
+        novoItem("2", 1, 4);
         TTelaPedido t;
         t.botaoTotalPedidoClick();
         t.botaoSomaItensClick();
         QCOMPARE(env->prompt.texts(), QStringList(2, "Pedido já marcado como RECEBIDO!\rNão é possível alterar!"));
-        QCOMPARE(pedido(pedidoAtual())["VALORPEDIDO"].toDouble(), 0.0);
+        QCOMPARE(pedido(pedidoAtual())["VALORPEDIDO"].toDouble(), 6.0);
     }
 
     void cancelarInclusao()

@@ -39,7 +39,8 @@ class TestImprimirRecebimento : public QObject, PedidoFixture
         abrirCliente(novoCliente());
         if (!RegrasPedido::NovoPedido(dm()))
             qFatal("no order");
-        alterarPedido({{"VALORTOTAL", total}, {"VALORPEDIDO", total}, {"QUANTPARCELAS", n}, {"DATACOBRANCA", QDate(2025, 1, 31)}});
+        itensNoValor(total);
+        alterarPedido({{"QUANTPARCELAS", n}, {"DATACOBRANCA", QDate(2025, 1, 31)}});
         if (!Parcelas::GerarParcelas(dm()))
             qFatal("no instalments");
         return pedidoAtual();

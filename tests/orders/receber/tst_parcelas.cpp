@@ -16,7 +16,10 @@ class TestParcelas : public QObject, PedidoFixture
         abrirCliente(novoCliente());
         if (!RegrasPedido::NovoPedido(dm()))
             qFatal("no order");
-        alterarPedido({{"VALORTOTAL", total}, {"QUANTPARCELAS", n}, {"DATACOBRANCA", cobranca}});
+        // The order's total is its items'.
+        if (total > 0)
+            novoItem("P", 1, total);
+        alterarPedido({{"QUANTPARCELAS", n}, {"DATACOBRANCA", cobranca}});
         return pedidoAtual();
     }
     QList<QVariantList> parcelas(int idPedido)
@@ -55,6 +58,31 @@ private slots:
             soma += p[i].valor;
         }
         QCOMPARE(soma, Money::fromCents(centavos));
+    }
+
+    // Unit prices carry four decimals: such a total is split in whole cents, its
+    // cent rounded half up.
+    void planoComFracaoDeCentavo_data()
+    {
+        QTest::addColumn<qint64>("decimilesimos");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<qint64>>("centavos");
+        QTest::newRow("100,005 in 3") << qint64(1000050) << 3 << QList<qint64>{3334, 3334, 3333};
+        QTest::newRow("100,0049 in 3") << qint64(1000049) << 3 << QList<qint64>{3333, 3333, 3334};
+        QTest::newRow("7,4999 in 2") << qint64(74999) << 2 << QList<qint64>{375, 375};
+        QTest::newRow("0,0051 in 1") << qint64(51) << 1 << QList<qint64>{1};
+    }
+    void planoComFracaoDeCentavo()
+    {
+        QFETCH(qint64, decimilesimos);
+        QFETCH(int, n);
+        QFETCH(QList<qint64>, centavos);
+        const auto p = PlanoParcelas(Money::fromRaw(decimilesimos), n, QDate(2025, 5, 10));
+        QCOMPARE(p.size(), n);
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(p[i].valor, Money::fromCents(centavos[i]));
+            QCOMPARE(p[i].valor, p[i].valor.rounded(2));
+        }
     }
 
     void vencimentos_data()

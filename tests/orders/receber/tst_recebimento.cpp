@@ -27,7 +27,8 @@ class TestRecebimento : public QObject, PedidoFixture
         abrirCliente(novoCliente());
         if (!RegrasPedido::NovoPedido(dm()))
             qFatal("no order");
-        alterarPedido({{"VALORTOTAL", total}, {"VALORPEDIDO", total}, {"QUANTPARCELAS", n}, {"DATACOBRANCA", cobranca}});
+        itensNoValor(total);
+        alterarPedido({{"QUANTPARCELAS", n}, {"DATACOBRANCA", cobranca}});
         if (!Parcelas::GerarParcelas(dm()))
             qFatal("no instalments");
         return pedidoAtual();
