@@ -56,6 +56,13 @@ void TTelaPrincipal::RegistrarAberturasListas()
         TTelaListaPedidos tela(pai, TTelaListaPedidos::Modo::Historico);
         tela.exec();
     };
+    TTelaPedido::AbrirHistoricoDaContagem = [](QWidget *pai) {
+        TTelaListaPedidos tela(pai, TTelaListaPedidos::Modo::Historico);
+        tela.PrepararHistoricoDoPedido();
+        tela.exec();
+    };
+    // Opened from an order: the record alone, its other commands off.
+    TTelaPedido::AbrirCadastroCliente = [](QWidget *) { AbrirJanelaModal<TTelaCadastro>(TelaCadastro); };
 
     RegistrarAbertura(QStringLiteral("Atendimento_Agenda"), [this] { AbrirJanelaLocal<TTelaAgenda>(this); });
 

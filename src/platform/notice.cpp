@@ -25,7 +25,11 @@ Notice::Notice(const QString &text, QWidget *host, int durationMs)
     setStyleSheet(QStringLiteral("QFrame#notice { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #e3efff, stop:1 #afd2ff); border: 1px solid #3b619c; border-radius: 4px; }"
                                  "QFrame#notice QLabel { color: #15428b; background: transparent; }"));
-    auto *label = new QLabel(text, this);
+    // The texts mark their line breaks as "<br/>" or "\r"; shown as plain text all the same.
+    QString linhas = text;
+    linhas.replace(QStringLiteral("<br/>"), QStringLiteral("\n")).replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto *label = new QLabel(linhas, this);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     auto *layout = new QHBoxLayout(this);

@@ -4,6 +4,10 @@
 #include "orders/pendencias/painelpendencias.h"
 #include "core/util/sharedparams.h"
 #include "app/telaprincipal.h"
+#include "orders/listapedidos/telalistapedidos.h"
+#include "orders/pedido/telapedido.h"
+#include "registers/cliente/painelclientes.h"
+#include "registers/cliente/telacadastro.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
 #include "support/testdb.h"
@@ -116,6 +120,35 @@ private slots:
         const QStringList vistas = janelas([&] { tela.acao(comando)->trigger(); });
         QVERIFY(vistas.isEmpty());
         QCOMPARE(m_prompt->texts(), QStringList{aviso});
+    }
+
+    // From the order window: the customer's name opens the record alone, the
+    // order count the history without "Abrir".
+    void daTelaDoPedido()
+    {
+        TTelaPrincipal tela;
+        PainelClientes::AbrirCadastroCliente(41);
+        TTelaPedido pedido;
+        bool restrito = false;
+        ModalScript script;
+        script.steps << [&restrito](QWidget *w) {
+            auto *c = qobject_cast<TTelaCadastro *>(w);
+            restrito = c && OrigemChamada == 10 && !c->bbInserir->isEnabled() && !c->bbExcluir->isEnabled()
+                       && !c->botaoPedidos->isEnabled() && !c->botaoImprimir->isEnabled() && !c->sbConfig->isEnabled();
+            w->close();
+        };
+        bool semAbrir = false;
+        script.steps << [&semAbrir](QWidget *w) {
+            auto *l = qobject_cast<TTelaListaPedidos *>(w);
+            semAbrir = l && l->modo() == TTelaListaPedidos::Modo::Historico && !l->bbAbrir->isVisible();
+            w->close();
+        };
+        pedido.dbtClienteClick();
+        pedido.dslPedidos1Click();
+        QCOMPARE(script.shown, 2);
+        QVERIFY(restrito);
+        QVERIFY(semAbrir);
+        QCOMPARE(OrigemChamada, 0);
     }
 
     void botoes()

@@ -16,9 +16,10 @@ void CorDeFundo(QWidget *w, const QColor &cor, AreaDeFundo area)
 void CorDoTexto(QWidget *w, const QColor &cor, bool negrito)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, cor);
-    p.setColor(QPalette::ButtonText, cor);
-    p.setColor(QPalette::Text, cor);
+    // A disabled control keeps the style's disabled text.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(g, r, cor);
     w->setPalette(p);
     QFont f = w->font();
     f.setBold(negrito);

@@ -357,6 +357,13 @@ void TTelaListaPedidos::SomarPedidos()
     lbQuantidade->setText(QString::number(q->recordCount()));
 }
 
+void TTelaListaPedidos::PrepararHistoricoDoPedido()
+{
+    bbAbrir->hide();
+    rdbgPedidos->setColumnWidth(6, 185);
+    rdbgPedidos->setColumnWidth(7, 85);
+}
+
 void TTelaListaPedidos::dsListagemDataChange()
 {
     DataSet *q = listagem();

@@ -38,6 +38,10 @@ public:
     static std::function<void(QWidget *, int idPedido)> AbrirVendaDireta;
     static std::function<void(QWidget *, DataSet *)> GerarQrCode;
 
+    // The history as the order window's order count opens it: "Abrir" hidden,
+    // the payment date column narrower.
+    void PrepararHistoricoDoPedido();
+
     Modo modo() const { return m_modo; }
     DataSet *listagem() const;
     ConsultaPedidos::Filtro Filtro() const;

@@ -9,6 +9,7 @@
 #include "ground/prompt.h"
 
 #include <QLocale>
+#include <QSet>
 
 namespace ItensPedido {
 
@@ -41,6 +42,53 @@ void atualizarEstoqueAberto(TdmZUV &dm)
             ds->refresh();
 }
 
+// The order of the editor's items: its window's row (the master), when there is one.
+DataSet *pedidoDaTela(const DataSet &itens)
+{
+    const DataSource *mestre = itens.masterSource();
+    DataSet *p = mestre ? mestre->dataSet() : nullptr;
+    return p && p->active() && !p->isEmpty() ? p : nullptr;
+}
+
+// The editor's order, read again after a refusal unless it holds the user's edit.
+DataSet *pedidoParaReler(const DataSet &itens)
+{
+    DataSet *p = pedidoDaTela(itens);
+    return p && !p->isEditing() ? p : nullptr;
+}
+
+const QString kTravarPedido = QStringLiteral("SELECT RECEBIDO, STATUS FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK");
+
+// The order's RECEBIDO and STATUS with its row locked until the transaction ends;
+// throws when the order is gone.
+QVariantList travarPedido(const QSqlDatabase &db, const QVariant &idPedido)
+{
+    const auto linhas = Sql::rows(db, kTravarPedido, {idPedido});
+    if (linhas.isEmpty())
+        throw Sql::RegistroAlterado(kTravarPedido);
+    return linhas.first();
+}
+
+// The editor's write on the order as it is in the database, inside the write's
+// transaction. A change of an item of an order its window shows received was
+// asked for there (counter sales never ask); any other write refuses a received
+// order.
+void conferirPedidoDoEditor(DataSet &itens, bool excluindo)
+{
+    DataSet *p = pedidoDaTela(itens);
+    const bool balcao = p && campo(p, "TIPOPEDIDO")->asString() == QLatin1String("AVULSO");
+    const bool recebidoNaTela = p && campo(p, "RECEBIDO")->asString() == QLatin1String("True");
+    Mudanca mudanca = balcao ? Mudanca::ExcluirBalcao : Mudanca::Excluir;
+    if (!excluindo)
+        mudanca = itens.state() == DataSetState::Insert ? Mudanca::Incluir : Mudanca::Alterar;
+    const QVariantList pedido = travarPedido(itens.database(), campo(&itens, "IDPEDIDO")->value());
+    if (mudanca == Mudanca::Alterar && recebidoNaTela && !balcao)
+        return;
+    const QString recusa = RecusaDoPedido(mudanca, pedido.value(0).toString(), pedido.value(1).toString());
+    if (!recusa.isEmpty())
+        throw Sql::RegistroAlterado(recusa, kTravarPedido);
+}
+
 const char *const kColunasCopiadas[] = {"IDESTOQUE", "CODIGOPRODUTO", "DESCRICAO", "UNIDADE", "VALORUNITARIO",
                                         "QUANTIDADE", "QUANTVIAS", "FRENTE", "VERSO", "MATERIAL", "FORMATO",
                                         "TIPOACABAMENTO", "CORES", "TIRAGEM", "SITUACAO", "OBSERVACOES"};
@@ -53,6 +101,7 @@ QString RecusaDoPedido(Mudanca mudanca, const QString &recebido, const QString &
         switch (mudanca) {
         case Mudanca::Incluir: return QStringLiteral("Não é possível incluir itens em um pedido já recebido!");
         case Mudanca::Copiar: return QStringLiteral("Não é possível copiar itens para um pedido já recebido!");
+        case Mudanca::Alterar: return QStringLiteral("Não é possível alterar itens em um pedido já recebido!");
         case Mudanca::Excluir: return QStringLiteral("Não é possível excluir itens em um pedido já recebido!");
         case Mudanca::ExcluirBalcao: return QStringLiteral("Não é possível alterar excluir em um pedido já recebido!");
         }
@@ -68,13 +117,10 @@ QString RecusaDoPedido(Mudanca mudanca, const QString &recebido, const QString &
 
 void ConferirPedido(const QSqlDatabase &db, const QVariant &idPedido, Mudanca mudanca)
 {
-    const QString sql = QStringLiteral("SELECT RECEBIDO, STATUS FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK");
-    const auto linhas = Sql::rows(db, sql, {idPedido});
-    if (linhas.isEmpty())
-        throw Sql::RegistroAlterado(sql);
-    const QString recusa = RecusaDoPedido(mudanca, linhas.first().value(0).toString(), linhas.first().value(1).toString());
+    const QVariantList pedido = travarPedido(db, idPedido);
+    const QString recusa = RecusaDoPedido(mudanca, pedido.value(0).toString(), pedido.value(1).toString());
     if (!recusa.isEmpty())
-        throw Sql::RegistroAlterado(recusa, sql);
+        throw Sql::RegistroAlterado(recusa, kTravarPedido);
 }
 
 bool Gravar(DataSet *pedido, DataSet *itens, const std::function<void()> &gravar)
@@ -250,8 +296,9 @@ bool PostarItem(DataSet &itens)
     bool moveu = false;
     // A rule's refusal (an empty description) leaves the item in edit to be put
     // right; a failed write leaves nothing pending (the data set cancels it).
-    if (!Gravar(nullptr, nullptr, [&] {
+    if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
             itens.postWith([&] {
+                conferirPedidoDoEditor(itens, false);
                 const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
                 if (!alterando || diferenca == 0.0)
                     return;
@@ -278,8 +325,9 @@ bool ExcluirItemEditor(DataSet &itens)
     const QString codigo = campo(&itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(&itens, "QUANTIDADE")->asFloat();
     bool voltou = false;
-    if (!Gravar(nullptr, &itens, [&] {
+    if (!Gravar(pedidoParaReler(itens), &itens, [&] {
             itens.deleteRecordWith([&] {
+                conferirPedidoDoEditor(itens, true);
                 MovimentoEstoque estoque(itens.database());
                 voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
             });
@@ -320,6 +368,21 @@ bool CopiarItens(TdmZUV &dm, int idOrigem)
     const auto linhas = Sql::records(
         db, QStringLiteral("SELECT %1 FROM ITENSPEDIDO WHERE IDPEDIDO = ? ORDER BY IDITEM").arg(colunas.join(QLatin1String(", "))),
         {idOrigem});
+    // A copy takes stock as adding does: the same question for each product below its minimum.
+    DataSet *produtos = dm.tbEstoque;
+    if (!produtos->active())
+        produtos->open();
+    QSet<QString> perguntados;
+    for (const QVariantMap &linha : linhas) {
+        const QString codigo = linha.value(QStringLiteral("CODIGOPRODUTO")).toString();
+        if (codigo.isEmpty() || perguntados.contains(codigo))
+            continue;
+        perguntados.insert(codigo);
+        if (produtos->locate(QStringLiteral("CODIGO"), codigo) && !ConfirmarEstoqueMinimo(produtos))
+            return false;
+    }
+    const QString inserir = QStringLiteral("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, %1) VALUES (?, ?%2)")
+                          .arg(colunas.join(QLatin1String(", ")), QStringLiteral(", ?").repeated(colunas.size()));
     MovimentoEstoque estoque(db);
     bool moveu = false;
     const bool gravou = Gravar(pedido, itens, [&] {
@@ -328,25 +391,28 @@ bool CopiarItens(TdmZUV &dm, int idOrigem)
         const QVariant destino = campo(pedido, "IDPEDIDO")->value();
         campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
         campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
-        pedido->postWith([&] { ConferirPedido(db, destino, Mudanca::Copiar); });
-        for (const QVariantMap &linha : linhas) {
-            itens->insert();
-            for (const QString &c : std::as_const(colunas))
-                itens->fieldByName(c)->setValue(linha.value(c));
-            // A copied item is sold like any other: it takes its stock, in its own transaction.
-            bool baixou = false;
-            itens->postWith([&] {
-                ConferirPedido(db, destino, Mudanca::Copiar);
-                baixou = estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
+        // The order, every copied item and the stock each takes, in one transaction:
+        // a refusal half way leaves nothing copied, so asking again copies once.
+        pedido->postWith([&] {
+            ConferirPedido(db, destino, Mudanca::Copiar);
+            moveu = false;
+            for (const QVariantMap &linha : linhas) {
+                QVariantList valores{Sql::scalar(db, QStringLiteral("SELECT GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1) FROM RDB$DATABASE")),
+                                     destino};
+                for (const QString &c : std::as_const(colunas))
+                    valores << linha.value(c);
+                Sql::exec(db, inserir, valores);
+                moveu |= estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
                                         linha.value(QStringLiteral("QUANTIDADE")).toDouble());
-            });
-            moveu |= baixou;
-        }
+            }
+        });
     });
-    if (moveu)
-        atualizarEstoqueAberto(dm);
     if (!gravou)
         return false;
+    if (itens->active())
+        itens->refresh();
+    if (moveu)
+        atualizarEstoqueAberto(dm);
     RegrasPedido::TotalizarItens(dm);
     RegrasPedido::TotalizarPedido(dm);
     return true;

@@ -24,7 +24,7 @@ CodigoDigitado ClassificarCodigo(const QString &digitado);
 
 // What an order must be for its items to change: the refusal's text for an order
 // with these RECEBIDO and STATUS values, empty when the change may go on.
-enum class Mudanca { Incluir, Copiar, Excluir, ExcluirBalcao };
+enum class Mudanca { Incluir, Copiar, Alterar, Excluir, ExcluirBalcao };
 QString RecusaDoPedido(Mudanca mudanca, const QString &recebido, const QString &status);
 // The same rule on the order as it is in the database, inside an item's write
 // transaction: the order's row is locked, so a receipt or a delete of the order
@@ -61,10 +61,13 @@ bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado);
 bool ExcluirItem(TdmZUV &dm);
 
 // Posts the item being edited (item editor); a changed quantity of a controlled
-// product moves the difference. False when refused (told).
+// product moves the difference. The order is locked and read in the same
+// transaction: an order received since its window read it refuses the change (a
+// received order's items change only after the order window asked). False when
+// refused (told).
 bool PostarItem(DataSet &itens);
 // Deletes the current item of the editor's data set after its question, giving
-// its stock back.
+// its stock back; refused on an order received, as the database holds it.
 bool ExcluirItemEditor(DataSet &itens);
 
 // Copy from another order: checks and the question before the order is chosen.

@@ -276,13 +276,58 @@ bool PodeExcluir(TdmZUV &dm)
 
 namespace {
 
-// The cash rows of the order's receipts: by number and by each instalment
-// (never another receipt's row). Answers the rows the user chose to delete with
-// the order; nothing when the user may not remove cash rows (`recusado` set: the
-// order is not deleted either).
-QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, int idPedido, bool &recusado)
+const QString kLerRecebimento = QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PEDIDOS WHERE IDPEDIDO = ?");
+
+// The questions are asked on what was read before the transaction: the delete
+// goes on only while the order still holds that.
+const QString kRecebidoNaOutra = QStringLiteral("Este pedido foi recebido, pago ou estornado em outra estação enquanto a "
+                                                "exclusão era confirmada.\rNada foi excluído: confira e exclua novamente.");
+
+Recebimentos lerRecebimentos(const QSqlDatabase &db, int idPedido, bool avulso, bool travar, LivroCaixa::Busca *busca)
 {
-    const LivroCaixa::Busca busca = LivroCaixa::DoPedido(dm.zcFirebird(), idPedido);
+    Recebimentos r;
+    const QString sql = travar ? kLerRecebimento + QStringLiteral(" WITH LOCK") : kLerRecebimento;
+    const auto linha = Sql::rows(db, sql, {idPedido});
+    if (linha.isEmpty())
+        return r;
+    r.existe = true;
+    r.recebido = linha.first().value(0).toString();
+    r.pago = Money::fromDouble(linha.first().value(1).toDouble());
+    r.pagoParcelas = Money::fromDouble(
+        Sql::scalar(db, QStringLiteral("SELECT SUM(VALORPAGO) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido}).toDouble());
+    const LivroCaixa::Busca achada = avulso ? LivroCaixa::DoAvulso(db, idPedido) : LivroCaixa::DoPedido(db, idPedido);
+    for (const LivroCaixa::Linha &l : achada.linhas)
+        r.caixa << l.idCaixa;
+    if (busca)
+        *busca = achada;
+    return r;
+}
+
+} // namespace
+
+bool Recebimentos::algumRecebimento() const
+{
+    return recebido == QLatin1String("True") || pago.isPositive() || pagoParcelas.isPositive();
+}
+
+Recebimentos LerRecebimentos(const QSqlDatabase &db, int idPedido, bool avulso, LivroCaixa::Busca *busca)
+{
+    return lerRecebimentos(db, idPedido, avulso, false, busca);
+}
+
+void ConferirRecebimentos(const QSqlDatabase &db, int idPedido, bool avulso, const Recebimentos &vistos)
+{
+    // Receipts and reversals take the order's lock first: under it no cash row or
+    // paid value of the order changes.
+    const Recebimentos agora = lerRecebimentos(db, idPedido, avulso, true, nullptr);
+    if (!agora.existe)
+        throw Sql::RegistroAlterado(kLerRecebimento);
+    if (agora != vistos)
+        throw Sql::RegistroAlterado(kRecebidoNaOutra, kLerRecebimento);
+}
+
+QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, const LivroCaixa::Busca &busca, bool &recusado)
+{
     QList<LivroCaixa::Linha> escolhidas;
     if (!busca.encontrada()) {
         Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o(s) lançamento(s) manualmente."));
@@ -306,8 +351,6 @@ QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, int idPedido, bool &
     return escolhidas;
 }
 
-} // namespace
-
 bool ExcluirPedido(TdmZUV &dm)
 {
     DataSet *p = dm.tbPedido;
@@ -321,30 +364,37 @@ bool ExcluirPedido(TdmZUV &dm)
         return false;
     if (p->isEditing())
         p->cancel();
-    const QVariant id = Campo(p, "IDPEDIDO")->value();
+    const QSqlDatabase db = dm.zcFirebird();
+    const int id = Campo(p, "IDPEDIDO")->asInteger();
+    // Asked on the order as it is now, not as the window last read it.
+    LivroCaixa::Busca busca;
+    const Recebimentos vistos = LerRecebimentos(db, id, false, &busca);
     QList<LivroCaixa::Linha> caixa;
     bool recusado = false;
-    if (Campo(p, "RECEBIDO")->asString() == QLatin1String("True")
-        || Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND VALORPAGO > 0"), {id})
-                   .toInt() > 0)
-        caixa = LancamentosParaExcluir(dm, id.toInt(), recusado);
+    if (vistos.algumRecebimento())
+        caixa = LancamentosParaExcluir(dm, busca, recusado);
     if (recusado)
         return false;
 
-    const QSqlDatabase db = dm.zcFirebird();
     const bool retornar = !dm.tbItem->isEmpty() && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
     // The order, its items, instalments, chosen cash rows and stock: all or none;
     // an order already deleted elsewhere gives nothing back.
     if (!ItensPedido::Gravar(p, dm.tbItem, [&] {
-            p->deleteRecordWith([&] {
-                if (retornar)
-                    RetornarItens(db, id);
-                LivroCaixa::Excluir(db, caixa);
-                Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-                Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
+            Sql::transacao(db, [&] {
+                ConferirRecebimentos(db, id, false, vistos);
+                p->deleteRecordWith([&] {
+                    if (retornar)
+                        RetornarItens(db, id);
+                    LivroCaixa::Excluir(db, caixa);
+                    Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+                    Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {id});
+                });
             });
-        }))
+        })) {
+        if (dm.tbPagto->active())
+            dm.tbPagto->refresh();
         return false;
+    }
     for (DataSet *ds : {dm.tbItem, dm.tbPagto, dm.tbEstoque, dm.tbMateriaPrima})
         if (ds->active())
             ds->refresh();

@@ -1,8 +1,10 @@
 #pragma once
+#include "core/data/livrocaixa.h"
 #include "ground/money.h"
 
 #include <QColor>
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -66,6 +68,28 @@ void AtualizarValorPago(TdmZUV &dm);
 
 // Delete of the whole order, with its questions; true when the order was deleted.
 bool ExcluirPedido(TdmZUV &dm);
+
+// What the delete of an order or counter sale asks about, as the database holds
+// it: whether it was received, what was paid on it and on its instalments, and
+// its cash rows.
+struct Recebimentos
+{
+    bool existe = false;
+    QString recebido;
+    Money pago, pagoParcelas;
+    QList<int> caixa;   // the cash rows found
+    bool algumRecebimento() const;
+    bool operator==(const Recebimentos &) const = default;
+};
+Recebimentos LerRecebimentos(const QSqlDatabase &db, int idPedido, bool avulso, LivroCaixa::Busca *busca = nullptr);
+// Inside the delete's transaction: locks the order and throws Sql::RegistroAlterado
+// when it was received, paid or reversed since `vistos` were read (the questions no
+// longer fit), or when it is gone.
+void ConferirRecebimentos(const QSqlDatabase &db, int idPedido, bool avulso, const Recebimentos &vistos);
+// The cash rows of `busca` the user chooses to delete with the order, asked one by
+// one; nothing when the user may not remove cash rows (`recusado` set: the order is
+// not deleted either).
+QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, const LivroCaixa::Busca &busca, bool &recusado);
 // Inside the delete's transaction: gives back the stock of the order's items as
 // they are in the database, their rows locked until they are deleted with it.
 void RetornarItens(const QSqlDatabase &db, const QVariant &idPedido);

@@ -8,6 +8,7 @@
 #include "ground/translation.h"
 #include "ground/zuverror.h"
 #include "core/util/dateroutines.h"
+#include "core/util/sharedparams.h"
 #include "ground/shellroutines.h"
 #include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/regraspedido.h"
@@ -24,6 +25,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +37,8 @@
 std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
 std::function<int(QWidget *)> TTelaPedido::EscolherPedidoParaCopiar;
 std::function<void(QWidget *)> TTelaPedido::AbrirHistorico;
+std::function<void(QWidget *)> TTelaPedido::AbrirHistoricoDaContagem;
+std::function<void(QWidget *)> TTelaPedido::AbrirCadastroCliente;
 std::function<void(QWidget *, bool)> TTelaPedido::ReceberParcela;
 std::function<void(QWidget *)> TTelaPedido::EstornarParcela;
 
@@ -86,6 +91,10 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
         connect(dsItem, sinal, this, [this] { dsItemDataChange(); });
 
     campoCodigo->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{dbtCliente, dbtCliente2, dbtCliente3, dslPedidos1}) {
+        w->installEventFilter(this);
+        w->setCursor(Qt::PointingHandCursor);
+    }
     for (DbEdit *e : findChildren<DbEdit *>())
         e->installEventFilter(this);
     dsPedidoDataChange();
@@ -314,8 +323,52 @@ void TTelaPedido::reject()
     QDialog::reject();
 }
 
+void TTelaPedido::dbtClienteClick()
+{
+    if (!AbrirCadastroCliente)
+        return;
+    DataSet *p = dmZUV->tbPedido;
+    const QVariant id = TemLinha(p) ? p->fieldByName(QStringLiteral("IDPEDIDO"))->value() : QVariant();
+    OrigemChamada = 10;
+    const auto voltar = qScopeGuard([] { OrigemChamada = 0; });
+    AbrirCadastroCliente(this);
+    // A customer saved there reads its orders again: the window stays on its order.
+    if (id.isValid() && TemLinha(p) && p->fieldByName(QStringLiteral("IDPEDIDO"))->value() != id)
+        p->locate(QStringLiteral("IDPEDIDO"), id);
+}
+
+void TTelaPedido::dslPedidos1Click()
+{
+    if (AbrirHistoricoDaContagem)
+        AbrirHistoricoDaContagem(this);
+}
+
+void TTelaPedido::destacarLink(QWidget *w, bool sobre)
+{
+    const bool cliente = w != dslPedidos1;
+    CorDoTexto(w, sobre ? QColor(Qt::blue) : cliente ? kMarrom : QColor(Qt::black), true);
+    QFont f = w->font();
+    f.setUnderline(sobre);
+    w->setFont(f);
+}
+
 bool TTelaPedido::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dbtCliente || watched == dbtCliente2 || watched == dbtCliente3 || watched == dslPedidos1) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            destacarLink(w, event->type() == QEvent::Enter);
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && w->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            executar([this, w] {
+                if (w == dslPedidos1)
+                    dslPedidos1Click();
+                else
+                    dbtClienteClick();
+            });
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -49,6 +49,10 @@ public:
     static std::function<int(QWidget *)> EscolherPedidoParaCopiar;
     // The customer's order history.
     static std::function<void(QWidget *)> AbrirHistorico;
+    // The same list as the order count shows it (owned by this window).
+    static std::function<void(QWidget *)> AbrirHistoricoDaContagem;
+    // The current customer's record window (OrigemChamada is 10 while it is open).
+    static std::function<void(QWidget *)> AbrirCadastroCliente;
     // Receiving and reversing the current instalment (the main window's commands).
     static std::function<void(QWidget *, bool processando)> ReceberParcela;
     static std::function<void(QWidget *)> EstornarParcela;
@@ -74,6 +78,8 @@ public:
     void PedidoAnterior1Click();
     void ProximoPedido1Click();
     void Ajuda1Click();
+    void dbtClienteClick();
+    void dslPedidos1Click();
     // Whether the window may close now (asks as it goes).
     bool FormCloseQuery();
     void dsPedidoDataChange();
@@ -148,6 +154,8 @@ private:
     void pcPedidoChange();
     void aplicarTravamento(bool travado);
     void mostrarBotoesEdicao();
+    // The customer names and the order count read as links under the mouse.
+    void destacarLink(QWidget *w, bool sobre);
     // Runs a handler; refusals stop silently, other errors are shown.
     void executar(const std::function<void()> &acao);
     QAction *acaoMenu(const QString &nome, const QString &legenda, const QKeySequence &atalho,

@@ -193,35 +193,26 @@ bool ExcluirVenda(TdmZUV &dm)
         v->cancel();
     const int id = Campo(v, "IDPEDIDO")->asInteger();
     const QSqlDatabase db = dm.zcFirebird();
+    // Asked on the sale as it is now: a part payment taken elsewhere has its cash row too.
+    LivroCaixa::Busca busca;
+    const RegrasPedido::Recebimentos vistos = RegrasPedido::LerRecebimentos(db, id, true, &busca);
     QList<LivroCaixa::Linha> caixa;
-    if (Campo(v, "RECEBIDO")->asString() == QLatin1String("True")) {
-        const LivroCaixa::Busca linhas = LivroCaixa::DoAvulso(db, id);
-        if (linhas.linhas.size() == 1) {
-            const LivroCaixa::Linha &l = linhas.linhas.first();
-            if (Prompt::question(QStringLiteral("LANÇAMENTO NO CAIXA:\rNº docto.:  ") + l.numDocto + QStringLiteral("\r")
-                                 + QStringLiteral("Data lançamento:  ") + l.dataLancamento.toString(QStringLiteral("dd/MM/yyyy"))
-                                 + QStringLiteral("\r") + QStringLiteral("Valor:  ") + l.credito.toCurrencyString()
-                                 + QStringLiteral("\r\r") + QStringLiteral("Confirma a exclusão do lançamento no caixa?"))) {
-                // Removing the cash row is a reversal: without that right the sale stays whole.
-                if (!Permissoes::PodeEstornar(dm))
-                    return false;
-                caixa = linhas.linhas;
-            }
-        } else if (linhas.linhas.size() >= 2) {
-            Prompt::warning(QStringLiteral("Existem lançamentos com o número do pedido em duplicidade!\rVerifique e apague o lançamento "
-                                           "manualmente."));
-        } else {
-            Prompt::warning(QStringLiteral("Lançamento não encontrado no caixa!\rVerifique e apague o lançamento manualmente."));
-        }
-    }
+    bool recusado = false;
+    if (vistos.algumRecebimento())
+        caixa = RegrasPedido::LancamentosParaExcluir(dm, busca, recusado);
+    if (recusado)
+        return false;
     const bool temItens = TemLinha(dm.tbItemAvulso);
     const bool retornar = temItens && Prompt::question(QStringLiteral("Retornar itens controlados para o estoque?"));
     if (!ItensPedido::Gravar(v, dm.tbItemAvulso, [&] {
-            v->deleteRecordWith([&] {
-                if (retornar)
-                    RegrasPedido::RetornarItens(db, id);
-                Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
-                LivroCaixa::Excluir(db, caixa);
+            Sql::transacao(db, [&] {
+                RegrasPedido::ConferirRecebimentos(db, id, true, vistos);
+                v->deleteRecordWith([&] {
+                    if (retornar)
+                        RegrasPedido::RetornarItens(db, id);
+                    Sql::exec(db, QStringLiteral("DELETE FROM ITENSPEDIDO WHERE IDPEDIDO = ?"), {id});
+                    LivroCaixa::Excluir(db, caixa);
+                });
             });
         }))
         return false;

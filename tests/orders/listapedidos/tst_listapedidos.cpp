@@ -345,6 +345,13 @@ private slots:
         QVERIFY(!tela.bbImprimir->isVisibleTo(&tela));
         QCOMPARE(tela.lbValorTotal->text(), QString("R$ 150,10"));
         QCOMPARE(tela.listagem(), dmZUV->tbPedido);
+        QVERIFY(tela.bbAbrir->isVisibleTo(&tela));
+
+        // As the order window's order count opens it.
+        tela.PrepararHistoricoDoPedido();
+        QVERIFY(!tela.bbAbrir->isVisibleTo(&tela));
+        QCOMPARE(tela.rdbgPedidos->columnWidth(7), 85);
+        QCOMPARE(tela.lbValorTotal->text(), QString("R$ 150,10"));
     }
 
     // "Copiar": the customer's other orders; the choice answers its id.

@@ -10,16 +10,36 @@
 #include "orders/receber/recebimento.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "pedidofixture.h"
+#include "support/fakeprompt.h"
 
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString kAlterado = QStringLiteral("O registro não foi encontrado: foi alterado ou excluído em outra estação.");
 const QString kEmUso = QStringLiteral("O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente.");
+const QString kRecebidoNaOutra = QStringLiteral("Este pedido foi recebido, pago ou estornado em outra estação enquanto a "
+                                                "exclusão era confirmada.\rNada foi excluído: confira e exclua novamente.");
+const QString kAlterarRecebido = QStringLiteral("Não é possível alterar itens em um pedido já recebido!");
+
+// The scripted prompt that also runs `acao` once, when `texto` is asked: another
+// workstation acting while this one's question is open.
+class PerguntaComAcao : public FakePrompt
+{
+public:
+    QString texto;
+    std::function<void()> acao;
+    Button show(const Request &request) override
+    {
+        if (acao && request.text == texto)
+            std::exchange(acao, {})();
+        return FakePrompt::show(request);
+    }
+};
 
 enum Caminho { PorCodigo, PelaLista, Copiando, Quantidade, ExcluindoItem, NoEditor, ExcluindoPedido };
 
@@ -95,6 +115,28 @@ class TestPedidoDuasEstacoes : public QObject, PedidoFixture
         e.dataRecebimento = QDate::currentDate();
         if (Recebimento::Receber(c, e, QString()).situacao != Recebimento::Situacao::Recebido)
             qFatal("not received");
+    }
+    // The other workstation takes a payment: the order by its number, whole; the
+    // counter sale in part (1,00 of 2,50). Either writes its cash row.
+    static void pagarNaOutra(const QSqlDatabase &c, int idPedido, bool balcao)
+    {
+        if (!balcao) {
+            receberPorNumero(c, idPedido, false);
+            return;
+        }
+        Recebimento::Entrada e;
+        e.modo = Recebimento::ModoAvulso;
+        e.id = idPedido;
+        e.pago = Money::fromCents(100);
+        e.devido = Money::fromCents(250);
+        e.forma = QStringLiteral("Dinheiro");
+        e.dataRecebimento = QDate::currentDate();
+        if (Recebimento::Receber(c, e, QString()).situacao != Recebimento::Situacao::Recebido)
+            qFatal("not paid");
+    }
+    int linhasCaixa(int idPedido)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA WHERE IDPEDIDO = ?", {idPedido}).toInt();
     }
     // The other workstation runs `escrita` in one transaction and holds it open
     // after its first run: a moment, then commits (this one's write meets it), or
@@ -266,6 +308,123 @@ private slots:
         QVERIFY(dm().tbItem->isEmpty());
     }
 
+    // Another workstation receives the order (or part-pays the counter sale) after
+    // this window read it. Before "Excluir": the questions are asked on the order
+    // as it is, so its cash row is offered and goes with it. While the questions
+    // are open: nothing is deleted, the user is told, and asking again decides on
+    // the new facts.
+    void excluirRecebidoNaOutra_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::addColumn<bool>("durante");
+        QTest::newRow("order, received before") << false << false;
+        QTest::newRow("order, received while asking") << false << true;
+        QTest::newRow("counter sale, part paid before") << true << false;
+        QTest::newRow("counter sale, part paid while asking") << true << true;
+    }
+    void excluirRecebidoNaOutra()
+    {
+        QFETCH(bool, balcao);
+        QFETCH(bool, durante);
+        const int id = pedidoComItem(balcao);
+        const QString retornar = QStringLiteral("Retornar itens controlados para o estoque?");
+        PerguntaComAcao prompt;
+        const auto pagar = [this, id, balcao] { pagarNaOutra(outra(), id, balcao); };
+        if (durante) {
+            prompt.texto = retornar;
+            prompt.acao = pagar;
+            prompt.answers = {Prompt::Yes, Prompt::Yes};
+            QVERIFY(!executar(ExcluindoPedido, balcao));
+            QCOMPARE(prompt.texts().mid(1), (QStringList{retornar, kRecebidoNaOutra}));
+            QVERIFY(!pedido(id).isEmpty());
+            QCOMPARE(itens(id), 1);
+            QCOMPARE(linhasCaixa(id), 1);
+            QCOMPARE(estoque(prod), 9.0);
+            QCOMPARE(materia(mp), 19.0);
+            QCOMPARE(pedidos(balcao)->fieldByName("VALORPAGO")->asFloat(), balcao ? 1.0 : 2.5);
+            prompt.shown.clear();
+        } else {
+            pagar();
+        }
+        prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
+        QVERIFY(executar(ExcluindoPedido, balcao));
+        QCOMPARE(prompt.shown.size(), 3);
+        QVERIFY2(prompt.texts().value(1).startsWith("LANÇAMENTO NO CAIXA:\rNº docto.:  " + QString::number(id) + "\r"),
+                 qPrintable(prompt.texts().value(1)));
+        QVERIFY(prompt.texts().value(1).contains(balcao ? "Valor:  R$ 1,00" : "Valor:  R$ 2,50"));
+        QCOMPARE(prompt.texts().value(2), retornar);
+        QVERIFY(pedido(id).isEmpty());
+        QCOMPARE(itens(id), 0);
+        QCOMPARE(linhasCaixa(id), 0);
+        QCOMPARE(estoque(prod), 10.0);
+        QCOMPARE(materia(mp), 20.0);
+    }
+
+    // "Copiar" with one of four products locked at another workstation: nothing
+    // copied and no stock taken; asked again, every item goes in once.
+    void copiarComProdutoPreso()
+    {
+        const int id = pedidoComItem(false);
+        const QString descricao = pedido(id).value("DESCRICAOPEDIDO").toString();
+        const int origem = ++proximaChave;
+        Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, DESCRICAOPEDIDO, TIPOPEDIDO) VALUES (?, 'ORIGEM', 'OUTROS')", {origem});
+        QList<int> produtos;
+        for (int n = 2; n <= 5; ++n) {
+            produtos << novoProduto(QString::number(n), true, 10);
+            Sql::exec(db(), "INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO) "
+                            "VALUES (?, ?, ?, ?, ?, 1)",
+                      {++proximaChave, origem, QString::number(n), QString("Cópia %1").arg(n), n});
+        }
+        const QString conexao = dm().zcFirebird().connectionName();
+        const int espera = Fb::espera(conexao);
+        Fb::definirEspera(conexao, 1);
+        QSemaphore solta;
+        const int preso = produtos[2];
+        QThread *t = naOutra(
+            [preso](const QSqlDatabase &c) { Sql::exec(c, "UPDATE ESTOQUE SET VALORVENDA = 4 WHERE IDESTOQUE = ?", {preso}); },
+            &solta);
+        const bool copiou = ItensPedido::CopiarItens(dm(), origem);
+        solta.release();
+        esperar(t);
+        Fb::definirEspera(conexao, espera);
+        QVERIFY(!copiou);
+        QCOMPARE(env->prompt.lastText(), kEmUso);
+        QCOMPARE(itens(id), 1);
+        for (int p : std::as_const(produtos))
+            QCOMPARE(estoque(p), 10.0);
+        QCOMPARE(pedido(id).value("DESCRICAOPEDIDO").toString(), descricao);
+        QCOMPARE(dm().tbItem->recordCount(), 1);
+        QVERIFY(!dm().tbPedido->isEditing());
+
+        QVERIFY(ItensPedido::CopiarItens(dm(), origem));
+        QCOMPARE(itens(id), 5);
+        for (int k = 0; k < produtos.size(); ++k)
+            QCOMPARE(estoque(produtos[k]), 10.0 - (k + 2));
+        QCOMPARE(dm().tbItem->recordCount(), 5);
+        const QVariantMap p = pedido(id);
+        QCOMPARE(p.value("DESCRICAOPEDIDO").toString(), QString("ORIGEM"));
+        QCOMPARE(Money::fromDouble(p.value("VALORPEDIDO").toDouble()).toDecimalString(), QString("16.5000"));
+    }
+
+    // The order window asked before its editor changed an item of a received
+    // order: the change goes on. Deleting from the editor is still refused.
+    void alteracaoPerguntadaNoRecebido()
+    {
+        const int id = pedidoComItem(false);
+        receberPorNumero(outra(), id, false);
+        dm().tbPedido->refresh();
+        QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), QString("True"));
+        DataSet *i = dm().tbItem;
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(3);
+        QVERIFY(ItensPedido::PostarItem(*i));
+        QCOMPARE(estoque(prod), 7.0);
+        QVERIFY(!executar(NoEditor, false));
+        QCOMPARE(env->prompt.lastText(), QString("Não é possível excluir itens em um pedido já recebido!"));
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(estoque(prod), 7.0);
+    }
+
     // One workstation changes the quantity 1 -> 3, the other 1 -> 5 from what its
     // window showed: the second is told and sees 3; the stock moved by 2 only.
     void quantidadeAlteradaNasDuas()
@@ -353,8 +512,15 @@ private slots:
         QTest::newRow("counter, picker, received") << true << int(PelaLista) << "RECEBIDO" << "True" << recebido;
         QTest::newRow("counter, delete item, received") << true << int(ExcluindoItem) << "RECEBIDO" << "True"
                                                         << "Não é possível alterar excluir em um pedido já recebido!";
+        QTest::newRow("editor, quantity, received") << false << int(Quantidade) << "RECEBIDO" << "True" << kAlterarRecebido;
+        QTest::newRow("editor, delete, received") << false << int(NoEditor) << "RECEBIDO" << "True"
+                                                  << "Não é possível excluir itens em um pedido já recebido!";
+        QTest::newRow("counter, editor, quantity, received") << true << int(Quantidade) << "RECEBIDO" << "True" << kAlterarRecebido;
+        QTest::newRow("counter, editor, delete, received") << true << int(NoEditor) << "RECEBIDO" << "True"
+                                                           << "Não é possível alterar excluir em um pedido já recebido!";
         // Received through the receiving window's own writes.
         QTest::newRow("typed code, received by number") << false << int(PorCodigo) << "" << "" << recebido;
+        QTest::newRow("editor, quantity, received by number") << false << int(Quantidade) << "" << "" << kAlterarRecebido;
         QTest::newRow("picker, received by number") << false << int(PelaLista) << "" << "" << recebido;
         QTest::newRow("counter, typed code, received by number") << true << int(PorCodigo) << "" << "" << recebido;
     }

@@ -368,6 +368,47 @@ private slots:
         QCOMPARE(env->prompt.texts(), QStringList{mensagem});
     }
 
+    // A copy takes stock as adding does, so it asks the same question, once per
+    // product; "No" copies nothing.
+    void copiarEstoqueMinimo_data()
+    {
+        QTest::addColumn<double>("atual");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<bool>("copia");
+        QTest::newRow("below, yes") << 5.0 << int(Prompt::Yes) << true << true;
+        QTest::newRow("below, no") << 5.0 << int(Prompt::No) << true << false;
+        QTest::newRow("equal") << 10.0 << int(Prompt::No) << false << true;
+    }
+    void copiarEstoqueMinimo()
+    {
+        QFETCH(double, atual);
+        QFETCH(int, resposta);
+        QFETCH(bool, pergunta);
+        QFETCH(bool, copia);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        const int origem = pedidoAtual();
+        alterarPedido({{"DESCRICAOPEDIDO", "ORIGEM"}});
+        const int prod = novoProduto("3", true, atual, 10);
+        novoItem("3", 1, 1, prod);
+        novoItem("3", 2, 1, prod);
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        const int destino = pedidoAtual();
+        const QString descricao = pedido(destino)["DESCRICAOPEDIDO"].toString();
+        env->prompt.shown.clear();
+        env->prompt.answers = {Prompt::Button(resposta)};
+        QCOMPARE(CopiarItens(dm(), origem), copia);
+        if (pergunta)
+            QCOMPARE(env->prompt.texts(),
+                     QStringList{"Verifique seu estoque!\rEstoque atual:  5\rEstoque mínimo:  10\r\rDeseja continuar?"});
+        else
+            QCOMPARE(env->prompt.shown.size(), 0);
+        QCOMPARE(itens(destino), copia ? 2 : 0);
+        QCOMPARE(estoque(prod), copia ? atual - 3 : atual);
+        QCOMPARE(pedido(destino)["DESCRICAOPEDIDO"].toString(), copia ? QString("ORIGEM") : descricao);
+    }
+
     // Two workstations taking the same product at the same moment both count.
     void duasEstacoes()
     {

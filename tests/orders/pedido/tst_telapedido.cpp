@@ -1,7 +1,10 @@
 // The order window: enabling by order, status and received state, the new-order
 // defaults of "Novo", items by the code box, and the close checks.
 #include "ground/inifile.h"
+#include "core/util/sharedparams.h"
 #include "orders/pedido/regraspedido.h"
+#include "orders/receber/aviso.h"
+#include "platform/notice.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/produtos/telalistaprodutos.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -230,6 +234,100 @@ private slots:
         QCOMPARE(dm().tbPedido->state(), DataSetState::Browse);
         QCOMPARE(env->prompt.lastText(),
                  QString("Cancelando a inclusão do registro a numeração\rautomática não retornará para o número anterior.\r\rConfirma o cancelamento?"));
+    }
+
+    // The customer names open the customer's record as an order opens it
+    // (OrigemChamada 10 while it is open); the order count opens the history.
+    void ligacoes_data()
+    {
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<bool>("cadastro");
+        QTest::newRow("name, contents") << "dbtCliente" << true;
+        QTest::newRow("name, status") << "dbtCliente2" << true;
+        QTest::newRow("name, instalments") << "dbtCliente3" << true;
+        QTest::newRow("order count") << "dslPedidos1" << false;
+    }
+    void ligacoes()
+    {
+        QFETCH(QString, rotulo);
+        QFETCH(bool, cadastro);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        int origem = -1, cadastros = 0, historicos = 0;
+        TTelaPedido::AbrirCadastroCliente = [&](QWidget *) {
+            origem = OrigemChamada;
+            ++cadastros;
+        };
+        TTelaPedido::AbrirHistoricoDaContagem = [&](QWidget *pai) {
+            QVERIFY(qobject_cast<TTelaPedido *>(pai));
+            ++historicos;
+        };
+        const auto limpar = qScopeGuard([] {
+            TTelaPedido::AbrirCadastroCliente = {};
+            TTelaPedido::AbrirHistoricoDaContagem = {};
+        });
+        TTelaPedido t;
+        t.show();
+        auto *w = t.findChild<QWidget *>(rotulo);
+        QVERIFY(w);
+        for (QWidget *pagina : {t.tsConteudo, t.tsStatus, t.tsFinanceiro})
+            if (pagina->isAncestorOf(w))
+                t.pcPedido->setCurrentWidget(pagina);
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCOMPARE(cadastros, cadastro ? 1 : 0);
+        QCOMPARE(historicos, cadastro ? 0 : 1);
+        if (cadastro)
+            QCOMPARE(origem, 10);
+        QCOMPARE(OrigemChamada, 0);
+
+        // Under the mouse it reads as a link, and goes back when the mouse leaves.
+        QEvent entra(QEvent::Enter), sai(QEvent::Leave);
+        QApplication::sendEvent(w, &entra);
+        QCOMPARE(w->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
+        QVERIFY(w->font().underline());
+        QVERIFY(w->font().bold());
+        QApplication::sendEvent(w, &sai);
+        QCOMPARE(w->palette().color(QPalette::Active, QPalette::WindowText), cadastro ? QColor(128, 0, 0) : QColor(Qt::black));
+        QVERIFY(!w->font().underline());
+        QVERIFY(w->font().bold());
+        t.hide();
+    }
+
+    // "Receber" is maroon while enabled on an order not received; disabled (no
+    // instalment) it is painted as any disabled button.
+    void receberDesabilitado()
+    {
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        TTelaPedido t;
+        t.show();
+        QVERIFY(!t.btnReceber->isEnabled());
+        const QPalette p = t.btnReceber->palette();
+        QCOMPARE(p.color(QPalette::Active, QPalette::ButtonText), QColor(128, 0, 0));
+        QPushButton comum;
+        QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText), comum.palette().color(QPalette::Disabled, QPalette::ButtonText));
+        QVERIFY(p.color(QPalette::Disabled, QPalette::ButtonText) != QColor(128, 0, 0));
+        t.hide();
+    }
+
+    // The window's notices break their lines where the texts say "<br/>" or "\r".
+    void avisoComQuebras()
+    {
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        TTelaPedido t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        Avisar("Parcela(s) do Financeiro<br/>gerada(s) com sucesso");
+        Avisar("Recebimento estornado com sucesso!\rValor EXCLUÍDO do caixa!");
+        QStringList mostrados;
+        for (const Notice *n : t.findChildren<Notice *>())
+            mostrados << n->findChild<QLabel *>()->text();
+        QCOMPARE(mostrados, (QStringList{"Parcela(s) do Financeiro\ngerada(s) com sucesso",
+                                         "Recebimento estornado com sucesso!\nValor EXCLUÍDO do caixa!"}));
+        t.hide();
     }
 
     // ---- Tab order and captions -------------------------------------------------
