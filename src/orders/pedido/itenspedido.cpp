@@ -386,9 +386,12 @@ bool CopiarItens(TdmZUV &dm, int idOrigem)
     MovimentoEstoque estoque(db);
     bool moveu = false;
     const bool gravou = Gravar(pedido, itens, [&] {
+        const QVariant destino = campo(pedido, "IDPEDIDO")->value();
+        // An order received elsewhere meanwhile is told in these words; the
+        // order's post alone would only say that the row changed.
+        Sql::transacao(db, [&] { ConferirPedido(db, destino, Mudanca::Copiar); });
         if (!pedido->isEditing())
             pedido->edit();
-        const QVariant destino = campo(pedido, "IDPEDIDO")->value();
         campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
         campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
         // The order, every copied item and the stock each takes, in one transaction:

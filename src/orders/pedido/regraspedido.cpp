@@ -366,6 +366,9 @@ bool ExcluirPedido(TdmZUV &dm)
         p->cancel();
     const QSqlDatabase db = dm.zcFirebird();
     const int id = Campo(p, "IDPEDIDO")->asInteger();
+    // The row deleted is the row as it is now (its delete checks it was not changed since).
+    if (!LerDeNovo(p, id))
+        return false;
     // Asked on the order as it is now, not as the window last read it.
     LivroCaixa::Busca busca;
     const Recebimentos vistos = LerRecebimentos(db, id, false, &busca);
@@ -408,6 +411,15 @@ void RetornarItens(const QSqlDatabase &db, const QVariant &idPedido)
     MovimentoEstoque estoque(db);
     for (const QVariantList &i : itens)
         estoque.Retornar(estoque.ProdutoPorCodigo(i.value(0).toString()), i.value(1).toDouble());
+}
+
+bool LerDeNovo(DataSet *pedidos, int idPedido)
+{
+    pedidos->refresh();
+    if (TemLinha(pedidos) && Campo(pedidos, "IDPEDIDO")->asInteger() == idPedido)
+        return true;
+    Prompt::warning(Sql::RegistroAlterado().message());
+    return false;
 }
 
 bool PedidoTravado(const QString &status, const QString &recebido)

@@ -94,6 +94,10 @@ QList<LivroCaixa::Linha> LancamentosParaExcluir(TdmZUV &dm, const LivroCaixa::Bu
 // they are in the database, their rows locked until they are deleted with it.
 void RetornarItens(const QSqlDatabase &db, const QVariant &idPedido);
 
+// Reads the orders (or counter sales) again, keeping `idPedido` current; false
+// (told) when it no longer exists.
+bool LerDeNovo(DataSet *pedidos, int idPedido);
+
 // A finished and received order may no longer change.
 bool PedidoTravado(const QString &status, const QString &recebido);
 

@@ -192,6 +192,9 @@ bool ExcluirVenda(TdmZUV &dm)
     if (v->isEditing())
         v->cancel();
     const int id = Campo(v, "IDPEDIDO")->asInteger();
+    // The row deleted is the row as it is now (its delete checks it was not changed since).
+    if (!RegrasPedido::LerDeNovo(v, id))
+        return false;
     const QSqlDatabase db = dm.zcFirebird();
     // Asked on the sale as it is now: a part payment taken elsewhere has its cash row too.
     LivroCaixa::Busca busca;
