@@ -10,7 +10,8 @@ ConexaoPerdida::ConexaoPerdida(bool aoConfirmar, const QString &sql)
                           : QStringLiteral("A conexão com o banco de dados foi perdida.\r"
                                            "A operação em andamento não foi gravada. Verifique se o servidor está "
                                            "ligado: o programa volta a se conectar quando ele responder."),
-              sql)
+              sql),
+      m_aoConfirmar(aoConfirmar)
 {
 }
 

@@ -12,6 +12,11 @@ class ConexaoPerdida : public DbError
 {
 public:
     explicit ConexaoPerdida(bool aoConfirmar = false, const QString &sql = QString());
+    // Lost while committing: whether the work arrived is not known.
+    bool aoConfirmar() const { return m_aoConfirmar; }
+
+private:
+    bool m_aoConfirmar;
 };
 
 // A state of the database the user can act on (a row in use at another workstation,

@@ -215,6 +215,7 @@ struct Cursor::Estado
     QList<Sql::Coluna> colunas;
     QString sql;
     bool aberto = false;
+    bool perdido = false;   // closed because its attachment went away, not read to the end
 };
 
 namespace {
@@ -1028,8 +1029,20 @@ bool ehFirebird(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QIBASE");
 }
 
+// A use that finds the connection lost (the server restarted since the last one)
+// opens it again and runs once more, when nothing of it can have been written: the
+// server undoes a transaction it lost, unless the loss came while committing.
 void transacao(const QSqlDatabase &db, const std::function<void()> &work)
 {
+    const bool externa = !emTransacao(db);
+    try {
+        transacaoNaConexao(db, work);
+        return;
+    } catch (const Sql::ConexaoPerdida &e) {
+        marcarPerdida(db);
+        if (!externa || e.aoConfirmar())
+            throw;
+    }
     try {
         transacaoNaConexao(db, work);
     } catch (const Sql::ConexaoPerdida &) {
@@ -1048,6 +1061,21 @@ bool emTransacao(const QSqlDatabase &db)
 Sql::Resultado executar(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
                         const Sql::Receptor &receptor)
 {
+    // Run once more after a loss only while no row went to the receiver yet.
+    bool entregue = false;
+    const Sql::Receptor contado = receptor ? Sql::Receptor([&](QVariantList &linha) {
+        entregue = true;
+        receptor(linha);
+    })
+                                           : Sql::Receptor();
+    const bool externa = !emTransacao(db);
+    try {
+        return executarNaConexao(db, sql, params, contado);
+    } catch (const Sql::ConexaoPerdida &e) {
+        marcarPerdida(db);
+        if (!externa || e.aoConfirmar() || entregue)
+            throw;
+    }
     try {
         return executarNaConexao(db, sql, params, receptor);
     } catch (const Sql::ConexaoPerdida &) {
@@ -1182,6 +1210,7 @@ void fecharCursor(Cursor::Estado &e, bool soltar)
         if (e.cmd)
             e.cmd->h = 0;
         e.tr = 0;
+        e.perdido = true;
         return;
     }
     if (e.cmd)
@@ -1194,6 +1223,24 @@ void fecharCursor(Cursor::Estado &e, bool soltar)
 Cursor::Cursor(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
     : m_conexao(db.connectionName()), m_estado(std::make_shared<Estado>())
 {
+    // Opening reads nothing yet: a connection found lost is opened again and the cursor with it.
+    try {
+        abrir(db, sql, params);
+        return;
+    } catch (const Sql::ConexaoPerdida &) {
+        marcarPerdida(db);
+    }
+    try {
+        abrir(db, sql, params);
+    } catch (const Sql::ConexaoPerdida &) {
+        marcarPerdida(db);
+        throw;
+    }
+}
+
+void Cursor::abrir(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    *m_estado = Estado();
     Conexao &c = conexaoDe(db);
     Estado &e = *m_estado;
     e.db = c.db;
@@ -1247,17 +1294,24 @@ void Cursor::fechar()
         fecharCursor(*m_estado, true);
     else
         fecharCursor(*m_estado, false);
+    m_estado->perdido = false;
 }
 
 bool Cursor::ler(int n, const Sql::Receptor &receptor)
 {
     Estado &e = *m_estado;
-    if (!e.aberto)
+    if (!e.aberto) {
+        // Rows may be left that the lost attachment never gave.
+        if (e.perdido)
+            throw Sql::ConexaoPerdida(false, e.sql);
         return false;
-    Conexao &c = conexaoDe(QSqlDatabase::database(m_conexao, false));
+    }
+    const QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    Conexao &c = conexaoDe(db);
     if (c.db != e.db) {
+        // The connection was opened again: the cursor went with the old attachment.
         fecharCursor(e, false);
-        throw DbError(QStringLiteral("Não há conexão com o banco de dados."), e.sql);
+        throw Sql::ConexaoPerdida(false, e.sql);
     }
     Mensagem &saida = e.cmd->saida;
     const int colunas = saida.quantas();
@@ -1269,6 +1323,11 @@ bool Cursor::ler(int n, const Sql::Receptor &receptor)
             return false;
         }
         if (f != 0) {
+            if (semConexao(st)) {
+                fecharCursor(e, false);
+                marcarPerdida(db);
+                throw Sql::ConexaoPerdida(false, e.sql);
+            }
             const QString texto = textoStatus(st);
             fecharCursor(e, true);
             throw DbError(texto, e.sql);

@@ -44,7 +44,8 @@ int espera(const QString &connectionName);
 // Frees the connection's statements and forgets it; called before Qt detaches.
 void liberar(const QString &connectionName);
 
-// A SELECT read a few rows at a time (see Sql::Cursor).
+// A SELECT read a few rows at a time (see Sql::Cursor). A lost connection is told
+// as Sql::ConexaoPerdida; opening finds it lost and opens it again first.
 class Cursor
 {
 public:
@@ -60,6 +61,8 @@ public:
     struct Estado;
 
 private:
+    void abrir(const QSqlDatabase &db, const QString &sql, const QVariantList &params);
+
     QString m_conexao;   // by name: a cursor left open does not keep the connection in use
     std::shared_ptr<Estado> m_estado;
 };

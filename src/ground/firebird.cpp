@@ -4,10 +4,16 @@
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <ibase.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -161,13 +167,41 @@ QString ScriptEsquema()
     return QString::fromUtf8(f.readAll());
 }
 
-void CriarBancoNovo(const ConexaoFirebird &c)
+QString ArquivoCriacaoBanco(const QString &database)
 {
-    CriarBancoFirebird(c);
+    return database + QStringLiteral(".criando");
+}
+
+void CriarBancoNovo(const ConexaoFirebird &c, const std::function<void(int, int)> &progresso)
+{
+    // A local database is built under a work name and takes its own only when whole:
+    // a start stopped half-way leaves no half database under the real name, and the
+    // work file left tells the next start to build it again.
+    ConexaoFirebird obra = c;
+    if (c.embedded()) {
+        obra.database = ArquivoCriacaoBanco(c.database);
+        if (QFileInfo::exists(obra.database) && !QFile::remove(obra.database))
+            throw DbError(QStringLiteral("Não foi possível apagar o arquivo %1 de uma criação interrompida do banco "
+                                         "de dados.")
+                              .arg(QDir::toNativeSeparators(obra.database)));
+    }
+    CriarBancoFirebird(obra);
     const QString name = QStringLiteral("zuv-criacao");
-    {
-        QSqlDatabase db = AbrirConexaoFirebird(name, c);
-        ExecutarScript(db, ScriptEsquema());
+    try {
+        QSqlDatabase db = AbrirConexaoFirebird(name, obra);
+        const QStringList comandos = DividirScript(ScriptEsquema());
+        for (int i = 0; i < comandos.size(); ++i) {
+            Sql::exec(db, comandos[i]);
+            if (progresso)
+                progresso(i + 1, int(comandos.size()));
+        }
+    } catch (...) {
+        RemoverConexaoFirebird(name);
+        throw;
     }
     RemoverConexaoFirebird(name);
+    if (c.embedded() && std::rename(QFile::encodeName(obra.database).constData(),
+                                    QFile::encodeName(c.database).constData()) != 0)
+        throw DbError(QStringLiteral("Não foi possível gravar o banco de dados %1: %2")
+                          .arg(QDir::toNativeSeparators(c.database), QString::fromLocal8Bit(std::strerror(errno))));
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Where the main database is and how to reach it. An empty host opens the file
 // with the embedded engine (single machine); otherwise a Firebird server is asked.
 struct ConexaoFirebird
@@ -50,5 +52,10 @@ void ExecutarScript(const QSqlDatabase &db, const QString &script);
 // The schema of a new installation, shipped inside the program.
 QString ScriptEsquema();
 
-// Creates a new database at the given place from the shipped schema.
-void CriarBancoNovo(const ConexaoFirebird &conexao);
+// Creates a new database at the given place from the shipped schema; `progresso`
+// hears each statement run (done, total). A local one is built at
+// ArquivoCriacaoBanco and renamed into place only when whole.
+void CriarBancoNovo(const ConexaoFirebird &conexao, const std::function<void(int, int)> &progresso = {});
+// Where a local database is built before it takes its name; a file there is
+// what a creation that did not finish left.
+QString ArquivoCriacaoBanco(const QString &database);

@@ -163,8 +163,22 @@ QList<QPair<QString, QString>> IniFile::entries(const QString &section) const
     return out;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+QString UmaLinha(const QString &texto)
 {
+    QString t = texto;
+    for (QChar &c : t)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f')
+            || c == QChar(0x85) || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator))
+            c = QLatin1Char(' ');
+    return t;
+}
+
+void IniFile::writeString(const QString &sectionName, const QString &keyName, const QString &valueText)
+{
+    // A line break would end the value and start lines of its own (keys, sections).
+    const QString section = UmaLinha(sectionName);
+    const QString key = UmaLinha(keyName);
+    const QString value = UmaLinha(valueText);
     Section *s = findSection(section);
     if (!s) {
         if (m_sections.isEmpty())

@@ -20,6 +20,7 @@ public:
 
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
+    // Line breaks in any of them are written as spaces (UmaLinha).
     void writeString(const QString &section, const QString &key, const QString &value);
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
@@ -56,6 +57,10 @@ private:
     QString m_recusa;
     QList<Section> m_sections;
 };
+
+// The text with every line break (CR, LF and the Unicode ones) made a space: what a
+// settings file writes, since a value ends at its line.
+QString UmaLinha(const QString &texto);
 
 // Settings files are a few kilobytes; anything this large is not one.
 constexpr qint64 TamanhoMaximoIni = 1024 * 1024;

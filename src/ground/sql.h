@@ -57,7 +57,8 @@ public:
 
     const QList<Coluna> &colunas() const;
     // Reads up to n more rows into `receptor`; false once the last row was read
-    // (the cursor is then closed).
+    // (the cursor is then closed). Throws ConexaoPerdida when the connection was
+    // lost (or opened again) before the last row: a new cursor is needed.
     bool ler(int n, const Receptor &receptor);
     bool aberto() const;
     void fechar();

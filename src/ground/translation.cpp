@@ -299,7 +299,7 @@ QString NomeArquivoIdioma(const QString &idioma)
     return files.value(idioma);
 }
 
-std::unique_ptr<LanguageFile> AbrirArquivoIdioma(const QString &fileName)
+std::unique_ptr<LanguageFile> AbrirArquivoIdioma(const QString &fileName, QString *recusa)
 {
     const QString folder = ProgramFolder();
     QString path = folder + fileName;
@@ -318,6 +318,11 @@ std::unique_ptr<LanguageFile> AbrirArquivoIdioma(const QString &fileName)
     const IniFile ini(path);
     if (!ini.existed())
         return nullptr;
+    if (!ini.recusa().isEmpty()) {
+        if (recusa)
+            *recusa = ini.recusa();
+        return nullptr;
+    }
     return std::make_unique<LanguageFile>(ini);
 }
 
@@ -326,7 +331,13 @@ bool CarregarArquivoIdioma(const QString &idioma)
     const QString fileName = NomeArquivoIdioma(idioma);
     if (fileName.isEmpty())
         return false;
-    std::unique_ptr<LanguageFile> file = AbrirArquivoIdioma(fileName);
+    QString recusa;
+    std::unique_ptr<LanguageFile> file = AbrirArquivoIdioma(fileName, &recusa);
+    if (!recusa.isEmpty()) {
+        // A damaged file is said once, and the windows stay untranslated.
+        Prompt::warning(recusa);
+        return false;
+    }
     if (!file) {
         Prompt::error(QStringLiteral("Arquivo de tradução (%1) não encontrado!").arg(idioma));
         return false;

@@ -60,13 +60,15 @@ extern std::unique_ptr<LanguageFile> ArquivoIdioma;
 QString NomeArquivoIdioma(const QString &idioma);
 
 // Loads the named file from the program folder (its name matched regardless of
-// case); null when it is missing or unreadable.
-std::unique_ptr<LanguageFile> AbrirArquivoIdioma(const QString &fileName);
+// case); null when it is missing or unreadable. A file there that is not usable
+// (damaged, too large) gives the reason in `recusa`.
+std::unique_ptr<LanguageFile> AbrirArquivoIdioma(const QString &fileName, QString *recusa = nullptr);
 
 // The main window's loading step. The caller passes CONFIG.IDIOMA (read from the
 // settings row). For a known language, loads its file into ArquivoIdioma and
 // returns true, so the caller translates itself; when the file is missing, shows
-// "Arquivo de tradução (XX) não encontrado!" as an error box and returns false.
+// "Arquivo de tradução (XX) não encontrado!" as an error box and returns false;
+// when it is damaged, says so (a warning naming the file) and returns false.
 // Any other value does nothing and returns false.
 bool CarregarArquivoIdioma(const QString &idioma);
 

@@ -138,12 +138,17 @@ struct Instalacao
     FakePrompt prompt;
     std::unique_ptr<TdmZUV> dm;
 
-    explicit Instalacao(const QString &tipoConfig = QStringLiteral("mono"))
+    // `bancoForaDoPrograma`: the database lives in a folder of its own, outside the program folder.
+    explicit Instalacao(const QString &tipoConfig = QStringLiteral("mono"), bool bancoForaDoPrograma = false)
     {
+        if (bancoForaDoPrograma) {
+            QDir().mkpath(pasta() + "programa");
+            qputenv("ZUV_HOME", (pasta() + "programa").toLocal8Bit());
+        }
         banco.writeNetworkSettings();
         GravarIni("rede", "ServerEngine", "TipoConfig", tipoConfig);
-        auxiliar(pasta() + "auxiliar.db", "v1");
-        gravar(pasta() + "zuv.ini", "[Config]\r\nTipoPedido=NORMAL\r\n");
+        auxiliar(ProgramFolder() + "auxiliar.db", "v1");
+        gravar(ProgramFolder() + "zuv.ini", "[Config]\r\nTipoPedido=NORMAL\r\n");
         // The fixture's own attachment would count as another workstation.
         banco.connection("fixture-setup").close();
         dm = std::make_unique<TdmZUV>();
@@ -356,6 +361,142 @@ private slots:
         QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));   // the live database is untouched
     }
 
+    // "Outra pasta" chosen where the database in use lives: the checked way, never a plain copy.
+    void restoreIntoTheDatabaseFolderIsChecked_data()
+    {
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("random bytes as the database") << false;
+        QTest::newRow("a real backup") << true;
+    }
+    void restoreIntoTheDatabaseFolderIsChecked()
+    {
+        QFETCH(bool, valido);
+        Instalacao i(QStringLiteral("mono"), true);
+        QVERIFY(!MesmoCaminho(i.pasta(), ProgramFolder()));
+        i.cliente(1, "Antes");
+        const QString zip = ProgramFolder() + "copia.zip";
+        if (valido) {
+            QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+            QVERIFY(nomes(zip).contains("zuv.fdb"));
+        } else {
+            QByteArray aleatorio;
+            for (int n = 0; n < 200 * 1024; ++n)
+                aleatorio.append(char((n * 7919 + (n >> 5) * 131) % 253));
+            zipCru(zip, {{"zuv.fdb", aleatorio}});
+        }
+        i.cliente(2, "Depois");
+        const QByteArray antes = valido ? QByteArray() : ler(i.banco.path());
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb"};
+        o.destino = i.pasta();
+        o.pastaDoPrograma = false;
+        i.prompt.shown.clear();
+        QCOMPARE(ExecutarRestauracao(o), valido);
+        QVERIFY(i.dm->conectado());
+        if (valido) {
+            QCOMPARE(i.prompt.texts(), QStringList({"Restauração concluída:\rzuv.fdb"}));
+            QCOMPARE(i.clientes(), QStringList({"Antes"}));
+        } else {
+            QCOMPARE(i.prompt.texts().size(), 1);
+            QVERIFY2(i.prompt.lastText().startsWith("A restauração não foi feita:\rO banco de dados do arquivo de "
+                                                    "backup não pôde ser aberto"),
+                     qPrintable(i.prompt.lastText()));
+            QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
+        }
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // An archive of another installation: its database comes back where this machine
+    // keeps its own, and this machine's rede.ini connection stays.
+    void archiveOfAnotherInstallationKeepsThisConnection()
+    {
+        Instalacao i(QStringLiteral("mono"), true);
+        i.cliente(1, "Da outra loja");
+        const QString zipBanco = ProgramFolder() + "banco.zip";
+        QVERIFY(ExecutarBackup(zipBanco, VarianteBackup::Janela));
+        i.cliente(2, "Desta loja");
+        const QString zip = ProgramFolder() + "outra-loja.zip";
+        zipCru(zip, {{"zuv.fdb", entrada(zipBanco, "zuv.fdb")},
+                     {"rede.ini", "[ServerEngine]\r\nTipoConfig=servidor\r\nlocalbdd=/opt/zuv/\r\n"
+                                  "[Config]\r\nDatabase=/opt/zuv/zuv.fdb\r\nHostname=servidor-antigo\r\n"
+                                  "User=OUTRO\r\n[Estilo]\r\nOpcao=2\r\n"}});
+        GravarIni("rede", "Config", "Pass", "segredo-local");
+        const QByteArray redeAntes = ler(CaminhoIni("rede"));
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "rede.ini"};
+        o.destino = ProgramFolder();
+        i.prompt.shown.clear();
+        QVERIFY(ExecutarRestauracao(o));
+        QCOMPARE(i.prompt.texts(), QStringList({"Restauração concluída:\rzuv.fdb\rrede.ini"}));
+        QVERIFY(i.dm->conectado());
+        QCOMPARE(i.clientes(), QStringList({"Da outra loja"}));
+        QCOMPARE(LerIni("rede", "Config", "Database"), i.banco.path());
+        QCOMPARE(LerIni("rede", "Config", "Hostname"), QString());
+        QCOMPARE(LerIni("rede", "Config", "Pass"), QString("segredo-local"));
+        QVERIFY(!IniFile(CaminhoIni("rede")).valueExists("Config", "User"));
+        QCOMPARE(LerIni("rede", "ServerEngine", "TipoConfig"), QString("mono"));
+        QVERIFY(!IniFile(CaminhoIni("rede")).valueExists("ServerEngine", "localbdd"));
+        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString("2"));   // the rest comes from the archive
+        QVERIFY(redeAntes != ler(CaminhoIni("rede")));
+    }
+
+    // Success is said only when every step succeeded; a restore done in part names what was.
+    void restoreTellsWhatWasDone_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("a settings file cannot be replaced") << "renomear";
+        QTest::newRow("the restored database cannot be opened") << "reconectar";
+    }
+    void restoreTellsWhatWasDone()
+    {
+        QFETCH(QString, falha);
+        Instalacao i;
+        i.cliente(1, "Antes");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        i.cliente(2, "Depois");
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "zuv.ini"};
+        o.destino = i.pasta();
+        ProgressoBackup progresso;
+        if (falha == "renomear") {
+            // A folder in the way of zuv.ini: its rename fails after the database was replaced.
+            QVERIFY(QFile::remove(i.pasta() + "zuv.ini"));
+            QVERIFY(QDir().mkpath(i.pasta() + "zuv.ini/dentro"));
+        } else {
+            progresso = [](int p, const QString &) {
+                if (p == 100)
+                    GravarIni("rede", "Config", "Database", ProgramFolder() + "sumiu.fdb");
+            };
+        }
+        i.prompt.shown.clear();
+        ResultadoRestauracao r;
+        QVERIFY(!ExecutarRestauracao(o, progresso, &r));
+        for (const QString &t : i.prompt.texts())
+            QVERIFY2(!t.startsWith("Restauração concluída"), qPrintable(t));
+        if (falha == "renomear") {
+            QCOMPARE(r.restauradas, QStringList({"zuv.fdb"}));
+            QCOMPARE(r.falhas.size(), 1);
+            QCOMPARE(i.prompt.texts().size(), 1);
+            QVERIFY2(i.prompt.lastText().startsWith("A restauração foi feita somente em parte.\r\rRestaurados:\rzuv.fdb"
+                                                    "\r\rNão restaurados:\rzuv.ini: "),
+                     qPrintable(i.prompt.lastText()));
+            QVERIFY(i.dm->conectado());
+            QCOMPARE(i.clientes(), QStringList({"Antes"}));
+        } else {
+            QCOMPARE(r.restauradas, QStringList({"zuv.fdb", "zuv.ini"}));
+            QCOMPARE(i.prompt.texts().size(), 2);
+            QVERIFY(i.prompt.texts().first().startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")));
+            QVERIFY2(i.prompt.lastText().startsWith("Os arquivos foram restaurados:\rzuv.fdb\rzuv.ini\r\rmas o "
+                                                    "programa não conseguiu abrir"),
+                     qPrintable(i.prompt.lastText()));
+        }
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
     void networkPasswordNotArchivedButKept()
     {
         Instalacao i;
@@ -444,6 +585,34 @@ private slots:
         QCOMPARE(QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"zuv.ini"}));
         QVERIFY(!QFileInfo(programa + "zuv.ini").isSymLink());
         QVERIFY(prompt.texts().first().startsWith("Itens não restaurados:\r../fora.ini: "));
+        qunsetenv("ZUV_HOME");
+    }
+
+    // An archive of junk: the refused names are counted, a few shown, in one short box.
+    void manyRefusedEntriesToldByCount()
+    {
+        QTemporaryDir dir;
+        qputenv("ZUV_HOME", dir.path().toLocal8Bit());
+        FakePrompt prompt;
+        QList<ItemCru> itens;
+        for (int n = 0; n < 40000; ++n)
+            itens << ItemCru{QString("lixo-%1.txt").arg(n, 5, 10, QChar('0')).toUtf8(), "x"};
+        itens << ItemCru{"zuv.ini", "[Config]\nTipoPedido=OUTROS\n"};
+        const QString zip = dir.path() + "/lixo.zip";
+        zipCru(zip, itens);
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = nomes(zip);
+        o.destino = dir.path();
+        ResultadoRestauracao r;
+        QVERIFY(!ExecutarRestauracao(o, {}, &r));
+        QCOMPARE(r.recusadas.size(), 40000);
+        QCOMPARE(r.restauradas, QStringList({"zuv.ini"}));
+        const QString aviso = prompt.texts().first();
+        QVERIFY2(aviso.startsWith("Itens não restaurados: 40000. Os primeiros:\rlixo-00000.txt: "), qPrintable(aviso));
+        QVERIFY(aviso.endsWith("\r... e mais 39990."));
+        QCOMPARE(aviso.count('\r'), 11);
+        QCOMPARE(prompt.lastText(), QString("Restauração concluída:\rzuv.ini"));
         qunsetenv("ZUV_HOME");
     }
 

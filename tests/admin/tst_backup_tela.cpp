@@ -214,12 +214,63 @@ private slots:
         QCOMPARE(achados.size(), 1);
         achados.first()->setSelected(true);
         m_prompt->shown.clear();
+        m_prompt->answers = {Prompt::Yes};
         QTest::mouseClick(tela->bbRestaurar, Qt::LeftButton);
-        QCOMPARE(m_prompt->texts(), QStringList({"Restauração concluída:\rzuv.ini"}));
+        QCOMPARE(m_prompt->texts().size(), 2);
+        QCOMPARE(m_prompt->texts().last(), QString("Restauração concluída:\rzuv.ini"));
         QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
         QCOMPARE(ler(pasta() + "auxiliar.db"), QByteArray("listas v2"));
         QVERIFY(tela->AbZipView1->selectedItems().isEmpty());
         QVERIFY(m_dm->conectado());
+    }
+
+    // The archive opened is what the name box shows, and the place restored into is
+    // said before anything is written.
+    void restoreNamesArchiveAndPlace_data()
+    {
+        QTest::addColumn<bool>("outraPasta");   // "Outra pasta" kept from the backup settings
+        QTest::addColumn<Prompt::Button>("resposta");
+        QTest::newRow("program folder, confirmed") << false << Prompt::Yes;
+        QTest::newRow("program folder, refused") << false << Prompt::No;
+        QTest::newRow("other folder, confirmed") << true << Prompt::Yes;
+    }
+    void restoreNamesArchiveAndPlace()
+    {
+        QFETCH(bool, outraPasta);
+        QFETCH(Prompt::Button, resposta);
+        QTemporaryDir outra;
+        auto tela = abrir();
+        QTest::mouseClick(tela->bbCriarArquivo, Qt::LeftButton);
+        const QString arquivo = pasta() + "copia-de-ontem.zip";
+        QVERIFY(QFile::rename(pasta() + "backup_zuv8_251226_1430.zip", arquivo));
+        GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
+        if (outraPasta) {
+            GravarIni("zuv", "Backup", "Pasta", outra.path() + '/');
+            QTest::mouseClick(tela->rbPathBackup, Qt::LeftButton);
+        }
+        QVERIFY(tela->AbrirArquivo(arquivo));
+        QCOMPARE(tela->EdTituloBackup->text(), QString("copia-de-ontem.zip"));
+        tela->AbZipView1->clearSelection();
+        tela->AbZipView1->findItems("zuv.ini", Qt::MatchExactly, 0).first()->setSelected(true);
+        m_prompt->shown.clear();
+        m_prompt->answers = {resposta, Prompt::Ok};
+        QTest::mouseClick(tela->bbRestaurar, Qt::LeftButton);
+        QCOMPARE(m_prompt->unscripted, 0);
+        const QString pergunta = m_prompt->texts().first();
+        QVERIFY2(pergunta.startsWith("Restaurar os itens selecionados do arquivo\r" + arquivo + "\r"), qPrintable(pergunta));
+        if (outraPasta) {
+            QVERIFY2(pergunta.contains("na pasta " + outra.path() + "/?") && pergunta.contains("NÃO serão alterados"),
+                     qPrintable(pergunta));
+            QVERIFY(QFileInfo::exists(outra.path() + "/zuv.ini"));
+            QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("OUTROS"));
+        } else {
+            QVERIFY2(pergunta.contains("na PASTA DO PROGRAMA (" + pasta() + ")?") && pergunta.contains("serão substituídos"),
+                     qPrintable(pergunta));
+            QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString(resposta == Prompt::Yes ? "NORMAL" : "OUTROS"));
+            QCOMPARE(m_prompt->texts().size(), resposta == Prompt::Yes ? 2 : 1);
+        }
+        tela->FecharArquivoClick();
+        QCOMPARE(tela->EdTituloBackup->text(), QString("backup_zuv8_251226_1430.zip"));
     }
 
     void restoreChecksBeforeWriting()

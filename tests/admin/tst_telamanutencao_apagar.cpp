@@ -41,6 +41,23 @@ const Tabela kTabelas[] = {
 };
 constexpr int kGeradorInicial = 50;
 
+// A workstation that starts while the question is on the screen.
+class EstacaoDuranteAPergunta : public FakePrompt
+{
+public:
+    explicit EstacaoDuranteAPergunta(TestDatabase &banco) : m_banco(banco) {}
+    Button show(const Request &request) override
+    {
+        if (request.kind == Prompt::Kind::Question && !outra.isValid())
+            outra = m_banco.connection("chegou durante a pergunta");
+        return FakePrompt::show(request);
+    }
+    QSqlDatabase outra;
+
+private:
+    TestDatabase &m_banco;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Prompt::Button)
@@ -275,6 +292,29 @@ private slots:
             QVERIFY2(gerador(t.gerador) == kGeradorInicial, t.gerador);
         }
         QCOMPARE(LerIni("zuv", "Config", "NumeroCadastro"), QString("9"));
+    }
+
+    // The other workstations are counted once the question is answered, not only before it.
+    void workstationArrivingDuringTheQuestionIsSeen()
+    {
+        EstacaoDuranteAPergunta prompt(*m_db);
+        prompt.answers = {Prompt::Yes};
+        {
+            TTelaManutencao tela;
+            apagar(tela, "Arquivo_ApagarBancoDeDados_TodosOsDados1");
+        }
+        QVERIFY(prompt.outra.isOpen());
+        prompt.outra.close();
+        QCOMPARE(prompt.texts(),
+                 QStringList({"Esta opção apagará TODO o banco de dados!\rClique em Sim para confirmar ou Não para sair.\r"
+                              "(ATENÇÃO: Faça backup antes de prosseguir)",
+                              "Existem outras conexões ao banco de dados (1).\rFeche o programa nas outras estações "
+                              "antes de apagar os dados."}));
+        for (const Tabela &t : kTabelas) {
+            QVERIFY2(linhas(t.nome) == 1, t.nome);
+            QVERIFY2(gerador(t.gerador) == kGeradorInicial, t.gerador);
+        }
+        QCOMPARE(apagamentos(), 0);
     }
 
     void openerRefusesNonAdministrators()

@@ -2,6 +2,7 @@
 #include "core/data/dmzuv.h"
 #include "platform/dataset/dataset.h"
 #include "ground/inifile.h"
+#include "ground/sql.h"
 #include "app/startup.h"
 #include "app/styles.h"
 #include "ground/zuverror.h"
@@ -218,6 +219,39 @@ private slots:
         QCOMPARE(f.readAll(), conteudo);
         f.close();
         QFile::remove(caminho);
+    }
+
+    // A damaged zuv.ini is told once; every step of the opening still runs on its defaults.
+    void damagedSettingsFileStopsNoStep()
+    {
+        TestDatabase t;
+        t.writeNetworkSettings();
+        {
+            QSqlDatabase db = t.connection("preparo");
+            Sql::exec(db, "DROP TRIGGER BI_USERS_USERID");
+            db.close();
+        }
+        QByteArray lixo;
+        for (int i = 0; i < 4096; ++i)
+            lixo.append(char((i * 37 + 11) % 256));
+        QFile f(CaminhoIni("zuv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lixo);
+        f.close();
+        FakePrompt prompt;
+        AvisarArquivosIniRecusados();
+        TdmZUV dm;
+        AbrirBancoDeDados(dm, false);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+        QVERIFY(dm.tbEstoque->active());
+        QVERIFY(dm.tbItemEstoque->active());
+        QVERIFY(dm.TriggerExiste("BI_USERS_USERID"));   // the trigger checks ran
+        dm.FecharArquivos();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), lixo);
+        f.close();
+        QFile::remove(CaminhoIni("zuv"));
     }
 
     // The first start creates its database under a busy cursor and a notice.

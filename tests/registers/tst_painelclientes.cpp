@@ -224,6 +224,9 @@ private slots:
             << QStringList{"aa1", "aa2", "aa3", "aa4", "aa5", "aa6", "aa7", "aa8", "aa9", "aa5", "a10", "a11"}
             << QStringList{"aa4", "aa5", "aa6", "aa7", "aa8", "aa9", "a10", "a11"};
         QTest::newRow("ampersand shown as typed") << QStringList{"A&B GRAFICA"} << QStringList{"A&B GRAFICA"};
+        QTest::newRow("pasted lines kept as one")
+            << QStringList{"Maria\n[Backup]\r\nDisco=1\nPasta=/outra/pasta/"}
+            << QStringList{"Maria [Backup]  Disco=1 Pasta=/outra/pasta/"};
     }
     void history()
     {
@@ -246,6 +249,7 @@ private slots:
         QCOMPARE(outro.HistoricoBusca(), historico);
         for (int k = 1; k <= 8; ++k)
             QCOMPARE(LerIni("zuv", "Busca", QString("historico-%1").arg(k)), historico.value(k - 1));
+        QVERIFY(!IniFile(iniPath()).sectionExists("Backup"));
     }
 
     void loadingSkipsShortValuesAndRewriteDropsStaleKeys()

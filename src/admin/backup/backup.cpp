@@ -25,14 +25,6 @@ QString nativo(const QString &arquivo)
     return QDir::toNativeSeparators(arquivo);
 }
 
-bool mesmoArquivo(const QFileInfo &a, const QString &b)
-{
-    const QFileInfo fb(b);
-    if (!fb.exists())
-        return false;
-    return a.canonicalFilePath() == fb.canonicalFilePath();
-}
-
 struct ItemPrevisto
 {
     QString nome;
@@ -85,6 +77,12 @@ QString PastaBackupRapido()
     return pasta.isEmpty() ? QString() : IncluirBarraFinal(pasta);
 }
 
+bool MesmoCaminho(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 ConexaoFirebird ConexaoConfigurada()
 {
     ConexaoFirebird c;
@@ -108,7 +106,7 @@ QStringList ArquivosDoPrograma(const QString &pasta)
         for (const QFileInfo &fi : arquivos) {
             if (escolhidos.contains(fi.fileName()) || !re.match(fi.fileName()).hasMatch())
                 continue;
-            if (!banco.isEmpty() && mesmoArquivo(fi, banco))
+            if (!banco.isEmpty() && MesmoCaminho(fi.filePath(), banco))
                 continue;
             escolhidos << fi.fileName();
         }

@@ -35,6 +35,9 @@ void GravarPastaBackup(const QString &pasta);
 // The folder the quick backup writes to, with a trailing '/'.
 QString PastaBackupRapido();
 
+// Both name one existing file or folder (links and "." followed).
+bool MesmoCaminho(const QString &a, const QString &b);
+
 // The database as rede.ini names it (path, host, user, password).
 ConexaoFirebird ConexaoConfigurada();
 

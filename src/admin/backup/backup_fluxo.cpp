@@ -5,6 +5,7 @@
 #include "core/util/sharedparams.h"
 #include "ground/prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -127,6 +128,45 @@ bool ConfirmarRestauracao(const QString &tipoConfig)
     return !PapelEmRede(tipoConfig) || Prompt::question(kRestaurarSemUsuarios);
 }
 
+bool ConfirmarLocalRestauracao(const OpcoesRestauracao &opcoes)
+{
+    const QString banco = ConexaoConfigurada().database;
+    bool levaBanco = false;
+    for (const QString &nome : opcoes.entradas) {
+        EntradaZip e;
+        e.nomeCompleto = nome;
+        const TipoItemBackup tipo = ClassificarEntrada(e, QFileInfo(banco).fileName()).tipo;
+        levaBanco = levaBanco || tipo == TipoItemBackup::BancoArquivo || tipo == TipoItemBackup::BancoGbak;
+    }
+    const QString pasta = QDir::toNativeSeparators(opcoes.destino);
+    QString texto = QStringLiteral("Restaurar os itens selecionados do arquivo\r%1\r")
+                        .arg(QDir::toNativeSeparators(opcoes.arquivoZip));
+    if (opcoes.pastaDoPrograma) {
+        texto += QStringLiteral("na PASTA DO PROGRAMA (%1)?\r\rOs dados em uso pelo programa serão substituídos "
+                                "pelos do arquivo.")
+                     .arg(pasta);
+    } else if (levaBanco && MesmoCaminho(opcoes.destino, QFileInfo(banco).absolutePath())) {
+        texto += QStringLiteral("na pasta %1?\r\rO banco de dados EM USO, que está nessa pasta, será substituído "
+                                "pelo do arquivo; os demais itens serão somente gravados nessa pasta.")
+                     .arg(pasta);
+    } else {
+        texto += QStringLiteral("na pasta %1?\r\rOs itens serão somente gravados nessa pasta: os dados em uso pelo "
+                                "programa NÃO serão alterados.")
+                     .arg(pasta);
+    }
+    return Prompt::question(texto, QString(), Prompt::No);
+}
+
+QString TextoItensRecusados(const QStringList &recusadas)
+{
+    constexpr int kMostrados = 10;
+    if (recusadas.size() <= kMostrados)
+        return QStringLiteral("Itens não restaurados:\r") + recusadas.join(QLatin1Char('\r'));
+    return QStringLiteral("Itens não restaurados: %1. Os primeiros:\r").arg(recusadas.size())
+           + recusadas.mid(0, kMostrados).join(QLatin1Char('\r'))
+           + QStringLiteral("\r... e mais %1.").arg(recusadas.size() - kMostrados);
+}
+
 bool ConfirmarSobreposicao(bool backupRapido)
 {
     return Prompt::question(backupRapido ? kJaExisteRapido : kJaExisteJanela);
@@ -194,6 +234,7 @@ bool ExecutarRestauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup 
 {
     QString erro;
     ResultadoRestauracao r;
+    bool reaberto = false;
     {
         DadosDesconectados desconectados;
         try {
@@ -201,7 +242,7 @@ bool ExecutarRestauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup 
         } catch (const ZuvError &e) {
             erro = e.message();
         }
-        desconectados.reabrir();
+        reaberto = desconectados.reabrir();
     }
     if (resultado)
         *resultado = r;
@@ -210,11 +251,25 @@ bool ExecutarRestauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup 
         return false;
     }
     if (!r.recusadas.isEmpty())
-        Prompt::warning(QStringLiteral("Itens não restaurados:\r") + r.recusadas.join(QLatin1Char('\r')));
+        Prompt::warning(TextoItensRecusados(r.recusadas));
     for (const QString &aviso : std::as_const(r.avisos))
         Prompt::warning(aviso);
     if (r.restauradas.isEmpty())
         return false;
-    Prompt::information(QStringLiteral("Restauração concluída:\r") + r.restauradas.join(QLatin1Char('\r')));
+    const QString feitos = r.restauradas.join(QLatin1Char('\r'));
+    if (!r.falhas.isEmpty()) {
+        Prompt::error(QStringLiteral("A restauração foi feita somente em parte.\r\rRestaurados:\r") + feitos
+                      + QStringLiteral("\r\rNão restaurados:\r") + r.falhas.join(QLatin1Char('\r')));
+        return false;
+    }
+    // Success is said only once the program works on what was restored.
+    if (!reaberto) {
+        Prompt::error(QStringLiteral("Os arquivos foram restaurados:\r") + feitos
+                      + QStringLiteral("\r\rmas o programa não conseguiu abrir os dados restaurados "
+                                       "(veja a mensagem anterior). Verifique a configuração da rede e "
+                                       "reinicie o programa."));
+        return false;
+    }
+    Prompt::information(QStringLiteral("Restauração concluída:\r") + feitos);
     return r.recusadas.isEmpty();
 }

@@ -43,6 +43,13 @@ bool ConfirmarBackup(const QString &tipoConfig);
 bool ConfirmarBackupRapido(const QString &tipoConfig);
 bool ConfirmarRestauracao(const QString &tipoConfig);
 
+// Names the archive and the place the chosen entries go, and whether the data in
+// use is replaced there. False when the user answered No.
+bool ConfirmarLocalRestauracao(const OpcoesRestauracao &opcoes);
+
+// The entries refused by a restore: every one when few, else their count and the first ones.
+QString TextoItensRecusados(const QStringList &recusadas);
+
 // An archive of that name exists: whether to replace it.
 bool ConfirmarSobreposicao(bool backupRapido);
 

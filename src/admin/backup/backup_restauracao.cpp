@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QHostInfo>
 #include <QStorageInfo>
 
@@ -113,12 +115,15 @@ private:
     void restaurarBancoServidor(const Escolhido &x);
     void substituirBanco(const ConexaoFirebird &novo, const QString &atual);
     void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
+    void manterConexaoDestaMaquina(const QString &novo);
+    bool ehBancoEmUso(const QString &alvo) const;
 
     OpcoesRestauracao m_opcoes;
     ProgressoBackup m_progresso;
     ZipLeitura m_zip;
     ConexaoFirebird m_conexao = ConexaoConfigurada();
     ResultadoRestauracao m_resultado;
+    bool m_noPrograma = false;   // the destination is the program folder
     qint64 m_total = 0;
     qint64 m_feito = 0;
 };
@@ -265,6 +270,8 @@ QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPri
         extrair(x, novo, TamanhoMaximoIni);
         if (!IniFile(novo).recusa().isEmpty())
             throw recusar(QStringLiteral("não é um arquivo de configuração em texto"));
+        if (x.item.tipo == TipoItemBackup::Rede && m_noPrograma)
+            manterConexaoDestaMaquina(novo);
         break;
     case TipoItemBackup::Auxiliar: {
         extrair(x, novo, TamanhoMaximoAuxiliar);
@@ -286,33 +293,63 @@ void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivad
     const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
     const QString alvo = QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino);
     QFileDevice::Permissions permissoes = permissoesPara(alvo, kLeitura);
-    if (x.item.tipo == TipoItemBackup::Rede) {
+    if (x.item.tipo == TipoItemBackup::Rede)
         permissoes = kSoDono;
-        // Archives carry no password: the one in use stays.
-        if (m_opcoes.pastaDoPrograma) {
-            const QString senha = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
-            IniFile ini(novo);
-            if (!senha.isEmpty() && ini.readString(QStringLiteral("Config"), QStringLiteral("Pass")).isEmpty()) {
-                ini.writeString(QStringLiteral("Config"), QStringLiteral("Pass"), senha);
-                ini.save();
-            }
-        }
-    } else if (x.item.tipo == TipoItemBackup::BancoArquivo || x.item.tipo == TipoItemBackup::BancoGbak) {
+    else if (x.item.tipo == TipoItemBackup::BancoArquivo || x.item.tipo == TipoItemBackup::BancoGbak)
         permissoes = permissoesPara(alvo, kSoDono);
-    }
     QFile::setPermissions(novo, permissoes);
     renomear(novo, alvo);
 }
 
+// The database restored is the one this machine opens afterwards: where it is and
+// how it is reached stay as this machine has them (archives carry no password either).
+void Restauracao::manterConexaoDestaMaquina(const QString &novo)
+{
+    const IniFile atual(CaminhoIni(QStringLiteral("rede")));
+    if (!atual.existed() || !atual.recusa().isEmpty())
+        return;
+    static const QList<QPair<QString, QString>> chaves{
+        {QStringLiteral("Config"), QStringLiteral("Database")},
+        {QStringLiteral("Config"), QStringLiteral("Hostname")},
+        {QStringLiteral("Config"), QStringLiteral("User")},
+        {QStringLiteral("Config"), QStringLiteral("Pass")},
+        {QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig")},
+        {QStringLiteral("ServerEngine"), QStringLiteral("localbdd")},
+    };
+    IniFile ini(novo);
+    for (const auto &[secao, chave] : chaves) {
+        if (atual.valueExists(secao, chave))
+            ini.writeString(secao, chave, atual.readString(secao, chave));
+        else
+            ini.deleteKey(secao, chave);
+    }
+    ini.save();
+}
+
+// The database in use, reached here by its path (embedded, or served from this machine).
+bool Restauracao::ehBancoEmUso(const QString &alvo) const
+{
+    if (!m_conexao.embedded() && !servidorNestaMaquina(m_conexao.host))
+        return false;
+    return MesmoCaminho(alvo, m_conexao.database);
+}
+
 ResultadoRestauracao Restauracao::executar()
 {
+    m_noPrograma = m_opcoes.pastaDoPrograma || MesmoCaminho(m_opcoes.destino, ProgramFolder());
     const QString arquivoBanco = nomeDoArquivo(m_conexao.database);
     const QList<EntradaZip> todas = m_zip.entradas();
+    // Archives may hold tens of thousands of entries: found by name, not by walking them.
+    QHash<QString, qsizetype> porNome;
+    porNome.reserve(todas.size());
+    for (qsizetype n = todas.size() - 1; n >= 0; --n)
+        porNome.insert(todas[n].nomeCompleto, n);
     QList<Escolhido> arquivos;
     std::optional<Escolhido> banco;
-    QStringList destinos;
+    QSet<QString> destinos;
     for (const QString &nome : m_opcoes.entradas) {
-        auto it = std::find_if(todas.begin(), todas.end(), [&](const EntradaZip &e) { return e.nomeCompleto == nome; });
+        const auto pos = porNome.constFind(nome);
+        const auto it = pos == porNome.constEnd() ? todas.end() : todas.begin() + *pos;
         if (it == todas.end()) {
             m_resultado.recusadas << nome + QStringLiteral(": não está no arquivo");
             continue;
@@ -322,13 +359,16 @@ ResultadoRestauracao Restauracao::executar()
             m_resultado.recusadas << nome + QStringLiteral(": ") + item.motivo;
             continue;
         }
-        if (destinos.contains(item.nomeDestino, Qt::CaseInsensitive)) {
+        if (destinos.contains(item.nomeDestino.toLower())) {
             m_resultado.recusadas << nome + QStringLiteral(": repetido no arquivo");
             continue;
         }
-        destinos << item.nomeDestino;
+        destinos.insert(item.nomeDestino.toLower());
         const bool ehBanco = item.tipo == TipoItemBackup::BancoArquivo || item.tipo == TipoItemBackup::BancoGbak;
-        if (ehBanco && m_opcoes.pastaDoPrograma) {
+        // Another folder may be the one of the database in use: never written over unchecked.
+        const bool bancoEmUso = ehBanco
+            && (m_noPrograma || ehBancoEmUso(QDir(m_opcoes.destino).absoluteFilePath(item.nomeDestino)));
+        if (bancoEmUso) {
             if (banco)
                 throw ZuvError(QStringLiteral("Escolha somente um banco de dados para restaurar (%1 ou %2).")
                                    .arg(banco->entrada.nomeCompleto, nome));
@@ -356,9 +396,17 @@ ResultadoRestauracao Restauracao::executar()
         restaurarBanco(*banco);
         m_resultado.restauradas << banco->entrada.nomeCompleto;
     }
+    // From the first file replaced on, a failure no longer means nothing was done:
+    // the rest is still tried and each failure told by name.
     for (const Escolhido &x : std::as_const(arquivos)) {
-        escreverArquivo(x, privada->caminho());
-        m_resultado.restauradas << x.entrada.nomeCompleto;
+        try {
+            escreverArquivo(x, privada->caminho());
+            m_resultado.restauradas << x.entrada.nomeCompleto;
+        } catch (const ZuvError &e) {
+            if (m_resultado.restauradas.isEmpty() && m_resultado.falhas.isEmpty())
+                throw;
+            m_resultado.falhas << x.entrada.nomeCompleto + QStringLiteral(": ") + e.message();
+        }
     }
     if (m_progresso)
         m_progresso(100, QStringLiteral("Concluído."));

@@ -55,6 +55,9 @@ struct ResultadoRestauracao
     QStringList restauradas;
     QStringList recusadas;     // "name: reason"
     QStringList avisos;        // done, but something to tell
+    // "name: reason" of entries that failed after others had already replaced
+    // their files: the restore was done in part.
+    QStringList falhas;
 };
 
 // Restores the chosen entries. The program's own connections must be closed
@@ -65,5 +68,8 @@ struct ResultadoRestauracao
 // the live database stays as it was; the work files left behind are removed by
 // the next restore. Every other entry is extracted within its size limit and
 // checked (settings as text, the lookup file as SQLite with its lists) before
-// anything is replaced. Throws ZuvError; when an entry fails nothing is written.
+// anything is replaced. An entry whose target is the database in use goes that
+// checked way whatever the destination folder. A rede.ini put back keeps this
+// machine's connection settings. Throws ZuvError when nothing was replaced; a
+// failure after something was replaced is told in `falhas` instead.
 ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});

@@ -37,12 +37,6 @@ void gravarPreferencia(F &&gravar)
     }
 }
 
-bool mesmaPasta(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
 } // namespace
 
 TTelaBackup::TTelaBackup(QWidget *parent) : QDialog(parent)
@@ -221,6 +215,8 @@ bool TTelaBackup::AbrirArquivo(const QString &arquivo)
         return false;
     }
     listarArquivo(QFileInfo(arquivo).absoluteFilePath(), entradas);
+    // The name box shows what is restored, not the name of the next backup.
+    EdTituloBackup->setText(QFileInfo(arquivo).fileName());
     AbZipView1->selectAll();
     lbArquivo->setText(QStringLiteral("Arquivo de RESTAURAÇÃO"));
     lbLocal->setText(QStringLiteral("Local para RESTAURAÇÃO dos arquivos"));
@@ -267,13 +263,15 @@ void TTelaBackup::bbRestaurarClick()
     OpcoesRestauracao opcoes;
     opcoes.arquivoZip = m_arquivo;
     opcoes.destino = destino;
-    opcoes.pastaDoPrograma = mesmaPasta(destino, ProgramFolder());
+    opcoes.pastaDoPrograma = MesmoCaminho(destino, ProgramFolder());
     for (QTreeWidgetItem *item : AbZipView1->selectedItems())
         opcoes.entradas << item->data(0, Qt::UserRole).toString();
     if (opcoes.entradas.isEmpty()) {
         Prompt::warning(QStringLiteral("Selecione os itens a restaurar."));
         return;
     }
+    if (!ConfirmarLocalRestauracao(opcoes))
+        return;
     ocupado(true);
     ExecutarRestauracao(opcoes, [this](int p, const QString &etapa) { progresso(p, etapa); });
     ocupado(false);
@@ -291,6 +289,7 @@ void TTelaBackup::FecharArquivoClick()
     AbZipView1->clear();
     setWindowTitle(kTitulo);
     rotulosBackup();
+    EdTituloBackup->setText(NomeArquivoBackup(m_relogio()));
 }
 
 void TTelaBackup::SelecionarTudoClick()

@@ -189,13 +189,20 @@ bool ApagarAreaBancoDados(TdmZUV &dm, AreaApagar area)
     }
     // Areas are emptied only when no other workstation is attached: one could
     // otherwise be handed a key again after its generator restarts.
-    if (const int outras = OutrasConexoes(db); outras > 0) {
-        Prompt::warning(QStringLiteral("Existem outras conexões ao banco de dados (%1).\r"
-                                       "Feche o programa nas outras estações antes de apagar os dados.")
-                            .arg(outras));
+    const auto semOutrasConexoes = [&db] {
+        const int outras = OutrasConexoes(db);
+        if (outras > 0)
+            Prompt::warning(QStringLiteral("Existem outras conexões ao banco de dados (%1).\r"
+                                           "Feche o programa nas outras estações antes de apagar os dados.")
+                                .arg(outras));
+        return outras == 0;
+    };
+    if (!semOutrasConexoes())
         return false;
-    }
     if (!Prompt::question(d.pergunta, QString(), Prompt::No))
+        return false;
+    // Counted again once answered: a workstation may have started while the question was open.
+    if (!semOutrasConexoes())
         return false;
     ExecutarApagarArea(dm, area);
     return true;

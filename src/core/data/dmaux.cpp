@@ -1,4 +1,5 @@
 #include "core/data/dmaux.h"
+#include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
 #include "core/util/paths.h"
@@ -73,6 +74,10 @@ DataSet *TdmAux::query(const char *name, const QStringList &sql)
     ds->setConnectionName(connectionName());
     if (!sql.isEmpty())
         ds->setSQL(sql);
+    // The access levels hold for the lookup lists as for every table of the shop.
+    ds->beforeInsert = [](DataSet &) { TdmZUV::GuardaLeitura(); };
+    ds->beforePost = [](DataSet &) { TdmZUV::GuardaLeitura(); };
+    ds->beforeDelete = [](DataSet &) { TdmZUV::GuardaExclusao(); };
     m_dataSets << ds;
     return ds;
 }

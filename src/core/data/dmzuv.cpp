@@ -33,6 +33,12 @@ const QStringList &ColunasConcorrenciaCaixa()
     return c;
 }
 
+const QString TdmZUV::TextoAtualizacaoBloqueada = QStringLiteral(
+    "O banco de dados precisa ser atualizado para esta versão do programa, mas outra estação está "
+    "gravando nas tabelas a atualizar.\r\r"
+    "Conclua ou feche o que estiver aberto nas outras estações e clique em Repetir. "
+    "Em Cancelar, o programa fica sem acesso aos dados até ser iniciado novamente.");
+
 namespace {
 
 // An editable calculated field is one a window types into (its rules store it).
@@ -321,11 +327,23 @@ bool TdmZUV::conectado() const
 
 void TdmZUV::DataModuleCreate()
 {
-    try {
-        Conectar();
-        AbrirBaseDados();
-    } catch (const ZuvError &e) {
-        Prompt::error(e.message());
+    for (;;) {
+        try {
+            if (!conectado())
+                Conectar();
+            AbrirBaseDados();
+            return;
+        } catch (const Sql::RegistroEmUso &) {
+            // Only the upgrade writes while opening: another workstation's open write
+            // holds what it changes. Said plainly, and tried again when asked.
+            if (Prompt::ask(Prompt::Kind::Warning, TextoAtualizacaoBloqueada, Prompt::Retry | Prompt::Cancel, {}, {},
+                            Prompt::Retry)
+                != Prompt::Retry)
+                return;
+        } catch (const ZuvError &e) {
+            Prompt::error(e.message());
+            return;
+        }
     }
 }
 
@@ -347,8 +365,9 @@ void TdmZUV::Conectar()
     if (c.database.trimmed().isEmpty())
         throw DbError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
     if (c.embedded() && !QFileInfo::exists(c.database)) {
-        // A moved file or an unmounted disk must not get a new empty database in its place.
-        if (!CriarBancoSeFaltar)
+        // A moved file or an unmounted disk must not get a new empty database in its
+        // place; a creation that did not finish is started again.
+        if (!CriarBancoSeFaltar && !QFileInfo::exists(ArquivoCriacaoBanco(c.database)))
             throw DbError(QStringLiteral("Banco de dados não encontrado:\r%1\r\r"
                                          "Verifique se o arquivo foi movido ou se o disco está acessível, "
                                          "ou corrija a configuração da rede.")
@@ -375,6 +394,14 @@ void TdmZUV::AbrirBaseDados()
     // The opening's reads share one read transaction.
     const Sql::Leitura leitura(zcFirebird());
     AtualizadorEsquema atualizador(zcFirebird());
+    // Not a database of the program (or one left half made): said plainly, not by the
+    // engine's failure on the first upgrade statement.
+    if (!atualizador.TabelaExiste(QStringLiteral("CONFIG")))
+        throw DbError(QStringLiteral("O banco de dados %1 está incompleto: falta a tabela de configurações (CONFIG).\r\r"
+                                     "Restaure uma cópia de segurança (backup) dos dados ou, numa instalação nova "
+                                     "ainda sem dados, apague esse arquivo e o arquivo rede.ini da pasta do programa "
+                                     "e inicie o programa novamente, para que um banco de dados novo seja criado.")
+                          .arg(QDir::toNativeSeparators(zcFirebird().databaseName())));
     atualizador.ExecutarPassos();
 
     tbConfig->open();
@@ -396,7 +423,13 @@ void TdmZUV::AbrirBaseDados()
 
     if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
         AtualizarLoginsUsuarios();
-        GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+        // A zuv.ini that cannot be written (damaged, told at start-up) must not stop
+        // the opening: the upgrade, which changes nothing twice, runs again next time.
+        try {
+            GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+        } catch (const ZuvError &e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
     }
 
     const QDate inicio(hoje.year(), hoje.month(), 1);

@@ -20,7 +20,10 @@ public:
     ~TdmZUV() override;
 
     // Connects and opens the database; a failure is shown and leaves the data closed.
+    // An upgrade blocked by another workstation's open write says so and offers to
+    // try again.
     void DataModuleCreate();
+    static const QString TextoAtualizacaoBloqueada;
     void DataModuleDestroy();
 
     // Only the first start, which has just written the default network settings,
@@ -86,6 +89,11 @@ public:
     DataSource *dsUsers, *dsUserAccess, *dsGroups, *dsGroupAccess, *dsGroupMembership, *dsPermissions;
     DataSource *dsSQL, *dsCompra, *dsItemCompra, *dsCaixaDiario, *dsContato;
 
+    // The access-level guards of every data set (the lookup lists' too): show the
+    // fixed message, then throw OperationAborted.
+    static void GuardaLeitura();    // below level 2: no insert or save
+    static void GuardaExclusao();   // below level 3: no delete
+
 signals:
     // The connection opened or closed (windows re-read what they show).
     void conexaoAlterada();
@@ -109,9 +117,6 @@ private:
     void LigarRegrasRegistros();
     void LigarRegrasSeguranca();
 
-    // Refusals: show the fixed message, then throw OperationAborted.
-    static void GuardaLeitura();
-    static void GuardaExclusao();
     [[noreturn]] static void Recusar(const QString &mensagem);
     // The next value of the key column's generator (fixed list) into the new record.
     void GerarChave(DataSet &ds, const QString &chave);

@@ -105,7 +105,10 @@ Verificacao Verificar(const QString &armazenado, const QString &digitada)
     if (hashValido)
         return verificarHash(armazenado, digitada);
     verificarHash(HashFicticio(), digitada);
-    if (armazenado.isEmpty() || EhHash(armazenado))
+    // An account may be stored without a password: compared exactly, it takes an empty one.
+    if (armazenado.isEmpty())
+        return digitada.isEmpty() ? Verificacao::Aceita : Verificacao::Recusada;
+    if (EhHash(armazenado))
         return Verificacao::Recusada;
     return verificarAntiga(armazenado, digitada);
 }

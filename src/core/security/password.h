@@ -21,7 +21,7 @@ enum class Verificacao {
 };
 
 // Checks a typed password against a stored value of either form.
-// An empty stored value never matches. Every check costs one Argon2id
+// An empty stored value matches an empty typed one only. Every check costs one Argon2id
 // verification, whatever the stored value.
 Verificacao Verificar(const QString &armazenado, const QString &digitada);
 

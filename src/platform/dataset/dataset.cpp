@@ -1,5 +1,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/datasource.h"
+#include "ground/avisobanco.h"
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
@@ -644,14 +645,16 @@ void DataSet::readKeys()
     m_rows.resize(size_t(std::max(counts.value(0).toLongLong(), qlonglong(0))));
     for (Row &r : m_rows)
         r.id = m_nextId++;
-    m_nextKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
+    m_nextKeyRow = m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
     m_lastKeyRow = m_nextId - 1;
+    m_keySql.clear();
     if (!m_rows.empty()) {
         QString keys = demandSql(m_demand.key, from, QString());
         if (!m_demand.orderBy.trimmed().isEmpty())
             keys += QStringLiteral(" ORDER BY ") + m_demand.orderBy;
-        const QString sql = bind(keys);
-        m_keyCursor = std::make_unique<Sql::Cursor>(database(), sql, params);
+        m_keySql = bind(keys);
+        m_keyParams = params;
+        m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
     }
     std::vector<int> first;
     for (int i = 0; i < kPageRows && i < int(m_rows.size()); ++i)
@@ -668,8 +671,40 @@ DataSet::Row *DataSet::rowById(Bookmark id)
     return it == m_rows.end() || it->id != id ? nullptr : &*it;
 }
 
-// Keys come in the list's order, to the rows counted at open, in theirs.
+// Keys come in the list's order, to the rows counted at open, in theirs. A keys'
+// cursor whose connection was lost is opened again, once the connection is back,
+// past the keys already read: the list goes on where it stopped.
 void DataSet::readKeysThrough(Bookmark id)
+{
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            if (!m_keyCursor && !m_keySql.isEmpty() && m_nextKeyRow <= std::min(id, m_lastKeyRow))
+                reopenKeyCursor();
+            readKeysFromCursor(id);
+            return;
+        } catch (const Sql::ConexaoPerdida &) {
+            m_keyCursor.reset();
+            if (tentativa > 0)
+                throw;
+        }
+    }
+}
+
+void DataSet::reopenKeyCursor()
+{
+    auto cursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
+    for (qint64 lidas = m_nextKeyRow - m_firstKeyRow; lidas > 0;) {
+        const int n = int(std::min<qint64>(lidas, kKeyChunk));
+        if (!cursor->ler(n, [](QVariantList &) {})) {
+            m_keySql.clear();   // fewer rows now than were read: no key left to give
+            return;
+        }
+        lidas -= n;
+    }
+    m_keyCursor = std::move(cursor);
+}
+
+void DataSet::readKeysFromCursor(Bookmark id)
 {
     while (m_keyCursor && m_nextKeyRow <= std::min(id, m_lastKeyRow)) {
         const qint64 wanted = std::max<qint64>(qint64(std::min(id, m_lastKeyRow) - m_nextKeyRow) + 1, kKeyChunk);
@@ -680,8 +715,10 @@ void DataSet::readKeysThrough(Bookmark id)
             ++m_nextKeyRow;
         });
         // Keys past the count are of rows added since it: the list shows what it counted.
-        if (!more || m_nextKeyRow > m_lastKeyRow)
+        if (!more || m_nextKeyRow > m_lastKeyRow) {
             m_keyCursor.reset();
+            m_keySql.clear();
+        }
     }
 }
 
@@ -954,6 +991,7 @@ void DataSet::close()
         beforeClose(*this);
     const bool large = m_rows.size() >= kLargeSet;
     m_keyCursor.reset();
+    m_keySql.clear();
     std::vector<Row>().swap(m_rows);
     std::vector<int>().swap(m_view);
     std::deque<Bookmark>().swap(m_loaded);

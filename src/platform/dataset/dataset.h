@@ -260,6 +260,8 @@ private:
     void loadPage(const std::vector<int> &rowIndexes, bool describe);
     void forgetOldPages();
     void readKeysThrough(Bookmark id);
+    void readKeysFromCursor(Bookmark id);
+    void reopenKeyCursor();
     Row *rowById(Bookmark id);
     int firstPositionOf(const std::function<bool(qint64)> &matches);
     std::optional<int> locateOnServer(const QList<Field *> &fields, const QVariantList &wanted, int options);
@@ -325,6 +327,11 @@ private:
     OnDemandQuery m_demand;
     std::unique_ptr<Sql::Cursor> m_keyCursor;   // read on demand: the keys not read yet
     Bookmark m_nextKeyRow = 0, m_lastKeyRow = 0; // the rows counted, by bookmark, that get the next keys
+    // The keys' statement, to open the cursor again past the keys read when its
+    // connection was lost; m_firstKeyRow is the bookmark of the first row counted.
+    QString m_keySql;
+    QVariantList m_keyParams;
+    Bookmark m_firstKeyRow = 0;
     QVariantList m_totals;
     std::deque<Bookmark> m_loaded;              // read on demand: rows holding values, oldest first
     std::vector<Row> m_rows;                    // every row read, in server order (and bookmark order)

@@ -105,8 +105,10 @@ void PainelClientes::adicionarItemHistorico(const QString &texto)
     connect(a, &QAction::triggered, this, [this, a] { HistoricoBuscaItemClick(a->data().toString()); });
 }
 
-void PainelClientes::AddItemPopUpMenu(const QString &texto)
+void PainelClientes::AddItemPopUpMenu(const QString &digitado)
 {
+    // A pasted text may span lines; the history keeps it as one, as the file does.
+    const QString texto = UmaLinha(digitado);
     QList<QAction *> itens = PopupMenu1->actions();
     for (const QAction *a : itens)
         if (a->data().toString() == texto)   // exact: another letter case is another entry

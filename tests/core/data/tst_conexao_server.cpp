@@ -100,6 +100,81 @@ private slots:
         RemoverConexaoFirebird(QStringLiteral("estacao"));
     }
 
+    // The server restarted while nobody used the connection: the first use after it
+    // opens the connection again and is done, a read as a write.
+    void primeiroUsoAposReinicioFunciona()
+    {
+        const ConexaoFirebird c = bancoNovo();
+        QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("estacao"), c);
+        const QString consulta = QStringLiteral("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?");
+        Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Ana')");
+        QVERIFY(m_servidor->matar());
+        QVERIFY(m_servidor->iniciar());
+        QCOMPARE(perdida([&] { QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Ana")); }),
+                 QString("no error"));
+        QVERIFY(m_servidor->matar());
+        QVERIFY(m_servidor->iniciar());
+        QCOMPARE(perdida([&] {
+                     Sql::transacao(db, [&] { QCOMPARE(Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Bia' WHERE IDCADASTRO = 1"), 1); });
+                 }),
+                 QString("no error"));
+        QCOMPARE(Sql::scalar(db, consulta, {1}).toString(), QString("Bia"));
+        db = QSqlDatabase();
+        RemoverConexaoFirebird(QStringLiteral("estacao"));
+    }
+
+    // A list read on demand across a server restart: while the server is away the
+    // Portuguese warning, afterwards the list goes on where it stopped; restarted
+    // between two moves, the list goes on without a word.
+    void listaSobDemandaAtravessaReinicio()
+    {
+        TestDatabase pasta;
+        configurarRede();
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
+        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
+                                   "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
+                                   "i = i + 1; END END");
+        DataSet lista(QStringLiteral("lista"));
+        lista.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+        OnDemandQuery q;
+        q.columns = QStringLiteral("IDCADASTRO, NOME");
+        q.from = QStringLiteral("CADASTRO");
+        q.orderBy = QStringLiteral("NOME");
+        q.key = QStringLiteral("IDCADASTRO");
+        lista.setOnDemand(q);
+        lista.open();
+        QCOMPARE(lista.recordCount(), 5000);
+
+        QString nome;
+        const auto ir = [&](int registro) {
+            return FieldDataLink::guarded([&] {
+                lista.setRecNo(registro);
+                nome = lista.fieldByName("NOME")->asString();
+            });
+        };
+        QVERIFY(m_servidor->matar());
+        QVERIFY(!ir(5000));
+        QCOMPARE(prompt.texts(), QStringList({kPerdida}));
+        QVERIFY(m_servidor->iniciar());
+        QVERIFY(ir(5000));
+        QCOMPARE(nome, QString("Cliente 05000"));
+        QVERIFY(ir(2500));
+        QCOMPARE(nome, QString("Cliente 02500"));
+
+        lista.close();
+        lista.open();
+        QVERIFY(m_servidor->matar());
+        QVERIFY(m_servidor->iniciar());
+        QVERIFY(ir(4321));
+        QCOMPARE(nome, QString("Cliente 04321"));
+        QVERIFY(ir(5000));
+        QCOMPARE(nome, QString("Cliente 05000"));
+        QCOMPARE(prompt.texts(), QStringList({kPerdida}));
+    }
+
     // The server dies inside a transaction: after it comes back none of its writes is there.
     void transacaoInterrompidaNaoDeixaMetade()
     {

@@ -1,10 +1,14 @@
 #include "core/data/dmzuv.h"
+#include "ground/firebird.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlError>
 #include <QTest>
 
 class TestDmZUV : public QObject
@@ -148,6 +152,89 @@ private slots:
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
         QVERIFY(QFile::exists(path));
         QCOMPARE(dm.dbUsers->fieldByName("LOGINNAME")->asString(), QString("ADM"));
+    }
+
+    // A first start stopped while the database was being built: the next start builds it
+    // again; a database without the settings table is told in Portuguese, by its file.
+    void halfMadeDatabase_data()
+    {
+        QTest::addColumn<bool>("soNome");   // the half database has the real name (an older build, a bad copy)
+        QTest::newRow("creation stopped half-way") << false;
+        QTest::newRow("database without its tables") << true;
+    }
+    void halfMadeDatabase()
+    {
+        QFETCH(bool, soNome);
+        TestDatabase t(TestDatabase::Schema::Empty);   // only for the program folder
+        QDir().mkpath(t.folder() + "novo");
+        ConexaoFirebird c;
+        c.database = t.folder() + "novo/zuv.fdb";
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", c.database);
+        GravarIni("rede", "Config", "Hostname", "");
+        if (soNome) {
+            CriarBancoFirebird(c);
+        } else {
+            int total = 0;
+            QVERIFY_THROWS_EXCEPTION(ZuvError, CriarBancoNovo(c, [&](int feitos, int todos) {
+                total = todos;
+                if (feitos == todos / 2)
+                    throw ZuvError("energia cortada");
+            }));
+            QVERIFY(total > 20);
+            QVERIFY(!QFile::exists(c.database));   // nothing half made under the real name
+            QVERIFY(QFile::exists(ArquivoCriacaoBanco(c.database)));
+        }
+        FakePrompt prompt;
+        TdmZUV dm;   // a later start: rede.ini is there
+        dm.DataModuleCreate();
+        if (soNome) {
+            QCOMPARE(prompt.texts().size(), 1);
+            QVERIFY2(prompt.lastText().startsWith("O banco de dados " + c.database + " está incompleto: falta a "
+                                                  "tabela de configurações (CONFIG)."),
+                     qPrintable(prompt.lastText()));
+            QVERIFY(prompt.lastText().contains("Restaure uma cópia de segurança"));
+            QVERIFY(!dm.tbConfig->active());
+        } else {
+            QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.lastText()));
+            QVERIFY(!QFile::exists(ArquivoCriacaoBanco(c.database)));
+            QCOMPARE(dm.dbUsers->fieldByName("LOGINNAME")->asString(), QString("ADM"));
+            QVERIFY(dm.tbConfig->active() && !dm.tbConfig->isEmpty());
+        }
+    }
+
+    // An upgrade held up by another workstation's open write says why and tries again
+    // when asked; once that write ends, the database opens upgraded.
+    void blockedUpgradeOffersToTryAgain()
+    {
+        TestDatabase t(TestDatabase::Schema::Old);
+        t.writeNetworkSettings();
+        GravarIni("zuv", "Banco", "EsperaBloqueio", "1");
+        QSqlDatabase outra = t.connection("outra estação");
+        QVERIFY(outra.transaction());
+        QSqlQuery q(outra);
+        QVERIFY2(q.exec("UPDATE CONFIG SET USARSENHAS = USARSENHAS"), qPrintable(q.lastError().text()));
+        // The other workstation ends its write while the second question is open.
+        struct Estacao : FakePrompt
+        {
+            QSqlDatabase outra;
+            Button show(const Request &request) override
+            {
+                const Button b = FakePrompt::show(request);
+                if (shown.size() == 2)
+                    outra.commit();
+                return b;
+            }
+        } prompt;
+        prompt.outra = outra;
+        prompt.answers = {Prompt::Retry, Prompt::Retry};
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QCOMPARE(prompt.texts(), QStringList({TdmZUV::TextoAtualizacaoBloqueada, TdmZUV::TextoAtualizacaoBloqueada}));
+        QCOMPARE(prompt.shown.first().buttons, Prompt::Buttons(Prompt::Retry | Prompt::Cancel));
+        QVERIFY(dm.tbConfig->active());
+        QVERIFY(dm.tbEstoque->active());
+        QCOMPARE(dm.tbConfig->fieldByName("REINCLUIRITEM")->asString(), QString("True"));
     }
 };
 

@@ -71,8 +71,9 @@ private slots:
         QTest::newRow("old, c and x") << Senhas::Encrypt("cxcx", key) << "cxcx" << Verificacao::AceitaTrocarHash;
         QTest::newRow("old, wrong") << Senhas::Encrypt("segredo", key) << "segredo2" << Verificacao::Recusada;
         QTest::newRow("old, as typed is not scrambled") << QString("segredo") << "segredo" << Verificacao::Recusada;
-        QTest::newRow("empty stored, empty typed") << QString() << "" << Verificacao::Recusada;
+        QTest::newRow("empty stored, empty typed") << QString() << "" << Verificacao::Aceita;
         QTest::newRow("empty stored, any typed") << QString("") << "x" << Verificacao::Recusada;
+        QTest::newRow("empty stored, a blank typed") << QString("") << " " << Verificacao::Recusada;
     }
     void verify()
     {

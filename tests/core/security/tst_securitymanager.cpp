@@ -134,6 +134,26 @@ private slots:
         }
     }
 
+    // An account stored without a password takes an empty one, and only that; the
+    // stored value stays as it was.
+    void emptyStoredPasswordTakesAnEmptyOne_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("null") << QVariant();
+    }
+    void emptyStoredPasswordTakesAnEmptyOne()
+    {
+        QFETCH(QVariant, stored);
+        const int id = addUser("SEMSENHA", stored, "True", "True", "4");
+        QVERIFY(!m_sm->Login("SEMSENHA", "x"));
+        QVERIFY(!m_sm->Login("SEMSENHA", " "));
+        QVERIFY(m_sm->Login("semsenha", ""));
+        QCOMPARE(SessaoAtual().CurrentUser, QString("SEMSENHA"));
+        QCOMPARE(NivelAcesso, 4);
+        QCOMPARE(storedPwd(id), QString());
+    }
+
     void refusedAttemptsLeaveTheSession_data()
     {
         QTest::addColumn<QString>("user");
@@ -145,7 +165,7 @@ private slots:
         QTest::newRow("empty user") << "" << "" << QStringList({"before", "failed", "detail "});
         QTest::newRow("name longer than the column") << QString(60, 'A') << "x"
                                                      << QStringList({"before", "failed", "detail " + QString(60, 'A')});
-        QTest::newRow("empty stored password") << "ADM" << "" << QStringList({"before", "failed", "detail ADM"});
+        QTest::newRow("empty stored password, one typed") << "ADM" << "x" << QStringList({"before", "failed", "detail ADM"});
         QTest::newRow("disabled") << "INATIVO" << "caixa123"
                                   << QStringList({"before", "disabled INATIVO", "failed", "detail INATIVO"});
     }

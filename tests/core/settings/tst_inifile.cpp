@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(LerIni("zuv", "Config", "Valor"), value);
     }
 
+    // A value never spans lines in the file: pasted text cannot add keys or sections.
+    void lineBreaksStayInTheirValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("LF") << "Maria\n[Backup]\nDisco=1" << "Maria [Backup] Disco=1";
+        QTest::newRow("CRLF") << "a\r\n[X]" << "a  [X]";
+        QTest::newRow("CR alone") << "a\r[X]" << "a [X]";
+        QTest::newRow("Unicode line and paragraph") << QString("a") + QChar(0x2028) + "[X]" + QChar(0x2029) + "b"
+                                                    << "a [X] b";
+        QTest::newRow("next line") << QString("a") + QChar(0x85) + "[X]" << "a [X]";
+    }
+    void lineBreaksStayInTheirValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        writeFile("zuv.ini", "[Backup]\nPasta=/copias/\n");
+        GravarIni("zuv", "Busca", "historico-1", value);
+        GravarIni("zuv", "Busca\nOutra", "chave\nPasta", "/outra/");
+        QCOMPARE(LerIni("zuv", "Busca", "historico-1"), stored);
+        QCOMPARE(LerIni("zuv", "Backup", "Pasta"), QString("/copias/"));
+        const IniFile ini(home() + "zuv.ini");
+        QCOMPARE(ini.sections(), QStringList({"Backup", "Busca", "Busca Outra"}));
+        QCOMPARE(ini.keys("Backup"), QStringList({"Pasta"}));
+        QCOMPARE(readFile("zuv.ini").count('\n'), 6);
+    }
+
     void keysAndSectionsIgnoreCase()
     {
         writeFile("zuv.ini", "[CONFIG]\nCampoPesquisa=2\n");

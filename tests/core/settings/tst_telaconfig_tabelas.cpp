@@ -175,6 +175,67 @@ private slots:
         QCOMPARE(contarAux("SELECT COUNT(*) FROM formatos WHERE Formato = ?", {alvo}), 0);
     }
 
+    // The lookup lists answer the access levels as every other table does.
+    void lookupListsFollowTheAccessLevel_data()
+    {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("recusa");   // empty: allowed
+        const QString leitura = "Permissão somente para LEITURA!";
+        const QString exclusao = "Este nível de acesso não possui\rpermissão para EXCLUIR registro...";
+        QTest::newRow("read only, new") << 1 << "incluir" << leitura;
+        QTest::newRow("read only, change") << 1 << "alterar" << leitura;
+        QTest::newRow("read only, delete") << 1 << "excluir" << exclusao;
+        QTest::newRow("writing, delete") << 2 << "excluir" << exclusao;
+        QTest::newRow("writing, change") << 2 << "alterar" << "";
+        QTest::newRow("deleting, delete") << 3 << "excluir" << "";
+    }
+    void lookupListsFollowTheAccessLevel()
+    {
+        QFETCH(int, nivel);
+        QFETCH(QString, acao);
+        QFETCH(QString, recusa);
+        Sessao s;
+        s.CurrentUser = s.UserName = QStringLiteral("JOAO");
+        s.LevelNumber = nivel;
+        SubstituirSessao(s);
+        TTelaConfig tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QVERIFY(tela.SelecionarItem(Item::Auxiliares));
+        TFrameTabelasAuxiliares *f = tela.FrameTabelasAuxiliares1;
+        f->lbLista->setCurrentRow(4);   // "Quantidade de cores"
+        DataSet *q = m_aux->qrySQL;
+        const QString alvo = q->fieldByName("Cor")->asString();
+        const int antes = contarAux("SELECT COUNT(*) FROM cores");
+        if (acao == "incluir") {
+            tela.bbNovo->click();
+            if (q->isEditing()) {
+                QVERIFY(mudarCelula(f->gradeRegistros, 0, "Nova cor"));
+                tela.bbConfirmar->click();
+            }
+        } else if (acao == "alterar") {
+            QVERIFY(mudarCelula(f->gradeRegistros, 0, "Cor mudada"));
+            tela.bbConfirmar->click();
+        } else {
+            m_prompt->answers << Prompt::Yes;
+            tela.bbExcluir->click();
+        }
+        if (q->isEditing())
+            q->cancel();
+        if (recusa.isEmpty()) {
+            QVERIFY2(!m_prompt->texts().contains("Permissão somente para LEITURA!"), qPrintable(m_prompt->lastText()));
+            if (acao == "excluir")
+                QCOMPARE(contarAux("SELECT COUNT(*) FROM cores"), antes - 1);
+            else
+                QCOMPARE(contarAux("SELECT COUNT(*) FROM cores WHERE Cor = ?", {"Cor mudada"}), 1);
+        } else {
+            QCOMPARE(m_prompt->lastText(), recusa);
+            QCOMPARE(contarAux("SELECT COUNT(*) FROM cores"), antes);
+            QCOMPARE(contarAux("SELECT COUNT(*) FROM cores WHERE Cor = ?", {alvo}), 1);
+        }
+    }
+
     void changingListWhileEditingIsRefused()
     {
         TTelaConfig tela;

@@ -275,6 +275,27 @@ private slots:
             QCOMPARE(ArquivoIdioma->value("telateste", "TelaTeste.Caption"), QString("Test window"));
     }
 
+    // A damaged language file is said once, naming it; the windows stay untranslated.
+    void damagedLanguageFileIsTold()
+    {
+        QByteArray lixo;
+        for (int i = 0; i < 2048; ++i)
+            lixo.append(char((i * 37 + 11) % 256));
+        QFile f(home() + "eng.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lixo);
+        f.close();
+        ArquivoIdioma.reset();
+        FakePrompt prompt;
+        QVERIFY(!CarregarArquivoIdioma("ENG"));
+        QVERIFY(!ArquivoIdioma);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.first().kind, Prompt::Kind::Warning);
+        QVERIFY(prompt.lastText().contains(QDir::toNativeSeparators(home() + "eng.ini")));
+        QVERIFY(prompt.lastText().contains("danificado"));
+        QFile::remove(home() + "eng.ini");
+    }
+
     void lookupIgnoresCaseAndKeepsTheFirstOfRepeatedKeys()
     {
         auto file = fileOf("[Tela]\nTela.A.Caption=um\ntela.a.caption=dois\nTela.B.Hint=\n", home() + "x.ini");
