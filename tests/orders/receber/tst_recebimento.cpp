@@ -250,8 +250,8 @@ private slots:
         QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'", {id}).toInt(), 1);
     }
 
-    // The reversal removes the newest row of that instalment and exactly its
-    // amount; another receipt's row with the same number stays.
+    // The reversal undoes every receipt of the instalment: both payments' rows
+    // go and nothing stays paid; another row with the same number stays.
     void estornarParcela()
     {
         const int id = pedidoParcelado(80, 1);
@@ -265,12 +265,12 @@ private slots:
         env->prompt.answers = {Prompt::Yes};
         QVERIFY(EstornarParcela(dm(), p));
         const auto g = Sql::records(db(), "SELECT VALORPAGO, RECEBIDO, LANCADOCAIXA FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
-        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money::fromCents(5000));
+        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money());
         QCOMPARE(g.value("RECEBIDO").toString(), QString("False"));
-        QCOMPARE(g.value("LANCADOCAIXA").toString(), QString("True"));   // the first payment's row is still there
-        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(5000));
+        QCOMPARE(g.value("LANCADOCAIXA").toString(), QString("False"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money());
         QCOMPARE(recebidoPedido(id), QString("False"));
-        QCOMPARE(linhasCaixa(), 2);
+        QCOMPARE(linhasCaixa(), 1);
         QCOMPARE(creditos("WHERE CATEGORIA = 'Diversos'"), Money::fromCents(900));
         QVERIFY(AvisosMostrados().contains("Recebimento estornado com sucesso!\rValor EXCLUÍDO do caixa!"));
     }
