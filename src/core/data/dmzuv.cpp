@@ -341,42 +341,48 @@ void TdmZUV::AbrirBaseDados()
 {
     if (!conectado())
         Conectar();
-    // The opening's reads share one read transaction.
-    const Sql::Leitura leitura(zcFirebird());
     AtualizadorEsquema atualizador(zcFirebird());
-    atualizador.ExecutarPassos();
+    {
+        // The opening's reads share one read transaction.
+        const Sql::Leitura leitura(zcFirebird());
+        atualizador.ExecutarPassos();
 
-    tbConfig->open();
-    tbEmpresa->open();
+        tbConfig->open();
+        tbEmpresa->open();
 
-    tbCadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
-    tbCadastro->open();
+        tbCadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
+        tbCadastro->open();
 
-    const QString ordem = tbConfig->isEmpty() ? QString() : tbConfig->fieldByName(QStringLiteral("ORDEMESTOQUE"))->asString();
-    tbEstoque->setSQL(ordem == QStringLiteral("CÓDIGO") ? QStringLiteral("SELECT * FROM estoque ORDER by codigo")
-                                                        : QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"));
+        const QString ordem = tbConfig->isEmpty() ? QString() : tbConfig->fieldByName(QStringLiteral("ORDEMESTOQUE"))->asString();
+        tbEstoque->setSQL(ordem == QStringLiteral("CÓDIGO") ? QStringLiteral("SELECT * FROM estoque ORDER by codigo")
+                                                            : QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"));
 
-    const QDate hoje = QDate::currentDate();
-    tbPedidoAvulso->setSQL(QStringLiteral("SELECT * FROM pedidos WHERE (IDCADASTRO IS NULL) AND DATAPEDIDO >= ")
-                           + dataSql(hoje.addDays(-DiasPedidoAvulso())) + QStringLiteral(" ORDER BY IDPEDIDO DESC"));
+        const QDate hoje = QDate::currentDate();
+        tbPedidoAvulso->setSQL(QStringLiteral("SELECT * FROM pedidos WHERE (IDCADASTRO IS NULL) AND DATAPEDIDO >= ")
+                               + dataSql(hoje.addDays(-DiasPedidoAvulso())) + QStringLiteral(" ORDER BY IDPEDIDO DESC"));
 
-    for (DataSet *ds : {dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions})
-        ds->open();
+        for (DataSet *ds : {dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions})
+            ds->open();
 
-    if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
-        AtualizarLoginsUsuarios();
-        GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+        if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
+            AtualizarLoginsUsuarios();
+            GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+        }
+
+        const QDate inicio(hoje.year(), hoje.month(), 1);
+        const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
+        qryCaixa->setSQL(QStringLiteral("SELECT * FROM Caixa WHERE (DataVencimento >= ") + dataSql(inicio) + QStringLiteral(") ")
+                         + QStringLiteral("AND (DataVencimento <= ") + dataSql(fim) + QStringLiteral(") ")
+                         + QStringLiteral("ORDER BY DataVencimento"));
+
+        atualizador.VerificarMateriaPrima();
     }
-
-    const QDate inicio(hoje.year(), hoje.month(), 1);
-    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
-    qryCaixa->setSQL(QStringLiteral("SELECT * FROM Caixa WHERE (DataVencimento >= ") + dataSql(inicio) + QStringLiteral(") ")
-                     + QStringLiteral("AND (DataVencimento <= ") + dataSql(fim) + QStringLiteral(") ")
-                     + QStringLiteral("ORDER BY DataVencimento"));
-
-    atualizador.VerificarTriggers();
-    atualizador.VerificarMateriaPrima();
-    atualizador.VerificarSaldoCaixa();
+    // Counts the other attachments afresh at each try: outside the shared read.
+    if (!atualizador.ExecutarGatilhos()) {
+        FecharArquivos();
+        throw ZuvError(QStringLiteral("O banco de dados não foi atualizado e não foi aberto.\r"
+                                      "Feche o ZUV nas outras estações e abra o banco de dados novamente."));
+    }
 
     tbEstoque->open();
     tbItemEstoque->open();
