@@ -442,6 +442,26 @@ private slots:
         QCOMPARE(linhasCaixa(), 1);
     }
 
+    // The instalment's value changed at another workstation while the window
+    // showed it: the confirmation writes nothing and shows the amounts now;
+    // reloaded, the window offers the new total.
+    void janelaParcelaAlteradaEmOutraEstacao()
+    {
+        int id = 0, p = 0;
+        auto tela = janelaParcela80(QStringLiteral("80,00"), id, p);
+        QSqlDatabase outra = env->t.connection(QStringLiteral("estacao2"));
+        Sql::transacao(outra, [&] { Sql::exec(outra, "UPDATE PAGTOS SET VALOR = 120, VALORTOTAL = 120 WHERE IDPAGTO = ?", {p}); });
+        env->prompt.answers = {Prompt::No /* finalise */};
+        tela->ConfirmarRecebimento1Click();
+        QCOMPARE(tela->resultado().situacao, Situacao::Alterado);
+        QCOMPARE(env->prompt.lastText(), QString("Os valores desta parcela foram alterados em outra estação!\rValor total: R$ 120,00\r"
+                                                 "Valor pago: R$ 0,00\rValor em aberto agora: R$ 120,00\rNada foi lançado."));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(recebidoPedido(id), QString("False"));
+        QCOMPARE(tela->ceTotalPedido->text(), QString("120,00"));
+        QVERIFY(tela->bbConfirmar->isEnabled());
+    }
+
     // The PIX question declined: recorded, not posted, and not said to be posted.
     void janelaPixSemLancamento()
     {
