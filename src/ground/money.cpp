@@ -327,14 +327,16 @@ Money::Reading Money::read(QStringView text)
         return r;
 
     // "1.234.567" or plain digits; empty when the text had none before the separator.
-    const auto integerPart = [](const QString &t, QString &digits) {
+    const auto integerPart = [&r](const QString &t, QString &digits) {
         if (!t.contains(QLatin1Char('.'))) {
             digits = t;
             return true;
         }
         const QStringList groups = t.split(QLatin1Char('.'));
-        if (groups.first().isEmpty() || groups.first().size() > 3)
+        // "0.500" is no thousand: a group of thousands never follows a zero.
+        if (groups.first().isEmpty() || groups.first().size() > 3 || groups.first().startsWith(QLatin1Char('0')))
             return false;
+        r.grouped = true;
         for (qsizetype i = 1; i < groups.size(); ++i)
             if (groups[i].size() != 3)
                 return false;
@@ -348,7 +350,9 @@ Money::Reading Money::read(QStringView text)
         if (fraction.isEmpty() || fraction.contains(QLatin1Char('.')) || !integerPart(s.left(comma), whole))
             return r;
     } else if (const qsizetype point = s.indexOf(QLatin1Char('.'));
-               s.count(QLatin1Char('.')) == 1 && (s.size() - point - 1 == 1 || s.size() - point - 1 == 2)) {
+               s.count(QLatin1Char('.')) == 1
+               && point + 1 < s.size()
+               && (s.size() - point - 1 <= 2 || point == 0 || s.front() == QLatin1Char('0'))) {
         whole = s.left(point);
         fraction = s.mid(point + 1);
     } else if (!integerPart(s, whole)) {

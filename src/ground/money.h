@@ -39,9 +39,11 @@ public:
     static Money fromDouble(double value, Rounding rounding = Rounding::HalfUp);
     // A number in the Brazilian form, as people type it: optional sign and
     // "R$", blanks ignored; "," is the decimal separator; "." groups thousands
-    // when exactly three digits follow it ("1.234,56", "1.234"), and is the
-    // decimal separator when it is the only separator and one or two digits
-    // follow ("80.50", "0.5": a numeric keypad's key). Anything else (letters,
+    // when exactly three digits follow it and the first group does not start
+    // with a zero ("1.234,56", "1.234"), and is the decimal separator when it
+    // is the only separator and one or two digits follow ("80.50", "0.5": a
+    // numeric keypad's key) or the digits before it start with a zero ("0.500"
+    // is 0,500, never 500). Anything else (letters,
     // exponents, two decimal separators, "1,234.56") is not a number. Decimals
     // beyond four round half up.
     using Reading = MoneyReading;
@@ -106,6 +108,7 @@ struct MoneyReading
     Status status = Empty;
     Money value;
     int decimals = 0;   // decimal digits typed
+    bool grouped = false;   // a point grouped thousands ("1.234")
 };
 
 QDebug operator<<(QDebug debug, Money money);

@@ -35,6 +35,13 @@ RegraNumero RegraNumero::Quantidade()
     return r;
 }
 
+RegraNumero RegraNumero::QuantidadeDeItem()
+{
+    RegraNumero r = Quantidade();
+    r.deItem = true;
+    return r;
+}
+
 LeituraNumero LerNumero(QStringView texto, const RegraNumero &regra, const QString &campo)
 {
     LeituraNumero l;
@@ -54,6 +61,15 @@ LeituraNumero LerNumero(QStringView texto, const RegraNumero &regra, const QStri
     case Money::Reading::Ok:
         if (r.decimals > regra.decimais) {
             l.erro = Refusal(regra, campo, texto, QStringLiteral("Use no máximo %1 casas decimais.").arg(regra.decimais));
+            return l;
+        }
+        if (regra.deItem && r.grouped && r.decimals == 0) {
+            l.erro = Refusal(regra, campo, texto,
+                             QStringLiteral("Numa quantidade, digite os milhares sem ponto (2000) e os decimais com vírgula (2,5)."));
+            return l;
+        }
+        if (r.value.isZero() && regra.deItem) {
+            l.erro = Refusal(regra, campo, texto, QStringLiteral("A quantidade deve ser maior que zero."));
             return l;
         }
         if (r.value.isNegative() && !regra.negativo) {

@@ -16,6 +16,7 @@ struct RegraNumero
     bool negativo = false;    // a minus sign is taken
     Money limite;             // the largest magnitude taken
     bool quantidade = false;  // messages speak of a quantity, not a value
+    bool deItem = false;      // an item's quantity: zero and an ambiguous point refused
 
     // Amounts of money: two decimals, from 0 to 999.999.999,99. A double
     // column keeps every cent of that exactly, and the money type sums close
@@ -25,6 +26,10 @@ struct RegraNumero
     static RegraNumero MoedaComSinal();
     // Quantities: four decimals, from 0 to 9.999.999,9999.
     static RegraNumero Quantidade();
+    // The quantity of an item sold: the same, above zero; and a point followed
+    // by three digits with no comma ("2.000"), which could be thousands or
+    // decimals there, is refused, never guessed.
+    static RegraNumero QuantidadeDeItem();
 };
 
 // What was typed, read by a rule.

@@ -154,17 +154,36 @@ private slots:
             QVERIFY2(!doc.find(n), n);
     }
 
-    // The instalment is marked printed only when the receipt was printed or
-    // saved, and only that instalment.
+    // The receipt's row (the instalment, or the counter sale) is marked printed
+    // only when the receipt was printed or saved, and only that row.
+    void reciboMarcaImpresso_data()
+    {
+        QTest::addColumn<bool>("avulso");
+        QTest::addColumn<QString>("impresso");
+        QTest::addColumn<QString>("outro");
+        QTest::newRow("instalment") << false << "SELECT IMPRESSO FROM PAGTOS WHERE IDPAGTO = 11"
+                                    << "SELECT IMPRESSO FROM PAGTOS WHERE IDPAGTO = 12";
+        QTest::newRow("counter sale") << true << "SELECT IMPRESSO FROM PEDIDOS WHERE IDPEDIDO = 8"
+                                      << "SELECT IMPRESSO FROM PEDIDOS WHERE IDPEDIDO = 7";
+    }
     void reciboMarcaImpresso()
     {
+        QFETCH(bool, avulso);
+        QFETCH(QString, impresso);
+        QFETCH(QString, outro);
         sql("UPDATE PAGTOS SET IMPRESSO = 'False'");
+        sql("UPDATE PEDIDOS SET IMPRESSO = 'False'");
+        const auto imprimir = [avulso] {
+            if (avulso)
+                acImprimirRecibo2ViasAvulso(8);
+            else
+                acImprimirRecibo2Vias(7, 11);
+        };
         {
             ModalScript fechar;
-            acImprimirRecibo2Vias(7, 11);
+            imprimir();
         }
-        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), "SELECT IMPRESSO FROM PAGTOS WHERE IDPAGTO = 11").toString(),
-                 QString("False"));
+        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), impresso).toString(), QString("False"));
         {
             const QString arquivo = m_dir.filePath("salvo.pdf");
             ModalScript salvar;
@@ -174,12 +193,10 @@ private slots:
                 p->botaoSalvarPdfClick();
                 p->reject();
             };
-            acImprimirRecibo2Vias(7, 11);
+            imprimir();
         }
-        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), "SELECT IMPRESSO FROM PAGTOS WHERE IDPAGTO = 11").toString(),
-                 QString("True"));
-        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), "SELECT IMPRESSO FROM PAGTOS WHERE IDPAGTO = 12").toString(),
-                 QString("False"));
+        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), impresso).toString(), QString("True"));
+        QCOMPARE(Sql::scalar(m_amb->dm.zcFirebird(), outro).toString(), QString("False"));
     }
 
     void orcamentoPdf()

@@ -135,6 +135,36 @@ private slots:
         QCOMPARE(lancada(42), QStringLiteral("False"));
     }
 
+    // The debit must fit a cash row (the kept balance leaves larger ones out):
+    // beyond it, refused naming the fields, nothing posted.
+    void valorAlemDoCaixa_data()
+    {
+        QTest::addColumn<double>("extras");
+        QTest::addColumn<bool>("pago");
+        QTest::newRow("net at the limit") << 300.0 << true;
+        QTest::newRow("net beyond the limit") << 999999999.99 << false;
+    }
+    void valorAlemDoCaixa()
+    {
+        QFETCH(double, extras);
+        QFETCH(bool, pago);
+        folha(42, "False", 999999999.99);
+        Sql::exec(db(), "UPDATE FOLHAPAG SET VLRHORAEXTRA = ? WHERE IDFOLHAPAG = 42", {extras});
+        abrir();
+        QCOMPARE(dm().PagarFolhaPagto(), pago);
+        if (pago) {
+            QCOMPARE(prompt().texts(), QStringList{"Pagamento efetuado !"});
+            QCOMPARE(Sql::scalar(db(), "SELECT VALORDEBITO FROM CAIXA").toDouble(), 999999999.99);
+        } else {
+            QCOMPARE(prompt().texts(),
+                     QStringList{"Valor inválido em \"Valor Líquido\": R$ 1.999.999.699,98\rO maior valor aceito num lançamento "
+                                 "do caixa é R$ 999.999.999,99.\rCorrija \"Salário-base\", \"H. Extras\", \"Adicional\" ou "
+                                 "\"Outros - Pagamentos\".\rNada foi lançado."});
+            QCOMPARE(linhasCaixa(), 0);
+            QCOMPARE(lancada(42), QStringLiteral("False"));
+        }
+    }
+
     void folhaVaziaNaoPaga()
     {
         abrir();

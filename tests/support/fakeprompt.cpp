@@ -1,5 +1,7 @@
 #include "support/fakeprompt.h"
 
+#include <utility>
+
 FakePrompt::FakePrompt() : m_previous(&Prompt::instance())
 {
     Prompt::setInstance(this);
@@ -13,6 +15,8 @@ FakePrompt::~FakePrompt()
 Prompt::Button FakePrompt::show(const Request &request)
 {
     shown.append(request);
+    if (enquantoPergunta)
+        std::exchange(enquantoPergunta, {})();
     if (answers.isEmpty()) {
         ++unscripted;
         return effectiveDefault(request);

@@ -3,6 +3,7 @@
 #include "ground/prompt.h"
 
 #include <QList>
+#include <functional>
 #include <QStringList>
 
 // A scripted prompt: installs itself for its lifetime, records every request
@@ -24,6 +25,9 @@ public:
     QList<Request> shown;
     QList<Button> answers;
     int unscripted = 0;
+    // Run once, at the next box, before it is answered: what another
+    // workstation does while the question is on screen.
+    std::function<void()> enquantoPergunta;
 
 private:
     Prompt *m_previous;

@@ -391,8 +391,6 @@ void TdmZUV::AbrirBaseDados()
 {
     if (!conectado())
         Conectar();
-    // The opening's reads share one read transaction.
-    const Sql::Leitura leitura(zcFirebird());
     AtualizadorEsquema atualizador(zcFirebird());
     // Not a database of the program (or one left half made): said plainly, not by the
     // engine's failure on the first upgrade statement.
@@ -402,45 +400,53 @@ void TdmZUV::AbrirBaseDados()
                                      "ainda sem dados, apague esse arquivo e o arquivo rede.ini da pasta do programa "
                                      "e inicie o programa novamente, para que um banco de dados novo seja criado.")
                           .arg(QDir::toNativeSeparators(zcFirebird().databaseName())));
-    atualizador.ExecutarPassos();
+    {
+        // The opening's reads share one read transaction.
+        const Sql::Leitura leitura(zcFirebird());
+        atualizador.ExecutarPassos();
 
-    tbConfig->open();
-    tbEmpresa->open();
+        tbConfig->open();
+        tbEmpresa->open();
 
-    tbCadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
-    tbCadastro->open();
+        tbCadastro->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
+        tbCadastro->open();
 
-    const QString ordem = tbConfig->isEmpty() ? QString() : tbConfig->fieldByName(QStringLiteral("ORDEMESTOQUE"))->asString();
-    tbEstoque->setSQL(ordem == QStringLiteral("CÓDIGO") ? QStringLiteral("SELECT * FROM estoque ORDER by codigo")
-                                                        : QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"));
+        const QString ordem = tbConfig->isEmpty() ? QString() : tbConfig->fieldByName(QStringLiteral("ORDEMESTOQUE"))->asString();
+        tbEstoque->setSQL(ordem == QStringLiteral("CÓDIGO") ? QStringLiteral("SELECT * FROM estoque ORDER by codigo")
+                                                            : QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"));
 
-    const QDate hoje = QDate::currentDate();
-    tbPedidoAvulso->setSQL(QStringLiteral("SELECT * FROM pedidos WHERE (IDCADASTRO IS NULL) AND DATAPEDIDO >= ")
-                           + dataSql(hoje.addDays(-DiasPedidoAvulso())) + QStringLiteral(" ORDER BY IDPEDIDO DESC"));
+        const QDate hoje = QDate::currentDate();
+        tbPedidoAvulso->setSQL(QStringLiteral("SELECT * FROM pedidos WHERE (IDCADASTRO IS NULL) AND DATAPEDIDO >= ")
+                               + dataSql(hoje.addDays(-DiasPedidoAvulso())) + QStringLiteral(" ORDER BY IDPEDIDO DESC"));
 
-    for (DataSet *ds : {dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions})
-        ds->open();
+        for (DataSet *ds : {dbGroups, dbGroupAccess, dbGroupMembership, dbUsers, dbUserAccess, dbPermissions})
+            ds->open();
 
-    if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
-        AtualizarLoginsUsuarios();
-        // A zuv.ini that cannot be written (damaged, told at start-up) must not stop
-        // the opening: the upgrade, which changes nothing twice, runs again next time.
-        try {
-            GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
-        } catch (const ZuvError &e) {
-            qWarning("%s", qPrintable(e.message()));
+        if (LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado")) != QLatin1String("1")) {
+            AtualizarLoginsUsuarios();
+            // A zuv.ini that cannot be written (damaged, told at start-up) must not stop
+            // the opening: the upgrade, which changes nothing twice, runs again next time.
+            try {
+                GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"), QStringLiteral("1"));
+            } catch (const ZuvError &e) {
+                qWarning("%s", qPrintable(e.message()));
+            }
         }
+
+        const QDate inicio(hoje.year(), hoje.month(), 1);
+        const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
+        qryCaixa->setSQL(QStringLiteral("SELECT * FROM Caixa WHERE (DataVencimento >= ") + dataSql(inicio) + QStringLiteral(") ")
+                         + QStringLiteral("AND (DataVencimento <= ") + dataSql(fim) + QStringLiteral(") ")
+                         + QStringLiteral("ORDER BY DataVencimento"));
+
+        atualizador.VerificarMateriaPrima();
     }
-
-    const QDate inicio(hoje.year(), hoje.month(), 1);
-    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
-    qryCaixa->setSQL(QStringLiteral("SELECT * FROM Caixa WHERE (DataVencimento >= ") + dataSql(inicio) + QStringLiteral(") ")
-                     + QStringLiteral("AND (DataVencimento <= ") + dataSql(fim) + QStringLiteral(") ")
-                     + QStringLiteral("ORDER BY DataVencimento"));
-
-    atualizador.VerificarTriggers();
-    atualizador.VerificarMateriaPrima();
-    atualizador.VerificarSaldoCaixa();
+    // Counts the other attachments afresh at each try: outside the shared read.
+    if (!atualizador.ExecutarGatilhos()) {
+        FecharArquivos();
+        throw ZuvError(QStringLiteral("O banco de dados não foi atualizado e não foi aberto.\r"
+                                      "Feche o ZUV nas outras estações e abra o banco de dados novamente."));
+    }
 
     tbEstoque->open();
     tbItemEstoque->open();

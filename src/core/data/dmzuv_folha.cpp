@@ -46,6 +46,14 @@ bool TdmZUV::PagarFolhaPagto()
         Prompt::warning(QStringLiteral("Valor líquido inválido!"));
         return false;
     }
+    // The debit must fit a cash row: the payments' fields are what to correct.
+    if (liquido() > LivroCaixa::MaiorValor()) {
+        Prompt::warning(QStringLiteral("Valor inválido em \"Valor Líquido\": ") + liquido().toCurrencyString()
+                        + QStringLiteral("\rO maior valor aceito num lançamento do caixa é ") + LivroCaixa::MaiorValor().toCurrencyString()
+                        + QStringLiteral(".\rCorrija \"Salário-base\", \"H. Extras\", \"Adicional\" ou \"Outros - Pagamentos\".\r"
+                                         "Nada foi lançado."));
+        return false;
+    }
     if (folha->isEditing())
         folha->post();
     // Checked before any write: plain SQL passes no data-set guard.

@@ -6,6 +6,7 @@
 #include "ground/sql.h"
 #include "core/util/sharedparams.h"
 #include "core/util/checkdigits.h"
+#include "core/util/datasetroutines.h"
 #include "ground/money.h"
 
 #include <QDate>
@@ -57,6 +58,19 @@ void totaisDoPedido(DataSet &pedido)
         throw Sql::RegistroAlterado(QStringLiteral("Pedido já marcado como RECEBIDO!\rNão é possível alterar!"), QString());
     pedido.fieldByName(QStringLiteral("VALORPEDIDO"))->setValue(t.subtotal.toDouble());
     pedido.fieldByName(QStringLiteral("VALORTOTAL"))->setValue(t.total.toDouble());
+}
+
+// A discount beyond the amount (plus its addition) would save a negative total,
+// which no receipt can take: the refusal, or nothing.
+QString DescontoAlem(const DataSet &ds, const char *base, const QString &oQue)
+{
+    const Money valor = Dinheiro(&ds, base) + Dinheiro(&ds, "VALORACRESCIMO");
+    const Money desconto = Dinheiro(&ds, "VALORDESCONTO");
+    if (desconto <= valor)
+        return QString();
+    return (QStringLiteral("Valor inválido em \"Desconto\": ") + desconto.toCurrencyString()
+                        + QStringLiteral("\rO desconto não pode ser maior que ") + oQue + QStringLiteral(" (")
+                        + valor.toCurrencyString() + QStringLiteral(")."));
 }
 
 // Receiving creates orders as part of a receipt: those are not audited as inclusions.
@@ -179,6 +193,8 @@ void TdmZUV::tbPedidoAvulsoNewRecord(DataSet &ds)
 void TdmZUV::tbPedidoAvulsoBeforePost(DataSet &ds)
 {
     GuardaLeitura();
+    if (const QString recusa = DescontoAlem(ds, "VALORPEDIDO", QStringLiteral("o valor dos itens mais o acréscimo")); !recusa.isEmpty())
+        Recusar(recusa);
     ds.fieldByName(QStringLiteral("DATAALTERACAO"))->setValue(QDate::currentDate());
     parcelasPadrao(ds);
     // A counter sale is billed on the day it is made.
@@ -223,6 +239,8 @@ void TdmZUV::tbPagtoNewRecord(DataSet &ds)
 void TdmZUV::tbPagtoBeforePost(DataSet &ds)
 {
     GuardaLeitura();
+    if (const QString recusa = DescontoAlem(ds, "VALOR", QStringLiteral("o valor da parcela mais o acréscimo")); !recusa.isEmpty())
+        Recusar(recusa);
     CarimbarUsuario(ds, QStringLiteral("ATENDENTE"), true);
 }
 

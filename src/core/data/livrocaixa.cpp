@@ -1,5 +1,7 @@
 #include "core/data/livrocaixa.h"
 #include "ground/sql.h"
+#include "ground/valordigitado.h"
+#include "ground/zuverror.h"
 
 #include <QHash>
 
@@ -85,8 +87,18 @@ int TamanhoColuna(const QString &coluna)
     return tamanhos.value(coluna.toUpper(), 0x7fffffff);
 }
 
+Money MaiorValor()
+{
+    return RegraNumero::Moeda().limite;
+}
+
 int Lancar(const QSqlDatabase &db, const Lancamento &l)
 {
+    for (const Money v : {l.credito, l.debito})
+        if (v.abs() > MaiorValor())
+            throw ValorRecusado(QStringLiteral("O valor do lançamento no caixa é maior que o aceito: ") + v.toCurrencyString()
+                                + QStringLiteral("\rO maior valor aceito é ") + MaiorValor().toCurrencyString()
+                                + QStringLiteral(".\rNada foi lançado."));
     return Sql::transacao(db, [&] {
         const int id = Sql::scalar(db, QStringLiteral("SELECT CAST(GEN_ID(CAIXA_IDCAIXA_GEN, 1) AS INTEGER) FROM RDB$DATABASE")).toInt();
         Sql::exec(db,
@@ -173,7 +185,7 @@ int Excluir(const QSqlDatabase &db, const QList<Linha> &ls)
 
 namespace {
 // A stored amount in ten-thousandths, nothing when beyond what an entry takes
-// (the same rule as the trigger that keeps the balance).
+// (the same rule as the trigger that keeps the balance; MaiorValor()).
 QString emDecimos(const char *coluna)
 {
     return QStringLiteral("CASE WHEN ABS(%1) <= 999999999.99 THEN CAST(ROUND(%1 * 10000, 0) AS BIGINT) ELSE 0 END")

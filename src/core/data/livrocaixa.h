@@ -33,7 +33,11 @@ struct Lancamento
 QString HistoricoRecebimento(int idPedido, bool avulso);
 QString CategoriaRecebimento(bool avulso);
 
-// Inserts the row; answers its key.
+// The largest amount a cash row takes (the cash entry's and the kept balance's limit).
+Money MaiorValor();
+
+// Inserts the row; answers its key. An amount beyond MaiorValor() is refused
+// (ValorRecusado) and nothing is written.
 int Lancar(const QSqlDatabase &db, const Lancamento &l);
 
 // A row found for a payment.

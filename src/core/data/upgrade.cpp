@@ -2,6 +2,7 @@
 #include "ground/firebird.h"
 #include "core/data/livrocaixa.h"
 #include "ground/sql.h"
+#include "ground/prompt.h"
 #include "ground/zuverror.h"
 
 #include <QRegularExpression>
@@ -226,18 +227,53 @@ void AtualizadorEsquema::CriarTrigger(const QString &nome, const QString &tabela
     criar([&] { return TriggerExiste(nome); }, [&] { executar(sql); });
 }
 
+namespace {
+struct GatilhoChave { const char *nome, *tabela, *gerador, *chave; };
+const GatilhoChave kGatilhosChave[] = {
+    {"BI_CADASTRO_IDCADASTRO", "CADASTRO", "CADASTRO_IDCADASTRO_GEN", "IDCADASTRO"},
+    {"BI_GROUPS_GROUPID", "GROUPS", "GEN_GROUPID", "GROUPID"},
+    {"BI_USERACCESS_ID", "USERACCESS", "GEN_USERACCESSID", "ID"},
+    {"BI_USERS_USERID", "USERS", "GEN_USERID", "USERID"},
+};
+const QString kGatilhoSaldo = QStringLiteral("AIUD_CAIXA_SALDO");
+} // namespace
+
 void AtualizadorEsquema::VerificarTriggers()
 {
-    struct T { const char *nome, *tabela, *gerador, *chave; };
-    static const T triggers[] = {
-        {"BI_CADASTRO_IDCADASTRO", "CADASTRO", "CADASTRO_IDCADASTRO_GEN", "IDCADASTRO"},
-        {"BI_GROUPS_GROUPID", "GROUPS", "GEN_GROUPID", "GROUPID"},
-        {"BI_USERACCESS_ID", "USERACCESS", "GEN_USERACCESSID", "ID"},
-        {"BI_USERS_USERID", "USERS", "GEN_USERID", "USERID"},
-    };
-    for (const T &t : triggers)
+    for (const GatilhoChave &t : kGatilhosChave)
         CriarTrigger(QString::fromLatin1(t.nome), QString::fromLatin1(t.tabela), QString::fromLatin1(t.gerador),
                      QString::fromLatin1(t.chave));
+}
+
+bool AtualizadorEsquema::FaltamGatilhos() const
+{
+    for (const GatilhoChave &t : kGatilhosChave)
+        if (!TriggerExiste(QString::fromLatin1(t.nome)))
+            return true;
+    return !TriggerExiste(kGatilhoSaldo);
+}
+
+bool AtualizadorEsquema::ExecutarGatilhos()
+{
+    if (!FaltamGatilhos())
+        return true;
+    for (;;) {
+        const int outras = OutrasConexoes(m_db);
+        if (outras == 0)
+            break;
+        const QString texto =
+            QStringLiteral("O banco de dados precisa ser atualizado, e isso só pode ser feito com apenas esta estação conectada.\r")
+            + (outras == 1 ? QStringLiteral("Há 1 outra estação conectada agora.")
+                           : QStringLiteral("Há %1 outras estações conectadas agora.").arg(outras))
+            + QStringLiteral("\r\rFeche o ZUV nas outras estações e clique em \"Tentar novamente\".");
+        if (Prompt::ask(Prompt::Kind::Warning, texto, Prompt::Yes | Prompt::No,
+                        {QStringLiteral("Tentar novamente"), QStringLiteral("Cancelar")}, QString(), Prompt::Yes)
+            != Prompt::Yes)
+            return false;
+    }
+    VerificarTriggers();
+    VerificarSaldoCaixa();
+    return true;
 }
 
 void AtualizadorEsquema::VerificarMateriaPrima()
@@ -254,7 +290,7 @@ void AtualizadorEsquema::VerificarMateriaPrima()
 
 void AtualizadorEsquema::VerificarSaldoCaixa()
 {
-    const QString gatilho = QStringLiteral("AIUD_CAIXA_SALDO");
+    const QString &gatilho = kGatilhoSaldo;
     // Every start asks only this; the rest runs once.
     if (TriggerExiste(gatilho))
         return;

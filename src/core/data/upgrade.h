@@ -29,6 +29,16 @@ public:
     // The kept cash balance: its table, and its trigger together with the sums
     // of the rows already there.
     void VerificarSaldoCaixa();
+    // Whether a step that adds a trigger is still to run.
+    bool FaltamGatilhos() const;
+    // The steps that add triggers (VerificarTriggers, VerificarSaldoCaixa), run
+    // only while no other workstation is attached: one attached keeps inserting
+    // through statements prepared before the trigger, and a row it commits while
+    // the balance is filled would never be counted. Until then the user is told
+    // why it waits and may try again; false when given up (nothing run).
+    // Call it outside a Sql::Leitura (OutrasConexoes).
+    bool ExecutarGatilhos();
+
     // Upper-cases login names once; rows that cannot change are left as they are.
     void AtualizarLoginsUsuarios();
 

@@ -23,6 +23,16 @@ bool recebida(DataSet *pagto)
 
 enum class Geracao { Gerada, TotalInvalido, HaRecebidas, HaPagamentos };
 
+// Whether an instalment (IDPAGTO) or any of an order's (IDPEDIDO) is received
+// or has a partial payment: deleting it would leave its cash rows paying nothing.
+bool ComPagamento(const QSqlDatabase &db, const char *coluna, const QVariant &id)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE %1 = ? AND "
+                                          "(COALESCE(VALORPAGO, 0) > 0 OR RECEBIDO = 'True')")
+                               .arg(QLatin1String(coluna)),
+                       {id}).toInt() > 0;
+}
+
 } // namespace
 
 QList<Plano> PlanoParcelas(Money total, int n, const QDate &primeiro)
@@ -213,11 +223,7 @@ bool ExcluirParcela(TdmZUV &dm)
     const QVariant idPagto = Campo(g, "IDPAGTO")->value();
     const QString comPagamento = QStringLiteral("Esta parcela tem valores já RECEBIDOS (saldo DEVEDOR)!\r"
                                                 "Faça o ESTORNO antes de excluí-la.");
-    const auto pago = [&] {
-        return Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPAGTO = ? AND "
-                                              "(COALESCE(VALORPAGO, 0) > 0 OR RECEBIDO = 'True')"),
-                           {idPagto}).toInt() > 0;
-    };
+    const auto pago = [&] { return ComPagamento(db, "IDPAGTO", idPagto); };
     if (pago()) {
         Prompt::error(comPagamento);
         return false;
@@ -253,15 +259,14 @@ bool ApagarParcelas(TdmZUV &dm)
     DataSet *p = dm.tbPedido;
     const QVariant idPedido = Campo(p, "IDPEDIDO")->value();
     const QSqlDatabase db = dm.zcFirebird();
-    const bool haRecebidas =
-        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"), {idPedido})
-            .toInt() > 0;
-    if (haRecebidas
-        && Prompt::ask(Prompt::Kind::Warning,
-                       QStringLiteral("Existem parcelas já RECEBIDAS!\r\rDeseja continuar com a exclusão?\r(Esta opção não "
-                                      "apagará as informações do caixa.)"),
-                       Prompt::Yes | Prompt::No) != Prompt::Yes)
+    // Reversed first, as "Excluir" asks.
+    const QString recusa = QStringLiteral("Existem parcelas já RECEBIDAS ou com valores RECEBIDOS (saldo DEVEDOR)!\r"
+                                          "Faça o ESTORNO antes de apagar as parcelas.");
+    const auto pagas = [&] { return ComPagamento(db, "IDPEDIDO", idPedido); };
+    if (pagas()) {
+        Prompt::error(recusa);
         return false;
+    }
     if (Prompt::ask(Prompt::Kind::Warning,
                     QStringLiteral("Esta opção irá apagar TODAS as parcelas de pagamentos!\rConfirma a exclusão?"),
                     Prompt::Yes | Prompt::No) != Prompt::Yes)
@@ -270,14 +275,21 @@ bool ApagarParcelas(TdmZUV &dm)
         return false;
     if (p->isEditing())
         p->post();
-    Sql::transacao(db, [&] {
+    // Decided again under the order's lock: a receipt taken meanwhile stops it.
+    const bool apagadas = Sql::transacao(db, [&] {
+        Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK"), {idPedido});
+        if (pagas())
+            return false;
         Sql::exec(db, QStringLiteral("DELETE FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido});
         Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False' WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
                   {idPedido});
+        return true;
     });
     g->refresh();
     p->refresh();
-    return true;
+    if (!apagadas)
+        Prompt::error(recusa);
+    return apagadas;
 }
 
 bool TotalizarParcelaClick(TdmZUV &dm)

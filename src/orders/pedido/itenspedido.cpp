@@ -235,14 +235,22 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
     return true;
 }
 
+bool LocalizarProduto(DataSet *produtos, const CodigoDigitado &codigo)
+{
+    const QString coluna = codigo.barras ? QStringLiteral("CODIGOBARRAS") : QStringLiteral("CODIGO");
+    if (!produtos->active())
+        produtos->open();
+    else if (produtos->locate(coluna, codigo.texto))
+        return true;
+    else
+        produtos->refresh();
+    return produtos->locate(coluna, codigo.texto);
+}
+
 bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado)
 {
     if (!digitado.isEmpty()) {
-        const CodigoDigitado codigo = ClassificarCodigo(digitado);
-        DataSet *produtos = dm.tbEstoque;
-        if (!produtos->active())
-            produtos->open();
-        if (produtos->locate(codigo.barras ? QStringLiteral("CODIGOBARRAS") : QStringLiteral("CODIGO"), codigo.texto)) {
+        if (LocalizarProduto(dm.tbEstoque, ClassificarCodigo(digitado))) {
             IncluirPorCodigo(dm, haPedido, digitado);
             return false;
         }

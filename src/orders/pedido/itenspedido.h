@@ -21,6 +21,10 @@ struct CodigoDigitado
     QString texto;   // what is searched
 };
 CodigoDigitado ClassificarCodigo(const QString &digitado);
+// Moves the product list to the product of the code. Not found in the list as
+// it was read, it is read again first: a product registered at another
+// workstation is found without restarting.
+bool LocalizarProduto(DataSet *produtos, const CodigoDigitado &codigo);
 
 // What an order must be for its items to change: the refusal's text for an order
 // with these RECEBIDO and STATUS values, empty when the change may go on.

@@ -15,7 +15,6 @@
 #include "ground/prompt.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +59,11 @@ void TTelaListaProdutos::FormCreate()
 {
     if (!dmZUV->tbMateriaPrima->active())
         dmZUV->tbMateriaPrima->open();
+    // Read anew: products registered at other workstations are listed too.
     if (!dmZUV->tbEstoque->active())
         dmZUV->tbEstoque->open();
+    else if (!dmZUV->tbEstoque->isEditing())
+        dmZUV->tbEstoque->refresh();
     dmZUV->tbEstoque->setFiltered(true);
     if (LerIni(QStringLiteral("zuv"), kSecao, kAtacado) == QLatin1String("1"))
         aocbAtacado->setChecked(true);
@@ -257,7 +259,7 @@ void TTelaListaProdutos::CalculadoraM21Click()
             return;
     }
     if (CalculadoraM2::AreaM2 > 0) {
-        campoQuantidade->setValue(CalculadoraM2::AreaM2);
+        campoQuantidade->setValor(Money::fromDouble(CalculadoraM2::AreaM2));
         bbIncluir->setFocus();
     }
     ceAcabamento->setText(ListaProdutos::TextoMedidas(ceAcabamento->text(), CalculadoraM2::AlturaCm,
@@ -266,12 +268,15 @@ void TTelaListaProdutos::CalculadoraM21Click()
 
 void TTelaListaProdutos::IncluirItem1Click()
 {
+    const std::optional<Money> quantidade = campoQuantidade->lerValor();
+    if (!quantidade)
+        return;
     const std::optional<Money> valorUnitario = campoValor->lerValor();
     if (!valorUnitario)
         return;
     ListaProdutos::Inclusao inclusao;
     inclusao.codigo = campoCodigo->text();
-    inclusao.quantidade = campoQuantidade->value();
+    inclusao.quantidade = quantidade->toDouble();
     inclusao.valorUnitario = *valorUnitario;
     inclusao.formato = ceFormato->text();
     inclusao.acabamento = ceAcabamento->text();
@@ -287,7 +292,7 @@ void TTelaListaProdutos::IncluirItem1Click()
     campoCodigo->clear();
     ceAcabamento->clear();
     ceFormato->clear();
-    campoQuantidade->setValue(1);
+    campoQuantidade->setText(QStringLiteral("1"));
     campoCodigo->setFocus();
 }
 

@@ -9,7 +9,6 @@ class DbEdit;
 class DbGrid;
 class DbLabel;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -61,7 +60,7 @@ public:
     QLineEdit *campoCodigo, *ceFormato, *ceAcabamento;
     DbEdit *campoValor;
     QToolButton *botaoFormato, *botaoAcabamento;
-    QDoubleSpinBox *campoQuantidade;
+    DbEdit *campoQuantidade;
     QSpinBox *JvseVias;
     QCheckBox *aocbAtacado;
     QPushButton *bbIncluir, *bbLocalizar, *botaoCalculadora, *botaoM2, *botaoFechar;

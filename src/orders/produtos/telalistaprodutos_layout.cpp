@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,10 +103,11 @@ void TTelaListaProdutos::montarTela()
     campoCodigo = nomear(new QLineEdit, "campoCodigo");
     campoCodigo->installEventFilter(this);
     entrada->addRow(QStringLiteral("Informe o Código"), campoCodigo);
-    campoQuantidade = nomear(new QDoubleSpinBox, "campoQuantidade");
-    campoQuantidade->setDecimals(4);
-    campoQuantidade->setRange(0, 999999);
-    campoQuantidade->setValue(1);
+    campoQuantidade = nomear(new DbEdit, "campoQuantidade");
+    campoQuantidade->setRegraNumero(RegraNumero::QuantidadeDeItem());
+    campoQuantidade->setRotulo(QStringLiteral("Quantidade"));
+    campoQuantidade->setText(QStringLiteral("1"));
+    campoQuantidade->setAlignment(Qt::AlignRight);
     entrada->addRow(QStringLiteral("Quantidade"), campoQuantidade);
     campoValor = nomear(new DbEdit, "campoValor");
     campoValor->setRegraNumero(RegraNumero::Moeda());

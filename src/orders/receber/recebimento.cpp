@@ -42,20 +42,29 @@ QVariantMap TravarPedido(const QSqlDatabase &db, int idPedido)
     return linha(db, QStringLiteral("SELECT * FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK"), {idPedido});
 }
 
-// What is due on an instalment: its total (or value less discount plus
-// addition while no total was set) less what was paid.
-Money DevidoParcela(const QVariantMap &g)
+// An instalment's total: VALORTOTAL, or value less discount plus addition
+// while no total was set.
+Money TotalParcela(const QVariantMap &g)
 {
-    Money total = dinheiro(g.value(QStringLiteral("VALORTOTAL")));
-    if (total.isZero())
-        total = dinheiro(g.value(QStringLiteral("VALOR"))) - dinheiro(g.value(QStringLiteral("VALORDESCONTO")))
-                + dinheiro(g.value(QStringLiteral("VALORACRESCIMO")));
-    return total - dinheiro(g.value(QStringLiteral("VALORPAGO")));
+    const Money total = dinheiro(g.value(QStringLiteral("VALORTOTAL")));
+    if (!total.isZero())
+        return total;
+    return dinheiro(g.value(QStringLiteral("VALOR"))) - dinheiro(g.value(QStringLiteral("VALORDESCONTO")))
+           + dinheiro(g.value(QStringLiteral("VALORACRESCIMO")));
 }
 
-bool Mudou(const std::optional<Money> &visto, const QVariant &pago)
+// The row's total or paid value is no longer what the window showed (or
+// `mudou` says so): Alterado, with the amounts as they are now.
+bool MudouDesdeAJanela(const Entrada &e, Money total, Money pago, Resultado &r, bool mudou = false)
 {
-    return visto && *visto != dinheiro(pago);
+    mudou = mudou || (e.pagoVisto && *e.pagoVisto != pago) || (e.totalVisto && *e.totalVisto != total);
+    if (!mudou)
+        return false;
+    r.situacao = Situacao::Alterado;
+    r.totalAtual = total;
+    r.pagoAtual = pago;
+    r.devidoAtual = total - pago;
+    return true;
 }
 
 void auditar(const Auditor &a, const QString &autor, const QString &acao, const QString &registro, const QString &tabela, int id)
@@ -98,11 +107,8 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
         r.situacao = Situacao::JaRecebido;
         return r;
     }
-    if (Mudou(e.pagoVisto, g.value(QStringLiteral("VALORPAGO")))) {
-        r.situacao = Situacao::Alterado;
-        r.devidoAtual = DevidoParcela(g);
+    if (MudouDesdeAJanela(e, TotalParcela(g), dinheiro(g.value(QStringLiteral("VALORPAGO"))), r))
         return r;
-    }
     const Money valor = ValorDoRecebimento(e);
     ValorValido(valor);
     // RECEBIDO first: it compares with the value paid before this receipt.
@@ -197,11 +203,20 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
         return r;
     }
     const Money pagoAntes = dinheiro(o.value(QStringLiteral("VALORPAGO")));
+    const Money total = dinheiro(o.value(QStringLiteral("VALORTOTAL")));
     // By number only an order with nothing paid yet is received (checked when it was found).
-    if (Mudou(e.pagoVisto, o.value(QStringLiteral("VALORPAGO"))) || (e.modo != ModoAvulso && !pagoAntes.isZero())) {
-        r.situacao = Situacao::Alterado;
-        r.devidoAtual = dinheiro(o.value(QStringLiteral("VALORTOTAL"))) - pagoAntes;
+    if (MudouDesdeAJanela(e, total, pagoAntes, r, e.modo != ModoAvulso && !pagoAntes.isZero()))
         return r;
+    // By number every instalment is paid whole: they must make up the total.
+    if (e.modo == ModoPedidoNumero) {
+        int quantas = 0;
+        const Money soma = SomaDasParcelas(db, e.id, &quantas);
+        if (quantas > 0 && soma != total) {
+            r.situacao = Situacao::ParcelasDiferentes;
+            r.totalAtual = total;
+            r.somaParcelas = soma;
+            return r;
+        }
     }
     const Money valor = ValorDoRecebimento(e);
     ValorValido(valor);
@@ -300,6 +315,26 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
 
 } // namespace
 
+Money SomaDasParcelas(const QSqlDatabase &db, int idPedido, int *quantas)
+{
+    Money soma;
+    const auto linhas = Sql::records(db, QStringLiteral("SELECT VALOR, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL FROM PAGTOS "
+                                                         "WHERE IDPEDIDO = ?"),
+                                     {idPedido});
+    for (const QVariantMap &g : linhas)
+        soma += TotalParcela(g);
+    if (quantas)
+        *quantas = int(linhas.size());
+    return soma;
+}
+
+QString TextoParcelasDiferentes(Money total, Money soma)
+{
+    return QStringLiteral("As parcelas deste pedido não somam o seu valor total!\rValor total do pedido: ") + total.toCurrencyString()
+           + QStringLiteral("\rSoma das parcelas: ") + soma.toCurrencyString()
+           + QStringLiteral("\r\rGere as parcelas novamente na TELA DE CADASTRO do pedido.\rNada foi lançado.");
+}
+
 QString HistoricoPedido(int idPedido, bool avulso)
 {
     return LivroCaixa::HistoricoRecebimento(idPedido, avulso);
@@ -365,8 +400,13 @@ bool PerguntaCaixa(const QString &forma)
     return false;
 }
 
-Resultado Receber(const QSqlDatabase &db, const Entrada &e, const QString &operador, const Auditor &auditar)
+Resultado Receber(const QSqlDatabase &db, const Entrada &entrada, const QString &operador, const Auditor &auditar)
 {
+    // The lookup list's forms may be longer than the orders' and instalments'
+    // column: cut, as the cash row's copy is.
+    static constexpr int kFormaPagamento = 25;
+    Entrada e = entrada;
+    e.forma = entrada.forma.left(kFormaPagamento);
     return Sql::transacao(db, [&] {
         return e.modo == ModoParcela ? ReceberParcela(db, e, operador, auditar) : ReceberPedido(db, e, operador, auditar);
     });
@@ -377,85 +417,108 @@ AlvoEstorno AlvoDoEstorno(const QSqlDatabase &db, int idPagto)
     AlvoEstorno a;
     const QVariantMap g = linha(db, QStringLiteral("SELECT IDPEDIDO, IDCAIXA FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
     const int idPedido = g.value(QStringLiteral("IDPEDIDO")).toInt();
-    // The row of this instalment's own newest receipt; else the row of the order
+    // The rows of this instalment's own receipts; else the row of the order
     // received whole by its number, which every instalment it paid points to.
     const LivroCaixa::Busca propria = LivroCaixa::DaParcela(db, idPagto, idPedido);
     if (propria.situacao == LivroCaixa::Busca::Ambigua) {
         a.ambiguo = true;
     } else if (propria.encontrada()) {
-        a.cx = propria.linhas.first();
+        a.linhas = propria.linhas;
     } else if (const int idCaixaPedido = g.value(QStringLiteral("IDCAIXA")).toInt()) {
         for (const LivroCaixa::Linha &l : LivroCaixa::DoPedidoInteiro(db, idPedido).linhas)
             if (l.idCaixa == idCaixaPedido) {
-                a.cx = l;
+                a.linhas = {l};
                 a.pedidoInteiro = true;
             }
     }
+    if (!a.linhas.isEmpty())
+        a.cx = a.linhas.first();
     return a;
 }
+
+Money AlvoEstorno::creditos() const
+{
+    Money soma;
+    for (const LivroCaixa::Linha &l : linhas)
+        soma += l.credito;
+    return soma;
+}
+
+namespace {
+// A cash row of the reversal went or changed after the question: undo it all.
+struct CaixaMudou {};
+
+QList<int> chaves(const QList<LivroCaixa::Linha> &ls)
+{
+    QList<int> ids;
+    for (const LivroCaixa::Linha &l : ls)
+        ids << l.idCaixa;
+    return ids;
+}
+} // namespace
 
 Estorno DesfazerParcela(const QSqlDatabase &db, int idPagto, const AlvoEstorno &alvo, const QString &autor,
                         const QString &cliente, const Auditor &aud)
 {
-    const LivroCaixa::Linha &cx = alvo.cx;
-    const bool pedidoInteiro = alvo.pedidoInteiro;
-    return Sql::transacao(db, [&] {
-        Estorno f;
-        const QVariant pedidoDaParcela = Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
-        if (!pedidoDaParcela.isValid())
-            return f;
-        const int idPedido = pedidoDaParcela.toInt();
-        TravarPedido(db, idPedido);
-        const QVariantMap atual = linha(db, QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
-        if (atual.value(QStringLiteral("RECEBIDO")).toString() != kTrue)
-            return f;
-        // Decided again on the rows as they are now, under the order's lock: the
-        // receipt shown must still be the one this reversal would undo.
-        const AlvoEstorno agora = AlvoDoEstorno(db, idPagto);
-        if (agora.ambiguo || agora.cx.idCaixa != cx.idCaixa || agora.pedidoInteiro != pedidoInteiro) {
-            f.fim = FimEstorno::Alterado;
-            return f;
-        }
-        LivroCaixa::Linha removida;
-        if (cx.idCaixa) {
-            if (!LivroCaixa::Excluir(db, cx.idCaixa, &removida)) {
+    try {
+        return Sql::transacao(db, [&] {
+            Estorno f;
+            const QVariant pedidoDaParcela = Sql::scalar(db, QStringLiteral("SELECT IDPEDIDO FROM PAGTOS WHERE IDPAGTO = ?"), {idPagto});
+            if (!pedidoDaParcela.isValid())
+                return f;
+            const int idPedido = pedidoDaParcela.toInt();
+            TravarPedido(db, idPedido);
+            const QVariantMap atual =
+                linha(db, QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
+            // A partial payment (DEVEDOR) is reversed as a receipt is.
+            if (atual.value(QStringLiteral("RECEBIDO")).toString() != kTrue
+                && !dinheiro(atual.value(QStringLiteral("VALORPAGO"))).isPositive())
+                return f;
+            // Decided again on the rows as they are now, under the order's lock: the
+            // receipts shown must still be the ones this reversal would undo.
+            const AlvoEstorno agora = AlvoDoEstorno(db, idPagto);
+            if (agora.ambiguo || chaves(agora.linhas) != chaves(alvo.linhas) || agora.pedidoInteiro != alvo.pedidoInteiro) {
                 f.fim = FimEstorno::Alterado;
                 return f;
             }
-            f.caixa = true;
-            f.valor = removida.credito;
-        } else {
-            // No cash row: all that was paid on the instalment.
-            f.valor = dinheiro(atual.value(QStringLiteral("VALORPAGO")));
-        }
-        if (pedidoInteiro) {
-            Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, "
-                                         "VALORDESCONTO = 0, VALORACRESCIMO = 0, VALORTOTAL = VALOR, LANCADOCAIXA = 'False', "
-                                         "IDCAIXA = NULL WHERE IDCAIXA = ?"),
-                      {cx.idCaixa});
-        } else {
-            if (Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
-                                             "IDCAIXA = NULL WHERE IDPAGTO = ? AND RECEBIDO = 'True'"),
-                          {f.valor.toDouble(), idPagto}) != 1)
-                return Estorno{};
-            Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, VALORDESCONTO = 0, "
-                                         "VALORACRESCIMO = 0, VALORTOTAL = VALOR WHERE IDPAGTO = ? AND COALESCE(VALORPAGO, 0) < 0.005"),
-                      {idPagto});
-            if (!LivroCaixa::DaParcela(db, idPagto, idPedido).encontrada())
-                Sql::exec(db, QStringLiteral("UPDATE PAGTOS SET LANCADOCAIXA = 'False' WHERE IDPAGTO = ?"), {idPagto});
-        }
-        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
-                                     "STATUS = CASE WHEN STATUS = 'Finalizado' THEN 'Processando' ELSE STATUS END "
-                                     "WHERE IDPEDIDO = ?"),
-                  {f.valor.toDouble(), idPedido});
-        auditar(aud, autor, QStringLiteral("estorno"), cliente.left(20), QStringLiteral("Pedido"), idPagto);
-        if (f.caixa)
-            auditar(aud, autor, QStringLiteral("estorno"),
-                    QStringLiteral("Doc:") + QString::number(idPagto) + QStringLiteral(" - ") + f.valor.toString(),
-                    QStringLiteral("caixa"), cx.idCaixa);
-        f.fim = FimEstorno::Estornado;
+            Money removido;
+            for (const LivroCaixa::Linha &l : alvo.linhas) {
+                LivroCaixa::Linha removida;
+                if (!LivroCaixa::Excluir(db, l.idCaixa, &removida))
+                    throw CaixaMudou();
+                removido += removida.credito;
+            }
+            f.caixa = !alvo.linhas.isEmpty();
+            // The instalments go back to unpaid and the order loses exactly what
+            // they had paid, whatever the cash rows hold now.
+            const QString zerar = QStringLiteral("UPDATE PAGTOS SET RECEBIDO = 'False', FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, "
+                                                 "VALORPAGO = 0, VALORDESCONTO = 0, VALORACRESCIMO = 0, VALORTOTAL = VALOR, "
+                                                 "LANCADOCAIXA = 'False', IDCAIXA = NULL WHERE ");
+            if (alvo.pedidoInteiro) {
+                f.valor = dinheiro(Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(VALORPAGO), 0) FROM PAGTOS WHERE IDCAIXA = ?"),
+                                               {alvo.cx.idCaixa}));
+                Sql::exec(db, zerar + QStringLiteral("IDCAIXA = ?"), {alvo.cx.idCaixa});
+            } else {
+                f.valor = dinheiro(atual.value(QStringLiteral("VALORPAGO")));
+                Sql::exec(db, zerar + QStringLiteral("IDPAGTO = ?"), {idPagto});
+            }
+            Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False', VALORPAGO = MAXVALUE(COALESCE(VALORPAGO, 0) - ?, 0), "
+                                         "STATUS = CASE WHEN STATUS = 'Finalizado' THEN 'Processando' ELSE STATUS END "
+                                         "WHERE IDPEDIDO = ?"),
+                      {f.valor.toDouble(), idPedido});
+            auditar(aud, autor, QStringLiteral("estorno"), cliente.left(20), QStringLiteral("Pedido"), idPagto);
+            if (f.caixa)
+                auditar(aud, autor, QStringLiteral("estorno"),
+                        QStringLiteral("Doc:") + QString::number(idPagto) + QStringLiteral(" - ") + removido.toString(),
+                        QStringLiteral("caixa"), alvo.cx.idCaixa);
+            f.fim = FimEstorno::Estornado;
+            return f;
+        });
+    } catch (const CaixaMudou &) {
+        Estorno f;
+        f.fim = FimEstorno::Alterado;
         return f;
-    });
+    }
 }
 
 bool EstornarParcela(TdmZUV &dm, int idPagto)
@@ -466,7 +529,8 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
     const QVariantMap g = linha(db, QStringLiteral("SELECT g.*, c.NOME FROM PAGTOS g LEFT JOIN PEDIDOS p ON p.IDPEDIDO = g.IDPEDIDO "
                                                    "LEFT JOIN CADASTRO c ON c.IDCADASTRO = p.IDCADASTRO WHERE g.IDPAGTO = ?"),
                                 {idPagto});
-    if (g.value(QStringLiteral("RECEBIDO")).toString() != kTrue) {
+    // A partial payment (DEVEDOR) can be reversed as a receipt can.
+    if (g.value(QStringLiteral("RECEBIDO")).toString() != kTrue && !dinheiro(g.value(QStringLiteral("VALORPAGO"))).isPositive()) {
         Prompt::error(QStringLiteral("A parcela não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
@@ -493,6 +557,23 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
     const LivroCaixa::Linha &cx = alvo.cx;
     const bool pedidoInteiro = alvo.pedidoInteiro;
     const QString r = QStringLiteral("\r");
+    // What the receipts put in the cash book: the instalment's paid value (by
+    // number, every instalment the row paid). Rows holding something else were
+    // changed in the cash book since; the reversal still undoes the receipts.
+    const Money pagoPelosRecebimentos =
+        pedidoInteiro ? dinheiro(Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(VALORPAGO), 0) FROM PAGTOS WHERE IDCAIXA = ?"),
+                                             {cx.idCaixa}))
+                      : dinheiro(g.value(QStringLiteral("VALORPAGO")));
+    QString linhasCaixa;
+    if (alvo.linhas.size() > 1)
+        linhasCaixa += QString::number(alvo.linhas.size()) + QStringLiteral(" lançamentos no caixa desta parcela serão excluídos, somando ")
+                       + alvo.creditos().toCurrencyString() + QStringLiteral(".") + r;
+    if (!alvo.linhas.isEmpty() && alvo.creditos() != pagoPelosRecebimentos)
+        linhasCaixa += QStringLiteral("ATENÇÃO: o lançamento no caixa foi alterado depois do recebimento (no caixa: ")
+                       + alvo.creditos().toCurrencyString() + QStringLiteral("; recebido: ") + pagoPelosRecebimentos.toCurrencyString()
+                       + QStringLiteral(").") + r;
+    if (!linhasCaixa.isEmpty())
+        linhasCaixa += r;
     const QString texto =
         QStringLiteral("Esta opção irá estornar o recebimento da parcela:") + r + QStringLiteral("Cliente:  ")
         + g.value(QStringLiteral("NOME")).toString() + r + QStringLiteral("Pedido:  ") + QString::number(idPedido) + r
@@ -502,7 +583,7 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
         + dinheiro(g.value(QStringLiteral("VALORPAGO"))).toCurrencyString() + r + r + QStringLiteral("Lançamento no CAIXA:") + r
         + QStringLiteral("Nº docto.:  ") + cx.numDocto + r + QStringLiteral("Data lançamento:  ")
         + cx.dataLancamento.toString(QStringLiteral("dd/MM/yyyy")) + r + QStringLiteral("Valor:  ") + cx.credito.toCurrencyString()
-        + r + r
+        + r + r + linhasCaixa
         + (pedidoInteiro ? QStringLiteral("Este lançamento recebeu o pedido inteiro pelo número: todas as parcelas recebidas "
                                           "com ele serão estornadas.")
                                + r + r
@@ -535,7 +616,7 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         return false;
     const QSqlDatabase db = dm.zcFirebird();
     const QVariantMap o = linha(db, QStringLiteral("SELECT * FROM PEDIDOS WHERE IDPEDIDO = ?"), {idPedido});
-    if (o.value(QStringLiteral("RECEBIDO")).toString() != kTrue) {
+    if (o.value(QStringLiteral("RECEBIDO")).toString() != kTrue && !dinheiro(o.value(QStringLiteral("VALORPAGO"))).isPositive()) {
         Prompt::error(QStringLiteral("O pedido não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
@@ -565,7 +646,7 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         TravarPedido(db, idPedido);
         if (Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, SALDO = 0, "
                                          "PARCELASPAGAS = 0, RECEBIDO = 'False', LANCADOCAIXA = 'False' "
-                                         "WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
+                                         "WHERE IDPEDIDO = ? AND (RECEBIDO = 'True' OR VALORPAGO > 0)"),
                       {idPedido}) != 1)
             return f;
         f.linhas = LivroCaixa::Excluir(db, LivroCaixa::DoAvulso(db, idPedido).linhas);
@@ -626,6 +707,12 @@ std::optional<QVariantMap> LocalizarPedidoNumeroReceber(TdmZUV &dm, const QStrin
         return std::nullopt;
     if (o.value(QStringLiteral("STATUS")).toString() == QLatin1String("Cancelado")) {
         Prompt::warning(QStringLiteral("Não é possível receber um pedido CANCELADO!"));
+        return std::nullopt;
+    }
+    int quantas = 0;
+    const Money soma = SomaDasParcelas(dm.zcFirebird(), int(id), &quantas);
+    if (quantas > 0 && soma != dinheiro(total)) {
+        Prompt::warning(TextoParcelasDiferentes(dinheiro(total), soma));
         return std::nullopt;
     }
     if (o.value(QStringLiteral("QUANTPARCELAS")).toInt() > 1

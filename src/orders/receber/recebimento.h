@@ -47,11 +47,16 @@ struct Entrada
     // What was paid on the row when the window showed it: a receipt taken
     // meanwhile at another workstation stops this one.
     std::optional<Money> pagoVisto;
+    // The total (instalment's or order's) the window showed: changed since,
+    // the receipt writes nothing either.
+    std::optional<Money> totalVisto;
     QList<Auditoria> auditorias;   // the window's own records ("Saldo")
 };
 
-// Alterado: the paid value changed since the window showed it (nothing written).
-enum class Situacao { Recebido, JaRecebido, NaoEncontrado, Alterado };
+// Alterado: the total or the paid value changed since the window showed it;
+// ParcelasDiferentes: by number, the order's instalments do not add up to its
+// total. Nothing is written in either.
+enum class Situacao { Recebido, JaRecebido, NaoEncontrado, Alterado, ParcelasDiferentes };
 
 struct Resultado
 {
@@ -63,6 +68,9 @@ struct Resultado
     bool finalizado = false;
     int idPedido = 0;
     Money devidoAtual;       // Alterado: what is due now
+    Money totalAtual;        // Alterado: the total now; ParcelasDiferentes: the order's
+    Money pagoAtual;         // Alterado: what is paid now
+    Money somaParcelas;      // ParcelasDiferentes: what the instalments add up to
 };
 
 // The amount of this receipt: what was handed over, never more than due when
@@ -81,15 +89,17 @@ bool LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador,
 // The payment forms the cash question is asked for (unless everything is posted).
 bool PerguntaCaixa(const QString &forma);
 
-// What reversing an instalment removes: the newest row of its own receipts, or
-// the row of the order received whole by its number (every instalment paid by
-// it is reversed with it). `ambiguo`: an old row that could be another
-// receipt's; nothing is chosen.
+// What reversing an instalment removes: the rows of its own receipts (its
+// paid value goes back to zero, so every one of them), or the row of the order
+// received whole by its number (every instalment paid by it is reversed with
+// it). `ambiguo`: an old row that could be another receipt's; nothing is chosen.
 struct AlvoEstorno
 {
     bool ambiguo = false;
-    LivroCaixa::Linha cx;      // idCaixa 0: no cash row
+    QList<LivroCaixa::Linha> linhas;   // newest first
+    LivroCaixa::Linha cx;              // the newest (idCaixa 0: no cash row)
     bool pedidoInteiro = false;
+    Money creditos() const;            // what the rows hold now
 };
 AlvoEstorno AlvoDoEstorno(const QSqlDatabase &db, int idPagto);
 
@@ -101,15 +111,22 @@ struct Estorno
     Money valor;
 };
 // The writes of a reversal with its audit records, in one transaction, decided
-// on the rows as they are: Alterado when the chosen cash row is gone.
+// on the rows as they are: Alterado when the chosen cash rows are not the ones
+// there now. The instalment's (or instalments') paid value goes back to zero
+// and the order's drops by it.
 Estorno DesfazerParcela(const QSqlDatabase &db, int idPagto, const AlvoEstorno &alvo, const QString &autor,
                         const QString &cliente, const Auditor &auditar = {});
 
 // Reversals: the rows found and what the question shows; false when refused.
-// Instalment: the newest cash row of the instalment and exactly its amount.
+// Instalment, received or paid in part: every cash row of its receipts.
 bool EstornarParcela(TdmZUV &dm, int idPagto);
 // Counter sale: every cash row of the sale.
 bool EstornarAvulso(TdmZUV &dm, int idPedido);
+
+// What an order's instalments add up to (each its total); `quantas` gets how many.
+Money SomaDasParcelas(const QSqlDatabase &db, int idPedido, int *quantas = nullptr);
+// The refusal of an order whose instalments do not add up to its total.
+QString TextoParcelasDiferentes(Money total, Money soma);
 
 // The order (with the customer's NOME and CPF_CLI) that may be received by
 // number, after its checks and questions; nothing when refused (told).

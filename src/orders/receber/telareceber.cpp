@@ -159,6 +159,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         if (total.isZero())
             total = valor(g, "VALOR") - valor(g, "VALORDESCONTO") + valor(g, "VALORACRESCIMO");
         m_pagoVisto = valor(g, "VALORPAGO");
+        m_totalVisto = total;
         const Money devido = valor(g, "VALORPAGO").isPositive() ? total - valor(g, "VALORPAGO") : total;
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
@@ -175,6 +176,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         DataSet *a = dmZUV->tbPedidoAvulso;
         formaOuDinheiro(texto(a, "FORMAPAGAMENTO"));
         m_pagoVisto = valor(a, "VALORPAGO");
+        m_totalVisto = valor(a, "VALORTOTAL");
         const Money devido = valor(a, "VALORTOTAL") - valor(a, "VALORPAGO");
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
@@ -193,6 +195,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         formaOuDinheiro(campo("FORMAPAGAMENTO"));
         // What is still open: the total less what was paid.
         m_pagoVisto = Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
+        m_totalVisto = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble());
         const Money devido = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble())
                              - Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
         mostrarValor(ceTotalPedido, devido);
@@ -442,16 +445,23 @@ void TTelaReceber::ConfirmarRecebimento1Click()
             ds->post();
 
     e.pagoVisto = m_pagoVisto;
+    e.totalVisto = m_totalVisto;
     // The audit records go with the receipt: written in its transaction or not at all.
     m_resultado = Receber(dmZUV->zcFirebird(), e, SessaoAtual().CurrentUser, [](const Auditoria &a) {
         dmZUV->LancarLog(a.autor, a.acao, a.registro, a.tabela, a.id);
     });
     if (m_resultado.situacao == Situacao::Alterado) {
-        Prompt::warning((m_modo == ModoParcela ? QStringLiteral("O valor pago desta parcela foi alterado em outra estação!")
-                                               : QStringLiteral("O valor pago deste pedido foi alterado em outra estação!"))
+        Prompt::warning((m_modo == ModoParcela ? QStringLiteral("Os valores desta parcela foram alterados em outra estação!")
+                                               : QStringLiteral("Os valores deste pedido foram alterados em outra estação!"))
+                        + QStringLiteral("\rValor total: ") + m_resultado.totalAtual.toCurrencyString()
+                        + QStringLiteral("\rValor pago: ") + m_resultado.pagoAtual.toCurrencyString()
                         + QStringLiteral("\rValor em aberto agora: ") + m_resultado.devidoAtual.toCurrencyString()
                         + QStringLiteral("\rNada foi lançado."));
         recarregar();
+        return;
+    }
+    if (m_resultado.situacao == Situacao::ParcelasDiferentes) {
+        Prompt::warning(TextoParcelasDiferentes(m_resultado.totalAtual, m_resultado.somaParcelas));
         return;
     }
     if (m_resultado.situacao != Situacao::Recebido) {

@@ -89,4 +89,5 @@ private:
     Recebimento::Resultado m_resultado;
     QDate m_vencimento;             // order billing date (days late)
     std::optional<Money> m_pagoVisto;   // what was paid on the row as loaded
+    std::optional<Money> m_totalVisto;  // its total as loaded
 };

@@ -23,7 +23,6 @@
 #include "ground/shellroutines.h"
 
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,13 +188,14 @@ void TTelaVendaDireta::campoCodigoEnter()
     const ItensPedido::CodigoDigitado c = ItensPedido::ClassificarCodigo(t);
     if (c.barras) {
         DataSet *e = dmZUV->tbEstoque;
-        if (!e->active())
-            e->open();
-        if (e->locate(QStringLiteral("CODIGOBARRAS"), c.texto)) {
+        if (ItensPedido::LocalizarProduto(e, c)) {
             ceValor->setText(Dinheiro(e, "VALORVENDA").toString(2));
             IncluirItemClick();
             return;
         }
+    } else if (!t.isEmpty() && lbProduto->text().isEmpty() && ItensPedido::LocalizarProduto(dmZUV->tbEstoque, c)) {
+        // Registered at another workstation since the list was read.
+        campoCodigoChange();
     }
     if (t.isEmpty())
         dbeValorVenda->setFocus();
@@ -217,18 +217,21 @@ void TTelaVendaDireta::IncluirItemClick()
         TipoPedidoAtual = 0;
         VendaDireta::TotalizarVenda(*dmZUV);
         lbsucesso->setVisible(true);
-        rseQuantidade->setValue(1);
+        rseQuantidade->setText(QStringLiteral("1"));
         return;
     }
+    const std::optional<Money> quantidade = rseQuantidade->lerValor();
+    if (!quantidade)
+        return;
     const std::optional<Money> valor = ceValor->lerValor();
     if (!valor)
         return;
-    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, rseQuantidade->value(), *valor))
+    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, quantidade->toDouble(), *valor))
         return;
     campoCodigo->clear();
     campoCodigo->setFocus();
     lbsucesso->setVisible(true);
-    rseQuantidade->setValue(1);
+    rseQuantidade->setText(QStringLiteral("1"));
 }
 
 void TTelaVendaDireta::bbExcluiItemClick()
@@ -405,7 +408,6 @@ bool TTelaVendaDireta::eventFilter(QObject *watched, QEvent *event)
                 executar([this] { campoCodigoEnter(); });
             } else {
                 // The quantity is the last thing typed for an item: Enter adds it.
-                rseQuantidade->interpretText();
                 executar([this] { IncluirItemClick(); });
             }
             return true;

@@ -12,7 +12,6 @@ class DbEdit;
 class DbGrid;
 class DbLabel;
 class QAction;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -70,7 +69,7 @@ public:
     QLabel *dslPedidos, *dslItem, *lbProduto, *lbsucesso, *lbFalta, *lbVlrFalta, *rxlNumeroPedido;
     QLineEdit *campoCodigo;
     DbEdit *ceValor;
-    QDoubleSpinBox *rseQuantidade;
+    DbEdit *rseQuantidade;
     QPushButton *bbIncluirItem, *bbAlteraItem, *bbExcluiItem, *bbConfirmaItem, *bbCancelaItem;
     DbGrid *rdbgItensPedido;
     DbEdit *dbeValorVenda, *dbeAcrescimo, *dbeDesconto, *dbeValorTotal, *dbeFormaPagamento, *dbeCliente, *dbeCPFCNPJ;

@@ -9,7 +9,6 @@
 #include "registers/montagem.h"
 
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,11 +80,12 @@ void TTelaVendaDireta::montarTela()
     campoCodigo = nomear(new QLineEdit(this), "campoCodigo");
     entrada->addWidget(rotulo(QStringLiteral("Informe o Código ou utilize o Código de Barras"), campoCodigo), 0, 0);
     entrada->addWidget(campoCodigo, 1, 0);
-    rseQuantidade = nomear(new QDoubleSpinBox(this), "rseQuantidade");
+    rseQuantidade = nomear(new DbEdit(this), "rseQuantidade");
+    rseQuantidade->setRegraNumero(RegraNumero::QuantidadeDeItem());
+    rseQuantidade->setRotulo(QStringLiteral("Quantidade"));
+    rseQuantidade->setText(QStringLiteral("1"));
+    rseQuantidade->setAlignment(Qt::AlignRight);
     entrada->addWidget(rotulo(QStringLiteral("Quantidade"), rseQuantidade), 0, 1);
-    rseQuantidade->setDecimals(4);
-    rseQuantidade->setRange(0, 9999);
-    rseQuantidade->setValue(1);
     entrada->addWidget(rseQuantidade, 1, 1);
     ceValor = nomear(new DbEdit(this), "ceValor");
     ceValor->setRegraNumero(RegraNumero::Moeda());

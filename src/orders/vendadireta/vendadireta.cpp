@@ -76,11 +76,8 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
     if (!PodeIncluir(dm, haVenda))
         return false;
     DataSet *produtos = dm.tbEstoque;
-    if (!produtos->active())
-        produtos->open();
     const ItensPedido::CodigoDigitado codigo = ItensPedido::ClassificarCodigo(digitado);
-    const QString coluna = codigo.barras ? QStringLiteral("CODIGOBARRAS") : QStringLiteral("CODIGO");
-    if (!produtos->locate(coluna, codigo.texto) || Campo(produtos, codigo.barras ? "CODIGOBARRAS" : "CODIGO")->asString() != codigo.texto) {
+    if (!ItensPedido::LocalizarProduto(produtos, codigo) || Campo(produtos, codigo.barras ? "CODIGOBARRAS" : "CODIGO")->asString() != codigo.texto) {
         Prompt::error(codigo.barras ? QStringLiteral("Código de barras do produto inválido ou diferente do selecionado!")
                                     : QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
         return false;

@@ -90,7 +90,12 @@ void acImprimirRecibo2ViasAvulso(int idPedido, QWidget *parent)
         return;
     Report::ReportLayout rep = TReportRecibo2Vias(d, true);
     TraduzirLayout(rep, QStringLiteral("ReportRecibo2Vias"));
-    mostrar(rep, parent);
+    // Printed (or saved): the counter-sale window asks before printing it again.
+    if (mostrar(rep, parent) != Report::ReportPreview::Resultado::Fechado)
+        Sql::transacao(dmZUV->zcFirebird(), [&] {
+            Sql::exec(dmZUV->zcFirebird(), QStringLiteral("UPDATE PEDIDOS SET IMPRESSO = 'True' WHERE IDPEDIDO = ?"),
+                      {idPedido});
+        });
 }
 
 void Impressos_ReciboSimplificadoClick(QWidget *parent)

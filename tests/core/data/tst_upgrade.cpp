@@ -1,6 +1,8 @@
 #include "ground/fbclient.h"
+#include "ground/firebird.h"
 #include "ground/sql.h"
 #include "core/data/upgrade.h"
+#include "support/fakeprompt.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -164,6 +166,49 @@ private slots:
         QVERIFY2(plan.contains(indice), qPrintable(plan));
         QCOMPARE(Sql::scalar(db, "SELECT COALESCE(RDB$INDEX_TYPE, 0) FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?", {indice}).toInt(),
                  indice.endsWith("_DESC") ? 1 : 0);
+    }
+
+    // The steps that add triggers wait until no other workstation is attached:
+    // the user is told why and may try again, or give up with nothing run.
+    void gatilhosEsperamOutrasEstacoes_data()
+    {
+        QTest::addColumn<bool>("tentarDeNovo");
+        QTest::newRow("the other closes, try again") << true;
+        QTest::newRow("given up") << false;
+    }
+    void gatilhosEsperamOutrasEstacoes()
+    {
+        QFETCH(bool, tentarDeNovo);
+        FakePrompt prompt;
+        TestDatabase t(TestDatabase::Schema::Old);
+        QSqlDatabase db = t.connection("esta");
+        QSqlDatabase outra = t.connection("outra");
+        Sql::scalar(outra, "SELECT COUNT(*) FROM RDB$DATABASE");
+        AtualizadorEsquema u(db);
+        u.ExecutarPassos();
+        QVERIFY(u.FaltamGatilhos());
+        if (tentarDeNovo) {
+            prompt.enquantoPergunta = [&] { FecharConexaoFirebird(outra.connectionName()); };
+            prompt.answers = {Prompt::Yes};
+        } else {
+            prompt.answers = {Prompt::No};
+        }
+        QCOMPARE(u.ExecutarGatilhos(), tentarDeNovo);
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.lastText(), QString("O banco de dados precisa ser atualizado, e isso só pode ser feito com apenas esta "
+                                            "estação conectada.\rHá 1 outra estação conectada agora.\r\rFeche o ZUV nas outras "
+                                            "estações e clique em \"Tentar novamente\"."));
+        QCOMPARE(prompt.shown.first().captions, (QStringList{"Tentar novamente", "Cancelar"}));
+        QCOMPARE(u.TriggerExiste("AIUD_CAIXA_SALDO"), tentarDeNovo);
+        QCOMPARE(u.TriggerExiste("BI_USERS_USERID"), tentarDeNovo);
+        QCOMPARE(u.FaltamGatilhos(), !tentarDeNovo);
+        // Alone, nothing is asked.
+        if (!tentarDeNovo) {
+            FecharConexaoFirebird(outra.connectionName());
+            QVERIFY(u.ExecutarGatilhos());
+            QCOMPARE(prompt.shown.size(), 1);
+            QVERIFY(!u.FaltamGatilhos());
+        }
     }
 
     void loginNamesUpperCasedOnce()

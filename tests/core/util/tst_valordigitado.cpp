@@ -41,6 +41,14 @@ private slots:
         QTest::newRow("blanks") << " 12,30 " << "123000";
         QTest::newRow("zero") << "0,00" << "0";
         QTest::newRow("largest") << "999.999.999,99" << "9999999999900";
+        // A zero before the point is never a group of thousands.
+        QTest::newRow("zero, point, three digits") << "0.500" << recusa("0.500", "Use no máximo 2 casas decimais.");
+        QTest::newRow("zero, point, 050") << "0.050" << recusa("0.050", "Use no máximo 2 casas decimais.");
+        QTest::newRow("two zeros, point, three digits") << "00.100" << recusa("00.100", "Use no máximo 2 casas decimais.");
+        QTest::newRow("zero group before comma") << "0.500,00" << recusa("0.500,00", formato.mid(1));
+        QTest::newRow("zero group, two points") << "0.000.500" << recusa("0.000.500", formato.mid(1));
+        QTest::newRow("zero, point, two digits") << "0.50" << "5000";
+        QTest::newRow("leading zero, point, two digits") << "00.05" << "500";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("blank") << "   " << "";
         QTest::newRow("letters") << "abc" << recusa("abc", formato.mid(1));
@@ -102,8 +110,15 @@ private slots:
         QTest::newRow("whole") << "500" << "5000000";
         QTest::newRow("four decimals") << "1,2345" << "12345";
         QTest::newRow("grouped") << "10.000" << "100000000";
+        QTest::newRow("grouped, with decimals") << "10.000,5" << "100005000";
         QTest::newRow("keypad point") << "2.5" << "25000";
+        QTest::newRow("keypad point, one decimal") << "1.5" << "15000";
+        QTest::newRow("keypad point, two decimals") << "0.25" << "2500";
+        QTest::newRow("zero, point, three digits") << "0.500" << "5000";
+        QTest::newRow("keypad comma") << "1,5" << "15000";
         QTest::newRow("largest") << "9.999.999,9999" << "99999999999";
+        QTest::newRow("exponent") << "1e3" << recusa("1e3", "Digite a quantidade no formato 1.234,5.");
+        QTest::newRow("zero") << "0" << "0";
         QTest::newRow("five decimals") << "1,23456" << recusa("1,23456", "Use no máximo 4 casas decimais.");
         QTest::newRow("point, four digits") << "1.2345" << recusa("1.2345", "Digite a quantidade no formato 1.234,5.");
         QTest::newRow("negative") << "-1" << recusa("-1", "A quantidade não pode ser negativa.");
@@ -115,6 +130,32 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, esperado);
         QCOMPARE(resultado(texto, RegraNumero::Quantidade()), esperado);
+    }
+
+    // An item's quantity: zero and a point that could be thousands or decimals
+    // refused, the rest as any quantity.
+    void quantidadeDeItem_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        const auto recusa = [](const QString &texto, const QString &motivo) {
+            return QStringLiteral("Quantidade inválida em \"Valor Recebido\": ") + texto + QLatin1Char('\r') + motivo;
+        };
+        const QString ambiguo = QStringLiteral("Numa quantidade, digite os milhares sem ponto (2000) e os decimais com vírgula (2,5).");
+        QTest::newRow("zero") << "0" << recusa("0", "A quantidade deve ser maior que zero.");
+        QTest::newRow("zero with decimals") << "0,0000" << recusa("0,0000", "A quantidade deve ser maior que zero.");
+        QTest::newRow("smallest") << "0,0001" << "1";
+        QTest::newRow("keypad point") << "1.5" << "15000";
+        QTest::newRow("point, three digits") << "2.000" << recusa("2.000", ambiguo);
+        QTest::newRow("grouped, no decimals") << "10.000" << recusa("10.000", ambiguo);
+        QTest::newRow("grouped, with decimals") << "10.000,5" << "100005000";
+        QTest::newRow("zero, point, three digits") << "0.500" << "5000";
+    }
+    void quantidadeDeItem()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(resultado(texto, RegraNumero::QuantidadeDeItem()), esperado);
     }
 
     // What must be typed: nothing is refused too, in the field's words.

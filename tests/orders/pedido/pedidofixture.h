@@ -82,6 +82,16 @@ struct PedidoFixture
         dm().tbEstoque->refresh();
         return id;
     }
+    // A product registered at another workstation: the data module's list does not know it yet.
+    void novoProdutoEmOutraEstacao(const QString &codigo, double preco)
+    {
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-produtos"));
+        Sql::transacao(b, [&] {
+            Sql::exec(b, "INSERT INTO ESTOQUE (IDESTOQUE, CODIGO, DESCRICAOPRODUTO, UNIDADEVENDA, VALORVENDA, QUANTESTOQUE, "
+                         "BAIXAR, TIPO) VALUES (?, ?, ?, 'UN', ?, 0, 'False', 'produto')",
+                      {++proximaChave, codigo, "Produto " + codigo, preco});
+        });
+    }
     int novaMateriaPrima(double quantidade)
     {
         const int id = ++proximaChave;

@@ -182,6 +182,18 @@ private slots:
         QCOMPARE(env->prompt.shown.size(), 2);
     }
 
+    // A product registered at another workstation after the list was read is
+    // found by its code, not "Código não encontrado!".
+    void produtoDeOutraEstacao()
+    {
+        const int id = pedidoNovo();
+        novoProduto("1", false);
+        novoProdutoEmOutraEstacao("NOVO", 3);
+        QVERIFY(!CodigoDigitadoEnter(dm(), true, "NOVO"));
+        QCOMPARE(env->prompt.shown.size(), 0);
+        QCOMPARE(itens(id), 1);
+    }
+
     void estoqueMinimo_data()
     {
         QTest::addColumn<double>("atual");

@@ -11,7 +11,6 @@
 #include "support/modalscript.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +73,49 @@ private slots:
         QVERIFY(t2.aocbAtacado->isChecked());
     }
 
+    // A product registered at another workstation after the list was read is
+    // in the picker the next time it opens.
+    void produtoDeOutraEstacao()
+    {
+        pedidoNovo();
+        novoProduto("A", false);
+        novoProdutoEmOutraEstacao("NOVO", 3);
+        TTelaListaProdutos t;
+        QCOMPARE(dm().tbEstoque->recordCount(), 2);
+        QTest::keyClicks(t.campoCodigo, "NOVO");
+        QCOMPARE(t.campoValor->text(), QString("3,00"));
+        env->prompt.answers = {Prompt::Yes};
+    }
+
+    // The quantity is read by the one entry: zero and an ambiguous point are
+    // refused naming the field, and nothing is added.
+    void quantidadeRecusada_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("zero") << "0" << "A quantidade deve ser maior que zero.";
+        QTest::newRow("point, three digits")
+            << "2.000" << "Numa quantidade, digite os milhares sem ponto (2000) e os decimais com vírgula (2,5).";
+    }
+    void quantidadeRecusada()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, motivo);
+        const int id = pedidoNovo();
+        novoProduto("10", false, 1, 0, 2);
+        TTelaListaProdutos t;
+        t.show();
+        t.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        QTest::keyClicks(t.campoCodigo, "10");
+        t.campoQuantidade->setText(digitado);
+        QTest::keyClick(&t, Qt::Key_F3);
+        QCOMPARE(env->prompt.lastText(), "Quantidade inválida em \"Quantidade\": " + digitado + "\r" + motivo);
+        QCOMPARE(quantosItens(id), 0);
+        env->prompt.answers = {Prompt::Yes};
+        t.close();
+    }
+
     // F9 "Item Anterior" goes to the next row, F10 "Próximo Item" to the previous.
     void teclasDeNavegacao()
     {
@@ -115,7 +157,7 @@ private slots:
         t.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&t));
         QTest::keyClicks(t.campoCodigo, "10");
-        t.campoQuantidade->setValue(3);
+        t.campoQuantidade->setText("3");
         t.ceFormato->setText("A3");
         QTest::keyClick(&t, Qt::Key_F3);
         QVERIFY(t.rotuloSucesso->isVisible());
@@ -125,7 +167,7 @@ private slots:
         if (incluidos == 1) {
             // The second F3 met an empty code box.
             QCOMPARE(env->prompt.lastText(), QString("Código do produto inválido ou diferente do selecionado!"));
-            QCOMPARE(t.campoQuantidade->value(), 1.0);
+            QCOMPARE(t.campoQuantidade->valor(), Money::fromCents(100));
             QVERIFY(t.ceFormato->text().isEmpty());
         } else {
             QCOMPARE(env->prompt.shown.size(), 0);
@@ -176,7 +218,7 @@ private slots:
         QCOMPARE(valor, QString("R$ 12,00"));
         QCOMPARE(t.campoCodigo->text(), QString("20"));
         QCOMPARE(t.campoValor->text(), QString("10,00"));
-        QCOMPARE(t.campoQuantidade->value(), quantidade);
+        QCOMPARE(t.campoQuantidade->valor(), Money::fromDouble(quantidade));
         QCOMPARE(t.ceAcabamento->text(), acabamento);
 
         // Answering No to the unit question opens no calculator.

@@ -212,6 +212,8 @@ private slots:
         const bool avulso = modo == ModoAvulsoNumero;
         const int id = avulso ? vendaAvulsa() : pedidoParcelado(100, 1);
         Sql::exec(db(), "UPDATE PEDIDOS SET VALORTOTAL = 0, VALORPEDIDO = 0 WHERE IDPEDIDO = ?", {id});
+        // Its instalments follow: by number they must add up to the total.
+        Sql::exec(db(), "UPDATE PAGTOS SET VALOR = 0, VALORTOTAL = 0 WHERE IDPEDIDO = ?", {id});
         env->prompt.answers = {Prompt::Yes};   // "Valor Total do pedido INVÁLIDO ou ZERADO"
         const std::optional<QVariantMap> o = LocalizarPedidoNumeroReceber(dm(), QString::number(id));
         QVERIFY(o);

@@ -10,6 +10,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/recebimento.h"
+#include "ground/zuverror.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -52,7 +53,8 @@ class TestLivroCaixa : public QObject, PedidoFixture
         e.modo = ModoParcela;
         e.id = idPagto;
         e.pagoVisto = valor(g.value("VALORPAGO"));
-        e.devido = valor(g.value("VALORTOTAL")) - *e.pagoVisto;
+        e.totalVisto = valor(g.value("VALORTOTAL"));
+        e.devido = *e.totalVisto - *e.pagoVisto;
         e.pago = pago.value_or(e.devido);
         e.tipoBaixa = tipoBaixa;
         e.forma = QStringLiteral("Dinheiro");
@@ -66,7 +68,8 @@ class TestLivroCaixa : public QObject, PedidoFixture
         e.modo = ModoPedidoNumero;
         e.id = idPedido;
         e.pagoVisto = valor(o.value("VALORPAGO"));
-        e.pago = e.devido = valor(o.value("VALORTOTAL")) - *e.pagoVisto;
+        e.totalVisto = valor(o.value("VALORTOTAL"));
+        e.pago = e.devido = *e.totalVisto - *e.pagoVisto;
         e.forma = QStringLiteral("Dinheiro");
         e.dataRecebimento = QDate::currentDate();
         return e;
@@ -109,6 +112,182 @@ private slots:
         QCOMPARE(Receber(db(), parcela(db(), p), "ANA").situacao, Situacao::Recebido);
         QCOMPARE(soma(db(), "SELECT SUM(VALORCREDITO) FROM CAIXA", {}), Money::fromCents(10000));
         conferir(id, "after the remainder");
+    }
+
+    // The total changed at another workstation while A's window showed the
+    // instalment or the order: A's receipt writes nothing and tells the amounts
+    // as they are now.
+    void totalAlteradoEmOutraEstacao_data()
+    {
+        QTest::addColumn<bool>("porNumeroDoPedido");
+        QTest::addColumn<QString>("alteracao");
+        QTest::addColumn<qint64>("totalAgora");
+        QTest::newRow("instalment raised") << false << "UPDATE PAGTOS SET VALOR = 120, VALORTOTAL = 120 WHERE IDPEDIDO = ?"
+                                           << qint64(12000);
+        QTest::newRow("instalment lowered") << false << "UPDATE PAGTOS SET VALORDESCONTO = 20, VALORTOTAL = 80 WHERE IDPEDIDO = ?"
+                                            << qint64(8000);
+        QTest::newRow("order raised (item added)")
+            << true << "UPDATE PEDIDOS SET VALORPEDIDO = 180, VALORTOTAL = 180 WHERE IDPEDIDO = ?" << qint64(18000);
+    }
+    void totalAlteradoEmOutraEstacao()
+    {
+        QFETCH(bool, porNumeroDoPedido);
+        QFETCH(QString, alteracao);
+        QFETCH(qint64, totalAgora);
+        const int id = pedidoParcelado(100, 1);
+        const int p = parcelas(id).first();
+        const Entrada a = porNumeroDoPedido ? porNumero(db(), id) : parcela(db(), p);
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-b"));
+        Sql::transacao(b, [&] { Sql::exec(b, alteracao, {id}); });
+        const Resultado r = Receber(db(), a, "ANA");
+        QCOMPARE(r.situacao, Situacao::Alterado);
+        QCOMPARE(r.totalAtual, Money::fromRaw(totalAgora * 100));
+        QCOMPARE(r.pagoAtual, Money());
+        QCOMPARE(r.devidoAtual, Money::fromRaw(totalAgora * 100));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND (RECEBIDO = 'True' OR VALORPAGO > 0)", {id})
+                     .toInt(),
+                 0);
+        conferir(id, "after the refusal");
+    }
+
+    // By number every instalment is paid whole: an order whose instalments do
+    // not add up to its total is refused, when found and when confirmed.
+    void porNumeroParcelasDiferentes()
+    {
+        const int id = pedidoParcelado(100, 2);
+        const Entrada a = porNumero(db(), id);
+        // Another workstation adds an item and the order's total follows; the
+        // instalments stay as they were generated.
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-b"));
+        Sql::transacao(b, [&] { Sql::exec(b, "UPDATE PEDIDOS SET VALORTOTAL = 180 WHERE IDPEDIDO = ?", {id}); });
+        Entrada e = a;
+        e.totalVisto = Money::fromCents(18000);   // the window read it after the change
+        e.pago = e.devido = Money::fromCents(18000);
+        const Resultado r = Receber(db(), e, "ANA");
+        QCOMPARE(r.situacao, Situacao::ParcelasDiferentes);
+        QCOMPARE(r.totalAtual, Money::fromCents(18000));
+        QCOMPARE(r.somaParcelas, Money::fromCents(10000));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+        conferir(id, "after the refusal");
+
+        QVERIFY(!LocalizarPedidoNumeroReceber(dm(), QString::number(id)));
+        QCOMPARE(env->prompt.lastText(), TextoParcelasDiferentes(Money::fromCents(18000), Money::fromCents(10000)));
+        QVERIFY(env->prompt.lastText().contains("Valor total do pedido: R$ 180,00\rSoma das parcelas: R$ 100,00"));
+        QVERIFY(env->prompt.lastText().contains("Gere as parcelas novamente"));
+    }
+
+    // A partial payment (kept as debt) can be undone: its cash rows go, the
+    // instalment and the order are unpaid, with the question and the audit record.
+    void estornoDePagamentoParcial()
+    {
+        config("USARLOG", "True");
+        Sessao administrador;   // the audit records need someone logged in
+        administrador.CurrentUser = QStringLiteral("ANA");
+        administrador.UserName = QStringLiteral("ana");
+        administrador.LevelNumber = 5;
+        administrador.IsAdmin = true;
+        SubstituirSessao(administrador);
+        const int id = pedidoParcelado(80, 1);
+        const int p = parcelas(id).first();
+        QCOMPARE(Receber(db(), parcela(db(), p, Money::fromCents(5000), 2), "ANA").situacao, Situacao::Recebido);
+        QCOMPARE(Sql::scalar(db(), "SELECT RECEBIDO FROM PAGTOS WHERE IDPAGTO = ?", {p}).toString(), QString("False"));
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(EstornarParcela(dm(), p));
+        QVERIFY(env->prompt.texts().first().startsWith("Esta opção irá estornar o recebimento da parcela:"));
+        QVERIFY(env->prompt.texts().first().contains("Valor Pago:  R$ 50,00"));
+        QCOMPARE(linhasCaixa(), 0);
+        const auto g = Sql::records(db(), "SELECT VALORPAGO, RECEBIDO, LANCADOCAIXA FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
+        QCOMPARE(valor(g.value("VALORPAGO")), Money());
+        QCOMPARE(g.value("LANCADOCAIXA").toString(), QString("False"));
+        conferir(id, "after the reversal");
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM LOGS WHERE ACAO = 'estorno'").toInt(), 2);
+        // Received again whole afterwards: one row of 80,00.
+        QCOMPARE(Receber(db(), parcela(db(), p), "ANA").situacao, Situacao::Recebido);
+        QCOMPARE(soma(db(), "SELECT SUM(VALORCREDITO) FROM CAIXA", {}), Money::fromCents(8000));
+        conferir(id, "received again");
+        config("USARLOG", "False");
+    }
+
+    // Paid in two parts, one of them changed in the cash book afterwards: the
+    // reversal removes every row of the instalment's receipts and what the
+    // instalment had paid, and its question says the row was changed.
+    void estornoComLinhaAlteradaNoCaixa()
+    {
+        const int id = pedidoParcelado(100, 1);
+        const int p = parcelas(id).first();
+        QCOMPARE(Receber(db(), parcela(db(), p, Money::fromCents(4000), 2), "ANA").situacao, Situacao::Recebido);
+        QCOMPARE(Receber(db(), parcela(db(), p), "ANA").situacao, Situacao::Recebido);
+        // Corrected in the cash book at another workstation: 60,00 become 20,00.
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-b"));
+        Sql::transacao(b, [&] {
+            Sql::exec(b, "UPDATE CAIXA SET VALORCREDITO = 20 WHERE IDPAGTO = ? AND VALORCREDITO = 60", {p});
+        });
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(EstornarParcela(dm(), p));
+        const QString pergunta = env->prompt.texts().first();
+        QVERIFY2(pergunta.contains("2 lançamentos no caixa desta parcela serão excluídos, somando R$ 60,00."), qPrintable(pergunta));
+        QVERIFY2(pergunta.contains("ATENÇÃO: o lançamento no caixa foi alterado depois do recebimento (no caixa: R$ 60,00; "
+                                   "recebido: R$ 100,00)."),
+                 qPrintable(pergunta));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(soma(db(), "SELECT VALORPAGO FROM PAGTOS WHERE IDPAGTO = ?", {p}), Money());
+        QCOMPARE(soma(db(), "SELECT VALORPAGO FROM PEDIDOS WHERE IDPEDIDO = ?", {id}), Money());
+        QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
+    }
+
+    // A receipt taken at another workstation while the reversal's question is
+    // open: the rows are no longer those shown, nothing is reversed.
+    void estornoComRecebimentoDuranteAPergunta()
+    {
+        const int id = pedidoParcelado(80, 1);
+        const int p = parcelas(id).first();
+        QCOMPARE(Receber(db(), parcela(db(), p, Money::fromCents(5000), 2), "ANA").situacao, Situacao::Recebido);
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-b"));
+        env->prompt.enquantoPergunta = [&] { QCOMPARE(Receber(b, parcela(b, p), "BIA").situacao, Situacao::Recebido); };
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(!EstornarParcela(dm(), p));
+        QVERIFY(env->prompt.lastText().startsWith("O lançamento desta parcela no caixa foi alterado ou excluído em outra estação!"));
+        QCOMPARE(linhasCaixa(), 2);
+        QCOMPARE(soma(db(), "SELECT VALORPAGO FROM PAGTOS WHERE IDPAGTO = ?", {p}), Money::fromCents(8000));
+        conferir(id, "after the refused reversal");
+    }
+
+    // No writer puts in the cash book an amount beyond what a cash entry takes.
+    void lancamentoAlemDoLimite_data()
+    {
+        QTest::addColumn<qint64>("credito");
+        QTest::addColumn<qint64>("debito");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("largest credit") << qint64(99999999999) << qint64(0) << true;
+        QTest::newRow("credit beyond") << qint64(100000000000) << qint64(0) << false;
+        QTest::newRow("debit beyond") << qint64(0) << qint64(199999999998) << false;
+        QTest::newRow("negative beyond") << qint64(-100000000000) << qint64(0) << false;
+    }
+    void lancamentoAlemDoLimite()
+    {
+        QFETCH(qint64, credito);
+        QFETCH(qint64, debito);
+        QFETCH(bool, aceito);
+        LivroCaixa::Lancamento l;
+        l.dataLancamento = QDate::currentDate();
+        l.situacao = QStringLiteral("Pago");
+        l.credito = Money::fromCents(credito);
+        l.debito = Money::fromCents(debito);
+        if (aceito) {
+            QVERIFY(LivroCaixa::Lancar(db(), l) > 0);
+        } else {
+            try {
+                LivroCaixa::Lancar(db(), l);
+                QFAIL("written");
+            } catch (const ValorRecusado &e) {
+                QVERIFY(e.message().startsWith("O valor do lançamento no caixa é maior que o aceito: "));
+                QVERIFY(e.message().contains("O maior valor aceito é R$ 999.999.999,99."));
+            }
+        }
+        QCOMPARE(linhasCaixa(), aceito ? 1 : 0);
     }
 
     // Reversing an instalment of an order received by its number removes that
@@ -181,7 +360,8 @@ private slots:
         const int p = parcelas(id).first();
         const QString nome = QString(50, QChar(u'Á'));
         const QString numero = QStringLiteral("123456789012345");   // the longest instalment number
-        const QString forma = QString(25, QChar(u'F'));
+        // The lookup list takes 40; the orders' and instalments' column 25.
+        const QString forma = QString(40, QChar(u'F'));
         Sql::exec(db(), "UPDATE CADASTRO SET NOME = ?", {nome});
         Sql::exec(db(), "UPDATE PAGTOS SET NUMERODOCTO = ? WHERE IDPAGTO = ?", {numero, p});
         Sql::exec(db(), "UPDATE PEDIDOS SET DESTINATARIO = ?, PARCELASPAGAS = 99999, QUANTPARCELAS = 99999 WHERE IDPEDIDO = ?",
@@ -200,6 +380,9 @@ private slots:
         if (modo == ModoParcela)
             QCOMPARE(row.value("NUMPARCELA").toString(), numero);
         QCOMPARE(valor(row.value("VALORCREDITO")), Money::fromCents(10000));
+        QCOMPARE(pedido(id).value("FORMAPAGAMENTO").toString(), forma.left(25));
+        if (modo != ModoAvulso)
+            QCOMPARE(Sql::scalar(db(), "SELECT FORMAPAGAMENTO FROM PAGTOS WHERE IDPAGTO = ?", {p}).toString(), forma.left(25));
     }
 
     // The audit records are written in the receipt's transaction: when one

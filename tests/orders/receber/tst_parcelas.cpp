@@ -1,5 +1,6 @@
 // Instalments: the split, the due dates, regeneration and deletion.
 #include "orders/parcelas/parcelas.h"
+#include "ground/zuverror.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
 
@@ -235,6 +236,80 @@ private slots:
         env->prompt.answers = {Prompt::Yes};
         QVERIFY(ApagarParcelas(dm()));
         QVERIFY(parcelas(id).isEmpty());
+    }
+
+    // "Apagar" refuses, as "Excluir" and "Gerar" do, while any instalment is
+    // received or has a partial payment: its cash rows would be left paying
+    // nothing. Decided again after the questions, on the rows as they are.
+    void apagarComPagamentoRecusado_data()
+    {
+        QTest::addColumn<QString>("pagamento");
+        QTest::addColumn<bool>("duranteAPergunta");
+        QTest::newRow("received") << "UPDATE PAGTOS SET RECEBIDO = 'True', VALORPAGO = 20 WHERE IDPEDIDO = ? AND PARCELA = 2"
+                                  << false;
+        QTest::newRow("partial payment") << "UPDATE PAGTOS SET VALORPAGO = 5 WHERE IDPEDIDO = ? AND PARCELA = 1" << false;
+        QTest::newRow("partial payment at another workstation, during the question")
+            << "UPDATE PAGTOS SET VALORPAGO = 5 WHERE IDPEDIDO = ? AND PARCELA = 1" << true;
+    }
+    void apagarComPagamentoRecusado()
+    {
+        QFETCH(QString, pagamento);
+        QFETCH(bool, duranteAPergunta);
+        const int id = pedidoDe(40, 2, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        QSqlDatabase b = env->t.connection(QStringLiteral("estacao-b"));
+        const auto pagar = [&] { Sql::transacao(b, [&] { Sql::exec(b, pagamento, {id}); }); };
+        if (duranteAPergunta)
+            env->prompt.enquantoPergunta = pagar;
+        else
+            pagar();
+        dm().tbPagto->refresh();
+        env->prompt.answers = {Prompt::Yes};
+        QVERIFY(!ApagarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Existem parcelas já RECEBIDAS ou com valores RECEBIDOS (saldo DEVEDOR)!\r"
+                                                 "Faça o ESTORNO antes de apagar as parcelas."));
+        QCOMPARE(parcelas(id).size(), 2);
+    }
+
+    // A discount beyond the instalment's value (plus its addition) would save a
+    // negative total: refused, naming the field, nothing saved.
+    void descontoAlemDoValor_data()
+    {
+        QTest::addColumn<double>("desconto");
+        QTest::addColumn<double>("acrescimo");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("the whole value") << 40.0 << 0.0 << true;
+        QTest::newRow("beyond the value") << 500.0 << 0.0 << false;
+        QTest::newRow("a cent beyond") << 40.01 << 0.0 << false;
+        QTest::newRow("within value plus addition") << 45.0 << 5.0 << true;
+    }
+    void descontoAlemDoValor()
+    {
+        QFETCH(double, desconto);
+        QFETCH(double, acrescimo);
+        QFETCH(bool, aceito);
+        pedidoDe(80, 2, QDate(2025, 3, 10));
+        QVERIFY(GerarParcelas(dm()));
+        DataSet *g = dm().tbPagto;
+        g->first();
+        const QVariant idPagto = g->fieldByName("IDPAGTO")->value();
+        g->edit();
+        g->fieldByName("VALORDESCONTO")->setValue(desconto);
+        g->fieldByName("VALORACRESCIMO")->setValue(acrescimo);
+        if (aceito)
+            QVERIFY(ConfirmarParcela(dm()));
+        else
+            QVERIFY_THROWS_EXCEPTION(OperationAborted, ConfirmarParcela(dm()));
+        if (g->isEditing())
+            g->cancel();
+        const double total = Sql::scalar(db(), "SELECT VALORTOTAL FROM PAGTOS WHERE IDPAGTO = ?", {idPagto}).toDouble();
+        if (aceito) {
+            QCOMPARE(total, 40.0 - desconto + acrescimo);
+        } else {
+            QCOMPARE(total, 40.0);
+            QVERIFY2(env->prompt.lastText().startsWith("Valor inválido em \"Desconto\": "), qPrintable(env->prompt.lastText()));
+            QVERIFY(env->prompt.lastText().contains("O desconto não pode ser maior que o valor da parcela mais o acréscimo"));
+        }
     }
 
     // Editing an instalment keeps its number.

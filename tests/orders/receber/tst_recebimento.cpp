@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'", {id}).toInt(), 1);
     }
 
-    // The reversal removes the newest row of that instalment and exactly its
-    // amount; another receipt's row with the same number stays.
+    // The reversal undoes every receipt of the instalment: both payments' rows
+    // go and nothing stays paid; another row with the same number stays.
     void estornarParcela()
     {
         const int id = pedidoParcelado(80, 1);
@@ -266,12 +266,12 @@ private slots:
         env->prompt.answers = {Prompt::Yes};
         QVERIFY(EstornarParcela(dm(), p));
         const auto g = Sql::records(db(), "SELECT VALORPAGO, RECEBIDO, LANCADOCAIXA FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
-        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money::fromCents(5000));
+        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money());
         QCOMPARE(g.value("RECEBIDO").toString(), QString("False"));
-        QCOMPARE(g.value("LANCADOCAIXA").toString(), QString("True"));   // the first payment's row is still there
-        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(5000));
+        QCOMPARE(g.value("LANCADOCAIXA").toString(), QString("False"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money());
         QCOMPARE(recebidoPedido(id), QString("False"));
-        QCOMPARE(linhasCaixa(), 2);
+        QCOMPARE(linhasCaixa(), 1);
         QCOMPARE(creditos("WHERE CATEGORIA = 'Diversos'"), Money::fromCents(900));
         QVERIFY(AvisosMostrados().contains("Recebimento estornado com sucesso!\rValor EXCLUÍDO do caixa!"));
     }
@@ -441,6 +441,26 @@ private slots:
         tela.ConfirmarRecebimento1Click();
         QCOMPARE(env->prompt.lastText(), QString("Pedido já RECEBIDO!\rOpção não disponível."));
         QCOMPARE(linhasCaixa(), 1);
+    }
+
+    // The instalment's value changed at another workstation while the window
+    // showed it: the confirmation writes nothing and shows the amounts now;
+    // reloaded, the window offers the new total.
+    void janelaParcelaAlteradaEmOutraEstacao()
+    {
+        int id = 0, p = 0;
+        auto tela = janelaParcela80(QStringLiteral("80,00"), id, p);
+        QSqlDatabase outra = env->t.connection(QStringLiteral("estacao2"));
+        Sql::transacao(outra, [&] { Sql::exec(outra, "UPDATE PAGTOS SET VALOR = 120, VALORTOTAL = 120 WHERE IDPAGTO = ?", {p}); });
+        env->prompt.answers = {Prompt::No /* finalise */};
+        tela->ConfirmarRecebimento1Click();
+        QCOMPARE(tela->resultado().situacao, Situacao::Alterado);
+        QCOMPARE(env->prompt.lastText(), QString("Os valores desta parcela foram alterados em outra estação!\rValor total: R$ 120,00\r"
+                                                 "Valor pago: R$ 0,00\rValor em aberto agora: R$ 120,00\rNada foi lançado."));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(recebidoPedido(id), QString("False"));
+        QCOMPARE(tela->ceTotalPedido->text(), QString("120,00"));
+        QVERIFY(tela->bbConfirmar->isEnabled());
     }
 
     // The PIX question declined: recorded, not posted, and not said to be posted.

@@ -1,5 +1,6 @@
 // The counter sale: items with their stock, totals, receipt in modes 32 and 33,
 // the cash rows and the reversal.
+#include "ground/zuverror.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/aviso.h"
 #include "orders/receber/recebimento.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,7 +69,7 @@ private slots:
         // A typed code with its quantity.
         tela.campoCodigo->setText("XER");
         QCOMPARE(tela.ceValor->text(), QString("0,15"));
-        tela.rseQuantidade->setValue(10);
+        tela.rseQuantidade->setText("10");
         tela.IncluirItemClick();
         QCOMPARE(estoque(digitado), 10.0);
         QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(4000)));
@@ -357,10 +357,34 @@ private slots:
         tela.hide();
     }
 
-    // Code, Enter, quantity, Enter: the item is in and the code box waits for the next.
+    // Code, Enter, quantity, Enter: the item is in and the code box waits for
+    // the next. The quantity is read by the one entry: the keypad's point is a
+    // comma, and zero, letters and an ambiguous point are refused naming it.
+    void enterNaQuantidadeIncluiItem_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<double>("quantidade");   // 0: refused
+        QTest::addColumn<qint64>("totalCentavos");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("whole") << "3" << 3.0 << qint64(1500) << "";
+        QTest::newRow("keypad point") << "1.5" << 1.5 << qint64(750) << "";
+        QTest::newRow("comma") << "1,5" << 1.5 << qint64(750) << "";
+        QTest::newRow("a quarter") << "0.25" << 0.25 << qint64(125) << "";
+        QTest::newRow("zero") << "0" << 0.0 << qint64(0)
+                              << "Quantidade inválida em \"Quantidade\": 0\rA quantidade deve ser maior que zero.";
+        QTest::newRow("exponent") << "1e3" << 0.0 << qint64(0)
+                                  << "Quantidade inválida em \"Quantidade\": 1e3\rDigite a quantidade no formato 1.234,5.";
+        QTest::newRow("point, three digits") << "2.000" << 0.0 << qint64(0)
+                                             << "Quantidade inválida em \"Quantidade\": 2.000\rNuma quantidade, digite os milhares "
+                                                "sem ponto (2000) e os decimais com vírgula (2,5).";
+    }
     void enterNaQuantidadeIncluiItem()
     {
-        const int p = novoProduto("XER", true, 20, 0, 0.15);
+        QFETCH(QString, digitado);
+        QFETCH(double, quantidade);
+        QFETCH(qint64, totalCentavos);
+        QFETCH(QString, recusa);
+        const int p = novoProduto("XER", true, 20, 0, 5);
         TTelaVendaDireta tela;
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -371,16 +395,63 @@ private slots:
         QTest::keyClick(tela.campoCodigo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), tela.rseQuantidade);
         tela.rseQuantidade->selectAll();
-        QTest::keyClicks(tela.rseQuantidade, "3");
+        QTest::keyClicks(tela.rseQuantidade, digitado);
         QTest::keyClick(tela.rseQuantidade, Qt::Key_Return);
-        QCOMPARE(dm().tbItemAvulso->recordCount(), 1);
-        QCOMPARE(dm().tbItemAvulso->fieldByName("QUANTIDADE")->asFloat(), 3.0);
-        QCOMPARE(estoque(p), 17.0);
-        QCOMPARE(total(id), Money::fromCents(45));
-        QVERIFY(tela.campoCodigo->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), tela.campoCodigo);
-        QCOMPARE(tela.rseQuantidade->value(), 1.0);
+        if (recusa.isEmpty()) {
+            QCOMPARE(dm().tbItemAvulso->recordCount(), 1);
+            QCOMPARE(dm().tbItemAvulso->fieldByName("QUANTIDADE")->asFloat(), quantidade);
+            QCOMPARE(estoque(p), 20.0 - quantidade);
+            QCOMPARE(total(id), Money::fromCents(totalCentavos));
+            QVERIFY(tela.campoCodigo->text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), tela.campoCodigo);
+            QCOMPARE(tela.rseQuantidade->valor(), Money::fromCents(100));
+        } else {
+            QCOMPARE(env->prompt.lastText(), recusa);
+            QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
+            QCOMPARE(estoque(p), 20.0);
+            QCOMPARE(QApplication::focusWidget(), tela.rseQuantidade);
+        }
         tela.hide();
+    }
+
+    // A product registered at another workstation after the list was read is
+    // found by its code, without restarting.
+    void produtoDeOutraEstacao()
+    {
+        TTelaVendaDireta tela;
+        tela.AbrirPedidoClick();
+        const int id = vendaAtual();
+        QVERIFY(dm().tbEstoque->active());
+        novoProdutoEmOutraEstacao("NOVO", 3);
+        tela.campoCodigo->setText("NOVO");
+        tela.campoCodigoEnter();
+        QCOMPARE(tela.ceValor->text(), QString("3,00"));
+        tela.IncluirItemClick();
+        QCOMPARE(dm().tbItemAvulso->recordCount(), 1);
+        QCOMPARE(total(id), Money::fromCents(300));
+    }
+
+    // A discount beyond the items plus the addition would save a negative
+    // total: refused naming the field, the sale keeps its total.
+    void descontoAlemDoValor()
+    {
+        novoProduto("XER", false, 0, 0, 2.5);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "XER", 3, Money::fromCents(250)));
+        QCOMPARE(total(id), Money::fromCents(750));
+        DataSet *v = dm().tbPedidoAvulso;
+        v->edit();
+        v->fieldByName("VALORDESCONTO")->setValue(10.0);
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, VendaDireta::TotalizarVenda(dm()));
+        QCOMPARE(env->prompt.lastText(), QString("Valor inválido em \"Desconto\": R$ 10,00\rO desconto não pode ser maior que "
+                                                 "o valor dos itens mais o acréscimo (R$ 7,50)."));
+        v->cancel();
+        QCOMPARE(total(id), Money::fromCents(750));
+        v->edit();
+        v->fieldByName("VALORDESCONTO")->setValue(7.5);
+        VendaDireta::TotalizarVenda(dm());
+        QCOMPARE(total(id), Money());
     }
 
     void estoqueMinimo()
