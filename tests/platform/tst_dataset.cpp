@@ -23,6 +23,15 @@ class TestDataSet : public QObject
     {
         Sql::exec(db(), "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, DATAPEDIDO) VALUES (?, ?, ?)", {id, customer, date});
     }
+    // Customers by key, each with its orders as a detail (not opened).
+    void customersWithOrders(DataSet &cad, DataSource &dsCadastro, DataSet &ped)
+    {
+        cad.setConnectionName(m_conn);
+        cad.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ped.setConnectionName(m_conn);
+        ped.setSQL(QStringList{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY IDPEDIDO"});
+        ped.setMasterSource(&dsCadastro, {"IDCADASTRO"});
+    }
     // n customers whose names sort in another order than their keys; every other
     // one in Recife, the rest without a city.
     void addCustomers(int n)
@@ -184,14 +193,9 @@ private slots:
         addOrder(11, 1);
         addOrder(20, 2);
         addOrder(30, QVariant());   // a counter sale
-        DataSet cad("tbCadastro");
-        cad.setConnectionName(m_conn);
-        cad.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        DataSet cad("tbCadastro"), ped("tbPedido");
         DataSource dsCadastro("dsCadastro", &cad);
-        DataSet ped("tbPedido");
-        ped.setConnectionName(m_conn);
-        ped.setSQL(QStringList{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY IDPEDIDO"});
-        ped.setMasterSource(&dsCadastro, {"IDCADASTRO"});
+        customersWithOrders(cad, dsCadastro, ped);
         cad.open();
         ped.open();
         QCOMPARE(ped.recordCount(), 2);
@@ -242,14 +246,9 @@ private slots:
         addCustomer(2, "Bia");
         addOrder(10, 1);
         addOrder(11, 1);
-        DataSet cad("tbCadastro");
-        cad.setConnectionName(m_conn);
-        cad.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        DataSet cad("tbCadastro"), ped("tbPedido");
         DataSource dsCadastro("dsCadastro", &cad);
-        DataSet ped("tbPedido");
-        ped.setConnectionName(m_conn);
-        ped.setSQL(QStringList{"SELECT * FROM pedidos", "WHERE IDCADASTRO = :IDCADASTRO", "ORDER BY IDPEDIDO"});
-        ped.setMasterSource(&dsCadastro, {"IDCADASTRO"});
+        customersWithOrders(cad, dsCadastro, ped);
         ped.setPostOnlyByCommand(ownCommand);
         cad.open();
         ped.open();

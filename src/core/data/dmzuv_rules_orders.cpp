@@ -162,6 +162,11 @@ void TdmZUV::tbPedidoNewRecord(DataSet &ds)
 void TdmZUV::tbPedidoBeforePost(DataSet &ds)
 {
     GuardaLeitura();
+    // A surcharge or discount typed now may not take the total below zero.
+    if (MudaValoresDoPedido(ds))
+        if (const QString recusa = DescontoAlem(ds, "VALORPEDIDO", QStringLiteral("o valor dos itens mais o acréscimo"));
+            !recusa.isEmpty())
+            Recusar(recusa);
     parcelasPadrao(ds);
 
     Field *idOnline = ds.fieldByName(QStringLiteral("IDONLINE"));

@@ -214,7 +214,8 @@ private slots:
         QVERIFY(outra.transaction());
         QSqlQuery q(outra);
         QVERIFY2(q.exec("UPDATE CONFIG SET USARSENHAS = USARSENHAS"), qPrintable(q.lastError().text()));
-        // The other workstation ends its write while the second question is open.
+        // The other workstation ends its write while the second question is open,
+        // then closes the program when asked to (the triggers wait for that).
         struct Estacao : FakePrompt
         {
             QSqlDatabase outra;
@@ -223,14 +224,18 @@ private slots:
                 const Button b = FakePrompt::show(request);
                 if (shown.size() == 2)
                     outra.commit();
+                if (shown.size() == 3)
+                    FecharConexaoFirebird(outra.connectionName());
                 return b;
             }
         } prompt;
         prompt.outra = outra;
-        prompt.answers = {Prompt::Retry, Prompt::Retry};
+        prompt.answers = {Prompt::Retry, Prompt::Retry, Prompt::Yes};
         TdmZUV dm;
         dm.DataModuleCreate();
-        QCOMPARE(prompt.texts(), QStringList({TdmZUV::TextoAtualizacaoBloqueada, TdmZUV::TextoAtualizacaoBloqueada}));
+        QCOMPARE(prompt.texts().mid(0, 2), QStringList({TdmZUV::TextoAtualizacaoBloqueada, TdmZUV::TextoAtualizacaoBloqueada}));
+        QCOMPARE(prompt.shown.size(), 3);
+        QVERIFY(prompt.texts().at(2).contains("só pode ser feito com apenas esta estação conectada"));
         QCOMPARE(prompt.shown.first().buttons, Prompt::Buttons(Prompt::Retry | Prompt::Cancel));
         QVERIFY(dm.tbConfig->active());
         QVERIFY(dm.tbEstoque->active());

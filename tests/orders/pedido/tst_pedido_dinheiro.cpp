@@ -411,6 +411,25 @@ private slots:
         QCOMPARE(pedido(id)["VALORTOTAL"].toDouble(), 100.0);
     }
 
+    // A discount beyond the items and the surcharge never makes a negative total.
+    void descontoAlemDoTotal()
+    {
+        abrirCliente(novoCliente());
+        const int id = pedidoDeCem();
+        DataSet *p = dm().tbPedido;
+        p->edit();
+        p->fieldByName("VALORDESCONTO")->setValue(150);
+        env->prompt.answers = {Prompt::No};
+        QVERIFY_THROWS_EXCEPTION(OperationAborted, RegrasPedido::Confirmar(dm()));
+        QVERIFY(env->prompt.lastText().startsWith("Valor inválido em \"Desconto\": R$ 150,00"));
+        QCOMPARE(pedido(id)["VALORTOTAL"].toDouble(), 100.0);
+        QCOMPARE(pedido(id)["VALORDESCONTO"].toDouble(), 0.0);
+        p->fieldByName("VALORDESCONTO")->setValue(100);
+        env->prompt.answers = {Prompt::No};
+        QCOMPARE(RegrasPedido::Confirmar(dm()), RegrasPedido::Recusa::Nenhuma);
+        QCOMPARE(pedido(id)["VALORTOTAL"].toDouble(), 0.0);
+    }
+
     // Instalments made before the total changed: confirm says so, with both amounts.
     void parcelasQueNaoConferem()
     {
