@@ -160,3 +160,6 @@ private:
 
 // The one instance, created at start-up.
 extern TdmZUV *dmZUV;
+
+// The company's e-mail as typed (EmailDec), from EMPRESA.EMAIL as stored.
+QString EmailDecodificado(const QString &emailGravado);
