@@ -52,6 +52,15 @@ class TestAgenda : public QObject
             l << i.idPedido;
         return l;
     }
+    // The visible days printed to a landscape PDF.
+    static void imprimirEmPdf(TTelaAgenda &tela, const QString &arquivo)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(arquivo);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        tela.imprimir(printer);
+    }
     static void guardarMarco()
     {
         GravarIni("zuv", "Agenda", "DataInicial", "01/03/2025");
@@ -434,11 +443,7 @@ private slots:
 
         // On paper every order is named: in its box or in the list after the planner.
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("agenda.pdf"));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        tela.imprimir(printer);
+        imprimirEmPdf(tela, dir.filePath("agenda.pdf"));
         QProcess pdf;
         pdf.start("pdftotext", {"-layout", dir.filePath("agenda.pdf"), "-"});
         QVERIFY(pdf.waitForFinished(30000));
@@ -473,11 +478,7 @@ private slots:
         TTelaAgenda tela;
         tela.irParaDia(QDate(2025, 3, 2));
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("agenda.pdf"));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        tela.imprimir(printer);
+        imprimirEmPdf(tela, dir.filePath("agenda.pdf"));
         QVERIFY(QFileInfo(dir.filePath("agenda.pdf")).size() > 1000);
         QCOMPARE(Planejador::HorasImpressao(QDate(2025, 3, 2), 7, tela.DBPlanner->itens()), (QPair<int, int>{7, 19}));
     }
