@@ -4,6 +4,8 @@
 #include "printing/textmode/txtprint_codes.h"
 #include "fakeprinters.h"
 #include "support/fakeprompt.h"
+#include "support/modalscript.h"
+#include "printing/textmode/txtprint_preview.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QTime>
 
@@ -90,15 +93,14 @@ const QByteArray kNegrito = b({27, 'E', 1}), kNormal = b({27, 'E', 0});
 // default settings (six lines per inch, 20 characters per inch).
 QByteArray ticketBobina(int w)
 {
-    QByteArray e = b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+    QByteArray e = b({27, '@', 29, 'P', 0, 144, 27, '3', 24, 27, 'M', 1, 29, '!', 0});
     e += QByteArray(w, '-') + "\n";
     e += kNegrito + "Copiadora Centro" + kNormal + "\n";
-    e += "Pedido:  " + kNegrito + "123" + kNormal + QByteArray(w - 35, ' ') + kNegrito + "     R$ 60,00" + kNormal
-        + "\n";
+    e += "Pedido:  " + kNegrito + "123" + kNormal + QByteArray(w - 30, ' ') + kNegrito + "R$ 60,00" + kNormal + "\n";
     e += "\n";
     e += "05/03/2024 10:20:30" + QByteArray(w - 23, ' ') + "joao\n";
     e += QByteArray(w, '-') + "\n";
-    e += b({29, 'V', 1});
+    e += b({29, 'V', 66, 0});
     return e;
 }
 
@@ -438,15 +440,17 @@ private slots:
         QTest::addColumn<QString>("espacamento");
         QTest::addColumn<QVariant>("tamanho");
         QTest::addColumn<QByteArray>("inicio");
-        QTest::newRow("SEIS, 20") << "SEIS" << QVariant(20) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
-        QTest::newRow("OITO, 20") << "OITO" << QVariant(20) << b({27, '@', 27, '3', 23, 27, 'M', 1, 29, '!', 0});
-        QTest::newRow("vazio, 5") << "" << QVariant(5) << b({27, '@', 27, '2', 27, 'M', 0, 29, '!', 0x20});
-        QTest::newRow("10") << "SEIS" << QVariant(10) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0x10});
-        QTest::newRow("12") << "SEIS" << QVariant(12) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0x10});
-        QTest::newRow("OITO, 15") << "OITO" << QVariant(15) << b({27, '@', 27, '3', 23, 27, 'M', 0, 29, '!', 0});
-        QTest::newRow("17") << "SEIS" << QVariant(17) << b({27, '@', 27, '2', 27, 'M', 0, 29, '!', 0});
-        QTest::newRow("0 is 20") << "SEIS" << QVariant(0) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
-        QTest::newRow("empty is 20") << "SEIS" << QVariant(QString()) << b({27, '@', 27, '2', 27, 'M', 1, 29, '!', 0});
+        // 40 columns on 80 mm paper: font B (64 columns) or A (48); wider letters do not fit.
+        const QByteArray seis = b({27, '@', 29, 'P', 0, 144, 27, '3', 24}), oito = b({27, '@', 29, 'P', 0, 144, 27, '3', 18});
+        QTest::newRow("SEIS, 20") << "SEIS" << QVariant(20) << seis + b({27, 'M', 1, 29, '!', 0});
+        QTest::newRow("OITO, 20") << "OITO" << QVariant(20) << oito + b({27, 'M', 1, 29, '!', 0});
+        QTest::newRow("vazio, 5") << "" << QVariant(5) << seis + b({27, 'M', 0, 29, '!', 0});
+        QTest::newRow("10") << "SEIS" << QVariant(10) << seis + b({27, 'M', 0, 29, '!', 0});
+        QTest::newRow("12") << "SEIS" << QVariant(12) << seis + b({27, 'M', 0, 29, '!', 0});
+        QTest::newRow("OITO, 15") << "OITO" << QVariant(15) << oito + b({27, 'M', 0, 29, '!', 0});
+        QTest::newRow("17") << "SEIS" << QVariant(17) << seis + b({27, 'M', 0, 29, '!', 0});
+        QTest::newRow("0 is 20") << "SEIS" << QVariant(0) << seis + b({27, 'M', 1, 29, '!', 0});
+        QTest::newRow("empty is 20") << "SEIS" << QVariant(QString()) << seis + b({27, 'M', 1, 29, '!', 0});
     }
     void ajustesBobina()
     {
@@ -456,7 +460,111 @@ private slots:
         const ConfigCupom cfg = configBobina({{"TIPOESPACAMENTO", espacamento}, {"TAMANHOFONTE", tamanho}});
         const QByteArray bytes = BytesBobina(MontarCupomTicket(venda(), cfg, kAgora), cfg);
         QCOMPARE(bytes.left(inicio.size()), inicio);
-        QCOMPARE(bytes.mid(inicio.size()), ticketBobina(40).mid(10));
+        QCOMPARE(bytes.mid(inicio.size()), ticketBobina(40).mid(15));
+    }
+
+    // TAMANHOFONTE chooses among the letters whose W columns fit the paper;
+    // a size that cannot fit takes the largest that does.
+    void letraNoPapel_data()
+    {
+        QTest::addColumn<int>("colunas");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<double>("papel");
+        QTest::addColumn<int>("fonte");
+        QTest::addColumn<int>("largura");   // GS ! n
+        QTest::newRow("80, 40, 10: A") << 40 << 10 << 80.0 << 0 << 0;
+        QTest::newRow("80, 40, 5: A") << 40 << 5 << 80.0 << 0 << 0;
+        QTest::newRow("80, 40, 20: B") << 40 << 20 << 80.0 << 1 << 0;
+        QTest::newRow("80, 48, 17: A") << 48 << 17 << 80.0 << 0 << 0;
+        QTest::newRow("80, 48, 12: A") << 48 << 12 << 80.0 << 0 << 0;
+        QTest::newRow("80, 60, 17: B") << 60 << 17 << 80.0 << 1 << 0;
+        QTest::newRow("80, 32, 10: B double") << 32 << 10 << 80.0 << 1 << 0x10;
+        QTest::newRow("80, 24, 5: A double") << 24 << 5 << 80.0 << 0 << 0x10;
+        QTest::newRow("80, 16, 5: A triple") << 16 << 5 << 80.0 << 0 << 0x20;
+        QTest::newRow("58, 32, 17: A") << 32 << 17 << 58.0 << 0 << 0;
+        QTest::newRow("58, 32, 20: B") << 32 << 20 << 58.0 << 1 << 0;
+        QTest::newRow("58, 40, 10: B") << 40 << 10 << 58.0 << 1 << 0;
+        QTest::newRow("58, 42, 17: B") << 42 << 17 << 58.0 << 1 << 0;
+        QTest::newRow("58, 48: none fits, B") << 48 << 10 << 58.0 << 1 << 0;
+    }
+    void letraNoPapel()
+    {
+        QFETCH(int, colunas);
+        QFETCH(int, tamanho);
+        QFETCH(double, papel);
+        QFETCH(int, fonte);
+        QFETCH(int, largura);
+        ConfigCupom cfg = configBobina({{"TAMANHOFONTE", tamanho}});
+        cfg.largura = colunas;
+        const QByteArray bytes = BytesBobina(MontarCupomTicket(venda(), cfg, kAgora), cfg, papel);
+        QCOMPARE(bytes.mid(9, 6), b({27, 'M', fonte, 29, '!', largura}));
+        const LetraBobina l = LetraParaCupom(colunas, tamanho, papel);
+        QCOMPARE(colunas * l.largura <= PontosDoPapel(papel), colunas <= (papel > 70 ? 64 : 42));
+    }
+
+    // The roll model's preview draws the printer's letter at its size: W
+    // columns that fit take part of the paper's width; those that do not go on
+    // under, as the paper gets them.
+    void previaDaBobina_data()
+    {
+        QTest::addColumn<int>("colunas");
+        QTest::addColumn<double>("papel");
+        QTest::addColumn<int>("linhasDoSeparador");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("40 em 80 mm") << 40 << 80.0 << 1 << 6;
+        QTest::newRow("48 em 80 mm") << 48 << 80.0 << 1 << 6;
+        QTest::newRow("40 em 58 mm") << 40 << 58.0 << 1 << 6;
+        // 42 columns of font B: both separators and the date line go on under.
+        QTest::newRow("48 em 58 mm") << 48 << 58.0 << 2 << 9;
+    }
+    void previaDaBobina()
+    {
+        QFETCH(int, colunas);
+        QFETCH(double, papel);
+        QFETCH(int, linhasDoSeparador);
+        QFETCH(int, linhas);
+        ConfigCupom cfg = configBobina({{"TAMANHOFONTE", 10}});
+        cfg.largura = colunas;
+        const CupomTexto c = MontarCupomTicket(venda(), cfg, kAgora);
+        const LetraBobina l = LetraParaCupom(colunas, 10, papel);
+        const double util = PontosDoPapel(papel) / 203.0 * 72;   // points
+        const PaginaBobina p = MontarPaginaBobina(c, cfg, "Courier New", QPointF(0, 0), util, 72, &l);
+        QCOMPARE(p.larguraCelula, l.largura / 203.0 * 72);
+        QCOMPARE(p.area.height(), linhas * 12.0);
+        // The first separator: its dashes fill the rows it takes, none outside the paper.
+        int tracos = 0;
+        for (const GlifoBobina &g : p.glifos) {
+            QVERIFY(g.celula.right() <= util + 1e-9);
+            if (g.caractere == '-' && g.celula.top() < linhasDoSeparador * 12.0)
+                ++tracos;
+        }
+        QCOMPARE(tracos, colunas);
+    }
+
+    // The coupon's preview opens with the paper as wide on the screen as it
+    // is, its whole width in view.
+    void previaNaLarguraDoPapel()
+    {
+        const ConfigCupom cfg = LerConfigCupom({{"COLUNASCUPOM", "40"}}, "", "");
+        TRollPrint tp(cfg);
+        tp.Carregar(MontarCupomPedido(venda(), cfg, Money(), Money(), kAgora));
+        int largura = 0, visivel = 0, dpi = 0;
+        ModalScript script;
+        script.steps << [&](QWidget *w) {
+            auto *p = qobject_cast<TFrmPreview *>(w);
+            QVERIFY(p);
+            QTRY_VERIFY(p->Renderizacoes > 0);
+            QCoreApplication::processEvents();
+            largura = p->Display->width() - 10;
+            visivel = p->Scroller->viewport()->width();
+            dpi = p->logicalDpiX();
+            p->reject();
+        };
+        tp.PreviewReal();
+        QCOMPARE(script.shown, 1);
+        const double papel = tp.Papel().larguraMm / 25.4 * dpi;
+        QVERIFY2(qAbs(largura - papel) <= 2, qPrintable(QString("%1 px, papel %2 px").arg(largura).arg(papel)));
+        QVERIFY(largura <= visivel);
     }
 
     // Every coupon on the roll model: lines of at most W characters, one line
@@ -490,11 +598,12 @@ private slots:
             const char x = bytes[i];
             if (x == 27) {
                 const char cmd = bytes.at(i + 1);
-                QVERIFY2(QByteArray("@23ME").contains(cmd), qPrintable(QString("ESC %1").arg(int(cmd))));
-                i += (cmd == '@' || cmd == '2') ? 1 : 2;
+                QVERIFY2(QByteArray("@3ME").contains(cmd), qPrintable(QString("ESC %1").arg(int(cmd))));
+                i += cmd == '@' ? 1 : 2;
             } else if (x == 29) {
-                QVERIFY(bytes.at(i + 1) == '!' || bytes.at(i + 1) == 'V');
-                i += 2;
+                const char cmd = bytes.at(i + 1);
+                QVERIFY(cmd == '!' || cmd == 'V' || cmd == 'P');
+                i += cmd == '!' ? 2 : 3;
             } else if (x == '\n') {
                 QVERIFY2(largura <= colunas, qPrintable(QString("linha %1: %2").arg(linhas + 1).arg(largura)));
                 ++linhas;
@@ -506,7 +615,110 @@ private slots:
         }
         QCOMPARE(linhas, c.ultimaLinha());
         QVERIFY(bytes.contains("Nao e Documento Fiscal") || tipo == 2);
-        QVERIFY(bytes.endsWith(b({29, 'V', 1})));
+        QVERIFY(bytes.endsWith(b({29, 'V', 66, 0})));
+    }
+
+    // Amounts of every magnitude keep every digit at every width: each ends at
+    // or before column W, on its label's line or the line below it, and no line
+    // of the page or of the roll bytes passes W.
+    void valoresInteiros_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("colunas");
+        QTest::addColumn<qint64>("centavos");
+        const char *nomes[] = {"pedido", "avulso", "ticket"};
+        for (int tipo = 0; tipo < 3; ++tipo)
+            for (int w : {32, 40, 48})
+                for (qint64 v : {qint64(50), qint64(123456), qint64(12345678), qint64(123456780), qint64(1234567890),
+                                 qint64(15240739491), qint64(9999999999)})
+                    QTest::addRow("%s %d %lld", nomes[tipo], w, v) << tipo << w << v;
+    }
+    void valoresInteiros()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, colunas);
+        QFETCH(qint64, centavos);
+        const Money m = Money::fromCents(centavos);
+        DadosPedido d = venda();
+        d.itens[0]["VALORTOTAL"] = m.toDouble();
+        d.itens[0]["DESCRICAO"] = QString("Impressão colorida em papel couché brilho");
+        for (const char *campo : {"VALORPEDIDO", "VALORDESCONTO", "VALORACRESCIMO", "VALORTOTAL"})
+            d.pedido[campo] = m.toDouble();
+        ConfigCupom cfg = configBobina({{"CUPOMLINHA1", "Obrigado"}});
+        cfg.largura = colunas;
+        const CupomTexto c = tipo == 0   ? MontarCupomPedido(d, cfg, m, m + Money::fromCents(1), kAgora)
+                             : tipo == 1 ? MontarCupomAvulso(d, cfg, m, m + Money::fromCents(1), kAgora)
+                                         : MontarCupomTicket(d, cfg, kAgora);
+        const QStringList g = c.grade(200);
+        for (const QString &linha : g)
+            QVERIFY2(linha.mid(colunas).trimmed().isEmpty(), qPrintable(linha));
+        const QString total = m.format(u"R$ ###,##0.00");
+        const auto valorJunto = [&](const QString &rotulo, const QString &valor) {
+            const int l = linhaQueComeca(g, rotulo);
+            QVERIFY2(l > 0, qPrintable(rotulo));
+            const bool mesma = g[l - 1].trimmed().endsWith(" " + valor);
+            const bool abaixo = l < g.size() && g[l].trimmed() == valor;
+            QVERIFY2(mesma || abaixo, qPrintable(rotulo + ": " + g[l - 1] + " / " + g.value(l)));
+        };
+        if (tipo == 2) {
+            valorJunto("Pedido:", total);
+        } else {
+            valorJunto("2     Impress", m.format(u"##,##0.00"));
+            valorJunto("VALOR DO PEDIDO :", total);
+            valorJunto("DESCONTO (-) :", total);
+            valorJunto("VALOR TOTAL :", total);
+            valorJunto(tipo == 0 ? "VALOR PAGO" : "VALOR PAGO : ", (m + Money::fromCents(1)).format(u"R$ ###,##0.00"));
+            QVERIFY(linhaQueComeca(g, QString(colunas, '-')) > 0);
+            const int rodape = int(g.indexOf(QRegularExpression("^\\s*Obrigado\\s*$")));
+            QVERIFY(rodape >= 2);
+            QCOMPARE(g[rodape - 2].trimmed(), QString("Não é Documento Fiscal"));
+            if (tipo == 1)
+                valorJunto("Troco - Saldo C/D: ", "R$ 0,01");
+        }
+        // The roll bytes (cut at W) keep every digit too.
+        const QByteArray bytes = BytesBobina(c, cfg);
+        QVERIFY(bytes.contains(total.toLatin1()));
+        QVERIFY(tipo == 2 || bytes.contains(" " + m.format(u"##,##0.00").toLatin1() + "\n"));
+    }
+
+    // Names as a busy shop types them: composed first, one cell per character,
+    // typographic signs in their plain forms, one "?" per character with none.
+    void sinaisTipograficos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("celulas");   // the page's cells
+        QTest::addColumn<QByteArray>("bytes");  // what the roll printer gets
+        QTest::newRow("apóstrofo") << QString::fromUtf8("D’Ávila") << QString::fromUtf8("D'Ávila") << QByteArray("D'Avila");
+        QTest::newRow("aspas") << QString::fromUtf8("“Promoção” «já»") << QString::fromUtf8("\"Promoção\" \"já\"")
+                               << QByteArray("\"Promocao\" \"ja\"");
+        QTest::newRow("travessões") << QString::fromUtf8("Arte – final — ok") << "Arte - final - ok"
+                                    << QByteArray("Arte - final - ok");
+        QTest::newRow("meio") << QString::fromUtf8("½ resma, 2º andar…") << "1/2 resma, 2o andar..."
+                              << QByteArray("1/2 resma, 2o andar...");
+        QTest::newRow("decomposto") << QString::fromUtf8("Jose\u0301 Conceic\u0327a\u0303o | fim")
+                                    << QString::fromUtf8("José Conceição | fim") << QByteArray("Jose Conceicao | fim");
+        QTest::newRow("emoji") << QString::fromUtf8("Bolo 🎂 | fim") << "Bolo ? | fim" << QByteArray("Bolo ? | fim");
+        QTest::newRow("sem forma") << QString::fromUtf8("Loja 東京 | fim") << QString::fromUtf8("Loja 東京 | fim")
+                                   << QByteArray("Loja ?? | fim");
+        QTest::newRow("espaço fixo") << QString::fromUtf8("R$\u00a010") << "R$ 10" << QByteArray("R$ 10");
+    }
+    void sinaisTipograficos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, celulas);
+        QFETCH(QByteArray, bytes);
+        CupomTexto c;
+        c.imp(1, 1, texto);
+        c.imp(2, 3, texto);
+        c.definirUltimaLinha(2);
+        QCOMPARE(c.grade(40)[0], celulas.leftJustified(40));
+        QCOMPARE(c.grade(40)[1], ("  " + celulas).leftJustified(40));
+        const QByteArray b = BytesBobina(c, configBobina({}));
+        QVERIFY2(b.contains("\n" + bytes + "\n") || b.contains(bytes + "\n  " + bytes + "\n"), b.constData());
+        // A field of the order goes through the same.
+        DadosPedido d = venda();
+        d.pedido["DESTINATARIO"] = texto;
+        QVERIFY(MontarCupomAvulso(d, configBobina({}), Money(), Money(), kAgora).grade(40)[9].startsWith(celulas.left(25)));
     }
 
     // The graphic model: W cells across the printable width, a line every

@@ -63,7 +63,8 @@ private slots:
         dmZUV = &m_amb->dm;
         sql("INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, CIDADE, UF, TELEFONEEMPRESA, HOMEPAGE, "
             "EMAIL) VALUES (1, 'Copiadora Centro', 'Centro Cópias Ltda', '11.222.333/0001-81', 'Recife', 'PE', "
-            "'(81) 3333-4444', 'www.centro.com.br', 'contato@centro.com.br')");
+            "'(81) 3333-4444', 'www.centro.com.br', ?)",
+            {EmailDecodificado("contato@centro.com.br")});   // stored coded, as the company window keeps it
         sql("INSERT INTO CADASTRO (IDCADASTRO, CODIGO, NOME, CPF_CNPJ, ENDERECO, ENDNUMERO, CIDADE) "
             "VALUES (1, '0001', 'Ana Gráfica', '123.456.789-09', 'Av. Norte', '100', 'Recife')");
         sql("INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DESCRICAOPEDIDO, DATAPEDIDO, VALORPEDIDO, "
@@ -142,6 +143,26 @@ private slots:
         QCOMPARE(doc.texts("qdtCNPJ1").isEmpty(), cnpj.isEmpty() || cnpj == "0");
         sql("UPDATE EMPRESA SET CNPJ = '11.222.333/0001-81'");
         config("IMPRIMIRNOMEDESTINATARIO", "False");
+    }
+
+    // An order received by its number has no instalment: its receipt shows the
+    // order's own values, received value and date.
+    void reciboPedidoSemParcelas()
+    {
+        sql("UPDATE PEDIDOS SET VALORPEDIDO = 42, VALORDESCONTO = 2, VALORPAGO = 40, RECEBIDO = 'True', DATAPAGTO = ? "
+            "WHERE IDPEDIDO = 9",
+            {QDate(2024, 3, 9)});
+        const Document doc = TReportRecibo2Vias(CarregarDadosPedido(9, 0), false).build();
+        sql("UPDATE PEDIDOS SET VALORPEDIDO = NULL, VALORDESCONTO = NULL, VALORPAGO = NULL, RECEBIDO = NULL, "
+            "DATAPAGTO = NULL WHERE IDPEDIDO = 9");
+        for (const char *via : {"1", "2"}) {
+            const QString n(via);
+            QCOMPARE(doc.texts("qdtValorPedido" + n), QStringList{"R$ 42,00"});
+            QCOMPARE(doc.texts("qdtValorDesconto" + n), QStringList{"R$ 2,00"});
+            QCOMPARE(doc.texts("qdtValorPago" + n), QStringList{"R$ 40,00"});
+            QCOMPARE(doc.texts("qdtDataCobranca" + n), QStringList{"12/03/2024"});
+        }
+        QCOMPARE(doc.texts("qrlRecebido"), QStringList{"Recebido em: 09/03/2024"});
     }
 
     void reciboAvulso()

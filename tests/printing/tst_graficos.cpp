@@ -3,7 +3,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFontInfo>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QLegend>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -99,6 +102,46 @@ private slots:
         }
         const QImage img = tela.grab().toImage();
         QVERIFY(img.save(QStringLiteral("grafico_%1_%2.png").arg(tipo).arg(quantos)));
+    }
+
+    // The pie's legend names all 25 items at the window's default size and
+    // when maximised: every entry's text inside the legend.
+    void legendaInteira_data()
+    {
+        QTest::addColumn<QSize>("tamanho");   // invalid: the default size
+        QTest::newRow("padrão") << QSize();
+        QTest::newRow("maximizada") << QSize(1366, 728);
+    }
+    void legendaInteira()
+    {
+        QFETCH(QSize, tamanho);
+        const QList<Graficos::Ponto> p = pontos(25, 600);
+        TTelaGrafico tela;
+        tela.mostrar(Graficos::Tipo::ItensMaisVendidos, p, "Itens");
+        if (tamanho.isValid())
+            tela.resize(tamanho);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QCoreApplication::processEvents();
+        QLegend *legenda = tela.DBChart2->chart()->legend();
+        const QRectF area = legenda->sceneBoundingRect();
+        QList<QGraphicsItem *> pendentes = legenda->childItems();
+        QStringList vistas;
+        while (!pendentes.isEmpty()) {
+            QGraphicsItem *i = pendentes.takeFirst();
+            pendentes << i->childItems();
+            auto *texto = dynamic_cast<QGraphicsTextItem *>(i);
+            if (!texto || !texto->isVisible())
+                continue;
+            const QRectF r = texto->sceneBoundingRect();
+            if (r.top() >= area.top() - 1 && r.bottom() <= area.bottom() + 1)
+                vistas << texto->toPlainText();
+        }
+        for (int i = 0; i < 25; ++i)
+            QVERIFY2(vistas.filter(QString("Cliente %1 com").arg(i + 1)).size() == 1,
+                     qPrintable(QString("%1 de 25 entradas visíveis").arg(vistas.size())));
+        QVERIFY(QFontInfo(legenda->font()).pixelSize() >= 8);
+        QVERIFY(tela.grab().save(QStringLiteral("grafico_legenda_%1x%2.png").arg(tela.width()).arg(tela.height())));
     }
 };
 

@@ -171,3 +171,6 @@ extern TdmZUV *dmZUV;
 const QStringList &ColunasConcorrenciaPedido();
 const QStringList &ColunasConcorrenciaParcela();
 const QStringList &ColunasConcorrenciaCaixa();
+
+// The company's e-mail as typed (EmailDec), from EMPRESA.EMAIL as stored.
+QString EmailDecodificado(const QString &emailGravado);

@@ -94,5 +94,10 @@ void TdmZUV::tbEmpresaBeforePost(DataSet &ds)
 void TdmZUV::tbEmpresaCalcFields(DataSet &ds)
 {
     if (Field *dec = ds.findField(QStringLiteral("EmailDec")))
-        dec->setValue(CodificarTexto(ds.fieldByName(QStringLiteral("EMAIL"))->asString(), kChaveEmailEmpresa));
+        dec->setValue(EmailDecodificado(ds.fieldByName(QStringLiteral("EMAIL"))->asString()));
+}
+
+QString EmailDecodificado(const QString &emailGravado)
+{
+    return CodificarTexto(emailGravado, kChaveEmailEmpresa);
 }

@@ -31,11 +31,11 @@ QString ate999(int n)
     return partes.join(QStringLiteral(" e "));
 }
 
-// Whole number in words, groups joined as a cheque has them: the last three
-// digits follow with "e" when below a hundred or whole hundreds ("mil e
-// duzentos", "dois milhões e cinco"), else with a blank after "mil" ("mil
-// duzentos e trinta") and a comma after the larger words ("um milhão, duzentos
-// e trinta"); every other boundary is a comma ("dois milhões, quinhentos mil").
+// Whole number in words, groups joined as a cheque has them: the last non-zero
+// group follows with "e" when it is below a hundred or whole hundreds, at every
+// level ("mil e duzentos", "um milhão e quinhentos mil", "um bilhão e um
+// milhão"); any other boundary is a comma ("um milhão, duzentos e trinta e
+// quatro mil, quinhentos"), except after a leading "mil" ("mil duzentos e trinta").
 QString inteiro(qint64 n)
 {
     struct Escala
@@ -47,31 +47,40 @@ QString inteiro(qint64 n)
     static const Escala escalas[] = {{1000000000000LL, "trilhão", "trilhões"},
                                      {1000000000LL, "bilhão", "bilhões"},
                                      {1000000LL, "milhão", "milhões"},
-                                     {1000LL, "mil", "mil"}};
-    QString texto;
+                                     {1000LL, "mil", "mil"},
+                                     {1LL, "", ""}};
+    struct Grupo
+    {
+        int valor;
+        QString texto;
+    };
+    QList<Grupo> grupos;
     qint64 resto = n;
-    bool terminaEmMil = false;
     for (const Escala &e : escalas) {
         const int g = int(resto / e.valor);
         resto %= e.valor;
         if (g == 0)
             continue;
-        if (!texto.isEmpty())
-            texto += QStringLiteral(", ");
-        if (e.valor == 1000 && g == 1)
-            texto += QStringLiteral("mil");
+        QString texto;
+        if (e.valor == 1)
+            texto = ate999(g);
+        else if (e.valor == 1000 && g == 1)
+            texto = QStringLiteral("mil");
         else
-            texto += ate999(g) + QLatin1Char(' ') + QString::fromUtf8(g == 1 ? e.singular : e.plural);
-        terminaEmMil = e.valor == 1000;
+            texto = ate999(g) + QLatin1Char(' ') + QString::fromUtf8(g == 1 ? e.singular : e.plural);
+        grupos.append({g, texto});
     }
-    if (resto > 0) {
-        if (!texto.isEmpty()) {
-            if (resto < 100 || resto % 100 == 0)
+    const bool soMilhares = n < 1000000;
+    QString texto;
+    for (int i = 0; i < grupos.size(); ++i) {
+        if (i > 0) {
+            const int g = grupos[i].valor;
+            if (i == grupos.size() - 1 && (g < 100 || g % 100 == 0))
                 texto += QStringLiteral(" e ");
             else
-                texto += terminaEmMil ? QStringLiteral(" ") : QStringLiteral(", ");
+                texto += soMilhares ? QStringLiteral(" ") : QStringLiteral(", ");
         }
-        texto += ate999(int(resto));
+        texto += grupos[i].texto;
     }
     return texto;
 }

@@ -34,6 +34,7 @@ QString FiltroEntregador;
 
 Money ValorLancamento;
 Money ValorRecebido;
+ValorEntregue UltimoValorEntregue;
 Money ValorPagoInformado;
 Money ValorTotalDevido;
 QString FormaRecebimento;
@@ -80,6 +81,7 @@ void RestaurarParametrosCompartilhados()
 
     ValorLancamento = Money();
     ValorRecebido = Money();
+    UltimoValorEntregue = {};
     ValorPagoInformado = Money();
     ValorTotalDevido = Money();
     FormaRecebimento.clear();

@@ -52,6 +52,15 @@ extern int TipoBaixa;
 extern bool UltimaParcela;
 extern QString NumeroPedidoReceber;
 extern bool MostrarSaldoCaixa;
+// What the customer handed over when counter sale `idPedido` was last received
+// at this workstation: its coupon prints the change from it (the sale keeps
+// only what it was paid).
+struct ValorEntregue
+{
+    int idPedido = 0;
+    Money valor;
+};
+extern ValorEntregue UltimoValorEntregue;
 
 // QR-code lines.
 extern QString NomeClienteQrcode;

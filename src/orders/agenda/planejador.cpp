@@ -1,8 +1,11 @@
 #include "orders/agenda/planejador.h"
 
+#include <QHash>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 
 namespace Planejador {
 
@@ -37,16 +40,21 @@ QRectF Geometria::retangulo(const ConsultaAgenda::Item &item, int faixa, int fai
 
 namespace {
 
+struct Faixa
+{
+    int faixa = 0, faixas = 1, grupo = 0;
+};
+
 // Lanes of intervals: clusters of intervals overlapping one another, lanes
 // taken greedily in each, every member of a cluster told the cluster's lane count.
-QList<QPair<int, int>> faixasDeIntervalos(const QList<QPair<double, double>> &iv)
+QList<Faixa> faixasDeIntervalos(const QList<QPair<double, double>> &iv)
 {
-    QList<QPair<int, int>> r(iv.size(), {0, 1});
+    QList<Faixa> r(iv.size());
     QList<int> ordem(iv.size());
     for (int i = 0; i < iv.size(); ++i)
         ordem[i] = i;
     std::stable_sort(ordem.begin(), ordem.end(), [&iv](int a, int b) { return iv[a].first < iv[b].first; });
-    int i = 0;
+    int i = 0, grupos = 0;
     while (i < ordem.size()) {
         QList<int> grupo{ordem[i]};
         double fimGrupo = iv[ordem[i]].second;
@@ -65,26 +73,27 @@ QList<QPair<int, int>> faixasDeIntervalos(const QList<QPair<double, double>> &iv
                 faixaLivre << iv[k].second;
             else
                 faixaLivre[f] = iv[k].second;
-            r[k].first = f;
+            r[k].faixa = f;
         }
-        for (int k : grupo)
-            r[k].second = int(faixaLivre.size());
+        for (int k : grupo) {
+            r[k].faixas = int(faixaLivre.size());
+            r[k].grupo = grupos;
+        }
+        ++grupos;
         i = j;
     }
     return r;
 }
 
-} // namespace
-
-QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens)
+QList<QPair<int, int>> pares(const QList<Faixa> &f)
 {
-    QList<QPair<double, double>> iv;
-    for (const ConsultaAgenda::Item &i : itens)
-        iv << qMakePair(double(i.inicio.toSecsSinceEpoch()), double(i.fim.toSecsSinceEpoch()));
-    return faixasDeIntervalos(iv);
+    QList<QPair<int, int>> r;
+    for (const Faixa &x : f)
+        r << qMakePair(x.faixa, x.faixas);
+    return r;
 }
 
-QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
+QList<Faixa> faixasDasCaixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
 {
     // Each day on a stretch of its own, far from the others.
     QList<QPair<double, double>> iv;
@@ -95,6 +104,91 @@ QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::It
         iv << (r.isEmpty() ? qMakePair(base, base) : qMakePair(base + r.top(), base + r.bottom()));
     }
     return faixasDeIntervalos(iv);
+}
+
+QString linhaDoItem(const ConsultaAgenda::Item &it)
+{
+    return it.inicio.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + it.titulo;
+}
+
+} // namespace
+
+QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens)
+{
+    QList<QPair<double, double>> iv;
+    for (const ConsultaAgenda::Item &i : itens)
+        iv << qMakePair(double(i.inicio.toSecsSinceEpoch()), double(i.fim.toSecsSinceEpoch()));
+    return pares(faixasDeIntervalos(iv));
+}
+
+QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
+{
+    return pares(faixasDasCaixas(g, itens));
+}
+
+Disposicao Dispor(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
+{
+    Disposicao d;
+    d.caixas.resize(itens.size());
+    const QList<Faixa> faixas = faixasDasCaixas(g, itens);
+    const int cabem = g.larguraMinima > 0 ? std::max(1, int(g.coluna(0).width() / g.larguraMinima)) : INT_MAX;
+    QHash<int, int> maisDoGrupo;
+    QList<int> ordem(itens.size());
+    for (int k = 0; k < itens.size(); ++k)
+        ordem[k] = k;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return itens[a].inicio < itens[b].inicio; });
+    for (int k : ordem) {
+        const Faixa &f = faixas[k];
+        if (g.retangulo(itens[k]).isEmpty())
+            continue;
+        if (f.faixas <= cabem) {
+            d.caixas[k] = g.retangulo(itens[k], f.faixa, f.faixas);
+        } else if (f.faixa < cabem - 1) {
+            d.caixas[k] = g.retangulo(itens[k], f.faixa, cabem);
+        } else {
+            // The rest of the group: one box in the last lane, from the first to the last of them.
+            auto it = maisDoGrupo.find(f.grupo);
+            if (it == maisDoGrupo.end()) {
+                it = maisDoGrupo.insert(f.grupo, int(d.mais.size()));
+                d.mais.append(Disposicao::Mais{});
+            }
+            Disposicao::Mais &m = d.mais[*it];
+            const QRectF r = g.retangulo(itens[k], cabem - 1, cabem);
+            m.caixa = m.itens.isEmpty() ? r : m.caixa.united(r);
+            m.itens << k;
+        }
+    }
+    // A "+N" box grows down its lane while it is free, to list its orders.
+    const double linha = std::max(1.0, g.alturaMinima - 4);
+    for (Disposicao::Mais &m : d.mais) {
+        const double desejada = (m.itens.size() + 1) * linha + 4;
+        if (m.caixa.height() >= desejada)
+            continue;
+        double limite = g.coluna(0).bottom();
+        const auto barra = [&](const QRectF &c) {
+            if (!c.isEmpty() && &c != &m.caixa && c.left() < m.caixa.right() - 0.5 && c.right() > m.caixa.left() + 0.5
+                && c.top() >= m.caixa.bottom() - 0.5)
+                limite = std::min(limite, c.top());
+        };
+        for (const QRectF &c : d.caixas)
+            barra(c);
+        for (const Disposicao::Mais &outra : d.mais)
+            barra(outra.caixa);
+        m.caixa.setHeight(std::max(m.caixa.height(), std::min(desejada, limite - m.caixa.top())));
+    }
+    return d;
+}
+
+QStringList ListaMais(const Disposicao &d, const QList<ConsultaAgenda::Item> &itens)
+{
+    QStringList out;
+    for (const Disposicao::Mais &m : d.mais) {
+        const ConsultaAgenda::Item &primeiro = itens[m.itens.first()];
+        out << QStringLiteral("+%1 em %2:").arg(m.itens.size()).arg(primeiro.inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        for (int k : m.itens)
+            out << QStringLiteral("    ") + linhaDoItem(itens[k]) + QStringLiteral("  (Nº %1)").arg(itens[k].idPedido);
+    }
+    return out;
 }
 
 void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item> &itens, int selecionado)
@@ -149,20 +243,44 @@ void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item>
         p.drawLine(QPointF(x, c0.top() - g.alturaCabecalho), QPointF(x, c0.bottom()));
     }
 
-    const QList<QPair<int, int>> faixas = Faixas(g, itens);
+    const Disposicao d = Dispor(g, itens);
     for (int i = 0; i < itens.size(); ++i) {
         const ConsultaAgenda::Item &it = itens[i];
-        const QRectF r = g.retangulo(it, faixas[i].first, faixas[i].second).adjusted(1, 0, -1, 0);
-        if (r.isEmpty())
+        if (d.caixas[i].isEmpty())
             continue;
+        const QRectF r = d.caixas[i].adjusted(1, 0, -1, 0);
         const QColor cor = ConsultaAgenda::CorStatus(it.status).value_or(ConsultaAgenda::CorPadrao());
         p.fillRect(r, cor);
         p.setPen(QPen(Qt::black, i == selecionado ? 2.5 * escala : 0.8 * escala));
         p.drawRect(r);
         p.setPen(Qt::black);
-        const QString texto = it.inicio.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + it.titulo;
         p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(texto, Qt::ElideRight, int(r.width() - 5)));
+                   p.fontMetrics().elidedText(linhaDoItem(it), Qt::ElideRight, int(r.width() - 5)));
+    }
+    // "+N" boxes: the count, then as many of their orders as the box holds.
+    const double linha = p.fontMetrics().height();
+    for (const Disposicao::Mais &m : d.mais) {
+        const QRectF r = m.caixa.adjusted(1, 0, -1, 0);
+        p.fillRect(r, QColor(0xff, 0xff, 0xe0));
+        p.setPen(QPen(Qt::black, 0.8 * escala));
+        p.drawRect(r);
+        const int cabem = std::max(1, int((r.height() - 2) / linha));
+        QStringList linhas{QStringLiteral("+%1").arg(m.itens.size())};
+        for (int k : m.itens)
+            linhas << linhaDoItem(itens[k]);
+        if (linhas.size() > cabem) {
+            linhas = linhas.mid(0, cabem);
+            linhas.last() = linhas.size() == 1 ? linhas.last() + QStringLiteral(" …") : QStringLiteral("…");
+        }
+        for (int l = 0; l < linhas.size(); ++l) {
+            QFont f = fonte;
+            f.setBold(l == 0);
+            p.setFont(f);
+            const QRectF lr(r.left() + 3, r.top() + 1 + l * linha, r.width() - 5, linha);
+            p.drawText(lr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       p.fontMetrics().elidedText(linhas[l], Qt::ElideRight, int(lr.width())));
+        }
+        p.setFont(fonte);
     }
     p.restore();
 }
@@ -212,6 +330,8 @@ Planejador::Geometria TDBPlanner::geometria() const
     g.horaInicial = horas.first;
     g.horaFinal = horas.second;
     g.alturaMinima = fontMetrics().height() + 4;
+    // Room for the time and the start of a name.
+    g.larguraMinima = fontMetrics().horizontalAdvance(QStringLiteral("00:00 ")) + fontMetrics().averageCharWidth() * 10 + 8;
     return g;
 }
 
@@ -223,12 +343,38 @@ void TDBPlanner::selecionar(int indice)
 
 int TDBPlanner::itemEm(const QPointF &ponto) const
 {
-    const Planejador::Geometria g = geometria();
-    const QList<QPair<int, int>> faixas = Planejador::Faixas(g, m_itens);
-    for (int i = 0; i < m_itens.size(); ++i)
-        if (g.retangulo(m_itens[i], faixas[i].first, faixas[i].second).contains(ponto))
+    const Planejador::Disposicao d = Planejador::Dispor(geometria(), m_itens);
+    for (int i = 0; i < d.caixas.size(); ++i)
+        if (d.caixas[i].contains(ponto))
             return i;
     return -1;
+}
+
+int TDBPlanner::maisEm(const QPointF &ponto) const
+{
+    const Planejador::Disposicao d = Planejador::Dispor(geometria(), m_itens);
+    for (int i = 0; i < d.mais.size(); ++i)
+        if (d.mais[i].caixa.contains(ponto))
+            return i;
+    return -1;
+}
+
+void TDBPlanner::listarMais(int indice, const QPoint &onde)
+{
+    const Planejador::Disposicao d = Planejador::Dispor(geometria(), m_itens);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuMais"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int k : d.mais.value(indice).itens) {
+        const ConsultaAgenda::Item &it = m_itens[k];
+        menu->addAction(it.inicio.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + it.titulo
+                            + QStringLiteral("  (Nº %1)").arg(it.idPedido),
+                        this, [this, k] {
+                            selecionar(k);
+                            emit itemSelecionado(k);
+                        });
+    }
+    menu->popup(mapToGlobal(onde));
 }
 
 void TDBPlanner::paintEvent(QPaintEvent *)
@@ -243,6 +389,8 @@ void TDBPlanner::mousePressEvent(QMouseEvent *event)
     if (i >= 0) {
         selecionar(i);
         emit itemSelecionado(i);
+    } else if (const int m = maisEm(event->position()); m >= 0) {
+        listarMais(m, event->position().toPoint());
     }
 }
 

@@ -22,6 +22,7 @@ struct Geometria
     double alturaTitulo = 22;    // " AGENDA DE ENTREGAS"
     double alturaCabecalho = 22; // day names
     double alturaMinima = 0;     // no item is drawn shorter: its caption stays readable and clickable
+    double larguraMinima = 0;    // nor narrower: the items that cannot all fit side by side go in a "+N" box
 
     QRectF coluna(int dia) const;          // a day's column under its header
     double y(const QTime &hora) const;
@@ -35,6 +36,24 @@ struct Geometria
 QList<QPair<int, int>> Faixas(const QList<ConsultaAgenda::Item> &itens);
 // The same by the boxes as drawn: items whose boxes would touch share the column.
 QList<QPair<int, int>> Faixas(const Geometria &g, const QList<ConsultaAgenda::Item> &itens);
+
+// Where each item is drawn: side by side in lanes no narrower than
+// larguraMinima; in a group of more, the last lane is a "+N" box that holds
+// the rest.
+struct Disposicao
+{
+    struct Mais
+    {
+        QRectF caixa;
+        QList<int> itens;   // by time
+    };
+    QList<QRectF> caixas;   // one per item; empty when its day is not shown or it is in a "+N"
+    QList<Mais> mais;
+};
+Disposicao Dispor(const Geometria &g, const QList<ConsultaAgenda::Item> &itens);
+// The orders of the "+N" boxes, listed for the printed agenda: a heading per
+// box and a line per order.
+QStringList ListaMais(const Disposicao &d, const QList<ConsultaAgenda::Item> &itens);
 
 // Draws the planner; `selecionado` is the index of the item drawn with a thick border (-1: none).
 void Desenhar(QPainter &p, const Geometria &g, const QList<ConsultaAgenda::Item> &itens, int selecionado = -1);
@@ -60,6 +79,8 @@ public:
     void selecionar(int indice);
     // Index of the item under a point; -1 when none.
     int itemEm(const QPointF &ponto) const;
+    // The "+N" box under a point; -1 when none.
+    int maisEm(const QPointF &ponto) const;
 
 signals:
     void itemSelecionado(int indice);
@@ -71,6 +92,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // The orders of a "+N" box, to choose one.
+    void listarMais(int indice, const QPoint &onde);
+
     Planejador::Geometria m_geo;
     QList<ConsultaAgenda::Item> m_itens;
     int m_selecionado = -1;

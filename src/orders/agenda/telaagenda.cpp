@@ -63,6 +63,9 @@ TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent)
         const QDate dia(ano, mes, std::min(m_dia.day(), primeiro.daysInMonth()));
         if (dia != m_dia)
             irParaDia(dia);
+        // The order shown may be in no visible day now.
+        DBPlanner->selecionar(-1);
+        limparPainel();
     });
     connect(DBPlanner, &TDBPlanner::itemDuploClique, this, &TTelaAgenda::DBPlannerItemDblClick);
     connect(DBPlanner, &TDBPlanner::itemSelecionado, this, &TTelaAgenda::itemSelecionado);
@@ -101,6 +104,7 @@ void TTelaAgenda::carregarItens()
 {
     DataSet *q = dmZUV->qryCalendario;
     DBPlanner->setItens(ConsultaAgenda::Itens(*q));
+    limparPainel();
     lbQtdPedidos->setText(QString::number(q->active() ? q->recordCount() : 0));
     dsAgendaDataChange();
 }
@@ -193,6 +197,12 @@ void TTelaAgenda::itemSelecionado(int indice)
     lbRemessa->setText(texto("REMESSA"));
 }
 
+void TTelaAgenda::limparPainel()
+{
+    for (QLabel *l : {lbCliente, lbTelefones, lbDestinatario, lbPedido, lbStatus, lbRemessa})
+        l->clear();
+}
+
 void TTelaAgenda::DBPlannerItemDblClick(int indice)
 {
     const QList<ConsultaAgenda::Item> &itens = DBPlanner->itens();
@@ -227,8 +237,27 @@ void TTelaAgenda::imprimir(QPrinter &printer)
     g.larguraHoras *= escala;
     g.alturaTitulo *= escala;
     g.alturaCabecalho *= escala;
-    g.alturaMinima = (DBPlanner->fontMetrics().height() + 4) * escala;
+    const Planejador::Geometria tela = DBPlanner->geometria();
+    g.alturaMinima = tela.alturaMinima * escala;
+    g.larguraMinima = tela.larguraMinima * escala;
     Planejador::Desenhar(p, g, DBPlanner->itens());
+    // The orders of the "+N" boxes, named on the pages after the planner.
+    const QStringList lista = Planejador::ListaMais(Planejador::Dispor(g, DBPlanner->itens()), DBPlanner->itens());
+    if (lista.isEmpty())
+        return;
+    QFont fonte = DBPlanner->font();
+    fonte.setPixelSize(std::max(6, int(12 * escala)));
+    p.setFont(fonte);
+    const double linha = p.fontMetrics().height() * 1.2;
+    double y = pagina.height();
+    for (const QString &texto : lista) {
+        if (y + linha > pagina.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        p.drawText(QRectF(0, y, pagina.width(), linha), Qt::AlignLeft | Qt::AlignVCenter, texto);
+        y += linha;
+    }
 }
 
 QString TTelaAgenda::html() const

@@ -70,6 +70,8 @@ public slots:
 private:
     void montarTela();
     void carregarItens();
+    // The side panel without an order: nothing is selected.
+    void limparPainel();
     void dsAgendaDataChange();
     void FormClose();
 

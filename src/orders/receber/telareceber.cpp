@@ -5,6 +5,7 @@
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
+#include "core/util/sharedparams.h"
 #include "ground/inifile.h"
 #include "ground/shellroutines.h"
 #include "orders/receber/aviso.h"
@@ -471,6 +472,8 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         concluir();
         return;
     }
+    if (m_modo == ModoAvulso || m_modo == ModoAvulsoNumero)
+        UltimoValorEntregue = {e.id, e.pago};
     if (m_resultado.relancamento)
         Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
     // By number a zero amount is recorded but never posted to the cash book.

@@ -2,6 +2,7 @@
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
+#include "core/util/sharedparams.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "ground/prompt.h"
 #include "printing/cupons/cupons.h"
@@ -90,7 +91,9 @@ void TTelaVendaDireta::imprimir(int comando)
             v->post();
         const int id = v->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger();
         const Money devido = Money::fromDouble(v->fieldByName(QStringLiteral("VALORTOTAL"))->asFloat());
-        const Money pago = Money::fromDouble(v->fieldByName(QStringLiteral("VALORPAGO"))->asFloat());
+        const Money valorPago = Money::fromDouble(v->fieldByName(QStringLiteral("VALORPAGO"))->asFloat());
+        // Received here just now: the amount handed over, so the coupon shows the change.
+        const Money pago = UltimoValorEntregue.idPedido == id ? std::max(valorPago, UltimoValorEntregue.valor) : valorPago;
         switch (comando) {
         case Cupom: acImprimirCupomAvulso(id, devido, pago, this); break;
         case CupomModelo2: acImprimirCupomModelo2Avulso(id, devido, pago); break;

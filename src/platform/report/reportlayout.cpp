@@ -782,8 +782,11 @@ private:
             default:
                 it.kind = Item::Kind::Text;
                 it.text = textOf(e);
-                if (e.elide && !e.wordWrap)
-                    it.text = TextoNaLargura(it.text, e.font, e.rect.width());
+                if (!e.wordWrap) {
+                    it.inteiro = TextoNumerico(it.text);
+                    if (!it.inteiro)
+                        it.text = TextoNaLargura(it.text, e.font, e.rect.width());
+                }
                 if (e.stretch && e.wordWrap)
                     it.rect.setHeight(std::max(e.rect.height(),
                                                AlturaTexto(it.text, e.font, e.rect.width(), true)));

@@ -102,9 +102,10 @@ struct Element
     Font font;
     Align align = Align::Left;
     bool enabled = true;       // a disabled element prints nothing
+    // Without wordWrap a text wider than the element ends in "…"; a number, an
+    // amount or a date is never cut (it prints whole, past the element if it must).
     bool wordWrap = false;
     bool stretch = false;      // with wordWrap: the band grows to show every line
-    bool elide = false;        // without wordWrap: a text wider than the element ends in "…"
     QString caption;           // Label: the text; Field, Expression, Sum, Count, System: printed before the value
     QString field;             // Field, Sum, CheckBox, Custom: the bound field
     // Field, Sum, Count: numbers through Money::format ("R$ #,##0.00", "##,##0.000"),

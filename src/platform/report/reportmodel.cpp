@@ -1,6 +1,7 @@
 #include "platform/report/reportmodel.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,12 @@ QString TextoNaLargura(const QString &text, const Font &font, double largura)
 {
     const QFontMetricsF fm(FonteQt(font));
     return fm.elidedText(text, Qt::ElideRight, largura * UnidadesPorMm);
+}
+
+bool TextoNumerico(const QString &text)
+{
+    static const QRegularExpression numero(QStringLiteral("^[-+]?(R\\$\\s?)?[-+]?[\\d.,/:()%\\s-]*\\d[\\d.,/:()%\\s-]*$"));
+    return numero.match(text.trimmed()).hasMatch();
 }
 
 QStringList LinhasTexto(const QString &text, const Font &font, double largura)

@@ -32,6 +32,8 @@ int alinhamento(const Item &it)
     f |= it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     if (it.wordWrap)
         f |= Qt::TextWordWrap;
+    if (it.inteiro)
+        f |= Qt::TextDontClip;
     return f;
 }
 

@@ -20,9 +20,10 @@ const QString kMascaraItem = QStringLiteral("##,##0.00");
 // "R$ ###,###.00" would print "R$ ,50": the totals always show the unit.
 const QString kMascaraTotal = QStringLiteral("R$ ###,##0.00");
 
+// Composed and in plain signs before it is cut, so a cut counts cells.
 QString t(const QVariantMap &m, const char *campo)
 {
-    return TextoCampo(m, QLatin1String(campo));
+    return TextoDeCupom(TextoCampo(m, QLatin1String(campo)));
 }
 
 Money v(const QVariantMap &m, const char *campo)
@@ -49,6 +50,10 @@ QString bairroCidade(const QVariantMap &m, const char *bairro, const char *cidad
 // The stub's cut line, made for 48 columns or for 40.
 QString linhaCorte(int w)
 {
+    // A roll narrower than 40 columns gets it at its own width.
+    if (w < 40)
+        return Repetir(QStringLiteral("-"), (w - 10) / 2) + QStringLiteral("CORTE AQUI")
+               + Repetir(QStringLiteral("-"), w - 10 - (w - 10) / 2);
     return w == 48 ? QStringLiteral("------------------CORTE AQUI--------------------")
                    : QStringLiteral("--------------CORTE AQUI----------------");
 }
@@ -92,6 +97,7 @@ void fechar(CupomTexto &c, const ConfigCupom &cfg, int ultima)
         c.imp(ultima, 1, QStringLiteral(" "));
     }
     c.definirUltimaLinha(ultima);
+    c.acomodar(cfg.largura);
 }
 
 } // namespace
@@ -213,8 +219,8 @@ CupomTexto MontarCupomAvulso(const DadosPedido &d, const ConfigCupom &cfg, Money
 {
     CupomTexto c;
     const int w = cfg.largura, m = w / 2;
-    // Made for 40 and 48 columns: the totals end at 48 or at 40.
-    const int x = w == 48 ? 36 : 28;
+    // Made for 40 and 48 columns: the totals end at 48 or at 40 (at W on a narrower roll).
+    const int x = w == 48 ? 36 : std::min(28, w - 12);
     const QString s = Repetir(QStringLiteral("-"), w);
     cabecalhoBobina(c, d, w);
     c.imp(10, 1, t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25) + QStringLiteral(" - ") + t(d.pedido, "CPF_CNPJ"));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <optional>
 
 using Estilo = CupomTexto::Estilo;
 
@@ -36,31 +37,49 @@ char ascii(QChar c)
     return '?';
 }
 
-// The two fonts of a roll printer (A about 17 characters per inch on 80 mm
-// paper, B about 22) and their width multipliers: the density nearest to
-// TAMANHOFONTE. Answers ESC M's font and GS !'s size.
-std::pair<char, char> letraDaDensidade(int cpi)
-{
-    switch (cpi) {
-    case 5: return {0, 0x20};            // A, three times wide: 5.6
-    case 10: case 12: return {1, 0x10};  // B, twice as wide: 11.3
-    case 15: case 17: return {0, 0x00};  // A: 16.9
-    default: return {1, 0x00};           // B: 22.6
-    }
-}
-
 } // namespace
 
-QByteArray BytesBobina(const CupomTexto &cupom, const ConfigCupom &cfg)
+LetraBobina LetraParaCupom(int colunas, int cpi, double larguraPapelMm)
+{
+    // The roll printers' letters at 203 dots per inch: font A 12 dots wide and
+    // 24 high, font B 9 by 17, and their double and triple widths.
+    static const LetraBobina letras[] = {{0, 0x00, 12, 24}, {1, 0x00, 9, 17}, {0, 0x10, 24, 24},
+                                         {1, 0x10, 18, 17}, {0, 0x20, 36, 24}};
+    const int pontos = PontosDoPapel(larguraPapelMm);
+    std::optional<LetraBobina> escolhida;
+    double distancia = 0;
+    for (const LetraBobina &l : letras) {
+        if (colunas * l.largura > pontos)
+            continue;
+        // The density nearest to TAMANHOFONTE; of two as near, the larger letter.
+        const double d = std::abs(203.0 / l.largura - cpi);
+        if (!escolhida || d < distancia - 1e-9 || (std::abs(d - distancia) < 1e-9 && l.largura > escolhida->largura)) {
+            escolhida = l;
+            distancia = d;
+        }
+    }
+    // Nothing fits W columns: the smallest letter, and the printer wraps.
+    return escolhida.value_or(letras[1]);
+}
+
+int PontosDoPapel(double larguraPapelMm)
+{
+    // 80 mm paper prints 72 mm (576 dots); 58 mm paper 48 mm (384 dots).
+    return larguraPapelMm >= 70 ? 576 : 384;
+}
+
+QByteArray BytesBobina(const CupomTexto &cupom, const ConfigCupom &cfg, double larguraPapelMm)
 {
     const int w = cfg.largura;
     QByteArray out;
     out += codigo({ESC, '@'});
-    // ESC 2 is the printer's own sixth of an inch; eight lines take 23/180 inch each.
-    out += cfg.linhasPorPolegada == 8 ? codigo({ESC, '3', char(23)}) : codigo({ESC, '2'});
-    const auto [fonte, tamanho] = letraDaDensidade(cfg.caracteresPorPolegada);
-    out += codigo({ESC, 'M', fonte});
-    out += codigo({GS, '!', tamanho});
+    // The vertical motion unit differs between models: 1/144 inch set first, so
+    // six lines per inch are 24 units and eight are 18 everywhere.
+    out += codigo({GS, 'P', 0, char(144)});
+    out += codigo({ESC, '3', char(cfg.linhasPorPolegada == 8 ? 18 : 24)});
+    const LetraBobina letra = LetraParaCupom(w, cfg.caracteresPorPolegada, larguraPapelMm);
+    out += codigo({ESC, 'M', letra.fonte});
+    out += codigo({GS, '!', letra.tamanho});
     for (int l = 1; l <= cupom.ultimaLinha(); ++l) {
         QString celulas(w, QLatin1Char(' '));
         QList<bool> negrito(w, false);
@@ -88,41 +107,60 @@ QByteArray BytesBobina(const CupomTexto &cupom, const ConfigCupom &cfg)
             out += codigo({ESC, 'E', 0});
         out += LF;
     }
-    // Partial cut where the paper stands: LINHASADD already fed it past the coupon.
-    out += codigo({GS, 'V', 1});
+    // The last line is still below the cutter: feed it past, then cut partially.
+    out += codigo({GS, 'V', 66, 0});
     return out;
 }
 
 PaginaBobina MontarPaginaBobina(const CupomTexto &cupom, const ConfigCupom &cfg, const QString &familia,
-                                QPointF origem, double largura, double unidadesPorPolegada)
+                                QPointF origem, double largura, double unidadesPorPolegada, const LetraBobina *letra)
 {
     PaginaBobina p;
     const int w = std::max(1, cfg.largura);
-    p.larguraCelula = largura / w;
     p.alturaLinha = unidadesPorPolegada / cfg.linhasPorPolegada;
-    p.area = QRectF(origem, QSizeF(largura, cupom.ultimaLinha() * p.alturaLinha));
+    // The roll model's letter has its own size: the columns that pass the
+    // paper go on under it, as the printer wraps them.
+    p.larguraCelula = letra ? letra->largura / 203.0 * unidadesPorPolegada : largura / w;
+    const int porLinha = letra ? std::max(1, int(largura / p.larguraCelula + 1e-9)) : w;
+    const QStringList grade = cupom.grade(w);
+    QList<int> primeira(grade.size() + 1, 0);
+    int linhas = 0;
+    for (int l = 0; l < grade.size(); ++l) {
+        primeira[l] = linhas;
+        int usadas = int(grade[l].size());
+        while (usadas > 0 && grade[l][usadas - 1] == QLatin1Char(' '))
+            --usadas;
+        linhas += std::max(1, (usadas + porLinha - 1) / porLinha);
+    }
+    p.area = QRectF(origem, QSizeF(largura, linhas * p.alturaLinha));
     // The letter of a typewriter face at that density (12 points at 10 per
     // inch), never taller than its line.
-    const auto em = [&](int cpi) { return std::min(p.alturaLinha, 120.0 / cpi / 72.0 * unidadesPorPolegada); };
+    const auto em = [&](int cpi) {
+        const double altura = letra ? letra->altura / 203.0 * unidadesPorPolegada : 120.0 / cpi / 72.0 * unidadesPorPolegada;
+        return std::min(p.alturaLinha, altura);
+    };
     QFont base(familia);
     base.setStyleHint(familia.startsWith(QLatin1String("Courier")) ? QFont::TypeWriter : QFont::SansSerif);
     std::map<std::pair<int, int>, GlifoBobina> celulas;
     for (auto it = cupom.linhas().begin(); it != cupom.linhas().end(); ++it) {
         const int l = it.key();
+        if (l < 1 || l > grade.size())
+            continue;
         for (const CupomTexto::Trecho &t : it.value()) {
             QFont f = base;
             f.setBold(t.estilo != Estilo::Normal);
-            const double tamanho = em(t.estilo == Estilo::Negrito12 ? 12 : cfg.caracteresPorPolegada);
+            const double tamanho = em(t.estilo == Estilo::Negrito12 && !letra ? 12 : cfg.caracteresPorPolegada);
             for (int i = 0; i < t.texto.size(); ++i) {
                 const int c = t.coluna - 1 + i;
                 if (c >= w)
                     break;
-                const QRectF r(origem.x() + c * p.larguraCelula, origem.y() + (l - 1) * p.alturaLinha,
+                const int linha = primeira[l - 1] + c / porLinha, coluna = c % porLinha;
+                const QRectF r(origem.x() + coluna * p.larguraCelula, origem.y() + linha * p.alturaLinha,
                                p.larguraCelula, p.alturaLinha);
                 if (t.texto[i].isSpace())
-                    celulas.erase({l, c});
+                    celulas.erase({linha, coluna});
                 else
-                    celulas[{l, c}] = GlifoBobina{r, t.texto[i], f, tamanho};
+                    celulas[{linha, coluna}] = GlifoBobina{r, t.texto[i], f, tamanho};
             }
         }
     }
@@ -167,6 +205,8 @@ TRollPrint::TRollPrint(const ConfigCupom &cfg, QObject *owner) : TTxtPrinter(own
     setMode(cfg.grafico ? TPrinterMode::pmWindows : TPrinterMode::pmFast);
     setColumnas(cfg.largura);
     setPreview(cfg.previa ? TTxtPrinterPreview::ppYes : TTxtPrinterPreview::ppNo);
+    // A roll is narrow: shown at its own width, the whole line is in view.
+    setZoom(TInitialZoom::zPapel);
 }
 
 void TRollPrint::Carregar(const CupomTexto &cupom)
@@ -224,7 +264,7 @@ bool TRollPrint::PrintPage(int)
 
 bool TRollPrint::imprimirBobina()
 {
-    const QByteArray dados = BytesBobina(m_cupom, m_cfg);
+    const QByteArray dados = BytesBobina(m_cupom, m_cfg, Papel().larguraMm);
     const std::unique_ptr<TFastDevice> device = DispositivoRapido();
     for (int copia = 0; copia < Copies() && !device->Falhou(); ++copia) {
         device->BeginDoc(Title());
@@ -281,15 +321,21 @@ void TRollPrint::BuildPageToPreview(int, QPicture &page, TPrinterMode, bool)
     constexpr double Ppi = 80;
     const PapelBobina papel = Papel();
     const QMarginsF &m = papel.margensMm;
-    const QSizeF folha(papel.larguraMm / 25.4 * Ppi, papel.alturaMm / 25.4 * Ppi);
+    // The roll model shows the printer's own letter, at its size on this paper.
+    const LetraBobina letra = LetraParaCupom(m_cfg.largura, m_cfg.caracteresPorPolegada, papel.larguraMm);
+    const bool bobina = Mode() != TPrinterMode::pmWindows;
+    const double larguraUtil = bobina ? PontosDoPapel(papel.larguraMm) / 203.0 * Ppi
+                                      : (papel.larguraMm - m.left() - m.right()) / 25.4 * Ppi;
+    const PaginaBobina pagina =
+        MontarPaginaBobina(m_cupom, m_cfg, familiaGrafica(), QPointF(m.left() / 25.4 * Ppi, m.top() / 25.4 * Ppi),
+                           larguraUtil, Ppi, bobina ? &letra : nullptr);
+    const QSizeF folha(papel.larguraMm / 25.4 * Ppi, pagina.area.bottom() + m.bottom() / 25.4 * Ppi);
     page = QPicture();
     QPainter painter(&page);
     painter.fillRect(QRectF(QPointF(0, 0), folha), Qt::white);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(QRectF(QPointF(0, 0), folha).adjusted(0, 0, -1, -1));
-    DesenharPaginaBobina(painter, MontarPaginaBobina(m_cupom, m_cfg, familiaGrafica(),
-                                                     QPointF(m.left() / 25.4 * Ppi, m.top() / 25.4 * Ppi),
-                                                     (papel.larguraMm - m.left() - m.right()) / 25.4 * Ppi, Ppi));
+    DesenharPaginaBobina(painter, pagina);
     painter.end();
     page.setBoundingRect(QRect(QPoint(0, 0), folha.toSize()));
 }

@@ -13,7 +13,20 @@ class QPainter;
 // reset, line spacing, font and character size, then lines of at most W
 // characters with bold switched on and off inside them, and a partial cut.
 // Accents go out as their plain letters, since the printer's code page is unknown.
-QByteArray BytesBobina(const CupomTexto &cupom, const ConfigCupom &cfg);
+QByteArray BytesBobina(const CupomTexto &cupom, const ConfigCupom &cfg, double larguraPapelMm = 80);
+
+// A letter of the roll printers: ESC M's font, GS !'s size, and its cell in dots.
+struct LetraBobina
+{
+    char fonte = 1;
+    char tamanho = 0;
+    int largura = 9, altura = 17;
+};
+// The letter W columns print in: of those whose W columns fit the paper, the
+// one nearest to TAMANHOFONTE's density; the smallest when none fits.
+LetraBobina LetraParaCupom(int colunas, int cpi, double larguraPapelMm);
+// The dots a roll printer prints across its paper (203 per inch).
+int PontosDoPapel(double larguraPapelMm);
 
 // Graphic model: one character per cell, W cells across the printable width
 // and one line every 1/lpi inch, so the page is exactly E lines long.
@@ -34,9 +47,12 @@ struct PaginaBobina
 };
 
 // `origem` and `largura` in the page's units; `unidadesPorPolegada` converts
-// the line spacing and letter sizes to them.
+// the line spacing and letter sizes to them. With the roll model's `letra` the
+// cells are that letter's size and what passes the paper goes on a line below,
+// as the roll printer prints it.
 PaginaBobina MontarPaginaBobina(const CupomTexto &cupom, const ConfigCupom &cfg, const QString &familia,
-                                QPointF origem, double largura, double unidadesPorPolegada);
+                                QPointF origem, double largura, double unidadesPorPolegada,
+                                const LetraBobina *letra = nullptr);
 void DesenharPaginaBobina(QPainter &painter, const PaginaBobina &pagina);
 
 // The paper of a graphic coupon: the printer's width and margins, and a

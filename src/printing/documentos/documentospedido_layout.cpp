@@ -1,5 +1,6 @@
 #include "printing/documentos/documentospedido.h"
 
+#include "core/data/dmzuv.h"
 #include "core/util/extenso.h"
 #include "printing/relatorios/cabecalhorelatorio.h"
 
@@ -101,14 +102,17 @@ void viaRecibo(Band &b, const DadosPedido &d, bool avulso, int n)
     texto(b, nome("qdtEnderecoCobranca"), t(c, "ENDERECOCOBRANCA"), 0, 38, 130);
     texto(b, nome("qdtTelefone"), JuntarTextos({t(c, "TELEFONE"), t(c, "CELULAR")}, QStringLiteral(" / ")), 0, 43, 130);
 
-    // The right-hand column: the instalment's values (the sale's for a counter sale).
-    const QVariantMap &fonte = avulso ? p : g;
+    // The right-hand column: the instalment's values; the sale's for a counter
+    // sale, and the order's own for an order without instalments.
+    const bool doPedido = avulso || g.isEmpty();
+    const QVariantMap &fonte = doPedido ? p : g;
     rv(b, nome("qrlDataCobranca"), avulso ? QStringLiteral("Data Pagamento") : QStringLiteral("Data Cobrança"),
-       nome("qdtDataCobranca"), avulso ? t(p, "DATAPAGTO") : t(g, "DATAVENCTO"), 135, 23, 28, 27, kValor, Align::Right);
+       nome("qdtDataCobranca"), avulso ? t(p, "DATAPAGTO") : doPedido ? t(p, "DATACOBRANCA") : t(g, "DATAVENCTO"), 135,
+       23, 28, 27, kValor, Align::Right);
     rv(b, nome("qrlDataPedido"), QStringLiteral("Data do Pedido"), nome("qdtDataPedido"), t(p, "DATAPEDIDO"), 135, 28,
        28, 27, kValor, Align::Right);
     rv(b, nome("qrlValorPedido"), QStringLiteral("Valor do Pedido"), nome("qdtValorPedido"),
-       avulso ? moeda(p, "VALORPEDIDO") : moeda(g, "VALOR"), 135, 33, 28, 27, kValor, Align::Right);
+       doPedido ? moeda(p, "VALORPEDIDO") : moeda(g, "VALOR"), 135, 33, 28, 27, kValor, Align::Right);
     rv(b, nome("qrlValorAcrescimo"), QStringLiteral("( + )"), nome("qdtValorAcrescimo"),
        moeda(fonte, "VALORACRESCIMO"), 135, 38, 28, 27, kValor, Align::Right);
     rv(b, nome("qrlValorDesconto"), QStringLiteral("( - )"), nome("qdtValorDesconto"), moeda(fonte, "VALORDESCONTO"),
@@ -185,12 +189,13 @@ ReportLayout TReportRecibo2Vias(const DadosPedido &d, bool avulso)
     if (MarcadoCampo(d.config, QStringLiteral("IMPRIMIRNOMEDESTINATARIO")))
         desativar(rep, {"qrlDadosEntrega", "qdtDestinatario", "qdtEntregaEndereco", "qdtEntregaBairro",
                         "qrlEntregador", "qdtEntregador"});
-    const QDate pago = DataCampo(d.parcela, QStringLiteral("DATAPAGTO"));
+    const QVariantMap &recebimento = d.parcela.isEmpty() ? d.pedido : d.parcela;
+    const QDate pago = DataCampo(recebimento, QStringLiteral("DATAPAGTO"));
     const QDate pedido = DataCampo(d.pedido, QStringLiteral("DATAPEDIDO"));
     if (pago.isValid() && (!pedido.isValid() || pago >= pedido))
         rep.element(QStringLiteral("qrlRecebido"))->caption =
             QStringLiteral("Recebido em: ") + pago.toString(QStringLiteral("dd/MM/yyyy"));
-    if (!MarcadoCampo(d.parcela, QStringLiteral("RECEBIDO")))
+    if (!MarcadoCampo(recebimento, QStringLiteral("RECEBIDO")))
         desativar(rep, {"qdtValorAcrescimo", "qdtValorDesconto", "qdtValorPago"});
     return rep;
 }
@@ -250,8 +255,8 @@ ReportLayout TReportRecibo(const QVariantMap &e, const QImage &logo, const QVari
     campo(QStringLiteral("qdtDataEntrega"), QStringLiteral("DATAENTREGA"), 67, 24, 22);
     campo(QStringLiteral("qdtHoraEntrega"), QStringLiteral("HORAENTREGA"), 90, 24, 15);
     texto(b, QStringLiteral("qlabelDestinatarioPedido"), QStringLiteral("DESTINATÁRIO:"), 49, 29, 25, kNegrito);
-    campo(QStringLiteral("qdtDestinatario"), QStringLiteral("DESTINATARIO"), 74, 29, 50);
-    campo(QStringLiteral("qdtTelefoneDest"), QStringLiteral("TELEFONECONTATO"), 125, 29, 20);
+    campo(QStringLiteral("qdtDestinatario"), QStringLiteral("DESTINATARIO"), 74, 29, 46);
+    campo(QStringLiteral("qdtTelefoneDest"), QStringLiteral("TELEFONECONTATO"), 121, 29, 25);
     campo(QStringLiteral("qdtEndEntrega"), QStringLiteral("ENTREGAENDERECO"), 49, 34, 60);
     campo(QStringLiteral("qdtEndNumEntrega"), QStringLiteral("ENTREGAENDNUMERO"), 110, 34, 15);
     campo(QStringLiteral("qdtBairroEntrega"), QStringLiteral("ENTREGABAIRRO"), 49, 38.5, 60);
@@ -455,7 +460,7 @@ ReportLayout TReportOrcamento(const DadosPedido &d, bool regraCnpj)
     texto(s, QStringLiteral("qdtNomeCliente"), t(d.cliente, "NOME"), 0, 21, 85, kValor, Align::Center);
     texto(s, QStringLiteral("qdtRazaoSocial"), t(d.empresa, "RAZAOSOCIAL"), 105, 21, 85, kValor, Align::Center);
     impressoEm(s, QStringLiteral("qrsImpresso"), 0, 29, 60);
-    texto(s, QStringLiteral("qdtEmailDec"), t(d.empresa, "EMAIL"), 100, 29, 90, kValor, Align::Right);
+    texto(s, QStringLiteral("qdtEmailDec"), EmailDecodificado(t(d.empresa, "EMAIL")), 100, 29, 90, kValor, Align::Right);
     rodapeZUV(rep, t(d.empresa, "RAZAOSOCIAL"));
     return rep;
 }
@@ -683,10 +688,10 @@ ReportLayout TqrContrato(const DadosPedido &d, const QVariantMap &contrato, cons
     sobre(dados, QStringLiteral("qrlEnderecoCliente"), QStringLiteral("ENDEREÇO"), QStringLiteral("qdtEndereco"),
           JuntarTextos({t(c, "ENDERECO"), t(c, "ENDNUMERO")}), 0, 50, 80);
     sobre(dados, QStringLiteral("qrlBairro"), QStringLiteral("BAIRRO"), QStringLiteral("qdtBairro"), t(c, "BAIRRO"), 82, 50,
-          40);
-    sobre(dados, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), t(c, "CIDADE"), 124,
-          50, 30);
-    sobre(dados, QStringLiteral("qrlUF"), QStringLiteral("UF"), QStringLiteral("qdtUF"), t(c, "UF"), 156, 50, 8);
+          34);
+    sobre(dados, QStringLiteral("qrlCidade"), QStringLiteral("CIDADE"), QStringLiteral("qdtCidade"), t(c, "CIDADE"), 118,
+          50, 42);
+    sobre(dados, QStringLiteral("qrlUF"), QStringLiteral("UF"), QStringLiteral("qdtUF"), t(c, "UF"), 162, 50, 8);
     sobre(dados, QStringLiteral("qrlCPFCNPJ"), QStringLiteral("CPF / CNPJ"), QStringLiteral("qdtCPFCNPJ"),
           t(c, "CPF_CNPJ"), 0, 58, 60);
     texto(dados, QStringLiteral("qrlPrazos"), QStringLiteral("PRAZO, VALORES E CONDIÇÕES DE PAGAMENTOS"), 0, 67, 120,

@@ -72,6 +72,7 @@ public:
 
 private:
     void rotulosPizza();
+    void ajustarLegenda();
     Graficos::Tipo m_tipo = Graficos::Tipo::PedidosPorCliente;
     QList<Graficos::Ponto> m_pontos;
     QAbstractSeries *m_serie = nullptr;

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QFontInfo>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -227,8 +229,34 @@ void TTelaGrafico::posicionarRotulos()
     }
 }
 
+void TTelaGrafico::ajustarLegenda()
+{
+    // Every entry in the chart's height: the legend's letters shrink as far as
+    // they stay readable, and grow back to the chart's own size when there is room.
+    QChart *chart = DBChart2->chart();
+    QLegend *legenda = chart->legend();
+    const int n = int(legenda->markers().size());
+    if (n == 0)
+        return;
+    const QMarginsF m = chart->margins();
+    qreal esquerda = 0, topo = 0, direita = 0, base = 0;
+    legenda->getContentsMargins(&esquerda, &topo, &direita, &base);
+    // Above and below the entries the legend keeps about 30 pixels of its own.
+    const double altura = chart->size().height() - m.top() - m.bottom() - topo - base - 30;
+    QFont fonte = chart->font();
+    for (int px = QFontInfo(fonte).pixelSize(); px > 7; --px) {
+        fonte.setPixelSize(px);
+        // An entry: its line and the markers' spacing.
+        if (n * (QFontMetricsF(fonte).height() + 8) <= altura)
+            break;
+    }
+    if (legenda->font() != fonte)
+        legenda->setFont(fonte);
+}
+
 void TTelaGrafico::rotulosPizza()
 {
+    ajustarLegenda();
     auto *pizza = static_cast<QPieSeries *>(m_serie);
     const QRectF area = DBChart2->chart()->plotArea();
     const double raio = std::min(area.width(), area.height()) / 2 * pizza->pieSize();

@@ -157,14 +157,13 @@ ReportLayout TReportCaixa(const DadosEmpresa &empresa, const ParametrosRelatorio
     Band &det = rep.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), 4.5);
     det.addField(QStringLiteral("qdtData"), p.porVencimento ? QStringLiteral("DATAVENCIMENTO") : QStringLiteral("DATALANCAMENTO"),
                  {0, 0, 18, 4.5}, valor, Align::Left, QStringLiteral("dd/MM/yyyy"));
-    det.addField(QStringLiteral("qdtClienteFornecedor"), QStringLiteral("CLIENTEFORNECEDOR"), {19, 0, 45, 4.5}, valor)
-        .elide = true;
+    det.addField(QStringLiteral("qdtClienteFornecedor"), QStringLiteral("CLIENTEFORNECEDOR"), {19, 0, 45, 4.5}, valor);
     det.addField(QStringLiteral("qdtCredito"), QStringLiteral("VALORCREDITO"), {64, 0, 20, 4.5}, valor, Align::Right,
                  QStringLiteral("#,##0.00"));
     det.addField(QStringLiteral("qdtDebito"), QStringLiteral("VALORDEBITO"), {85, 0, 20, 4.5}, valor, Align::Right,
                  QStringLiteral("#,##0.00"));
     // One line per row: a long history ends in "…" before the document number.
-    det.addField(QStringLiteral("qdtHistorico"), QStringLiteral("HISTORICO"), {107, 0, 40, 4.5}, valor).elide = true;
+    det.addField(QStringLiteral("qdtHistorico"), QStringLiteral("HISTORICO"), {107, 0, 40, 4.5}, valor);
     det.addField(QStringLiteral("qdtNumDocto"), QStringLiteral("NUMDOCTO"), {148, 0, 14, 4.5}, valor);
     det.addField(QStringLiteral("qdtOperador"), QStringLiteral("OPERADOR"), {162, 0, 18, 4.5}, valor);
 

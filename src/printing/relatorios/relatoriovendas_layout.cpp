@@ -58,15 +58,16 @@ ReportLayout TReportVendas(const DadosEmpresa &empresa, const FiltroVendas &f, c
     const char *cliente = f.tipoVenda == 102 ? "DESTINATARIO" : "NOME";
     const bool recebimento = f.tipoData == 30;
     colunas(rep, cab, y,
-            {{"qrlPedido", "Pedido", "qdtPedido", "IDPEDIDO", 0, 14, Align::Left, ""},
-             {"qrlTipo", "Tipo", "qdtTipo", "TIPOPEDIDO", 15, 22, Align::Left, ""},
-             {"qrlCliente", "Cliente", "qdtCliente", cliente, 38, 50, Align::Left, ""},
-             {"qrlDataPedido", "Dt.Pedido", "qdtDataPedido", "DATAPEDIDO", 89, 17, Align::Left, "dd/MM/yyyy"},
+            // Amounts up to R$ 99.999.999,99 and the usual payment forms ("Cartão de crédito") whole.
+            {{"qrlPedido", "Pedido", "qdtPedido", "IDPEDIDO", 0, 12, Align::Left, ""},
+             {"qrlTipo", "Tipo", "qdtTipo", "TIPOPEDIDO", 13, 17, Align::Left, ""},
+             {"qrlCliente", "Cliente", "qdtCliente", cliente, 31, 44, Align::Left, ""},
+             {"qrlDataPedido", "Dt.Pedido", "qdtDataPedido", "DATAPEDIDO", 76, 15, Align::Left, "dd/MM/yyyy"},
              {"qrlDataCobranca", recebimento ? "Dt.Recbto" : "Cobrança", "qdtDataCobranca",
-              recebimento ? "DATAPAGTO" : "DATACOBRANCA", 107, 17, Align::Left, "dd/MM/yyyy"},
-             {"qrlValorTotal", "Valor Total", "qdtValorTotal", "VALORTOTAL", 123, 20, Align::Right, "#,##0.00"},
-             {"qrlValorPago", "Vlr Recebido", "qdtValorPago", "VALORPAGO", 144, 21, Align::Right, "#,##0.00"},
-             {"qrlFormaPagto", "Forma Pagto.", "qdtFormaPagto", "FORMAPAGAMENTO", 168, 18, Align::Left, ""},
+              recebimento ? "DATAPAGTO" : "DATACOBRANCA", 92, 15, Align::Left, "dd/MM/yyyy"},
+             {"qrlValorTotal", "Valor Total", "qdtValorTotal", "VALORTOTAL", 108, 20, Align::Right, "#,##0.00"},
+             {"qrlValorPago", "Vlr Recebido", "qdtValorPago", "VALORPAGO", 129, 21, Align::Right, "#,##0.00"},
+             {"qrlFormaPagto", "Forma Pagto.", "qdtFormaPagto", "FORMAPAGAMENTO", 152, 34, Align::Left, ""},
              {"qrlRecebido", "R", nullptr, nullptr, 187, 3, Align::Left, ""}},
             5);
     rep.band(BandKind::Detail)->addCheckBox(QStringLiteral("qrchkRecebido"), QStringLiteral("RECEBIDO"), {187, 0.8, 3, 3});
@@ -77,9 +78,9 @@ ReportLayout TReportVendas(const DadosEmpresa &empresa, const FiltroVendas &f, c
     sum.addLine(QStringLiteral("qrsLinhaTotais"), {0, 0.5}, {kLargura, 0.5});
     sum.addLabel(QStringLiteral("qrlQtdePedidos"), QStringLiteral("Qtde. pedidos:"), {0, 1.5, 22, 5}, Font{8, true});
     sum.addCount(QStringLiteral("qrxQtdePedidos"), {22, 1.5, 14, 5}, Font{8, true}, Align::Left);
-    sum.addSum(QStringLiteral("qrxValorTotal"), QStringLiteral("VALORTOTAL"), {98, 1.5, 45, 5},
+    sum.addSum(QStringLiteral("qrxValorTotal"), QStringLiteral("VALORTOTAL"), {83, 1.5, 45, 5},
                QStringLiteral("R$ #,##0.00"), Font{8, true});
-    sum.addSum(QStringLiteral("qrxValorPago"), QStringLiteral("VALORPAGO"), {120, 6.5, 45, 5},
+    sum.addSum(QStringLiteral("qrxValorPago"), QStringLiteral("VALORPAGO"), {105, 6.5, 45, 5},
                QStringLiteral("R$ #,##0.00"), Font{8, true});
 
     AdicionarRodapeZUV(rep.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 7), kLargura,
@@ -99,22 +100,25 @@ ReportLayout TReportItensVendidos(const DadosEmpresa &empresa, const QString &ti
     colunas(rep, cab, y,
             {{"qrlCodigo", umProduto ? "Data Pedido" : "Código", "qdtCodigo", umProduto ? "DATAPEDIDO" : "CODIGOPRODUTO",
               0, 20, Align::Left, umProduto ? "dd/MM/yyyy" : ""},
-             {"qrlDescricao", "Descrição", "qdtDescricao", "DESCRICAO", 21, 66, Align::Left, ""},
-             {"qrlQtde", "Qtde.", "qdtQtde", "QTDVENDA", 88, 17, Align::Right, "##,##0.000"},
-             {"qrlVlrCusto", "Vlr.Custo", "qdtVlrCusto", "VALORCUSTONF", 106, 20, Align::Right, moeda},
-             {"qrlCustoTotal", "Custo Total", "qdtCustoTotal", "TOTALCUSTO", 127, 20, Align::Right, moeda},
-             {"qrlVlrVenda", "Vlr.Venda", "qdtVlrVenda", "VALORUNITARIO", 148, 20, Align::Right, moeda},
-             {"qrlTotalVendido", "Total Vendido", "qdtTotalVendido", "TOTALVENDA", 169, 21, Align::Right, moeda}},
+             // Each amount column holds R$ 99.999.999,99.
+             {"qrlDescricao", "Descrição", "qdtDescricao", "DESCRICAO", 21, 52, Align::Left, ""},
+             {"qrlQtde", "Qtde.", "qdtQtde", "QTDVENDA", 74, 17, Align::Right, "##,##0.000"},
+             {"qrlVlrCusto", "Vlr.Custo", "qdtVlrCusto", "VALORCUSTONF", 92, 24, Align::Right, moeda},
+             {"qrlCustoTotal", "Custo Total", "qdtCustoTotal", "TOTALCUSTO", 117, 24, Align::Right, moeda},
+             {"qrlVlrVenda", "Vlr.Venda", "qdtVlrVenda", "VALORUNITARIO", 142, 24, Align::Right, moeda},
+             {"qrlTotalVendido", "Total Vendido", "qdtTotalVendido", "TOTALVENDA", 166, 24, Align::Right, moeda}},
             5);
 
     Band &sum = rep.addBand(BandKind::Summary, QStringLiteral("SummaryBand1"), 8);
     sum.addLine(QStringLiteral("qrsLinhaTotais"), {0, 0.5}, {kLargura, 0.5});
     const Font negrito{8, true};
-    sum.addSum(QStringLiteral("qrxQtde"), QStringLiteral("QTDVENDA"), {84, 1.5, 21, 5}, QStringLiteral("##,##0.000"), negrito);
-    sum.addSum(QStringLiteral("qrxVlrCusto"), QStringLiteral("VALORCUSTONF"), {106, 1.5, 20, 5}, QLatin1String(moeda), negrito);
-    sum.addSum(QStringLiteral("qrxCustoTotal"), QStringLiteral("TOTALCUSTO"), {127, 1.5, 20, 5}, QLatin1String(moeda), negrito);
-    sum.addSum(QStringLiteral("qrxVlrVenda"), QStringLiteral("VALORUNITARIO"), {148, 1.5, 20, 5}, QLatin1String(moeda), negrito);
-    sum.addSum(QStringLiteral("qrxTotalVendido"), QStringLiteral("TOTALVENDA"), {169, 1.5, 21, 5}, QLatin1String(moeda),
+    // Totals a line apart, so sums of billions end under their columns without meeting.
+    sum.height = 13;
+    sum.addSum(QStringLiteral("qrxQtde"), QStringLiteral("QTDVENDA"), {66, 1.5, 25, 5}, QStringLiteral("##,##0.000"), negrito);
+    sum.addSum(QStringLiteral("qrxVlrCusto"), QStringLiteral("VALORCUSTONF"), {86, 6.5, 30, 5}, QLatin1String(moeda), negrito);
+    sum.addSum(QStringLiteral("qrxCustoTotal"), QStringLiteral("TOTALCUSTO"), {111, 1.5, 30, 5}, QLatin1String(moeda), negrito);
+    sum.addSum(QStringLiteral("qrxVlrVenda"), QStringLiteral("VALORUNITARIO"), {136, 6.5, 30, 5}, QLatin1String(moeda), negrito);
+    sum.addSum(QStringLiteral("qrxTotalVendido"), QStringLiteral("TOTALVENDA"), {160, 1.5, 30, 5}, QLatin1String(moeda),
                negrito);
 
     AdicionarRodapeZUV(rep.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 7), kLargura,

@@ -125,7 +125,11 @@ void TFrmPreview::FormShow()
     const int largura = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1024;
     const int porLargura = qRound(double(largura * 100 - 3000) / folha.width());
     const int porAltura = qRound(double(Scroller->viewport()->height() * 111) / folha.height());
-    FZoom = FTxtPrinter->Zoom() == TInitialZoom::zHeight ? std::min(porLargura, porAltura) : porLargura;
+    // The sheet is 80 units to the inch.
+    const int real = qRound(logicalDpiX() * 100.0 / 80);
+    FZoom = FTxtPrinter->Zoom() == TInitialZoom::zHeight ? std::min(porLargura, porAltura)
+            : FTxtPrinter->Zoom() == TInitialZoom::zPapel ? real
+                                                          : porLargura;
     SetZoom(FZoom);
     edtCopies->setValue(FTxtPrinter->Copies());
     AtualizarStatus();

@@ -39,7 +39,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFastFont)
 
 enum class TPrinterMode { pmFast, pmWindows };
 enum class TLineType { ltSingle, ltDouble };
-enum class TInitialZoom { zWidth, zHeight };
+// zPapel: the sheet as wide on the screen as the paper is.
+enum class TInitialZoom { zWidth, zHeight, zPapel };
 enum class TTxtPrinterPreview { ppYes, ppNo };
 
 enum class TPageSize {

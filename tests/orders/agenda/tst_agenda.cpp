@@ -1,5 +1,6 @@
 #include "core/data/dmzuv.h"
 #include "ground/inifile.h"
+#include "ground/sql.h"
 #include "core/util/sharedparams.h"
 #include "orders/agenda/consultaagenda.h"
 #include "orders/agenda/planejador.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -47,6 +51,15 @@ class TestAgenda : public QObject
         for (const Item &i : itens)
             l << i.idPedido;
         return l;
+    }
+    // The visible days printed to a landscape PDF.
+    static void imprimirEmPdf(TTelaAgenda &tela, const QString &arquivo)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(arquivo);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        tela.imprimir(printer);
     }
     static void guardarMarco()
     {
@@ -345,6 +358,119 @@ private slots:
         QCOMPARE(visto, marcado);
     }
 
+    // A busy day: 10 orders without a time (00:00) and 15 around 12:00. Every
+    // order is named: boxes keep a readable width, the rest of a group goes
+    // in a "+N" box that lists them on screen (and, chosen, shows the order in
+    // the side panel) and on paper. Grabbed to pictures and printed.
+    void muitosNumaHora_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::newRow("5 dias") << 5;
+        QTest::newRow("1 dia") << 1;
+    }
+    void muitosNumaHora()
+    {
+        QFETCH(int, dias);
+        guardarMarco();
+        const QSqlDatabase db = m_amb->dm.zcFirebird();
+        const QStringList primeiros = {"Adriana", "Bruno", "Cecília", "Daniel", "Elisa", "Fábio", "Gabriela", "Heitor",
+                                       "Iara", "João", "Karina", "Lucas", "Marta", "Nelson", "Olívia", "Paulo",
+                                       "Quitéria", "Rafael", "Sandra", "Tiago", "Úrsula", "Vítor", "Wanda", "Xavier",
+                                       "Yara"};
+        QStringList nomes;
+        for (int i = 0; i < 25; ++i) {
+            const QString nome = primeiros[i] + " Albuquerque Cavalcanti de Souza";
+            nomes << primeiros[i];
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME, CODIGO) VALUES (?, ?, ?)",
+                      {500 + i, nome, QString::number(500 + i)});
+            const QVariant hora = i < 10 ? QVariant(QMetaType(QMetaType::QTime)) : QVariant(QTime(11, 45).addSecs(60 * 3 * (i - 10)));
+            Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, HORAENTREGA, "
+                          "STATUS, VALORTOTAL) VALUES (?, ?, 'NORMAL', '2025-03-01', '2025-03-05', ?, 'Pendente', 10)",
+                      {500 + i, 500 + i, hora});
+        }
+        const auto apagar = qScopeGuard([&] {
+            Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO >= 500 AND IDPEDIDO < 525");
+            Sql::exec(db, "DELETE FROM CADASTRO WHERE IDCADASTRO >= 500 AND IDCADASTRO < 525");
+        });
+        GravarIni("zuv", "Agenda", "ExibeDias", QString::number(dias));
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, dias == 1 ? 5 : 3));
+        tela.resize(1366, 728);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QList<Item> &itens = tela.DBPlanner->itens();
+        const Planejador::Geometria g = tela.DBPlanner->geometria();
+        const Planejador::Disposicao d = Planejador::Dispor(g, itens);
+        QSet<int> nomeados;
+        for (int k = 0; k < itens.size(); ++k) {
+            if (itens[k].idPedido < 500)
+                continue;
+            if (!d.caixas[k].isEmpty()) {
+                QVERIFY2(d.caixas[k].width() >= std::min(g.larguraMinima, g.coluna(0).width()) - 0.01,
+                         qPrintable(QString::number(d.caixas[k].width())));
+                nomeados << k;
+            }
+        }
+        for (const Planejador::Disposicao::Mais &m : d.mais) {
+            QVERIFY(m.caixa.width() >= std::min(g.larguraMinima, g.coluna(0).width()) - 0.01);
+            for (int k : m.itens) {
+                QVERIFY(!nomeados.contains(k));
+                nomeados << k;
+            }
+            for (int k = 0; k < d.caixas.size(); ++k)
+                QVERIFY(!d.caixas[k].intersects(m.caixa.adjusted(0.5, 0.5, -0.5, -0.5)));
+        }
+        QCOMPARE(nomeados.size(), 25);
+        QCOMPARE(d.mais.size(), 2);   // one at 00:00, one around noon
+        QVERIFY(tela.grab().save(QString("agenda_25_%1dia.png").arg(dias)));
+
+        // "+N" on screen: a list of its orders; one chosen fills the side panel.
+        const Planejador::Disposicao::Mais &meioDia = d.mais.last();
+        QTest::mouseClick(tela.DBPlanner, Qt::LeftButton, {}, meioDia.caixa.center().toPoint());
+        auto *menu = tela.DBPlanner->findChild<QMenu *>("menuMais");
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), meioDia.itens.size());
+        const int ultimo = meioDia.itens.last();
+        menu->actions().last()->trigger();
+        QCOMPARE(tela.DBPlanner->selecionado(), ultimo);
+        QCOMPARE(tela.lbCliente->text(), itens[ultimo].titulo);
+        menu->close();
+
+        // The side panel clears when the month is paged.
+        tela.MonthCalendar1->showNextMonth();
+        QCOMPARE(tela.lbCliente->text(), QString());
+        tela.irParaDia(QDate(2025, 3, dias == 1 ? 5 : 3));
+
+        // On paper every order is named: in its box or in the list after the planner.
+        QTemporaryDir dir;
+        imprimirEmPdf(tela, dir.filePath("agenda.pdf"));
+        QProcess pdf;
+        pdf.start("pdftotext", {"-layout", dir.filePath("agenda.pdf"), "-"});
+        QVERIFY(pdf.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+        if (texto.isEmpty())
+            QSKIP("pdftotext is not installed");
+        // Each order's name, whole in the list after the planner or begun in its box.
+        for (const QString &n : std::as_const(nomes))
+            QVERIFY2(texto.contains(n), qPrintable(n));
+        // A "+N" box lists its orders: the one at midnight, down its free lane, holds them all.
+        QVERIFY(d.mais.first().caixa.height() >= (d.mais.first().itens.size() + 1) * (g.alturaMinima - 4));
+        QFile::copy(dir.filePath("agenda.pdf"), QString("agenda_25_%1dia.pdf").arg(dias));
+    }
+
+    // The side panel clears when the filter changes.
+    void painelLimpoNoFiltro()
+    {
+        guardarMarco();
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, 2));
+        tela.itemSelecionado(0);
+        QVERIFY(!tela.lbCliente->text().isEmpty());
+        tela.aplicarFiltro(QDate(2025, 3, 1), QDate(2025, 3, 31), QString("Zé"), "Zé");
+        for (QLabel *l : {tela.lbCliente, tela.lbTelefones, tela.lbDestinatario, tela.lbPedido, tela.lbStatus})
+            QCOMPARE(l->text(), QString());
+    }
+
     // The printout draws the visible days on the page.
     void impressao()
     {
@@ -352,11 +478,7 @@ private slots:
         TTelaAgenda tela;
         tela.irParaDia(QDate(2025, 3, 2));
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("agenda.pdf"));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        tela.imprimir(printer);
+        imprimirEmPdf(tela, dir.filePath("agenda.pdf"));
         QVERIFY(QFileInfo(dir.filePath("agenda.pdf")).size() > 1000);
         QCOMPARE(Planejador::HorasImpressao(QDate(2025, 3, 2), 7, tela.DBPlanner->itens()), (QPair<int, int>{7, 19}));
     }

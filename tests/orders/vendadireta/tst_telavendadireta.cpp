@@ -4,15 +4,19 @@
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/recebimento.h"
+#include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "platform/dbwidgets/dbcheckbox.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "platform/report/reportpreview.h"
 #include "printing/textmode/txtprint_preview.h"
 #include "printing/textmode/txtprinter.h"
 #include "support/modalscript.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +160,61 @@ private slots:
         tela.rbbImprimirClick();
         QCOMPARE(mostrada, previa);
         QCOMPARE(env->prompt.texts(), QStringList());
+    }
+
+    // Received with 50,00 handed over for 44,50: the roll coupon printed from the
+    // sale shows what was handed over and the change; a sale received elsewhere
+    // (nothing handed over known here) shows what it was paid.
+    void trocoNoCupom_data()
+    {
+        QTest::addColumn<bool>("recebidaAqui");
+        QTest::addColumn<QString>("valorPago");
+        QTest::addColumn<QString>("troco");
+        QTest::newRow("recebida nesta janela") << true << "R$ 50,00" << "R$ 5,50";
+        QTest::newRow("recebida em outra estação") << false << "R$ 44,50" << "R$ 0,00";
+    }
+    void trocoNoCupom()
+    {
+        QFETCH(bool, recebidaAqui);
+        const int id = vendaComItem(44.5);
+        if (recebidaAqui) {
+            TTelaReceber janela(Recebimento::ModoAvulso);
+            if (janela.cbxFormaPagto->count() == 0)
+                janela.cbxFormaPagto->addItems({"Dinheiro", "PIX"});
+            janela.cbxFormaPagto->setCurrentText("Dinheiro");
+            janela.ceValorPago->setText("50,00");
+            janela.ConfirmarRecebimento1Click();
+            QCOMPARE(janela.resultado().situacao, Recebimento::Situacao::Recebido);
+        } else {
+            receber(id);
+        }
+        QCOMPARE(pedido(id).value("VALORPAGO").toDouble(), 44.5);
+        GravarIni("zuv", "Config", "FormatoRecibo", "Cupom/Bobina");
+        TTelaVendaDireta tela;
+        QVERIFY(dm().tbPedidoAvulso->locate("IDPEDIDO", id));
+        QStringList linhas;
+        ModalScript script;
+        script.steps << [&linhas](QWidget *w) {
+            if (auto *c = qobject_cast<TFrmPreview *>(w)) {
+                QMap<int, QString> porLinha;
+                for (const auto &pagina : c->FTxtPrinter->Document().Pages)
+                    for (const TWrittenText &t : pagina->WrittenText)
+                        porLinha[t.Line] += t.Text + "|";
+                linhas = porLinha.values();
+            }
+            static_cast<QDialog *>(w)->reject();
+        };
+        tela.rbbImprimirClick();
+        QFETCH(QString, valorPago);
+        QFETCH(QString, troco);
+        const auto linha = [&](const QString &rotulo) {
+            for (const QString &l : linhas)
+                if (l.startsWith(rotulo))
+                    return l;
+            return QString();
+        };
+        QVERIFY2(linha("VALOR PAGO: |").contains("|" + valorPago + "|"), qPrintable(linhas.join("\n")));
+        QVERIFY2(linha("Troco - Saldo C/D: |").contains("|" + troco + "|"), qPrintable(linhas.join("\n")));
     }
 
     // "Ajuda" first in the menu, without a key; "+ Ajuda" opens the manual.
