@@ -1,7 +1,9 @@
-// Times the data-set layer on a large generated shop: opening the database through
-// the main data module (against plain Qt SQL), and walking customers with their
-// detail data sets and posting records (against Firebird's client library used by
-// hand, statements prepared once, a fresh read-committed transaction each time).
+// Times the data-set layer on a large generated shop against Firebird's client
+// library used by hand, statements prepared once, in the same transaction shape:
+// opening the database through the main data module (plain: attach and read what
+// the module opens), walking customers with their detail data sets (plain: one
+// read transaction serving the reads of half a second, as the layer keeps its
+// own), and posting records (one write transaction each on both sides).
 //
 //   bench_datalayer [--scale 0.01] [--keep DIR] [--work DIR] [--runs N]
 //                   [--customers N] [--posts N] [--forced-writes] [--only abc]
@@ -12,7 +14,6 @@
 #include "fbplain.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
-#include "core/data/upgrade.h"
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
@@ -20,9 +21,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstdio>
 #include <functional>
 
@@ -32,48 +30,8 @@ namespace {
 
 constexpr double kTarget = 1.3;
 // The master-detail walk is held to less.
-constexpr double kTargetWalk = 1.15;
+constexpr double kTargetWalk = 1.10;
 using Row = QVector<QVariant>;
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(Sql::errorText(q.lastError()), sql);
-    return q;
-}
-
-void run(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw DbError(Sql::errorText(q.lastError()), q.lastQuery());
-}
-
-// Every value of every row, as the data sets keep them.
-int readAll(QSqlQuery &q, int columns, std::vector<Row> *out = nullptr)
-{
-    int count = 0;
-    while (q.next()) {
-        Row r(columns);
-        for (int i = 0; i < columns; ++i)
-            r[i] = q.value(i);
-        if (out)
-            out->push_back(std::move(r));
-        ++count;
-    }
-    q.finish();
-    return count;
-}
-
-int readAll(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {}, std::vector<Row> *out = nullptr)
-{
-    QSqlQuery q = prepared(db, sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    run(q);
-    return readAll(q, q.record().count(), out);
-}
 
 void requireQuiet(const QuietPrompt &prompt, int before, const char *what)
 {
@@ -97,41 +55,32 @@ double openLayer(const QuietPrompt &prompt)
     return ms;
 }
 
-// What the data module's opening runs, as plain statements: the connection, the
-// schema checks (plain queries already), and the data the module opens.
+// What a plain opening does through the client library: attach with the settings
+// of rede.ini and read the data the module opens. Not the module's own schema
+// checks and upgrade steps, which only the layer runs.
 double openPlain()
 {
-    const QString name = QStringLiteral("bench-plain-open");
-    double ms = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        ConexaoFirebird c;
-        c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database"));
-        c.host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"));
-        c.user = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("User"));
-        c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
-        QSqlDatabase db = AbrirConexaoFirebird(name, c);
-        AtualizadorEsquema schema(db);
-        schema.ExecutarPassos();
-        std::vector<Row> config;
-        readAll(db, QStringLiteral("SELECT * FROM CONFIG"), {}, &config);
-        readAll(db, QStringLiteral("SELECT * FROM EMPRESA"));
-        readAll(db, QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"));
-        for (const char *table : {"GROUPS", "GROUPACCESS", "GROUPMEMBERS", "USERS", "USERACCESS", "PERMISSIONS"})
-            readAll(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-        LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"));
-        schema.VerificarTriggers();
-        schema.VerificarMateriaPrima();
-        std::vector<Row> stock;
-        readAll(db, QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"), {}, &stock);
-        readAll(db, QStringLiteral("SELECT * FROM itemestoque WHERE IDESTOQUE = ?"),
-                {stock.empty() ? QVariant() : stock.front().front()});
-        ms = t.nsecsElapsed() / 1e6;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ms;
+    QElapsedTimer t;
+    t.start();
+    ConexaoFirebird c;
+    c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database"));
+    c.host = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"));
+    c.user = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("User"));
+    c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
+    FbPlain fb(c);
+    std::vector<Row> config;
+    fb.select(QStringLiteral("SELECT * FROM CONFIG"), {}, &config);
+    fb.select(QStringLiteral("SELECT * FROM EMPRESA"), {});
+    fb.select(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"), {});
+    for (const char *table : {"GROUPS", "GROUPACCESS", "GROUPMEMBERS", "USERS", "USERACCESS", "PERMISSIONS"})
+        fb.select(QStringLiteral("SELECT * FROM ") + QLatin1String(table), {});
+    LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"));
+    std::vector<Row> stock;
+    fb.select(QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"), {}, &stock);
+    fb.select(QStringLiteral("SELECT * FROM itemestoque WHERE IDESTOQUE = ?"),
+              {stock.empty() ? QVariant() : stock.front().front()});
+    fb.commit();
+    return t.nsecsElapsed() / 1e6;
 }
 
 // --- (b) customers with their details ----------------------------------------------
@@ -176,39 +125,35 @@ WalkCount walkLayer(TdmZUV &dm, int customers, double &ms)
 }
 
 // The same rows through the client library by hand: each statement prepared once,
-// each customer read in a new read-committed transaction (what it shows is fresh).
+// read in the layer's shape (one read-only read-committed transaction serving the
+// reads that start within half a second of it).
 WalkCount walkPlain(FbPlain &fb, int customers, double &ms)
 {
     WalkCount n;
     QElapsedTimer t;
     t.start();
-    static FbPlain::Statement *qc = nullptr, *qp = nullptr, *qi = nullptr, *qg = nullptr;
-    static FbPlain *preparedOn = nullptr;
-    if (preparedOn != &fb) {
-        qc = fb.prepare(QStringLiteral("SELECT FIRST (?) * FROM cadastro ORDER BY nome"));
-        // The statement tbPedido runs.
-        qp = fb.prepare(QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY %1 DESC")
-                            .arg(Sql::ordemSemIndice(QStringLiteral("DATAPEDIDO"))));
-        qi = fb.prepare(QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
-        qg = fb.prepare(QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
-        preparedOn = &fb;
-    }
+    FbPlain::Statement *qc = fb.prepared(QString(kCustomersSql).replace(QStringLiteral(":QTD"), QStringLiteral("?")));
+    // The statement tbPedido runs.
+    FbPlain::Statement *qp = fb.prepared(QStringLiteral("SELECT * FROM pedidos WHERE IDCADASTRO = ? ORDER BY %1 DESC")
+                                             .arg(Sql::ordemSemIndice(QStringLiteral("DATAPEDIDO"))));
+    FbPlain::Statement *qi = fb.prepared(QStringLiteral("SELECT * FROM itenspedido WHERE IDPEDIDO = ?"));
+    FbPlain::Statement *qg = fb.prepared(QStringLiteral("SELECT * FROM pagtos WHERE IDPEDIDO = ?"));
     std::vector<Row> cads;
-    fb.startRead();
+    fb.beginKeptRead();
     fb.run(qc, {customers}, &cads);
-    fb.commit();
+    fb.endKeptRead();
     const int idCadastro = fb.columnIndex(qc, QStringLiteral("IDCADASTRO"));
     const int idPedido = fb.columnIndex(qp, QStringLiteral("IDPEDIDO"));
     for (const Row &c : cads) {
         ++n.customers;
         std::vector<Row> orders, items, instalments;
-        fb.startRead();
+        fb.beginKeptRead();
         n.orders += fb.run(qp, {c[idCadastro]}, &orders);
         if (!orders.empty()) {
             n.items += fb.run(qi, {orders.front()[idPedido]}, &items);
             n.instalments += fb.run(qg, {orders.front()[idPedido]}, &instalments);
         }
-        fb.commit();
+        fb.endKeptRead();
     }
     ms = t.nsecsElapsed() / 1e6;
     return n;
@@ -350,7 +295,8 @@ int benchmark(const Options &o)
         if (!(layerCount == plainCount))
             throw ZuvError(QStringLiteral("the walks read different rows: layer %1, plain %2")
                                .arg(layerCount.text(), plainCount.text()));
-        allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP, kTargetWalk);
+        allOk &= printComparison(QStringLiteral("(b) %1 customers with details").arg(layerCount.customers), walkL, walkP,
+                                 kTargetWalk, layerCount.customers + layerCount.orders + layerCount.items + layerCount.instalments);
         std::printf("%-46s %s\n", "", qPrintable(layerCount.text()));
     }
 
@@ -358,11 +304,12 @@ int benchmark(const Options &o)
         Timing postL, postP;
         compare(o.runs, {{&postL, [&] { return postLayer(dm, o.posts); }},
                          {&postP, [&] { return postPlain(fb, plainDb, o.posts); }}});
-        allOk &= printComparison(QStringLiteral("(c) %1 posts, one transaction each").arg(o.posts), postL, postP, kTarget);
+        allOk &= printComparison(QStringLiteral("(c) %1 posts, one transaction each").arg(o.posts), postL, postP, kTarget, o.posts);
         std::printf("%-46s %.3f ms per layer post, %.3f ms per plain insert\n", "",
                     postL.median() / o.posts, postP.median() / o.posts);
     }
 
+    printSummary();
     std::printf("\n%s\n", allOk ? "every figure within target" : "some figures missed the target");
     requireQuiet(prompt, before, "the benchmark");
     return 0;

@@ -2,11 +2,12 @@
 // generated shop (the customer list's filters, the order list and its unpaid
 // preset, the delivery agenda, the six order reports, birthdays, the three
 // charts, the payments report, the cash book's month with its totals and
-// balance) against the same statements run as plain prepared Qt SQL in the
-// same run.
+// balance) against the same statements run through Firebird's client library by
+// hand in the same run: prepared once, read in the layer's transaction shape.
 //
 //   bench_listas [--scale 0.1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
+#include "fbplain.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "ground/zuverror.h"
@@ -53,11 +54,12 @@ QPair<QString, QVariantList> posicional(const QString &sql, const QVariantMap &p
     return {saida, valores};
 }
 
-// The report's statement with its named values bound in order.
-int plainRows(const QSqlDatabase &db, const ConsultaRelatorio &c)
+// The report's statement with its named values bound in order, every row kept.
+int plainRows(FbPlain &fb, const ConsultaRelatorio &c)
 {
     const auto [sql, valores] = posicional(c.sql, c.params);
-    return Bench::plainRows(db, sql, valores);
+    std::vector<Row> rows;
+    return fb.select(sql, valores, &rows);
 }
 
 // The statement through a data set, as the windows open it.
@@ -81,6 +83,7 @@ int benchmark(const Options &o)
     shop.writeNetworkSettings();
     shop.connection(QStringLiteral("bench-keeper"));
     const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+    FbPlain fb(shop.conexao());
 
     TdmZUV dm;
     dmZUV = &dm;
@@ -97,7 +100,8 @@ int benchmark(const Options &o)
     std::printf("month: %s to %s (%d orders)\n", qPrintable(inicio.toString("dd/MM/yyyy")), qPrintable(fim.toString("dd/MM/yyyy")),
                 mes[0].value("N").toInt());
     std::printf("%d timed runs per side, median shown; layer: the window's own statement through its data set "
-                "(and, for reports, the pages laid out); plain: the same statement prepared and read with plain Qt SQL\n\n",
+                "(and, for reports, the pages laid out); plain: the same statement through the client library, prepared "
+                "once, every row read\n\n",
                 o.runs);
     printHeader();
 
@@ -111,11 +115,11 @@ int benchmark(const Options &o)
                               if (depois)
                                   depois(ds);
                           }); }},
-                         {&plain, [&] { return timeMs([&] { nPlain = plainRows(plainDb, c); }); }}});
+                         {&plain, [&] { return timeMs([&] { nPlain = plainRows(fb, c); }); }}});
         ds.close();
         if (nLayer != nPlain)
             throw ZuvError(QStringLiteral("%1: the layer read %2 rows, the plain query %3").arg(rotulo).arg(nLayer).arg(nPlain));
-        printComparison(QStringLiteral("%1 (%2 rows)").arg(rotulo).arg(nLayer), layer, plain, 100);
+        printComparison(rotulo, layer, plain, 0, nLayer);
         const bool ok = layer.median() < kLimiteMs;
         todos &= ok;
         if (!ok)
@@ -216,13 +220,17 @@ int benchmark(const Options &o)
         mesCaixa.sql = cc.sql;
         for (const auto &[nome, valor] : cc.params)
             mesCaixa.params.insert(nome, valor);
+        // The kept balance's statement as the cash book runs it.
+        const QString saldoSql = QStringLiteral(
+            "SELECT COALESCE(SUM(CASE WHEN DIA <= ? THEN CREDITO - DEBITO END), 0), COUNT(*), COUNT(DISTINCT DIA) "
+            "FROM CAIXASALDO");
         const QString somaTudo = QStringLiteral(
             "SELECT SUM(CASE WHEN ABS(VALORCREDITO) <= ? THEN CAST(ROUND(VALORCREDITO * 10000, 0) AS BIGINT) ELSE 0 END), "
             "SUM(CASE WHEN ABS(VALORDEBITO) <= ? THEN CAST(ROUND(VALORDEBITO * 10000, 0) AS BIGINT) ELSE 0 END) "
             "FROM CAIXA WHERE DATALANCAMENTO <= ? AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago')");
         const QVariantList somaParams{999999999.99, 999999999.99, hoje};
         TCaixaDados caixa;
-        Money mantido, somado;
+        Money mantido, lido;
         Timing layer, plain, saldoMantido, saldoSomado;
         int nLayer = 0, nPlain = 0;
         compare(o.runs, {{&layer, [&] { return timeMs([&] {
@@ -231,25 +239,32 @@ int benchmark(const Options &o)
                               mantido = SaldoAtualCaixa(plainDb, hoje);
                           }); }},
                          {&plain, [&] { return timeMs([&] {
-                              nPlain = plainRows(plainDb, mesCaixa);
-                              const QVariantList l = Sql::rows(plainDb, somaTudo, somaParams).value(0);
-                              somado = Money::fromRaw(l.value(0).toLongLong()) - Money::fromRaw(l.value(1).toLongLong());
+                              nPlain = plainRows(fb, mesCaixa);
+                              std::vector<Row> saldo;
+                              fb.select(saldoSql, {hoje}, &saldo);
+                              lido = Money::fromRaw(saldo.at(0).value(0).toLongLong());
                           }); }},
-                         {&saldoMantido, [&] { return timeMs([&] { SaldoAtualCaixa(plainDb, hoje); }); }},
-                         {&saldoSomado, [&] { return timeMs([&] { Sql::rows(plainDb, somaTudo, somaParams); }); }}});
+                         {&saldoMantido, [&] { return timeMs([&] { std::vector<Row> r; fb.select(saldoSql, {hoje}, &r); }); }},
+                         {&saldoSomado, [&] { return timeMs([&] { std::vector<Row> r; fb.select(somaTudo, somaParams, &r); }); }}});
         caixa.qryCaixa->close();
-        if (nLayer != nPlain || mantido != somado)
-            throw ZuvError(QStringLiteral("cash book: %1 rows and balance %2 kept, %3 rows and %4 summed")
-                               .arg(nLayer).arg(mantido.toString()).arg(nPlain).arg(somado.toString()));
-        printComparison(QStringLiteral("cash book: the month with totals and kept balance (%1 rows), vs summing every row")
-                            .arg(nLayer), layer, plain, 100);
-        printComparison(QStringLiteral("cash balance alone: kept vs summing every row"), saldoMantido, saldoSomado, 100);
+        // The kept balance must be the sum of every row, generated shop included.
+        std::vector<Row> soma;
+        fb.select(somaTudo, somaParams, &soma);
+        const Money somado = Money::fromRaw(soma.at(0).value(0).toLongLong()) - Money::fromRaw(soma.at(0).value(1).toLongLong());
+        if (nLayer != nPlain || mantido != lido || mantido != somado)
+            throw ZuvError(QStringLiteral("cash book: %1 rows and balance %2 kept, %3 rows and %4 read, %5 summed")
+                               .arg(nLayer).arg(mantido.toString()).arg(nPlain).arg(lido.toString(), somado.toString()));
+        printComparison(QStringLiteral("cash book: the month with totals and kept balance"), layer, plain, 0, nLayer);
+        const qint64 dias = Sql::scalar(plainDb, QStringLiteral("SELECT COUNT(*) FROM CAIXASALDO")).toLongLong();
+        std::printf("%-46s %12.1f %12.1f   ms: the kept balance (%lld rows) against summing every cash row\n",
+                    "cash balance: kept vs summed (both plain)", saldoMantido.median(), saldoSomado.median(), dias);
         const bool ok = layer.median() < 300;
         todos &= ok;
         if (!ok)
             std::printf("  ^ over 300 ms\n");
     }
 
+    printSummary();
     std::printf("\n%s (limit %.0f ms each)\n", todos ? "every list and report within the limit" : "some missed the limit", kLimiteMs);
     if (prompt.shown)
         std::printf("%d message boxes were answered\n", prompt.shown);

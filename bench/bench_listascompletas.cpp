@@ -6,7 +6,8 @@
 // closed. Against the same rows read through Firebird's client library by hand in
 // the same run: the first rows alone, and every row of the list's columns (what
 // a list must do when it reads all it shows at once, and what it did before).
-// Then the filters that got an index or a sort of their own, each statement run
+// The cash book over the previous year ("Ano Anterior"), listed in its window, the
+// same way. Then the filters that got an index or a sort of their own, each statement run
 // with the engine's plan of before (no index: a scan; or the name index walked)
 // and as it runs now.
 //
@@ -18,6 +19,8 @@
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
+#include "orders/caixa/caixa_regras.h"
+#include "orders/caixa/telacaixa.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
 #include "platform/dataset/dataset.h"
@@ -26,15 +29,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <cstdio>
 
 using namespace Bench;
 
 namespace {
 
-constexpr double kFirstRowsMs = 1000;
+// The first rows of a list, however long; a year of the cash book, everything shown.
+constexpr double kFirstRowsMs = 300;
+constexpr double kCashYearMs = 1300;
 constexpr double kMemoryMb = 300;
 
 struct Figures
@@ -112,6 +120,59 @@ void customerList(Figures &f, double idleMb, const QString &name)
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
 }
 
+// One listing of the cash book over the previous year as the user picks it in
+// "Período": rows, totals and balance shown and the grid painted; then scrolled
+// to the last row, and the window closed.
+void cashYear(Figures &f, double idleMb)
+{
+    resetPeakRss();
+    {
+        TTelaCaixa tela;
+        tela.resize(1100, 650);
+        tela.show();
+        QApplication::processEvents();
+        {
+            const QSignalBlocker quieto(tela.cbxAtalho);
+            tela.cbxAtalho->setCurrentText(QStringLiteral("Ano Anterior"));
+        }
+        f.firstRows.add(timeMs([&] {
+            tela.cbxAtalhoChange();
+            paint(tela.rdgCaixa);
+        }));
+        f.rows = tela.qryCaixa->recordCount();
+        f.sum = tela.EditTotal->text();
+        f.toEnd.add(timeMs([&] {
+            tela.rdgCaixa->scrollToBottom();
+            paint(tela.rdgCaixa);
+        }));
+        f.peakMb = std::max(f.peakMb, peakRssMb() - idleMb);
+        tela.reject();
+    }
+    QApplication::processEvents();
+    f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
+}
+
+// The statement with its ":NAME" parameters turned into '?' and their values in order.
+QPair<QString, QVariantList> posicional(const ConsultaSql &c)
+{
+    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QVariantMap valores;
+    for (const auto &[n, v] : c.params)
+        valores.insert(n, v);
+    QString saida;
+    QVariantList lista;
+    qsizetype ultimo = 0;
+    auto it = nome.globalMatch(c.sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        saida += c.sql.mid(ultimo, m.capturedStart() - ultimo) + QLatin1Char('?');
+        lista << valores.value(m.captured(1));
+        ultimo = m.capturedEnd();
+    }
+    saida += c.sql.mid(ultimo);
+    return {saida, lista};
+}
+
 // Rows read through the client library by hand, statement prepared once, kept
 // (every row) or counted; the peak memory of the reading.
 struct Plain
@@ -122,7 +183,7 @@ struct Plain
 };
 
 void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Plain &p, double idleMb, int runs,
-               const QString &countSql = {})
+               const QString &countSql = {}, const QVariantList &params = {})
 {
     FbPlain::Statement *first = fb.prepare(firstSql);
     FbPlain::Statement *every = fb.prepare(everySql);
@@ -141,7 +202,7 @@ void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Pl
         const double ms = timeMs([&] {
             std::vector<QVector<QVariant>> rows;
             fb.startRead();
-            fb.run(first, {}, &rows);
+            fb.run(first, params, &rows);
             fb.commit();
         });
         if (i > 0)
@@ -153,7 +214,7 @@ void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Pl
         p.every.add(timeMs([&] {
             std::vector<QVector<QVariant>> rows;
             fb.startRead();
-            p.rows = fb.run(every, {}, &rows);
+            p.rows = fb.run(every, params, &rows);
             fb.commit();
             p.peakMb = std::max(p.peakMb, peakRssMb() - idleMb);
         }));
@@ -161,8 +222,9 @@ void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Pl
     }
 }
 
-void print(const QString &label, const Figures &f, const Plain &p, bool find)
+void print(const QString &label, const Figures &f, const Plain &p, bool find, double limitMs = kFirstRowsMs)
 {
+    printComparison(QStringLiteral("%1: first rows painted vs 100 rows").arg(label), f.firstRows, p.firstRows, 0, f.rows);
     std::printf("\n%s: %d rows (plain: %d)\n", qPrintable(label), f.rows, p.rows);
     std::printf("%-46s %12s %12s\n", "", "layer", "plain");
     std::printf("%-46s %12.1f %12.1f   ms; plain: the first 100 rows\n", "first rows painted", f.firstRows.median(),
@@ -178,9 +240,9 @@ void print(const QString &label, const Figures &f, const Plain &p, bool find)
     std::printf("%-46s %12.0f %12s   MB above idle\n", "memory after closing the window", f.afterMb, "");
     if (!f.sum.isEmpty())
         std::printf("%-46s %12s\n", "sum shown", qPrintable(f.sum));
-    const bool ok = f.firstRows.median() <= kFirstRowsMs && f.peakMb <= kMemoryMb;
+    const bool ok = f.firstRows.median() <= limitMs && f.peakMb <= kMemoryMb;
     std::printf("%s (first rows within %.0f ms, peak within %.0f MB above idle)\n", ok ? "within target" : "MISSED the target",
-                kFirstRowsMs, kMemoryMb);
+                limitMs, kMemoryMb);
     std::fflush(stdout);
 }
 
@@ -304,8 +366,25 @@ int benchmark(const ShopOptions &o)
 
     print(QStringLiteral("customer list, \"*\" (find: \"%1\")").arg(name), fc, pc, true);
 
+    Figures fy;
+    for (int i = 0; i < o.runs; ++i)
+        cashYear(fy, idleMb);
+    {
+        const QDate hoje = QDate::currentDate();
+        FiltroCaixa filtro;
+        filtro.atalho = QStringLiteral("Ano Anterior");
+        const PeriodoCaixa periodo = PeriodoDoAtalho(filtro.atalho, hoje, hoje, hoje);
+        filtro.inicio = periodo.inicio;
+        filtro.fim = periodo.fim;
+        const auto [sql, params] = posicional(MontarConsultaCaixa(filtro, hoje));
+        Plain py;
+        plainSide(fb, QStringLiteral("SELECT FIRST 100 ") + sql.trimmed().mid(6), sql, py, idleMb, o.runs, {}, params);
+        print(QStringLiteral("cash book, \"Ano Anterior\""), fy, py, false, kCashYearMs);
+    }
+
     indexCases(dm.zcFirebird(), o.runs);
 
+    printSummary();
     if (prompt.shown)
         std::printf("%d message boxes were answered\n", prompt.shown);
     dmZUV = nullptr;

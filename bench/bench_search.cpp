@@ -1,11 +1,13 @@
 // Times the main window's customer search (every field and match mode) and the
-// loading of its pending-orders panel against the same statements run as plain
-// prepared Qt SQL, on a large generated shop; and the time from start to the
+// loading of its pending-orders panel against the same statements run through
+// Firebird's client library by hand (prepared once, read in the layer's
+// transaction shape), on a large generated shop; and the time from start to the
 // main window shown with both panels loaded. Also prints the engine's plan of the
 // name prefix search.
 //
 //   bench_search [--scale 1] [--keep DIR] [--work DIR] [--runs N]
 #include "benchsupport.h"
+#include "fbplain.h"
 #include "core/data/dmzuv.h"
 #include "ground/fbclient.h"
 #include "ground/sql.h"
@@ -31,7 +33,7 @@ using namespace Bench;
 
 namespace {
 
-constexpr double kTargetSearch = 1.3;
+constexpr double kTargetSearch = 1.15;
 constexpr double kNamePrefixMs = 50;
 constexpr double kStartMs = 1500;
 
@@ -133,11 +135,11 @@ const QString kPendentesSql = QStringLiteral(
     "TELEFONECONTATO, RECEBIDO, ValorTotal, ENTREGAENDERECO, ENTREGAENDNUMERO, DATACOBRANCA FROM pedidos "
     "WHERE ((Status = ?) OR (Status = ?)) AND (DATAENTREGA BETWEEN ? AND ?) ORDER BY DATAENTREGA, HORAENTREGA");
 
-int plainPending(const QSqlDatabase &db)
+int plainPending(FbPlain &fb)
 {
     const QDate hoje = QDate::currentDate();
     std::vector<Row> rows;
-    const int n = plainRows(db, kPendentesSql,
+    const int n = fb.select(kPendentesSql,
                             {QStringLiteral("Processando"), QStringLiteral("Pendente"), hoje.addMonths(-1), hoje.addMonths(1)}, &rows);
     // The list opens on today's first delivery.
     for (const Row &r : rows)
@@ -205,6 +207,7 @@ int benchmark(const Options &o, double appMs)
     shop.writeNetworkSettings();
     shop.connection(QStringLiteral("bench-keeper"));   // keeps the engine's cache warm between runs
     const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
+    FbPlain fb(shop.conexao());
     bool allOk = true;
 
     // Start to window first, while the main data module is not yet created.
@@ -232,7 +235,7 @@ int benchmark(const Options &o, double appMs)
     const int beforeSearches = prompt.shown;
 
     std::printf("layer: the panel's search as the user runs it (checks, history, data set, grid and card);\n"
-                "plain: the same statement prepared, bound and read into rows with plain Qt SQL\n\n");
+                "plain: the same statement through the client library, prepared once, bound and read into rows\n\n");
     printHeader();
     double namePrefix = -1;
     const QList<Caso> lista = casos(plainDb, int(shop.counts().customers));
@@ -242,11 +245,14 @@ int benchmark(const Options &o, double appMs)
         const auto sql = plainSearch(c);
         compare(o.runs, {{&layer, [&] { return timeMs([&] { nLayer = panelSearch(clientes, c); }); }},
                          {&module, [&] { return timeMs([&] { nModule = moduleSearch(dm, c); }); }},
-                         {&plain, [&] { return timeMs([&] { nPlain = plainRows(plainDb, sql.first, {sql.second}); }); }}});
+                         {&plain, [&] { return timeMs([&] {
+                              std::vector<Row> rows;
+                              nPlain = fb.select(sql.first, {sql.second}, &rows);
+                          }); }}});
         if (nLayer != nPlain || nModule != nPlain || nLayer == 0)
             throw ZuvError(QStringLiteral("%1: the panel found %2 rows, the data module %3, the plain query %4")
                                .arg(c.rotulo).arg(nLayer).arg(nModule).arg(nPlain));
-        allOk &= printComparison(QStringLiteral("%1 (%2 rows)").arg(c.rotulo).arg(nLayer), layer, plain, kTargetSearch);
+        allOk &= printComparison(QStringLiteral("search: %1").arg(c.rotulo), layer, plain, kTargetSearch, nLayer);
         std::printf("%-46s %12.1f %12s %7.2fx   (data module alone)\n", "", module.median(), "",
                     plain.median() > 0 ? module.median() / plain.median() : 0.0);
         if (c.campo == 0 && c.tipo == 1 && namePrefix < 0)
@@ -264,12 +270,13 @@ int benchmark(const Options &o, double appMs)
         Timing layer, plain;
         int nLayer = 0, nPlain = 0;
         compare(o.runs, {{&layer, [&] { return timeMs([&] { pendencias.AtualizarAgenda(); nLayer = dm.qryPedidosPendentes->recordCount(); }); }},
-                         {&plain, [&] { return timeMs([&] { nPlain = plainPending(plainDb); }); }}});
+                         {&plain, [&] { return timeMs([&] { nPlain = plainPending(fb); }); }}});
         if (nLayer != nPlain)
             throw ZuvError(QStringLiteral("pending orders: the panel has %1 rows, the plain query %2").arg(nLayer).arg(nPlain));
-        allOk &= printComparison(QStringLiteral("pending-orders panel (%1 rows)").arg(nLayer), layer, plain, kTargetSearch);
+        allOk &= printComparison(QStringLiteral("pending-orders panel"), layer, plain, kTargetSearch, nLayer);
     }
 
+    printSummary();
     std::printf("\n%s\n", allOk ? "every figure within target" : "some figures missed the target");
     dmZUV = nullptr;
     return 0;

@@ -3,6 +3,7 @@
 #include "ground/sql.h"
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
+#include "core/data/livrocaixa.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,6 +21,10 @@
 namespace Bench {
 
 namespace {
+
+// Part of the kept file's name: raised with every change of what the generator
+// writes, so a kept shop of an older generator is never reused.
+constexpr int kGeneratorVersion = 2;
 
 // Entries of the lists handed to the generator: fixed-width slots, so the
 // generator picks one with SUBSTRING (see PICK below).
@@ -285,7 +290,10 @@ DECLARE VENC DATE;)",
     IF (AVULSO = 1) THEN STATUS = 'Finalizado';
     ELSE IF (MOD(MIX(I, 46), 25) = 0) THEN STATUS = 'Cancelado';
     ELSE IF (ORCAMENTO = 1) THEN STATUS = 'Registrado';
-    ELSE IF (IDADE > 40) THEN STATUS = IIF(MOD(MIX(I, 47), 10) = 0, 'Entregue', 'Finalizado');
+    -- Older work is mostly closed; a few orders stay in process or pending for good.
+    ELSE IF (IDADE > 40) THEN
+      STATUS = DECODE(MOD(MIX(I, 47), 100), 0, 'Processando', 1, 'Processando', 2, 'Processando', 3, 'Pendente',
+                      IIF(MOD(MIX(I, 47), 10) = 5, 'Entregue', 'Finalizado'));
     ELSE STATUS = PICK(SITUACOES, MIX(I, 47));
     RECEBIDO = IIF(STATUS = 'Finalizado', 'True', 'False');
     FORMA = PICK(FORMAS, MIX(I, 48));
@@ -302,9 +310,10 @@ DECLARE VENC DATE;)",
       IF (K = 1) THEN PRIMEIRA = DESCR;
       VU = CAST(1 + MOD(MIX(H, 53), 4000) AS DOUBLE PRECISION) / 100;
       QT = DECODE(MOD(MIX(H, 54), 5), 0, 1, 1, 2, 2, 10, 3, 100, 500);
-      INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, CODIGOPRODUTO, DESCRICAO, UNIDADE, VALORUNITARIO, QUANTIDADE, QUANTVIAS,
+      INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, IDESTOQUE, CODIGOPRODUTO, DESCRICAO, UNIDADE, VALORUNITARIO, QUANTIDADE, QUANTVIAS,
           DATACADASTRO, DATAENTREGA, FRENTE, VERSO, MATERIAL, FORMATO, CORES, TIRAGEM, SITUACAO)
-      VALUES (GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1), :I, 'P' || DIGITOS(MOD(MIX(:H, 52), 30) + 1, 4), :DESCR, 'UN', :VU, :QT, 1,
+      VALUES (GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1), :I, MOD(MIX(:H, 52), CHAR_LENGTH(:PRODUTOS) / 24) + 1,
+          'P' || DIGITOS(MOD(MIX(:H, 52), 30) + 1, 4), :DESCR, 'UN', :VU, :QT, 1,
           :D, :ENTREGA, 'True', IIF(MOD(MIX(:H, 55), 2) = 0, 'True', 'False'), PICK(:MATERIAIS, MIX(:H, 56)),
           PICK(:FORMATOS, MIX(:H, 57)), PICK(:CORES, MIX(:H, 58)), CAST(:QT AS INTEGER),
           IIF(:STATUS IN ('Finalizado', 'Entregue'), 'Entregue', 'Em produção'));
@@ -360,6 +369,26 @@ DECLARE VENC DATE;)",
         IIF(:ENTREGAR = 1, PICK(:UFS, MIX(:I, 66)), NULL),
         '(11) 9' || DIGITOS(MIX(:I, 67), 4) || '-' || DIGITOS(MIX(:I, 68), 4),
         :DESTINO, UUID_TO_CHAR(GEN_UUID()), 0);
+    I = I + 1;
+  END)");
+}
+
+// The products the items name, one stock row each (IDESTOQUE = slot + 1).
+QString stockBlock()
+{
+    return block(
+        "PRODUTOS VARCHAR(2000) = ?, MATERIAIS VARCHAR(2000) = ?, FORMATOS VARCHAR(2000) = ?",
+        "DECLARE I INTEGER;\nDECLARE N INTEGER;",
+        R"(
+  N = CHAR_LENGTH(PRODUTOS) / 24;
+  I = 0;
+  WHILE (I < N) DO
+  BEGIN
+    INSERT INTO ESTOQUE (IDESTOQUE, CODIGO, DESCRICAOPRODUTO, QUANTESTOQUE, ESTOQUEMINIMO, UNIDADEVENDA, VALORCUSTONF,
+        VALORVENDA, CATEGORIA, BAIXAR, MATERIAL, FORMATO, TIPO, DATAALTERACAO)
+    VALUES (:I + 1, 'P' || DIGITOS(:I + 1, 4), PICK(:PRODUTOS, :I), 1000 + MOD(MIX(:I, 91), 5000), 100, 'UN',
+        CAST(1 + MOD(MIX(:I, 92), 2000) AS DOUBLE PRECISION) / 100, CAST(1 + MOD(MIX(:I, 93), 4000) AS DOUBLE PRECISION) / 100,
+        'Gráfica', 'False', PICK(:MATERIAIS, MIX(:I, 94)), PICK(:FORMATOS, MIX(:I, 95)), 'Produto', CURRENT_DATE);
     I = I + 1;
   END)");
 }
@@ -571,7 +600,9 @@ void GenerateShop(const ConexaoFirebird &conexao, const ShopSize &size, const La
         DirectAttachment fb(conexao.database, false, 32768);
         for (const QString &index : std::as_const(secondary))
             fb.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(quotedName(index)));
+        fb.execute(QStringLiteral("ALTER TRIGGER AIUD_CAIXA_SALDO INACTIVE"));
 
+        fb.execute(stockBlock(), {slotList(products()), slotList(materials()), slotList(formats())});
         inChunks(size.customers, 25000, QStringLiteral("customers"), progress, [&](int lo, int hi) {
             fb.execute(customersBlock(), {lo, hi, size.customers, slotList(firstNames()), slotList(surnames()),
                                           slotList(streets()), slotList(districts()), slotList(cities()), slotList(states()),
@@ -589,9 +620,15 @@ void GenerateShop(const ConexaoFirebird &conexao, const ShopSize &size, const La
                                      slotList(attendants())});
         });
 
+        // The kept balance as an upgraded shop has it: one row a day, written
+        // once from the rows instead of one per cash row by the trigger.
+        fb.execute(QStringLiteral("INSERT INTO CAIXASALDO (DIA, CREDITO, DEBITO) ") + LivroCaixa::SomasPorDia());
+        fb.execute(QStringLiteral("ALTER TRIGGER AIUD_CAIXA_SALDO ACTIVE"));
+
         // Keys given here by number: their generators continue after them.
         fb.execute(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE N BIGINT; BEGIN "
+            "SELECT COALESCE(MAX(IDESTOQUE), 0) FROM ESTOQUE INTO N; N = GEN_ID(ESTOQUE_IDESTOQUE_GEN, N - GEN_ID(ESTOQUE_IDESTOQUE_GEN, 0)); "
             "SELECT COALESCE(MAX(IDCADASTRO), 0) FROM CADASTRO INTO N; N = GEN_ID(CADASTRO_IDCADASTRO_GEN, N - GEN_ID(CADASTRO_IDCADASTRO_GEN, 0)); "
             "SELECT COALESCE(MAX(IDPEDIDO), 0) FROM PEDIDOS INTO N; N = GEN_ID(PEDIDOS_IDPEDIDO_GEN, N - GEN_ID(PEDIDOS_IDPEDIDO_GEN, 0)); "
             "SELECT COALESCE(MAX(IDCAIXA), 0) FROM CAIXA INTO N; N = GEN_ID(CAIXA_IDCAIXA_GEN, N - GEN_ID(CAIXA_IDCAIXA_GEN, 0)); "
@@ -670,8 +707,8 @@ QString LargeShop::templatePath(const QString &keepFolder) const
 {
     if (keepFolder.isEmpty())
         return QString();
-    return QDir(keepFolder).absoluteFilePath(
-        QStringLiteral("shop-%1-%2-%3.fdb").arg(m_size.customers).arg(m_size.orders).arg(m_size.cashRows));
+    return QDir(keepFolder).absoluteFilePath(QStringLiteral("shop-v%1-%2-%3-%4.fdb")
+                                                 .arg(kGeneratorVersion).arg(m_size.customers).arg(m_size.orders).arg(m_size.cashRows));
 }
 
 QSqlDatabase LargeShop::connection(const QString &name)
@@ -795,15 +832,47 @@ void printHeader()
     std::printf("%-46s %12s %12s %8s %8s\n", "", "layer (ms)", "plain (ms)", "ratio", "target");
 }
 
-bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target)
+namespace {
+struct CaseResult
+{
+    QString label;
+    double layerMs, plainMs, target;
+    qint64 rows;
+};
+std::vector<CaseResult> &results()
+{
+    static std::vector<CaseResult> r;
+    return r;
+}
+} // namespace
+
+bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows)
 {
     const double ratio = plain.median() > 0 ? layer.median() / plain.median() : 0;
-    const bool ok = ratio <= target;
-    std::printf("%-46s %12.1f %12.1f %7.2fx %7.2fx  %s\n", qPrintable(label), layer.median(), plain.median(), ratio,
-                target, ok ? "ok" : "MISSED");
+    const bool ok = target <= 0 || ratio <= target;
+    if (target > 0)
+        std::printf("%-46s %12.1f %12.1f %7.2fx %7.2fx  %s\n", qPrintable(label), layer.median(), plain.median(), ratio,
+                    target, ok ? "ok" : "MISSED");
+    else
+        std::printf("%-46s %12.1f %12.1f %7.2fx\n", qPrintable(label), layer.median(), plain.median(), ratio);
     std::printf("%-46s %12.1f %12.1f   (best of %d)\n", "", layer.best(), plain.best(), int(layer.ms.size()));
     std::fflush(stdout);
+    results().push_back({label, layer.median(), plain.median(), target, rows});
     return ok;
+}
+
+void printSummary()
+{
+    std::printf("\nevery case (medians; plain: Firebird's client library, statements prepared once)\n");
+    std::printf("%-70s %10s %10s %8s %10s %8s\n", "case", "layer ms", "plain ms", "ratio", "rows", "target");
+    for (const CaseResult &r : results()) {
+        const double ratio = r.plainMs > 0 ? r.layerMs / r.plainMs : 0;
+        std::printf("%-70s %10.1f %10.1f %7.2fx %10s %8s%s\n", qPrintable(r.label.left(70)), r.layerMs, r.plainMs, ratio,
+                    r.rows < 0 ? "-" : qPrintable(QString::number(r.rows)),
+                    r.target > 0 ? qPrintable(QStringLiteral("%1x").arg(r.target, 0, 'f', 2)) : "-",
+                    r.rows == 0 ? "  (no rows)" : (r.target > 0 && ratio > r.target ? "  MISSED" : ""));
+    }
+    std::fflush(stdout);
 }
 
 void printReference(const QString &label, const Timing &layer, const Timing &reference)

@@ -172,8 +172,13 @@ void resetPeakRss();
 
 // One line of the comparison table: median of each side and their ratio.
 void printHeader();
-// Returns whether the layer kept within target times the plain figure.
-bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target);
+// Returns whether the layer kept within target times the plain figure (no
+// target: 0). Each case is kept for the closing table with the rows it read
+// (-1: not a reading).
+bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows = -1);
+// The table every benchmark ends with: each case compared, both medians, the
+// ratio and the rows read, so a case that read nothing shows.
+void printSummary();
 // A further plain figure for reference, with the layer's ratio to it.
 void printReference(const QString &label, const Timing &layer, const Timing &reference);
 

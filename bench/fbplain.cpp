@@ -37,6 +37,7 @@ const qint64 kDay0 = QDate(1858, 11, 17).toJulianDay();
 class FbPlain::Statement
 {
 public:
+    QString sql;
     isc_stmt_handle h = 0;
     XSQLDA *in = nullptr, *out = nullptr;
     std::vector<std::vector<char>> inData, outData;
@@ -79,8 +80,47 @@ FbPlain::~FbPlain()
     isc_detach_database(st, &m_db);
 }
 
+// Half a second, as the data sets keep theirs.
+constexpr qint64 kKeptReadMs = 500;
+
+void FbPlain::beginKeptRead()
+{
+    if (m_tr && m_kept && m_keptSince.elapsed() >= kKeptReadMs)
+        commit();
+    if (!m_tr) {
+        startRead();
+        m_kept = true;
+        m_keptSince.start();
+    }
+}
+
+void FbPlain::endKeptRead()
+{
+    if (m_tr && m_kept && m_keptSince.elapsed() >= kKeptReadMs)
+        commit();
+}
+
+int FbPlain::select(const QString &sql, const QVariantList &params, std::vector<QVector<QVariant>> *rows)
+{
+    Statement *st = prepared(sql);
+    beginKeptRead();
+    const int n = run(st, params, rows);
+    endKeptRead();
+    return n;
+}
+
+FbPlain::Statement *FbPlain::prepared(const QString &sql)
+{
+    for (const auto &s : m_statements)
+        if (s->sql == sql)
+            return s.get();
+    return prepare(sql);
+}
+
 void FbPlain::startRead()
 {
+    if (m_tr)
+        commit();
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                isc_tpb_nowait};
     ISC_STATUS_ARRAY st{};
@@ -90,6 +130,8 @@ void FbPlain::startRead()
 
 void FbPlain::startWrite()
 {
+    if (m_tr)
+        commit();
     static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0};
     ISC_STATUS_ARRAY st{};
@@ -100,6 +142,9 @@ void FbPlain::startWrite()
 void FbPlain::commit()
 {
     ISC_STATUS_ARRAY st{};
+    m_kept = false;
+    if (!m_tr)
+        return;
     isc_commit_transaction(st, &m_tr);
     check(st, "commit");
     m_tr = 0;
@@ -108,13 +153,19 @@ void FbPlain::commit()
 FbPlain::Statement *FbPlain::prepare(const QString &sql)
 {
     auto s = std::make_unique<Statement>();
+    s->sql = sql;
     ISC_STATUS_ARRAY st{};
-    startRead();
+    // In a transaction of its own, so a kept read goes on undisturbed.
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    isc_tr_handle tr = 0;
+    isc_start_transaction(st, &tr, 1, &m_db, short(sizeof tpb), tpb);
+    check(st, "start prepare");
     isc_dsql_allocate_statement(st, &m_db, &s->h);
     check(st, "allocate");
     s->out = allocDa(20);
     const QByteArray text = sql.toUtf8();
-    isc_dsql_prepare(st, &m_tr, &s->h, 0, text.constData(), SQL_DIALECT_V6, s->out);
+    isc_dsql_prepare(st, &tr, &s->h, 0, text.constData(), SQL_DIALECT_V6, s->out);
     check(st, "prepare");
     if (s->out->sqld > s->out->sqln) {
         const int n = s->out->sqld;
@@ -132,7 +183,8 @@ FbPlain::Statement *FbPlain::prepare(const QString &sql)
         isc_dsql_describe_bind(st, &s->h, SQL_DIALECT_V6, s->in);
     }
     check(st, "describe bind");
-    commit();
+    isc_commit_transaction(st, &tr);
+    check(st, "commit prepare");
     const int n = s->out->sqld;
     s->outData.resize(n);
     s->outNull.resize(n);
@@ -146,7 +198,14 @@ FbPlain::Statement *FbPlain::prepare(const QString &sql)
     }
     s->inData.resize(s->in->sqld);
     s->inNull.resize(s->in->sqld);
-    s->select = n > 0 && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    // A cursor to fetch from, whatever the statement starts with (WITH ... SELECT too).
+    const char item = isc_info_sql_stmt_type;
+    char info[16] = {};
+    isc_dsql_sql_info(st, &s->h, 1, &item, sizeof info, info);
+    check(st, "statement type");
+    const short len = short(isc_vax_integer(info + 1, 2));
+    const int type = int(isc_vax_integer(info + 3, len));
+    s->select = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     m_statements.push_back(std::move(s));
     return m_statements.back().get();
 }

@@ -5,6 +5,7 @@
 // contents included), as the layer keeps them.
 #include "ground/firebird.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -24,11 +25,21 @@ public:
     class Statement;
     // Prepared once; freed with the attachment.
     Statement *prepare(const QString &sql);
+    // The statement of this text, prepared on its first use only.
+    Statement *prepared(const QString &sql);
 
     // Read-committed transactions: read-only for reads, waiting writes for posts.
     void startRead();
     void startWrite();
     void commit();
+
+    // Reads in the shape the data sets read: one read-only read-committed
+    // transaction serves every read that starts within half a second of its
+    // start, then the next read starts a new one.
+    void beginKeptRead();
+    void endKeptRead();
+    // A statement's rows read in that shape (prepared once); the number of rows.
+    int select(const QString &sql, const QVariantList &params, std::vector<QVector<QVariant>> *rows = nullptr);
 
     // Runs a statement in the open transaction; a SELECT's rows are read fully.
     int run(Statement *st, const QVariantList &params, std::vector<QVector<QVariant>> *rows = nullptr);
@@ -37,6 +48,8 @@ public:
 private:
     isc_db_handle m_db = 0;
     isc_tr_handle m_tr = 0;
+    bool m_kept = false;          // m_tr is a kept read
+    QElapsedTimer m_keptSince;
     std::vector<std::unique_ptr<Statement>> m_statements;
 };
 

@@ -153,8 +153,6 @@ public:
     std::function<bool(const QString &)> AbrirDocumento;
     // The quick backup after its question; true when the archive was written.
     std::function<bool()> ExecutarBackupRapido;
-    // The text-mode printer of the page coupons.
-    class TTxtPrinter *TxtPrint = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,7 +10,6 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "printing/cupons/cupons.h"
 #include "printing/documentos/documentospedido.h"
-#include "printing/textmode/txtprinter.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ int atual(const DataSet *ds, const char *campo = "IDPEDIDO")
 // amounts of the coupons, as the calling window set them.
 void TTelaPrincipal::RegistrarImpressos()
 {
-    TxtPrint = CriarTxtPrint(this);
-    ::TxtPrint = TxtPrint;
+    DonoTxtPrint(this);
     const auto registrar = [this](const char *comando, std::function<void()> f) {
         RegistrarAbertura(QLatin1String(comando), [f] { FieldDataLink::guarded(f); });
     };

@@ -12,6 +12,9 @@
 #include "app/telaprincipal_status.h"
 #include "core/util/fileversion.h"
 #include "platform/dbwidgets/dbimage.h"
+#include "printing/cupons/cupons.h"
+#include "printing/fakeprinters.h"
+#include "printing/textmode/txtprinter.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
 #include "support/testdb.h"
@@ -626,6 +629,32 @@ private slots:
         tela.resize(largura, 600);
         QTRY_COMPARE(tela.width(), largura);
         QCOMPARE(tela.LogotipoEmpresa->isVisibleTo(&tela), visivel);
+    }
+
+    // Building and showing the window asks the print server nothing (a slow or
+    // remote one would hold the start); the first page coupon asks, and the
+    // text printer it makes stays with the window until the window goes.
+    void impressorasSoAoImprimir()
+    {
+        FakePrinters impressoras;
+        impressoras.adicionar(QStringLiteral("Laser"), 11);
+        {
+            TTelaPrincipal tela;
+            tela.show();
+            QCoreApplication::processEvents();
+            QCOMPARE(impressoras.consultas, 0);
+            QVERIFY(!::TxtPrint);
+
+            acImprimirCupomModelo2Pedido(-1);   // no such order: nothing printed
+            QVERIFY(impressoras.consultas > 0);
+            QVERIFY(::TxtPrint);
+            QCOMPARE(::TxtPrint->parent(), &tela);
+            TTxtPrinter *primeira = ::TxtPrint;
+            acImprimirCupomModelo2Pedido(-1);
+            QCOMPARE(::TxtPrint, primeira);
+        }
+        QVERIFY(!::TxtPrint);
+        QVERIFY2(m_prompt->shown.isEmpty(), qPrintable(m_prompt->lastText()));
     }
 };
 

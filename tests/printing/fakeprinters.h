@@ -18,10 +18,19 @@ public:
     FakePrinters() { setInstance(this); }
     ~FakePrinters() override { setInstance(nullptr); }
 
-    QStringList Nomes() const override { return ordem; }
-    QString Padrao() const override { return padrao; }
+    QStringList Nomes() const override
+    {
+        ++consultas;
+        return ordem;
+    }
+    QString Padrao() const override
+    {
+        ++consultas;
+        return padrao;
+    }
     bool Metricas(const QString &nome, MetricasImpressora &m) const override
     {
+        ++consultas;
         if (!impressoras.contains(nome))
             return false;
         const Impressora &i = impressoras[nome];
@@ -32,7 +41,11 @@ public:
         m.alturaDispositivo = int(i.altura * 300);
         return true;
     }
-    bool SomenteTexto(const QString &nome) const override { return impressoras.value(nome).texto; }
+    bool SomenteTexto(const QString &nome) const override
+    {
+        ++consultas;
+        return impressoras.value(nome).texto;
+    }
 
     void adicionar(const QString &nome, double altura, bool texto = false)
     {
@@ -45,6 +58,7 @@ public:
     QStringList ordem;
     QString padrao;
     QHash<QString, Impressora> impressoras;
+    mutable int consultas = 0;   // questions asked of the printers
 };
 
 // Keeps the raw jobs instead of sending them; can refuse them.

@@ -11,6 +11,7 @@
 #include "printing/textmode/txtprinter.h"
 
 #include <QApplication>
+#include <QPointer>
 
 using Estilo = CupomTexto::Estilo;
 
@@ -640,9 +641,17 @@ TTxtPrinter *TxtPrint = nullptr;
 
 namespace {
 
+QPointer<QObject> g_donoTxtPrint;
+
 template<typename F>
 void comTxtPrint(F &&f)
 {
+    // Made here, not with the window: making it asks the print server for its
+    // printers, which a slow or remote server would hold for seconds.
+    if (!TxtPrint && g_donoTxtPrint) {
+        TxtPrint = CriarTxtPrint(g_donoTxtPrint);
+        QObject::connect(TxtPrint, &QObject::destroyed, [] { TxtPrint = nullptr; });
+    }
     if (TxtPrint) {
         f(*TxtPrint);
         return;
@@ -652,6 +661,11 @@ void comTxtPrint(F &&f)
 }
 
 } // namespace
+
+void DonoTxtPrint(QObject *dono)
+{
+    g_donoTxtPrint = dono;
+}
 
 void acImprimirCupomModelo2Pedido(int idPedido)
 {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+class QObject;
 class QWidget;
 class RawJobSink;
 class TTxtPrinter;
@@ -60,10 +61,12 @@ void MontarCupomModelo2Avulso(TTxtPrinter &tp, const DadosPedido &d, const Confi
 bool acImprimirCupomPedido(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
 bool acImprimirCupomAvulso(int idPedido, Money valorLancamento, Money valorRecebido, QWidget *parent = nullptr);
 bool acImprimirCupomTicket(int idPedido, QWidget *parent = nullptr);
-// The page coupons go through the main window's text-mode printer `TxtPrint`
-// (one of their own when there is none).
+// The page coupons go through the main window's text-mode printer `TxtPrint`,
+// made on the first page coupon and kept by the owner given to DonoTxtPrint
+// (the main window); one of their own when there is no owner.
 void acImprimirCupomModelo2Pedido(int idPedido);
 void acImprimirCupomModelo2Avulso(int idPedido, Money valorLancamento, Money valorRecebido);
+void DonoTxtPrint(QObject *dono);
 extern TTxtPrinter *TxtPrint;
 // The same on a given printer, printed (or previewed) and ended.
 void acImprimirCupomModelo2Pedido(TTxtPrinter &tp, int idPedido);
