@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,28 +35,10 @@ namespace {
 
 constexpr double kLimiteMs = 1000;
 
-// The statement with its ":NAME" parameters turned into '?' and their values in order.
-QPair<QString, QVariantList> posicional(const QString &sql, const QVariantMap &params)
-{
-    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QString saida;
-    QVariantList valores;
-    qsizetype ultimo = 0;
-    auto it = nome.globalMatch(sql);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        saida += sql.mid(ultimo, m.capturedStart() - ultimo) + QLatin1Char('?');
-        valores << params.value(m.captured(1));
-        ultimo = m.capturedEnd();
-    }
-    saida += sql.mid(ultimo);
-    return {saida, valores};
-}
-
 // The report's statement with its named values bound in order, every row kept.
 int plainRows(FbPlain &fb, const ConsultaRelatorio &c)
 {
-    const auto [sql, valores] = posicional(c.sql, c.params);
+    const auto [sql, valores] = positional(c.sql, c.params);
     std::vector<Row> rows;
     return fb.select(sql, valores, &rows);
 }
@@ -210,16 +191,12 @@ int benchmark(const Options &o)
     // summed over every cash row.
     {
         const QDate hoje = QDate::currentDate();
-        FiltroCaixa fc;
-        fc.atalho = QStringLiteral("Mês");
-        const PeriodoCaixa pc = PeriodoDoAtalho(fc.atalho, hoje, hoje, hoje);
-        fc.inicio = pc.inicio;
-        fc.fim = pc.fim;
-        const ConsultaSql cc = MontarConsultaCaixa(fc, hoje);
-        ConsultaRelatorio mesCaixa;
-        mesCaixa.sql = cc.sql;
-        for (const auto &[nome, valor] : cc.params)
-            mesCaixa.params.insert(nome, valor);
+        const FiltroCaixa mesFiltro = cashBookFilter(QStringLiteral("Mês"), hoje);
+        const auto [mesSql, mesParams] = cashBookStatement(mesFiltro.atalho, hoje);
+        const auto mesPlain = [&, mesSql = mesSql, mesParams = mesParams] {
+            std::vector<Row> rows;
+            return fb.select(mesSql, mesParams, &rows);
+        };
         // The kept balance's statement as the cash book runs it.
         const QString saldoSql = QStringLiteral(
             "SELECT COALESCE(SUM(CASE WHEN DIA <= ? THEN CREDITO - DEBITO END), 0), COUNT(*), COUNT(DISTINCT DIA) "
@@ -234,12 +211,13 @@ int benchmark(const Options &o)
         Timing layer, plain, saldoMantido, saldoSomado;
         int nLayer = 0, nPlain = 0;
         compare(o.runs, {{&layer, [&] { return timeMs([&] {
-                              nLayer = layerRows(*caixa.qryCaixa, mesCaixa);
+                              caixa.Listar(mesFiltro, hoje);
+                              nLayer = caixa.qryCaixa->recordCount();
                               caixa.Totais();
                               mantido = SaldoAtualCaixa(plainDb, hoje);
                           }); }},
                          {&plain, [&] { return timeMs([&] {
-                              nPlain = plainRows(fb, mesCaixa);
+                              nPlain = mesPlain();
                               std::vector<Row> saldo;
                               fb.select(saldoSql, {hoje}, &saldo);
                               lido = Money::fromRaw(saldo.at(0).value(0).toLongLong());

@@ -19,7 +19,6 @@
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
-#include "orders/caixa/caixa_regras.h"
 #include "orders/caixa/telacaixa.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
@@ -32,7 +31,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <cstdio>
 
@@ -150,27 +148,6 @@ void cashYear(Figures &f, double idleMb)
     }
     QApplication::processEvents();
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
-}
-
-// The statement with its ":NAME" parameters turned into '?' and their values in order.
-QPair<QString, QVariantList> posicional(const ConsultaSql &c)
-{
-    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QVariantMap valores;
-    for (const auto &[n, v] : c.params)
-        valores.insert(n, v);
-    QString saida;
-    QVariantList lista;
-    qsizetype ultimo = 0;
-    auto it = nome.globalMatch(c.sql);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        saida += c.sql.mid(ultimo, m.capturedStart() - ultimo) + QLatin1Char('?');
-        lista << valores.value(m.captured(1));
-        ultimo = m.capturedEnd();
-    }
-    saida += c.sql.mid(ultimo);
-    return {saida, lista};
 }
 
 // Rows read through the client library by hand, statement prepared once, kept
@@ -371,12 +348,7 @@ int benchmark(const ShopOptions &o)
         cashYear(fy, idleMb);
     {
         const QDate hoje = QDate::currentDate();
-        FiltroCaixa filtro;
-        filtro.atalho = QStringLiteral("Ano Anterior");
-        const PeriodoCaixa periodo = PeriodoDoAtalho(filtro.atalho, hoje, hoje, hoje);
-        filtro.inicio = periodo.inicio;
-        filtro.fim = periodo.fim;
-        const auto [sql, params] = posicional(MontarConsultaCaixa(filtro, hoje));
+        const auto [sql, params] = cashBookStatement(QStringLiteral("Ano Anterior"), hoje);
         Plain py;
         plainSide(fb, QStringLiteral("SELECT FIRST 100 ") + sql.trimmed().mid(6), sql, py, idleMb, o.runs, {}, params);
         print(QStringLiteral("cash book, \"Ano Anterior\""), fy, py, false, kCashYearMs);

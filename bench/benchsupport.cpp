@@ -926,6 +926,47 @@ void printProgress(const QString &text)
     std::fprintf(stderr, "  %s\n", qPrintable(text));
 }
 
+QPair<QString, QVariantList> positional(const QString &sql, const QVariantMap &params)
+{
+    static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString out;
+    QVariantList values;
+    qsizetype last = 0;
+    auto it = name.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += sql.mid(last, m.capturedStart() - last) + QLatin1Char('?');
+        values << params.value(m.captured(1));
+        last = m.capturedEnd();
+    }
+    out += sql.mid(last);
+    return {out, values};
+}
+
+QPair<QString, QVariantList> positional(const QString &sql, const QList<QPair<QString, QVariant>> &params)
+{
+    QVariantMap map;
+    for (const auto &[name, value] : params)
+        map.insert(name, value);
+    return positional(sql, map);
+}
+
+FiltroCaixa cashBookFilter(const QString &periodChoice, const QDate &today)
+{
+    FiltroCaixa f;
+    f.atalho = periodChoice;
+    const PeriodoCaixa p = PeriodoDoAtalho(f.atalho, today, today, today);
+    f.inicio = p.inicio;
+    f.fim = p.fim;
+    return f;
+}
+
+QPair<QString, QVariantList> cashBookStatement(const QString &periodChoice, const QDate &today)
+{
+    const ConsultaSql c = MontarConsultaCaixa(cashBookFilter(periodChoice, today), today);
+    return positional(c.sql, c.params);
+}
+
 int plainRows(const QSqlDatabase &db, const QString &sql, const QVariantList &params, std::vector<Row> *out)
 {
     QSqlQuery q(db);

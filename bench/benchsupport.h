@@ -1,8 +1,11 @@
 #pragma once
 #include "ground/firebird.h"
 #include "ground/prompt.h"
+#include "orders/caixa/caixa_regras.h"
 
 #include <QCommandLineOption>
+#include <QDate>
+#include <QPair>
 #include <QElapsedTimer>
 
 class QCommandLineParser;
@@ -132,6 +135,16 @@ public:
 private:
     Prompt *m_previous;
 };
+
+// A statement's ":NAME" parameters turned into '?', with their values in order,
+// for the client library, which binds by position.
+QPair<QString, QVariantList> positional(const QString &sql, const QVariantMap &params);
+QPair<QString, QVariantList> positional(const QString &sql, const QList<QPair<QString, QVariant>> &params);
+
+// The cash book's listing for one of its period choices ("Mês", "Ano Anterior"...)
+// as of today, and its statement.
+FiltroCaixa cashBookFilter(const QString &periodChoice, const QDate &today);
+QPair<QString, QVariantList> cashBookStatement(const QString &periodChoice, const QDate &today);
 
 // A plain query's rows as the data sets keep them.
 using Row = QVector<QVariant>;
