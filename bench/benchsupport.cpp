@@ -886,9 +886,13 @@ void compare(int runs, const std::vector<std::pair<Timing *, std::function<doubl
 {
     for (const auto &side : sides)
         side.second();
+    // Every other run in the reverse order: a side that gains or loses from
+    // following another does so as often as the others.
     for (int i = 0; i < runs; ++i)
-        for (const auto &side : sides)
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const auto &side = sides[i % 2 ? sides.size() - 1 - k : k];
             side.first->add(side.second());
+        }
 }
 
 ShopOptionSet::ShopOptionSet(QCommandLineParser &parser, const QString &defaultScale, int defaultRuns)

@@ -173,8 +173,9 @@ double timeMs(F &&f)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Runs each side once untimed, then in turn `runs` times, so no side gains
-// from its place; each run's milliseconds go to the side's timing.
+// Runs each side once untimed, then in turn `runs` times, every other time in
+// the reverse order, so no side gains from its place; each run's milliseconds go
+// to the side's timing.
 void compare(int runs, const std::vector<std::pair<Timing *, std::function<double()>>> &sides);
 
 // The process's resident memory now and its peak since the last reset, in MB
