@@ -56,6 +56,26 @@ void paint(QAbstractItemView *grid)
     grid->viewport()->repaint();
 }
 
+// A listing in an open window: `list` until the grid has painted its first rows,
+// the rows and the sum it shows, the grid scrolled to its last row, the peak
+// memory; then the window is closed.
+void timeListing(Figures &f, double idleMb, QDialog &tela, QAbstractItemView *grid, const std::function<void()> &list,
+                 const std::function<int()> &rows, const QWidget *sum)
+{
+    f.firstRows.add(timeMs([&] {
+        list();
+        paint(grid);
+    }));
+    f.rows = rows();
+    f.sum = sum->property("text").toString();
+    f.toEnd.add(timeMs([&] {
+        grid->scrollToBottom();
+        paint(grid);
+    }));
+    f.peakMb = std::max(f.peakMb, peakRssMb() - idleMb);
+    tela.reject();
+}
+
 // One opening of the order list: "Exibir" with the period box unticked, then the
 // grid scrolled to its last row; the window closed afterwards.
 void orderList(Figures &f, double idleMb)
@@ -68,18 +88,8 @@ void orderList(Figures &f, double idleMb)
         QApplication::processEvents();
         tela.cbPeriodo->setChecked(false);
         tela.cbPeriodoClick();
-        f.firstRows.add(timeMs([&] {
-            tela.botaoFiltrarClick();
-            paint(tela.rdbgPedidos);
-        }));
-        f.rows = tela.listagem()->recordCount();
-        f.sum = tela.lbValorTotal->text();
-        f.toEnd.add(timeMs([&] {
-            tela.rdbgPedidos->scrollToBottom();
-            paint(tela.rdbgPedidos);
-        }));
-        f.peakMb = std::max(f.peakMb, peakRssMb() - idleMb);
-        tela.reject();
+        timeListing(f, idleMb, tela, tela.rdbgPedidos, [&] { tela.botaoFiltrarClick(); },
+                    [&] { return tela.listagem()->recordCount(); }, tela.lbValorTotal);
     }
     QApplication::processEvents();
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
@@ -133,18 +143,8 @@ void cashYear(Figures &f, double idleMb)
             const QSignalBlocker quieto(tela.cbxAtalho);
             tela.cbxAtalho->setCurrentText(QStringLiteral("Ano Anterior"));
         }
-        f.firstRows.add(timeMs([&] {
-            tela.cbxAtalhoChange();
-            paint(tela.rdgCaixa);
-        }));
-        f.rows = tela.qryCaixa->recordCount();
-        f.sum = tela.EditTotal->text();
-        f.toEnd.add(timeMs([&] {
-            tela.rdgCaixa->scrollToBottom();
-            paint(tela.rdgCaixa);
-        }));
-        f.peakMb = std::max(f.peakMb, peakRssMb() - idleMb);
-        tela.reject();
+        timeListing(f, idleMb, tela, tela.rdgCaixa, [&] { tela.cbxAtalhoChange(); },
+                    [&] { return tela.qryCaixa->recordCount(); }, tela.EditTotal);
     }
     QApplication::processEvents();
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
