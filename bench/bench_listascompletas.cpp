@@ -318,6 +318,9 @@ int benchmark(const ShopOptions &o)
     Figures fc;
     for (int i = 0; i < o.runs; ++i)
         customerList(fc, idleMb, name);
+    Figures fy;
+    for (int i = 0; i < o.runs; ++i)
+        cashYear(fy, idleMb);
 
     // The plain side reads the statement the list reads.
     dm.TodosOsClientes();
@@ -343,9 +346,6 @@ int benchmark(const ShopOptions &o)
 
     print(QStringLiteral("customer list, \"*\" (find: \"%1\")").arg(name), fc, pc, true);
 
-    Figures fy;
-    for (int i = 0; i < o.runs; ++i)
-        cashYear(fy, idleMb);
     {
         const QDate hoje = QDate::currentDate();
         const auto [sql, params] = cashBookStatement(QStringLiteral("Ano Anterior"), hoje);
