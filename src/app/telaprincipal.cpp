@@ -260,15 +260,11 @@ void TTelaPrincipal::OcuparAreaDeTrabalho()
 void TTelaPrincipal::ReajustarAMoldura()
 {
     // A window manager tells the frame only once the window is on the screen,
-    // at a moment no event marks: until then the window was fitted without it
-    // (the title bar above the area). Fit again with the frame it really has,
-    // and while the window settles, whenever its frame leaves the area.
-    if (!m_molduraAjustada.isValid() || !isVisible() || m_ajustando)
-        return;
-    const QScreen *tela = screen();
-    const bool fora = m_assentando && m_assentando->isActive() && tela
-                      && !tela->availableGeometry().contains(frameGeometry());
-    if (fora || frameGeometry().size() - geometry().size() != m_molduraAjustada)
+    // sometimes at a moment no event marks (hence AcompanharMoldura): until then
+    // the window was fitted without it, the title bar above the area. Fit again
+    // with the frame it really has.
+    if (m_molduraAjustada.isValid() && isVisible() && !m_ajustando
+        && frameGeometry().size() - geometry().size() != m_molduraAjustada)
         OcuparAreaDeTrabalho();
 }
 

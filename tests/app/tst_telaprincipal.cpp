@@ -214,6 +214,7 @@ private slots:
         TTelaPrincipal tela;
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.resize(1200, 700);   // wide enough for the logo
         QTRY_VERIFY(tela.LogotipoEmpresa->isVisible());
         QVERIFY(!tela.LogotipoEmpresa->picture().isNull());
         QVERIFY(tela.LogotipoEmpresa->isEnabled());
@@ -230,22 +231,24 @@ private slots:
         QVERIFY2(m_prompt->shown.isEmpty(), qPrintable(m_prompt->lastText()));
     }
 
-    // A window manager may tell the frame after the window was fitted without it,
-    // which leaves the client area on the free area's corner and the title bar
-    // above it: the window is fitted again, frame included.
-    void molduraConhecidaDepois()
+    // Fitted to the free area, frame included, and kept there while the fit is
+    // looked at again after showing (a window manager may tell the frame late);
+    // a size given meanwhile is not undone.
+    void molduraDentroDaAreaAoAssentar()
     {
         TTelaPrincipal tela;
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
         const QRect livre = tela.screen()->availableGeometry();
         QTRY_COMPARE(tela.frameGeometry(), livre);
-        tela.setGeometry(livre);
-        QTRY_VERIFY2(livre.contains(tela.frameGeometry()),
-                     qPrintable(QString("%1,%2 %3 x %4").arg(tela.frameGeometry().x()).arg(tela.frameGeometry().y())
-                                    .arg(tela.frameGeometry().width()).arg(tela.frameGeometry().height())));
-        QCOMPARE(tela.frameGeometry(), livre);
         QVERIFY(tela.geometry().top() > livre.top());
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(tela.frameGeometry(), livre);
+        }
+        tela.resize(700, 500);
+        QTest::qWait(400);
+        QCOMPARE(tela.size(), QSize(700, 500));
     }
 
     void painelDoBanco_data()
