@@ -8,6 +8,7 @@
 #include "core/ui/telaprincipal_erro.h"
 #include "ground/zuverror.h"
 #include "ground/prompt.h"
+#include "platform/placement.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -88,6 +89,8 @@ void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)
         aviso->setAlignment(Qt::AlignCenter);
         aviso->setMargin(24);
         aviso->setFrameShape(QFrame::Box);
+        aviso->adjustSize();
+        CentralizarNaTela(aviso.get());
         aviso->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents();

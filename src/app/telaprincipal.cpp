@@ -18,6 +18,7 @@
 #include "core/util/fileversion.h"
 #include "ground/shellroutines.h"
 #include "ground/zuverror.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "ground/prompt.h"
 
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 TTelaPrincipal *TelaPrincipal = nullptr;
@@ -75,12 +77,16 @@ TTelaPrincipal::TTelaPrincipal(QWidget *parent)
     segFormPolicy1->setSecurityManager(segSecurityManager1);
     connect(segFormPolicy1, &TSegFormPolicy::aplicada, this, &TTelaPrincipal::RestringirIndisponiveis);
 
-    if (dmZUV)
+    if (dmZUV) {
         connect(dmZUV, &TdmZUV::conexaoAlterada, this, [this] { ++m_conexoes; });
+        // The company's names are shown as soon as they are saved, not at the next start.
+        connect(dmZUV->tbEmpresa, &DataSet::dataSetChanged, this, &TTelaPrincipal::AtualizarStatus);
+    }
     // Sees every key of the window's controls first.
     qApp->installEventFilter(this);
 
     FormCreate();
+    OcuparAreaDeTrabalho();
 }
 
 TTelaPrincipal::~TTelaPrincipal()
@@ -201,6 +207,7 @@ void TTelaPrincipal::showEvent(QShowEvent *event)
 void TTelaPrincipal::FormShow()
 {
     OcuparAreaDeTrabalho();
+    AcompanharMoldura();
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -226,22 +233,54 @@ void TTelaPrincipal::FormShow()
 void TTelaPrincipal::OcuparAreaDeTrabalho()
 {
     QScreen *tela = screen();
-    if (!tela || isMaximized() || isFullScreen())
+    if (!tela || isMaximized() || isFullScreen() || m_ajustando)
         return;
+    m_ajustando = true;
+    const auto fim = qScopeGuard([this] { m_ajustando = false; });
     const QRect area = tela->availableGeometry();
-    const QSize moldura = frameGeometry().size() - geometry().size();
-    const QPoint canto = geometry().topLeft() - frameGeometry().topLeft();
-    m_molduraAjustada = moldura;
-    setGeometry(QRect(area.topLeft() + canto, area.size() - moldura));
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // Not on the screen yet: placed by its frame, so that the title bar lands
+        // inside the area whenever the window manager tells the frame.
+        m_molduraAjustada = frameGeometry().size() - geometry().size();
+        resize(area.size() - m_molduraAjustada);
+        move(area.topLeft());
+        return;
+    }
+    // Placing the window may be what makes its frame known: then once more.
+    for (int vez = 0; vez < 2; ++vez) {
+        const QSize moldura = frameGeometry().size() - geometry().size();
+        const QPoint canto = geometry().topLeft() - frameGeometry().topLeft();
+        m_molduraAjustada = moldura;
+        setGeometry(QRect(area.topLeft() + canto, area.size() - moldura));
+        if (frameGeometry().size() - geometry().size() == moldura)
+            break;
+    }
 }
 
 void TTelaPrincipal::ReajustarAMoldura()
 {
-    // A window manager tells the frame only once the window is on the screen
-    // (placed by its client area until then, the title bar may lie above the
-    // screen): fit again with the frame it really has.
-    if (m_molduraAjustada.isValid() && frameGeometry().size() - geometry().size() != m_molduraAjustada)
+    // A window manager tells the frame only once the window is on the screen,
+    // sometimes at a moment no event marks (hence AcompanharMoldura): until then
+    // the window was fitted without it, the title bar above the area. Fit again
+    // with the frame it really has.
+    if (m_molduraAjustada.isValid() && isVisible() && !m_ajustando
+        && frameGeometry().size() - geometry().size() != m_molduraAjustada)
         OcuparAreaDeTrabalho();
+}
+
+void TTelaPrincipal::AcompanharMoldura()
+{
+    if (!m_assentando) {
+        m_assentando = new QTimer(this);
+        m_assentando->setInterval(100);
+        connect(m_assentando, &QTimer::timeout, this, [this] {
+            ReajustarAMoldura();
+            if (++m_verificacoesMoldura >= kVerificacoesMoldura)
+                m_assentando->stop();
+        });
+    }
+    m_verificacoesMoldura = 0;
+    m_assentando->start();
 }
 
 void TTelaPrincipal::moveEvent(QMoveEvent *event)

@@ -166,6 +166,9 @@ private:
     // again when the frame it was sized with changes (known only on the screen).
     void OcuparAreaDeTrabalho();
     void ReajustarAMoldura();
+    // Looks at the frame for a while after showing: some window managers set it
+    // after the window is exposed.
+    void AcompanharMoldura();
     void FormCreate();
     void montarTela();
     void montarStatus();
@@ -207,6 +210,10 @@ private:
     // The frame (width, height) the window had when it was last fitted to the
     // work area; invalid while it is not fitted.
     QSize m_molduraAjustada;
+    static constexpr int kVerificacoesMoldura = 50;   // 5 s at 100 ms
+    class QTimer *m_assentando = nullptr;
+    int m_verificacoesMoldura = 0;
+    bool m_ajustando = false;
     QWidget *m_centro = nullptr;          // the logo's column
     class QBoxLayout *m_meio = nullptr;   // left panel, logo column, right panel
     QHash<QString, QAction *> m_acoes;

@@ -91,7 +91,8 @@ void TTelaPrincipal::montarTela()
     vc->setContentsMargins(0, 0, 0, 0);
     LogotipoEmpresa = new DbImage(dmZUV ? dmZUV->dsEmpresa : nullptr, QStringLiteral("LOGOTIPO1"), centro);
     LogotipoEmpresa->setObjectName(QStringLiteral("LogotipoEmpresa"));
-    LogotipoEmpresa->setEnabled(false);
+    // Display only, yet in colour: a label takes no focus nor clicks, and a
+    // disabled one would draw the picture greyed.
     LogotipoEmpresa->setReadOnly(true);
     LogotipoEmpresa->setAlignment(Qt::AlignCenter);
     LogotipoEmpresa->setMinimumSize(120, 120);

@@ -1,6 +1,7 @@
 #include "platform/placement.h"
 #include "ground/inifile.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -40,4 +41,10 @@ void CentralizarNoPai(QWidget *dialogo)
 {
     if (QWidget *pai = dialogo->parentWidget())
         dialogo->move(pai->window()->frameGeometry().center() - dialogo->rect().center());
+}
+
+void CentralizarNaTela(QWidget *janela)
+{
+    if (const QScreen *tela = janela->screen())
+        janela->move(tela->availableGeometry().center() - QRect(QPoint(), janela->frameGeometry().size()).center());
 }

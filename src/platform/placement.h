@@ -33,3 +33,5 @@ private:
 // Centres a dialog over its parent's window; one without a parent is left
 // where it is.
 void CentralizarNoPai(QWidget *dialogo);
+// Centres a window, frame included, on the free area of its screen.
+void CentralizarNaTela(QWidget *janela);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -266,17 +267,24 @@ private slots:
         TdmZUV dm;
         bool cursor = false;
         QString aviso;
+        QPoint centro, centroDaTela;
         connect(&dm, &TdmZUV::conexaoAlterada, this, [&] {
             cursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == "AvisoCriacaoBanco" && w->isVisible())
+                if (w->objectName() == "AvisoCriacaoBanco" && w->isVisible()) {
                     aviso = static_cast<QLabel *>(w)->text();
+                    centro = w->frameGeometry().center();
+                    centroDaTela = w->screen()->availableGeometry().center();
+                }
         });
         AbrirBancoDeDados(dm, true);
         QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
         QVERIFY(QFileInfo::exists(banco));
         QVERIFY(cursor);
         QVERIFY(aviso.contains("Criando o banco de dados"));
+        // In the middle of the screen, not in its corner (a frame's width aside).
+        QVERIFY2((centro - centroDaTela).manhattanLength() <= 4,
+                 qPrintable(QString("centro %1,%2").arg(centro.x()).arg(centro.y())));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!dm.CriarBancoSeFaltar);
         dm.FecharArquivos();

@@ -11,19 +11,23 @@
 #include "app/telaprincipal.h"
 #include "app/telaprincipal_status.h"
 #include "core/util/fileversion.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbimage.h"
 #include "printing/cupons/cupons.h"
 #include "printing/fakeprinters.h"
 #include "printing/textmode/txtprinter.h"
+#include "registers/empresa/telaempresa.h"
 #include "support/fakeprompt.h"
 #include "support/modalscript.h"
 #include "support/testdb.h"
 #include "support/telas.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,11 +148,110 @@ private slots:
         QVERIFY(!VersaoPrograma().isEmpty());
         QCOMPARE(tela.LogotipoEmpresa->dataSource(), m_dm->dsEmpresa);
         QCOMPARE(tela.LogotipoEmpresa->fieldName(), QString("LOGOTIPO1"));
-        QVERIFY(!tela.LogotipoEmpresa->isEnabled());
+        QVERIFY(tela.LogotipoEmpresa->isEnabled());
         // Nobody logs in while passwords are off, and the administrator menus are free.
         QVERIFY(tela.SegurancaConhecida());
         QVERIFY(tela.acao("Arquivo_AtualizarBaseDeDados")->isEnabled());
         QCOMPARE(NivelAcesso, 5);
+    }
+
+    // The caption and the company's panel follow the company's record when it is
+    // saved in the company window, a new shop's first record included; typing alone
+    // changes nothing.
+    void legendaSegueAEmpresaGravada_data()
+    {
+        QTest::addColumn<bool>("existia");
+        QTest::newRow("primeiro cadastro") << false;
+        QTest::newRow("nome alterado") << true;
+    }
+    void legendaSegueAEmpresaGravada()
+    {
+        QFETCH(bool, existia);
+        if (existia) {
+            sql("INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA, RAZAOSOCIAL) VALUES (1, 'Antiga', 'Antiga Ltda')");
+            m_dm->tbEmpresa->refresh();
+        }
+        TTelaPrincipal tela;
+        tela.show();
+        const QString antes = existia ? QString("Antiga") : QString();
+        QCOMPARE(tela.windowTitle(), "ZUV - " + antes);
+
+        TTelaEmpresa empresa;
+        empresa.show();
+        empresa.botaoAlterar->click();
+        QVERIFY(m_dm->tbEmpresa->isEditing());
+        for (auto [campo, texto] : {std::pair{empresa.dbeNomeFantasia, "Copiadora Sol"},
+                                    std::pair{empresa.dbeNomeEmpresa, "Sol Copias Ltda"}}) {
+            campo->setFocus();
+            campo->selectAll();
+            QTest::keyClicks(campo, texto);
+        }
+        QCOMPARE(tela.windowTitle(), "ZUV - " + antes);
+        m_prompt->answers << Prompt::No;   // no e-mail for the empty site
+        empresa.botaoConfirmar->click();
+        QCOMPARE(m_dm->tbEmpresa->state(), DataSetState::Browse);
+        QCOMPARE(tela.windowTitle(), QString("ZUV - Copiadora Sol"));
+        QCOMPARE(tela.StatusBarPro1->textoPainel(0), QString("Sol Copias Ltda"));
+        QCOMPARE(tela.StatusBarPro1->textoPainel(1), VersaoPrograma());
+
+        // A change given up leaves what was saved.
+        empresa.botaoAlterar->click();
+        empresa.dbeNomeFantasia->selectAll();
+        QTest::keyClicks(empresa.dbeNomeFantasia, "Outra");
+        empresa.botaoCancelar->click();
+        QCOMPARE(tela.windowTitle(), QString("ZUV - Copiadora Sol"));
+        QVERIFY(empresa.close());
+    }
+
+    // The shop's logo shows in its colours, as printed, and still only shows:
+    // clicks and keys on it change nothing.
+    void logotipoEmCores()
+    {
+        QImage logo(60, 40, QImage::Format_RGB32);
+        logo.fill(QColor(220, 20, 20));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "PNG"));
+        sql("INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA, LOGOTIPO1) VALUES (1, 'Gráfica', ?)", {png});
+        m_dm->tbEmpresa->refresh();
+        TTelaPrincipal tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.resize(1200, 700);   // wide enough for the logo
+        QTRY_VERIFY(tela.LogotipoEmpresa->isVisible());
+        QVERIFY(!tela.LogotipoEmpresa->picture().isNull());
+        QVERIFY(tela.LogotipoEmpresa->isEnabled());
+        const QImage desenho = tela.LogotipoEmpresa->grab().toImage();
+        const QColor meio = desenho.pixelColor(desenho.rect().center());
+        QVERIFY2(meio.red() > 180 && meio.green() < 80 && meio.blue() < 80,
+                 qPrintable(QString("cor %1").arg(meio.name())));
+
+        QCOMPARE(tela.LogotipoEmpresa->focusPolicy(), Qt::NoFocus);
+        QTest::mouseDClick(tela.LogotipoEmpresa, Qt::LeftButton);
+        QTest::keyClick(tela.LogotipoEmpresa, Qt::Key_Delete);
+        QCOMPARE(m_dm->tbEmpresa->state(), DataSetState::Browse);
+        QCOMPARE(tela.LogotipoEmpresa->picture().size(), logo.size());
+        QVERIFY2(m_prompt->shown.isEmpty(), qPrintable(m_prompt->lastText()));
+    }
+
+    // Fitted to the free area, frame included, and kept there while the fit is
+    // looked at again after showing (a window manager may tell the frame late);
+    // a size given meanwhile is not undone.
+    void molduraDentroDaAreaAoAssentar()
+    {
+        TTelaPrincipal tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QRect livre = tela.screen()->availableGeometry();
+        QTRY_COMPARE(tela.frameGeometry(), livre);
+        QVERIFY(tela.geometry().top() > livre.top());
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(50);
+            QCOMPARE(tela.frameGeometry(), livre);
+        }
+        tela.resize(700, 500);
+        QTest::qWait(400);
+        QCOMPARE(tela.size(), QSize(700, 500));
     }
 
     void painelDoBanco_data()

@@ -2,13 +2,13 @@
 #include "core/security/bindary.h"
 #include "core/security/securitywidgets.h"
 #include "ground/translation.h"
+#include "platform/placement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 TSegLoginForm::TSegLoginForm(QWidget *parent) : QDialog(parent)
@@ -66,6 +66,5 @@ void TSegLoginForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (const QScreen *tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }

@@ -2,12 +2,12 @@
 
 #include "ground/translation.h"
 #include "platform/dbwidgets/dbmemo.h"
+#include "platform/placement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -120,8 +120,7 @@ void TTelaMemo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     TraduzirFormularios({this}, ArquivoIdioma.get());
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
     FormShow();
 }
 
