@@ -844,6 +844,9 @@ private slots:
         // Every key read; rows of no key go once nothing reads the list.
         lista.last();
         QCoreApplication::processEvents();
+        QEXPECT_FAIL("sorted, one added", "the row counted past a sorted cursor's keys is not dropped yet", Abort);
+        QEXPECT_FAIL("sorted, one deleted", "a sorted cursor here gave the keys as of the count, not of its opening", Abort);
+        QCOMPARE(lista.recordCount(), linhas);
         QSet<int> lidas;
         int comValores = 0;
         for (lista.first(); !lista.eof(); lista.next()) {

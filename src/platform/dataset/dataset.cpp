@@ -1683,6 +1683,7 @@ void DataSet::append()
 {
     checkActive();
     checkBrowseMode();
+    countRows();   // the end is past the rows still to be counted
     if (!m_view.empty())
         m_cur = int(m_view.size());   // insert() places the record at the end
     insert();
