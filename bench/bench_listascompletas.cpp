@@ -1,11 +1,12 @@
 // Times the two lists that can hold every row of a shop with years of data, as the
 // user opens them: the order list's "Exibir" without a period and the customer
-// list's "*". For each: the time until the grid has painted its first rows (the
-// sum and the count included), scrolling to the last row, the customer list's find,
+// list's "*". For each: the time until the grid has painted its first rows, then
+// until the count and sum read after them are shown, scrolling to the last row, the customer list's find,
 // and the program's memory above its idle size at its peak and after the window
 // closed. Against the same rows read through Firebird's client library by hand in
 // the same run: the first rows alone, and every row of the list's columns (what
 // a list must do when it reads all it shows at once, and what it did before).
+// Then the cash book over the previous calendar year against its former reading.
 // Then the filters that got an index or a sort of their own, each statement run
 // with the engine's plan of before (no index: a scan; or the name index walked)
 // and as it runs now.
@@ -18,9 +19,12 @@
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
+#include "orders/caixa/caixa_regras.h"
+#include "orders/caixa/telacaixa.h"
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "registers/listaclientes/telalistaclientes.h"
 
@@ -28,6 +32,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDate>
 #include <cstdio>
 
 using namespace Bench;
@@ -39,7 +44,7 @@ constexpr double kMemoryMb = 300;
 
 struct Figures
 {
-    Timing firstRows, toEnd, find;
+    Timing firstRows, counted, toEnd, find;
     double peakMb = 0, afterMb = 0;
     int rows = 0;
     QString sum;
@@ -48,6 +53,65 @@ struct Figures
 void paint(QAbstractItemView *grid)
 {
     grid->viewport()->repaint();
+}
+
+// The count and totals a list reads after its first rows, as the event loop runs them.
+void waitForCount(DataSet *list)
+{
+    while (list->countPending())
+        QApplication::processEvents();
+}
+
+// The cash book over the previous calendar year, as the window lists it (rows,
+// totals and the kept balance), then scrolled to its last row; the window closed
+// afterwards. The former reading: every row of the statement read whole, summed
+// row by row.
+void cashBookYear(Figures &f, Timing &former, double &formerPeakMb, double idleMb)
+{
+    const QDate hoje = QDate::currentDate();
+    const QDate inicio(hoje.year() - 1, 1, 1), fim(hoje.year() - 1, 12, 31);
+    resetPeakRss();
+    {
+        TTelaCaixa tela;
+        tela.resize(1100, 650);
+        tela.show();
+        QApplication::processEvents();
+        tela.dteInicio->setDate(inicio);
+        tela.dteFim->setDate(fim);
+        f.firstRows.add(timeMs([&] {
+            tela.ExibirAtualizarLancamentos1Click();
+            paint(tela.rdgCaixa);
+        }));
+        f.rows = tela.qryCaixa->recordCount();
+        f.sum = tela.EditTotal->text();
+        f.toEnd.add(timeMs([&] {
+            tela.rdgCaixa->scrollToBottom();
+            paint(tela.rdgCaixa);
+        }));
+        f.peakMb = std::max(f.peakMb, peakRssMb() - idleMb);
+        tela.reject();
+    }
+    QApplication::processEvents();
+    f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
+
+    FiltroCaixa filtro;
+    filtro.inicio = inicio;
+    filtro.fim = fim;
+    const ConsultaSql c = MontarConsultaCaixa(filtro, hoje);
+    resetPeakRss();
+    {
+        DataSet inteira(QStringLiteral("inteira"));
+        inteira.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+        former.add(timeMs([&] {
+            inteira.setSQL(c.sql);
+            for (const auto &[nome, valor] : c.params)
+                inteira.setParam(nome, valor);
+            inteira.open();
+            SomarCaixa(inteira);
+        }));
+        formerPeakMb = std::max(formerPeakMb, peakRssMb() - idleMb);
+    }
+    DevolverMemoriaLivre();
 }
 
 // One opening of the order list: "Exibir" with the period box unticked, then the
@@ -66,6 +130,7 @@ void orderList(Figures &f, double idleMb)
             tela.botaoFiltrarClick();
             paint(tela.rdbgPedidos);
         }));
+        f.counted.add(timeMs([&] { waitForCount(tela.listagem()); }));
         f.rows = tela.listagem()->recordCount();
         f.sum = tela.lbValorTotal->text();
         f.toEnd.add(timeMs([&] {
@@ -93,6 +158,7 @@ void customerList(Figures &f, double idleMb, const QString &name)
             tela.btnTodosClick();
             paint(tela.rdgClientes);
         }));
+        f.counted.add(timeMs([&] { waitForCount(dmZUV->qryCadastro); }));
         f.rows = dmZUV->qryCadastro->recordCount();
         f.toEnd.add(timeMs([&] {
             tela.rdgClientes->scrollToBottom();
@@ -167,6 +233,8 @@ void print(const QString &label, const Figures &f, const Plain &p, bool find)
     std::printf("%-46s %12s %12s\n", "", "layer", "plain");
     std::printf("%-46s %12.1f %12.1f   ms; plain: the first 100 rows\n", "first rows painted", f.firstRows.median(),
                 p.firstRows.median());
+    if (!f.counted.ms.empty())
+        std::printf("%-46s %12.1f %12s   ms after the first rows\n", "count and totals shown", f.counted.median(), "");
     std::printf("%-46s %12s %12.1f   ms; plain: every row, kept\n", "every row", "", p.every.median());
     if (!p.count.ms.empty())
         std::printf("%-46s %12s %12.1f   ms; plain: what the list counts (and sums) at opening\n", "count", "",
@@ -303,6 +371,21 @@ int benchmark(const ShopOptions &o)
                 old.every.median(), old.peakMb);
 
     print(QStringLiteral("customer list, \"*\" (find: \"%1\")").arg(name), fc, pc, true);
+
+    Figures fk;
+    Timing former;
+    double formerPeakMb = 0;
+    for (int i = 0; i < o.runs; ++i)
+        cashBookYear(fk, former, formerPeakMb, idleMb);
+    std::printf("\ncash book, the previous year: %d rows\n", fk.rows);
+    std::printf("%-46s %12.1f   ms (rows, totals and balance)\n", "first rows painted", fk.firstRows.median());
+    std::printf("%-46s %12.1f   ms\n", "scrolled to the last row", fk.toEnd.median());
+    std::printf("%-46s %12.0f   MB above idle\n", "memory at the peak", fk.peakMb);
+    std::printf("%-46s %12.0f   MB above idle\n", "memory after closing the window", fk.afterMb);
+    std::printf("%-46s %12s\n", "total shown", qPrintable(fk.sum));
+    std::printf("%-46s %12.1f   ms, %.0f MB above idle: every row read whole, summed row by row\n",
+                "the cash book's former reading", former.median(), formerPeakMb);
+    std::fflush(stdout);
 
     indexCases(dm.zcFirebird(), o.runs);
 
