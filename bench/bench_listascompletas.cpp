@@ -1,7 +1,7 @@
 // Times the two lists that can hold every row of a shop with years of data, as the
 // user opens them: the order list's "Exibir" without a period and the customer
-// list's "*". For each: the time until the grid has painted its first rows (the
-// sum and the count included), scrolling to the last row, the customer list's find,
+// list's "*". For each: the time until the grid has painted its first rows, then
+// until the count and sum read after them are shown, scrolling to the last row, the customer list's find,
 // and the program's memory above its idle size at its peak and after the window
 // closed. Against the same rows read through Firebird's client library by hand in
 // the same run: the first rows alone, and every row of the list's columns (what
@@ -23,6 +23,7 @@
 #include "orders/listapedidos/consultapedidos.h"
 #include "orders/listapedidos/telalistapedidos.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "registers/listaclientes/telalistaclientes.h"
 
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QDate>
 #include <cstdio>
 
 using namespace Bench;
@@ -45,7 +47,7 @@ constexpr double kMemoryMb = 300;
 
 struct Figures
 {
-    Timing firstRows, toEnd, find;
+    Timing firstRows, counted, toEnd, find;
     double peakMb = 0, afterMb = 0;
     int rows = 0;
     QString sum;
@@ -56,16 +58,25 @@ void paint(QAbstractItemView *grid)
     grid->viewport()->repaint();
 }
 
+// The count and totals a list reads after its first rows, as the event loop runs them.
+void waitForCount(DataSet *list)
+{
+    while (list->countPending())
+        QApplication::processEvents();
+}
+
 // A listing in an open window: `list` until the grid has painted its first rows,
 // the rows and the sum it shows, the grid scrolled to its last row, the peak
 // memory; then the window is closed.
 void timeListing(Figures &f, double idleMb, QDialog &tela, QAbstractItemView *grid, const std::function<void()> &list,
-                 const std::function<int()> &rows, const QWidget *sum)
+                 const std::function<int()> &rows, const QWidget *sum, DataSet *countOf = nullptr)
 {
     f.firstRows.add(timeMs([&] {
         list();
         paint(grid);
     }));
+    if (countOf)
+        f.counted.add(timeMs([&] { waitForCount(countOf); }));
     f.rows = rows();
     f.sum = sum->property("text").toString();
     f.toEnd.add(timeMs([&] {
@@ -89,7 +100,7 @@ void orderList(Figures &f, double idleMb)
         tela.cbPeriodo->setChecked(false);
         tela.cbPeriodoClick();
         timeListing(f, idleMb, tela, tela.rdbgPedidos, [&] { tela.botaoFiltrarClick(); },
-                    [&] { return tela.listagem()->recordCount(); }, tela.lbValorTotal);
+                    [&] { return tela.listagem()->recordCount(); }, tela.lbValorTotal, tela.listagem());
     }
     QApplication::processEvents();
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
@@ -109,6 +120,7 @@ void customerList(Figures &f, double idleMb, const QString &name)
             tela.btnTodosClick();
             paint(tela.rdgClientes);
         }));
+        f.counted.add(timeMs([&] { waitForCount(dmZUV->qryCadastro); }));
         f.rows = dmZUV->qryCadastro->recordCount();
         f.toEnd.add(timeMs([&] {
             tela.rdgClientes->scrollToBottom();
@@ -206,6 +218,8 @@ void print(const QString &label, const Figures &f, const Plain &p, bool find, do
     std::printf("%-46s %12s %12s\n", "", "layer", "plain");
     std::printf("%-46s %12.1f %12.1f   ms; plain: the first 100 rows\n", "first rows painted", f.firstRows.median(),
                 p.firstRows.median());
+    if (!f.counted.ms.empty())
+        std::printf("%-46s %12.1f %12s   ms after the first rows\n", "count and totals shown", f.counted.median(), "");
     std::printf("%-46s %12s %12.1f   ms; plain: every row, kept\n", "every row", "", p.every.median());
     if (!p.count.ms.empty())
         std::printf("%-46s %12s %12.1f   ms; plain: what the list counts (and sums) at opening\n", "count", "",

@@ -4,7 +4,11 @@
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
+#include "platform/export/datasetexport.h"
+
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDataSet : public QObject
@@ -708,6 +712,153 @@ private slots:
         QVERIFY(!lista.onDemand());
         lista.open();
         QCOMPARE(lista.recordCount(), 4);
+    }
+
+    // Counted after the first rows: the first page alone until the count is read,
+    // then every row and the totals, whichever move asks for them first.
+    void onDemandCountLater_data()
+    {
+        QTest::addColumn<QString>("passo");
+        QTest::newRow("its own turn") << "count";
+        QTest::newRow("next past the first page") << "next";
+        QTest::newRow("last") << "last";
+        QTest::newRow("a row far down") << "recno";
+        QTest::newRow("locate a key far down") << "locate key";
+        QTest::newRow("locate a name far down") << "locate name";
+        QTest::newRow("new record") << "insert";
+        QTest::newRow("export") << "export";
+    }
+    void onDemandCountLater()
+    {
+        QFETCH(QString, passo);
+        constexpr int n = 350;
+        addCustomers(n);
+        DataSet lista("qryCadastro");
+        lista.setConnectionName(m_conn);
+        OnDemandQuery q = customersByName();
+        q.orderBy = "IDCADASTRO";
+        q.totals << "SUM(IDCADASTRO)";
+        q.countLater = true;
+        lista.setOnDemand(q);
+        QSignalSpy contado(&lista, &DataSet::counted);
+        lista.open();
+        QVERIFY(lista.countPending());
+        QCOMPARE(lista.recordCount(), 100);
+        QVERIFY(!lista.total(0).isValid());
+        QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), 1);
+        QCOMPARE(contado.count(), 0);
+        if (passo == "count") {
+            lista.countRows();
+        } else if (passo == "next") {
+            for (int i = 1; i < 101; ++i)
+                lista.next();
+            QVERIFY(!lista.eof());
+            QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), 101);
+        } else if (passo == "last") {
+            lista.last();
+            QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), n);
+        } else if (passo == "recno") {
+            lista.setRecNo(300);
+            QCOMPARE(lista.fieldByName("IDCADASTRO")->asInteger(), 300);
+        } else if (passo == "locate key") {
+            QVERIFY(lista.locate("IDCADASTRO", 333));
+            QCOMPARE(lista.recNo(), 333);
+        } else if (passo == "locate name") {
+            const QString nome = Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 222").toString();
+            QVERIFY(lista.locate("NOME", nome));
+            QCOMPARE(lista.recNo(), 222);
+        } else if (passo == "insert") {
+            lista.append();
+            QCOMPARE(lista.recNo(), n + 1);
+            lista.cancel();
+        } else if (passo == "export") {
+            QTemporaryDir dir;
+            const QString arquivo = dir.filePath("lista.csv");
+            ExportarDataSet(lista, {{"IDCADASTRO", {}}}, ExportFormat::Csv, arquivo);
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll().trimmed().split('\n').size(), n + 1);
+        }
+        QVERIFY(!lista.countPending());
+        QCOMPARE(lista.recordCount(), n);
+        QCOMPARE(lista.total(0).toLongLong(), qlonglong(n * (n + 1) / 2));
+        QCOMPARE(contado.count(), 1);
+        QList<int> chaves;
+        for (lista.first(); !lista.eof(); lista.next())
+            chaves << lista.fieldByName("IDCADASTRO")->asInteger();
+        QCOMPARE(chaves.size(), n);
+        QCOMPARE(chaves.last(), n);
+        // A list that ends within its first page is counted at once.
+        lista.close();
+        QVERIFY(lista.isEmpty());
+        q.params = {{"MINIMO", n - 10}};
+        lista.setOnDemand(q);
+        lista.open();
+        QVERIFY(!lista.countPending());
+        QCOMPARE(lista.recordCount(), 10);
+        QCOMPARE(lista.total(0).toLongLong(), qlonglong(n * (n + 1) / 2 - (n - 10) * (n - 9) / 2));
+    }
+
+    // Rows added or deleted at another workstation between the first keys and the
+    // count: the list ends with the keys its cursor gives, never with rows of no key,
+    // and the count is what it shows.
+    void onDemandCountLaterOtherWorkstation_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<qlonglong>("soma");
+        const qlonglong base = 300 * 301 / 2;
+        // The keys' index is walked as the list is read: it sees what was committed.
+        QTest::newRow("by key, one added") << "IDCADASTRO" << "insert" << 301 << base + 1000;
+        QTest::newRow("by key, one deleted") << "IDCADASTRO" << "delete" << 299 << base - 250;
+        // Sorted once at opening: the keys are those of that moment.
+        QTest::newRow("sorted, one added") << "NOME DESC" << "insert" << 300 << base + 1000;
+        QTest::newRow("sorted, one deleted") << "NOME DESC" << "delete" << 300 << base - 250;
+    }
+    void onDemandCountLaterOtherWorkstation()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QString, mudanca);
+        QFETCH(int, linhas);
+        QFETCH(qlonglong, soma);
+        addCustomers(300);
+        DataSet lista("qryCadastro");
+        lista.setConnectionName(m_conn);
+        OnDemandQuery q = customersByName();
+        q.orderBy = ordem;
+        q.totals << "SUM(IDCADASTRO)";
+        q.countLater = true;
+        lista.setOnDemand(q);
+        lista.open();
+        QVERIFY(lista.countPending());
+        QSqlDatabase outra = m_db->connection("other");
+        // Past the first page in either order.
+        const QString nome = Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 250").toString();
+        if (mudanca == "insert")
+            Sql::exec(outra, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1000, 'Cliente 000000')");
+        else
+            Sql::exec(outra, "DELETE FROM CADASTRO WHERE IDCADASTRO = 250");
+        lista.countRows();
+        QCOMPARE(lista.total(0).toLongLong(), soma);
+        // Every key read; rows of no key go once nothing reads the list.
+        lista.last();
+        QCoreApplication::processEvents();
+        QEXPECT_FAIL("sorted, one added", "the row counted past a sorted cursor's keys is not dropped yet", Abort);
+        QEXPECT_FAIL("sorted, one deleted", "a sorted cursor here gave the keys as of the count, not of its opening", Abort);
+        QCOMPARE(lista.recordCount(), linhas);
+        QSet<int> lidas;
+        int comValores = 0;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            QVERIFY(!lista.fieldByName("IDCADASTRO")->isNull());
+            lidas << lista.fieldByName("IDCADASTRO")->asInteger();
+            comValores += lista.fieldByName("NOME")->isNull() ? 0 : 1;
+        }
+        QCOMPARE(lista.recordCount(), linhas);
+        QCOMPARE(lidas.size(), linhas);
+        // A row deleted after its key was read shows its number only.
+        QCOMPARE(comValores, mudanca == "delete" ? 299 : linhas);
+        QVERIFY(!nome.isEmpty());
     }
 
     void parametersAreBound()

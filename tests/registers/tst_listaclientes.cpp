@@ -325,7 +325,10 @@ private slots:
             esperado << l.value(0).toString();
         TTelaListaClientes tela;
         tela.btnTodosClick();
-        QCOMPARE(tela.lbRegistros->text(), QString::number(esperado.size()));
+        // The first rows first; the count follows them.
+        QCOMPARE(tela.lbRegistros->text(), QString("…"));
+        QCOMPARE(tela.rdgClientes->gridModel()->rowCount(), 100);
+        QTRY_COMPARE(tela.lbRegistros->text(), QString::number(esperado.size()));
         const DbGridModel *m = tela.rdgClientes->gridModel();
         QCOMPARE(m->column(0).fieldName, QString("NOME"));
         QCOMPARE(m->rowCount(), esperado.size());

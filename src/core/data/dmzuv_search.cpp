@@ -85,9 +85,11 @@ void TdmZUV::TodosOsClientes()
         "ENDCOMPLEMENTO, BAIRRO, CIDADE, UF, CEP, PONTOREFERENCIA, DATACADASTRO, DATANASCIMENTO, OBSERVACOES, ULTIMACOMPRA, "
         "PREFERENCIAS, SEGMENTO, SITUACAO, ENVIAREMAIL, GID");
     todos.from = QStringLiteral("cadastro");
-    // One pass and a sort: walking the name index reads a page per customer.
-    todos.orderBy = Sql::ordemSemIndice(QStringLiteral("NOME"));
+    // The keys walk the name index: the first customers come without sorting them
+    // all, and the count follows them.
+    todos.orderBy = QStringLiteral("NOME");
     todos.key = QStringLiteral("IDCADASTRO");
+    todos.countLater = true;
     qryCadastro->setOnDemand(todos);
     qryCadastro->open();
 }

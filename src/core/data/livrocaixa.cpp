@@ -184,21 +184,27 @@ int Excluir(const QSqlDatabase &db, const QList<Linha> &ls)
 }
 
 namespace {
-// A stored amount in ten-thousandths, nothing when beyond what an entry takes
-// (the same rule as the trigger that keeps the balance; MaiorValor()).
-QString emDecimos(const char *coluna)
-{
-    return QStringLiteral("CASE WHEN ABS(%1) <= 999999999.99 THEN CAST(ROUND(%1 * 10000, 0) AS BIGINT) ELSE 0 END")
-        .arg(QLatin1String(coluna));
-}
+const QString kMaiorValorSql = QStringLiteral("999999999.99");
 } // namespace
+
+// The same rule as the trigger that keeps the balance (MaiorValor()).
+QString EmDecimos(const QString &coluna)
+{
+    return QStringLiteral("CASE WHEN ABS(%1) <= %2 THEN CAST(ROUND(%1 * 10000, 0) AS BIGINT) ELSE 0 END")
+        .arg(coluna, kMaiorValorSql);
+}
+
+QString ForaDoLimite(const QString &coluna)
+{
+    return QStringLiteral("ABS(%1) > %2").arg(coluna, kMaiorValorSql);
+}
 
 QString SomasPorDia()
 {
     return QStringLiteral("SELECT DATALANCAMENTO, COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM CAIXA "
                           "WHERE DATALANCAMENTO IS NOT NULL AND (SITUACAO = 'Recebido' OR SITUACAO = 'Pago') "
                           "GROUP BY DATALANCAMENTO")
-        .arg(emDecimos("VALORCREDITO"), emDecimos("VALORDEBITO"));
+        .arg(EmDecimos(QStringLiteral("VALORCREDITO")), EmDecimos(QStringLiteral("VALORDEBITO")));
 }
 
 Money Saldo(const QSqlDatabase &db, const QDate &hoje)

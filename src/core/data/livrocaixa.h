@@ -94,4 +94,10 @@ int CompactarSaldo(const QSqlDatabase &db);
 // keeps from then on (the schema upgrade fills the table with it).
 QString SomasPorDia();
 
+// SQL of a stored amount column in ten-thousandths, nothing when beyond what an
+// entry takes: the rule of the kept balance, for sums of cash rows.
+QString EmDecimos(const QString &coluna);
+// SQL condition: the stored amount is beyond what an entry takes.
+QString ForaDoLimite(const QString &coluna);
+
 } // namespace LivroCaixa

@@ -43,7 +43,23 @@ Money ValorCaixa(const QVariant &valor, bool *fora)
     return Money::fromDouble(d);
 }
 
-ConsultaSql MontarConsultaCaixa(const FiltroCaixa &pedido, const QDate &hoje)
+namespace {
+
+// Every column of CAIXA, as "SELECT *" reads them.
+const QString kColunasCaixa = QStringLiteral(
+    "IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, DATAHORALANCAMENTO, CLIENTEFORNECEDOR, NUMPARCELA, NUMDOCTO, TIPODOCTO, "
+    "CATEGORIA, HISTORICO, TIPOLANCAMENTO, VALORCREDITO, VALORDEBITO, SITUACAO, OBSERVACAO, ESTORNADO, OPERADOR, "
+    "NOMEBANCO, IDPEDIDO, IDPAGTO");
+
+// The listing's condition, its values and its order.
+struct PartesCaixa
+{
+    QStringList condicoes;
+    QList<QPair<QString, QVariant>> params;
+    QString ordem;
+};
+
+PartesCaixa PartesDaListagem(const FiltroCaixa &pedido, const QDate &hoje)
 {
     FiltroCaixa filtro = pedido;
     if (filtro.somenteHoje) {
@@ -54,8 +70,8 @@ ConsultaSql MontarConsultaCaixa(const FiltroCaixa &pedido, const QDate &hoje)
     const QString coluna = filtro.porVencimento ? QStringLiteral("DATAVENCIMENTO") : QStringLiteral("DATALANCAMENTO");
     const QString direcao = filtro.ascendente ? QStringLiteral("ASC") : QStringLiteral("DESC");
 
-    ConsultaSql c;
-    QStringList condicoes;
+    PartesCaixa c;
+    QStringList &condicoes = c.condicoes;
     const QString &a = filtro.atalho;
     const bool todos = a == QLatin1String("TODOS");
     const bool dia = a == QLatin1String("Dia Atual");
@@ -88,15 +104,81 @@ ConsultaSql MontarConsultaCaixa(const FiltroCaixa &pedido, const QDate &hoje)
         condicoes << QStringLiteral("OPERADOR = :OPERADOR");
         c.params.append({QStringLiteral("OPERADOR"), filtro.operador});
     }
-
-    c.sql = QStringLiteral("SELECT * FROM CAIXA");
-    if (!condicoes.isEmpty())
-        c.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     // The day's cash in the order it was entered, whatever the direction says.
-    c.sql += dia ? QStringLiteral(" ORDER BY IDCAIXA")
-                 : QStringLiteral(" ORDER BY ") + coluna + QLatin1Char(' ') + direcao
-                       + QStringLiteral(", VALORDEBITO, VALORCREDITO");
+    c.ordem = dia ? QStringLiteral("IDCAIXA")
+                  : coluna + QLatin1Char(' ') + direcao + QStringLiteral(", VALORDEBITO, VALORCREDITO");
     return c;
+}
+
+// The totals of the listing, in this order (TotaisCaixa); null when it is empty.
+QStringList SomasDaListagem()
+{
+    return {QStringLiteral("SUM(%1)").arg(LivroCaixa::EmDecimos(QStringLiteral("VALORCREDITO"))),
+            QStringLiteral("SUM(%1)").arg(LivroCaixa::EmDecimos(QStringLiteral("VALORDEBITO"))),
+            QStringLiteral("SUM(CASE WHEN %1 OR %2 THEN 1 ELSE 0 END)")
+                .arg(LivroCaixa::ForaDoLimite(QStringLiteral("VALORCREDITO")),
+                     LivroCaixa::ForaDoLimite(QStringLiteral("VALORDEBITO")))};
+}
+
+} // namespace
+
+ConsultaSql MontarConsultaCaixa(const FiltroCaixa &filtro, const QDate &hoje)
+{
+    const PartesCaixa p = PartesDaListagem(filtro, hoje);
+    ConsultaSql c;
+    c.params = p.params;
+    c.sql = QStringLiteral("SELECT * FROM CAIXA");
+    if (!p.condicoes.isEmpty())
+        c.sql += QStringLiteral(" WHERE ") + p.condicoes.join(QStringLiteral(" AND "));
+    c.sql += QStringLiteral(" ORDER BY ") + p.ordem;
+    return c;
+}
+
+OnDemandQuery ListagemCaixa(const FiltroCaixa &filtro, const QDate &hoje)
+{
+    const PartesCaixa p = PartesDaListagem(filtro, hoje);
+    OnDemandQuery q;
+    q.columns = kColunasCaixa;
+    q.from = QStringLiteral("CAIXA");
+    q.where = p.condicoes.join(QStringLiteral(" AND "));
+    q.orderBy = p.ordem;
+    q.key = QStringLiteral("IDCAIXA");
+    for (const auto &[nome, valor] : p.params)
+        q.params.insert(nome, valor);
+    q.totals = SomasDaListagem();
+    // Sorted by the date and the amounts, which no index gives: the sort that
+    // orders the keys counts and sums them too.
+    q.countWithKeys = true;
+    return q;
+}
+
+TotaisCaixa TotaisDaListagem(const QSqlDatabase &db, const OnDemandQuery &listagem, const QVariantList &somas)
+{
+    QVariantList lidas = somas;
+    if (lidas.size() < 3) {
+        // Summed again now, over the rows as they are (after a correction here).
+        OnDemandQuery q = listagem;
+        q.columns = SomasDaListagem().join(QStringLiteral(", "));
+        q.orderBy.clear();
+        QVariantList valores;
+        const QString sql = q.statement(valores);
+        lidas = Sql::rows(db, sql, valores).value(0);
+    }
+    TotaisCaixa t;
+    t.credito = Money::fromRaw(lidas.value(0).toLongLong());
+    t.debito = Money::fromRaw(lidas.value(1).toLongLong());
+    if (lidas.value(2).toLongLong() > 0) {
+        OnDemandQuery q = listagem;
+        q.columns = QStringLiteral("IDCAIXA");
+        const QString fora = QStringLiteral("(%1 OR %2)").arg(LivroCaixa::ForaDoLimite(QStringLiteral("VALORCREDITO")),
+                                                             LivroCaixa::ForaDoLimite(QStringLiteral("VALORDEBITO")));
+        q.where = q.where.isEmpty() ? fora : QStringLiteral("(%1) AND %2").arg(q.where, fora);
+        QVariantList valores;
+        const QString sql = q.statement(valores);
+        for (const QVariantList &l : Sql::rows(db, sql, valores))
+            t.foraDoLimite << l.value(0).toInt();
+    }
+    return t;
 }
 
 ConsultaSql ConsultaCaixaVazia(const QSqlDatabase &db)
@@ -113,6 +195,13 @@ TotaisCaixa SomarCaixa(const DataSet &caixa)
     TotaisCaixa t;
     if (!caixa.active())
         return t;
+    if (caixa.onDemand()) {
+        caixa.countRows();
+        QVariantList somas;
+        for (int i = 0; i < 3; ++i)
+            somas << caixa.total(i);
+        return TotaisDaListagem(caixa.database(), caixa.onDemandQuery(), somas);
+    }
     const Field *credito = caixa.findField(QStringLiteral("VALORCREDITO"));
     const Field *debito = caixa.findField(QStringLiteral("VALORDEBITO"));
     const Field *chave = caixa.findField(QStringLiteral("IDCAIXA"));

@@ -6,6 +6,7 @@
 #include "core/util/sharedparams.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dataset/dataset.h"
 #include "ground/prompt.h"
 
 #include <QDateTime>
@@ -82,6 +83,8 @@ void TCaixaDados::LigarRegras()
     qryCaixa->duringPost = [this](DataSet &d) {
         Auditar(QStringLiteral("alterar"), TextoRegistro(d), d.fieldByName(QStringLiteral("IDCAIXA"))->asInteger());
     };
+    qryCaixa->afterPost = [this](DataSet &) { m_somasLidas = false; };
+    qryCaixa->afterDelete = [this](DataSet &) { m_somasLidas = false; };
     qryCaixa->beforeDelete = [](DataSet &) { GuardaExclusao(); };
     // The row and its audit record go together, or neither does.
     qryCaixa->duringDelete = [this](DataSet &d) {
@@ -91,12 +94,11 @@ void TCaixaDados::LigarRegras()
 
 void TCaixaDados::Listar(const FiltroCaixa &filtro, const QDate &hoje)
 {
-    const ConsultaSql c = MontarConsultaCaixa(filtro, hoje);
     qryCaixa->close();
-    qryCaixa->setSQL(c.sql);
-    for (const auto &[nome, valor] : c.params)
-        qryCaixa->setParam(nome, valor);
+    // A year of cash rows is read as it is shown, never held whole.
+    qryCaixa->setOnDemand(ListagemCaixa(filtro, hoje));
     qryCaixa->open();
+    m_somasLidas = true;
 }
 
 void TCaixaDados::AbrirParaInclusao()
@@ -124,11 +126,14 @@ QList<int> TCaixaDados::RepetirAtual(int n, const QString &periodo)
     // The copies show where the listing would show them; new entries stay in
     // the empty selection, whose rows are those keyed after it opened.
     qryCaixa->refresh();
+    m_somasLidas = true;
     qryCaixa->locate(QStringLiteral("IDCAIXA"), base);
     return novas;
 }
 
 TotaisCaixa TCaixaDados::Totais() const
 {
+    if (qryCaixa->active() && qryCaixa->onDemand() && !m_somasLidas)
+        return TotaisDaListagem(qryCaixa->database(), qryCaixa->onDemandQuery());
     return SomarCaixa(*qryCaixa);
 }

@@ -27,6 +27,8 @@ public:
     // copies; a user who may not insert is told and nothing happens.
     QList<int> RepetirAtual(int n, const QString &periodo);
 
+    // The listing's totals: as read with its count, or summed again once a
+    // correction, a delete or a new entry here changed the rows.
     TotaisCaixa Totais() const;
 
     // The guards, also for what is written outside the query.
@@ -34,6 +36,7 @@ public:
     static void GuardaExclusao();
 
 private:
+    bool m_somasLidas = false;   // the count's sums still match the rows
     void Auditar(const QString &acao, const QString &registro, int id);
     void LigarRegras();
 };

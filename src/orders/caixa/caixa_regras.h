@@ -12,6 +12,7 @@
 #include <optional>
 
 class DataSet;
+struct OnDemandQuery;
 
 // The cash book without its widgets: period shortcuts, the listing's statement,
 // totals and balance, repeated entries, checks of an entry and the texts of its
@@ -60,6 +61,9 @@ struct FiltroCaixa
 // chosen column; "Dia Atual" orders by the key, the others by the date column
 // in the chosen direction, then debit and credit.
 ConsultaSql MontarConsultaCaixa(const FiltroCaixa &filtro, const QDate &hoje);
+// The same listing read on demand: keys in its order, the other columns a page
+// at a time, the totals (TotaisCaixa) summed by the database after the first rows.
+OnDemandQuery ListagemCaixa(const FiltroCaixa &filtro, const QDate &hoje);
 
 // The selection that shows nothing yet accepts new rows: the rows keyed after
 // the last one at the moment it is opened (new entries then stay in it).
@@ -78,7 +82,12 @@ struct TotaisCaixa
     Money total() const { return credito - debito; }
     QList<int> foraDoLimite;   // keys of the rows left out, by ValorCaixa
 };
+// A listing read on demand gives the sums its count read (its count is read
+// first when pending); a plain one is summed row by row.
 TotaisCaixa SomarCaixa(const DataSet &caixa);
+// The totals of a listing read on demand from the sums read with its count, or,
+// when `somas` is empty, summed again by the database as the rows are now.
+TotaisCaixa TotaisDaListagem(const QSqlDatabase &db, const OnDemandQuery &listagem, const QVariantList &somas = {});
 
 // Cash on hand: "Recebido" and "Pago" rows entered up to the day, whatever a
 // listing shows (amounts beyond what an entry takes left out, as ValorCaixa).

@@ -135,6 +135,8 @@ OnDemandQuery Listagem(const Filtro &f)
     c.key = QStringLiteral("p.IDPEDIDO");
     // Read with the count: each amount to ten-thousandths, summed as integers, exact.
     c.totals << QStringLiteral("CAST(COALESCE(SUM(CAST(p.VALORTOTAL AS NUMERIC(18, 4))), 0) * 10000 AS BIGINT)");
+    // A pass over every order: after the first rows are shown.
+    c.countLater = true;
     return c;
 }
 
@@ -152,8 +154,10 @@ Money Somar(DataSet &lista)
     Money total;
     if (!lista.active())
         return total;
-    if (lista.onDemand())
+    if (lista.onDemand()) {
+        lista.countRows();
         return Money::fromRaw(lista.total(0).toLongLong());
+    }
     lista.disableControls();
     for (lista.first(); !lista.eof(); lista.next())
         total += Money::fromDouble(lista.fieldByName(QStringLiteral("VALORTOTAL"))->asFloat());

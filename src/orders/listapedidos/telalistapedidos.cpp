@@ -6,6 +6,7 @@
 #include "core/util/sharedparams.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/contagemadiada.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
@@ -149,6 +150,10 @@ TTelaListaPedidos::TTelaListaPedidos(QWidget *parent, Modo modo) : QDialog(paren
         rdbgPedidos->setColumnHidden(i, !cols[i].visible);
 
     connect(dsListagem, &DataSource::dataSetChanged, this, &TTelaListaPedidos::dsListagemDataChange);
+    connect(dmZUV->qryPedido, &DataSet::counted, this, [this] {
+        if (listagem() == dmZUV->qryPedido && m_modo != Modo::Copia)
+            SomarPedidos();
+    });
     connect(dsListagem, &DataSource::stateChanged, this, &TTelaListaPedidos::dsListagemDataChange);
     connect(dsListagem, &DataSource::scrolled, this, &TTelaListaPedidos::dsListagemDataChange);
     connect(botaoFiltrar, &QPushButton::clicked, this, &TTelaListaPedidos::botaoFiltrarClick);
@@ -344,6 +349,7 @@ void TTelaListaPedidos::listar(const QString &ordem)
     }
     q->first();
     dsListagemDataChange();
+    ContarDepoisDePintar(q, rdbgPedidos->viewport());
 }
 
 void TTelaListaPedidos::SomarPedidos()
@@ -351,6 +357,12 @@ void TTelaListaPedidos::SomarPedidos()
     DataSet *q = listagem();
     if (!q->active()) {
         lbValorTotal->setText(moeda(Money()));
+        return;
+    }
+    // Still being counted: said so, never a sum of part of the list.
+    if (q->countPending()) {
+        lbValorTotal->setText(TextoContando);
+        lbQuantidade->setText(TextoContando);
         return;
     }
     lbValorTotal->setText(moeda(Somar(*q)));
@@ -373,7 +385,9 @@ void TTelaListaPedidos::dsListagemDataChange()
     bbQrCode->setEnabled(temLinhas && GerarQrCode);
     const QString tipo = temLinhas ? q->fieldByName(QStringLiteral("TIPOPEDIDO"))->asString() : QString();
     bbAbrir->setEnabled(temLinhas && tipo != QLatin1String("AVULSO"));
-    lbQuantidade->setText(temLinhas ? QStringLiteral("%1/%2").arg(q->recNo()).arg(q->recordCount()) : QStringLiteral("0"));
+    lbQuantidade->setText(temLinhas ? QStringLiteral("%1/%2").arg(q->recNo()).arg(q->countPending() ? TextoContando
+                                                                                                      : QString::number(q->recordCount()))
+                                    : QStringLiteral("0"));
     // A new listing puts the grid's columns back: show them again by the width.
     FormResize();
 }
@@ -439,6 +453,7 @@ void TTelaListaPedidos::bbRefreshClick()
         listagem()->refresh();
         if (m_modo != Modo::Copia)
             SomarPedidos();
+        ContarDepoisDePintar(listagem(), rdbgPedidos->viewport());
     }
 }
 

@@ -579,13 +579,31 @@ QHash<QString, QString> columnExpressions(const QString &columns)
 
 } // namespace
 
+// A statement of the list in the list's order.
+static QString inOrder(const QString &sql, const QString &orderBy)
+{
+    return orderBy.trimmed().isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + orderBy;
+}
+
 QString OnDemandQuery::statement() const
 {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.trimmed().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return inOrder(sql, orderBy);
+}
+
+QString OnDemandQuery::statement(QVariantList &values) const
+{
+    QStringList names;
+    const QString sql = positionalSql(statement(), names);
+    values.clear();
+    for (const QString &n : std::as_const(names))
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().toUpper() == n) {
+                values << it.value();
+                break;
+            }
     return sql;
 }
 
@@ -636,25 +654,34 @@ void DataSet::readKeys()
             params << m_params.value(n);
         return sql;
     };
-    const QString counted = bind(demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
-                                           from, QString()));
-    const QVariantList counts = Sql::rows(database(), counted, params).value(0);
-    m_totals = counts.mid(1);
-    std::vector<Row>().swap(m_rows);
-    m_loaded.clear();
-    m_rows.resize(size_t(std::max(counts.value(0).toLongLong(), qlonglong(0))));
-    for (Row &r : m_rows)
-        r.id = m_nextId++;
-    m_nextKeyRow = m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
-    m_lastKeyRow = m_nextId - 1;
-    m_keySql.clear();
-    if (!m_rows.empty()) {
-        QString keys = demandSql(m_demand.key, from, QString());
-        if (!m_demand.orderBy.trimmed().isEmpty())
-            keys += QStringLiteral(" ORDER BY ") + m_demand.orderBy;
-        m_keySql = bind(keys);
-        m_keyParams = params;
-        m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
+    m_countPending = false;
+    m_keysExhausted = false;
+    m_totals.clear();
+    if (m_demand.countLater) {
+        const QString keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), m_demand.orderBy));
+        readFirstKeys(keySql, params);
+        return;
+    }
+    if (m_demand.countWithKeys) {
+        readKeysWithCount(from);
+    } else {
+        const QString counted = bind(demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
+                                               from, QString()));
+        const QVariantList counts = Sql::rows(database(), counted, params).value(0);
+        m_totals = counts.mid(1);
+        std::vector<Row>().swap(m_rows);
+        m_loaded.clear();
+        m_rows.resize(size_t(std::max(counts.value(0).toLongLong(), qlonglong(0))));
+        for (Row &r : m_rows)
+            r.id = m_nextId++;
+        m_nextKeyRow = m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
+        m_lastKeyRow = m_nextId - 1;
+        m_keySql.clear();
+        if (!m_rows.empty()) {
+            m_keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), m_demand.orderBy));
+            m_keyParams = params;
+            m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
+        }
     }
     std::vector<int> first;
     for (int i = 0; i < kPageRows && i < int(m_rows.size()); ++i)
@@ -662,6 +689,160 @@ void DataSet::readKeys()
     if (!first.empty())
         readKeysThrough(m_rows[first.back()].id);
     loadPage(first, !active() || m_fields.empty());
+}
+
+// The keys with the count and the totals as windows over the whole list: its
+// first row tells how many rows come and what they sum to.
+void DataSet::readKeysWithCount(const QString &from)
+{
+    QStringList select{m_demand.key, QStringLiteral("COUNT(*) OVER ()")};
+    for (const QString &t : std::as_const(m_demand.totals))
+        select << t + QStringLiteral(" OVER ()");
+    QStringList names;
+    m_keySql = positionalSql(inOrder(demandSql(select.join(QStringLiteral(", ")), from, QString()), m_demand.orderBy), names);
+    m_keyParams.clear();
+    for (const QString &n : std::as_const(names))
+        m_keyParams << m_params.value(n);
+    std::vector<Row>().swap(m_rows);
+    m_loaded.clear();
+    m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
+    QVariantList first;
+    const bool more = m_keyCursor->ler(1, [&first](QVariantList &linha) { first = std::move(linha); });
+    const qint64 count = first.isEmpty() ? 0 : first.value(1).toLongLong();
+    // An empty list sums to nothing.
+    for (int i = 0; i < m_demand.totals.size(); ++i)
+        m_totals << (first.isEmpty() ? QVariant(0) : first.value(2 + i));
+    m_rows.resize(size_t(std::max<qint64>(count, 0)));
+    for (Row &r : m_rows)
+        r.id = m_nextId++;
+    m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
+    m_nextKeyRow = m_firstKeyRow;
+    m_lastKeyRow = m_nextId - 1;
+    if (!m_rows.empty()) {
+        m_rows.front().key = first.value(0).toLongLong();
+        ++m_nextKeyRow;
+    }
+    if (!more || m_nextKeyRow > m_lastKeyRow) {
+        m_keyCursor.reset();
+        m_keySql.clear();
+    }
+}
+
+// The first page of keys straight from the keys' cursor, without the count: the
+// rows are those keys; countRows() adds the others.
+void DataSet::readFirstKeys(const QString &keySql, const QVariantList &params)
+{
+    std::vector<Row>().swap(m_rows);
+    m_loaded.clear();
+    m_keySql = keySql;
+    m_keyParams = params;
+    m_firstKeyRow = m_nextId;
+    m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
+    const bool more = m_keyCursor->ler(kPageRows, [this](QVariantList &linha) {
+        Row r;
+        r.id = m_nextId++;
+        r.key = linha.value(0).toLongLong();
+        m_rows.push_back(std::move(r));
+    });
+    m_nextKeyRow = m_nextId;
+    m_lastKeyRow = m_nextId - 1;
+    m_countPending = true;
+    if (!more) {
+        // A list that ends within its first page is counted; its totals are read
+        // at once, for they cost no more than its keys did.
+        m_keyCursor.reset();
+        m_keySql.clear();
+        m_keysExhausted = true;
+        if (m_demand.totals.isEmpty())
+            m_countPending = false;
+        else
+            readCount();
+    }
+    std::vector<int> first;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        first.push_back(i);
+    loadPage(first, !active() || m_fields.empty());
+}
+
+void DataSet::countRows() const
+{
+    if (!m_countPending || !active())
+        return;
+    readCount();
+    auto *self = const_cast<DataSet *>(this);
+    emit self->counted();
+    self->notifyAll();
+}
+
+void DataSet::readCount() const
+{
+    auto *self = const_cast<DataSet *>(this);
+    QStringList names;
+    const QString sql = positionalSql(
+        demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
+                  m_demand.keyFrom.isEmpty() ? m_demand.from : m_demand.keyFrom, QString()),
+        names);
+    QVariantList params;
+    for (const QString &n : std::as_const(names))
+        params << m_params.value(n);
+    const QVariantList counts = Sql::rows(database(), sql, params).value(0);
+    self->m_totals = counts.mid(1);
+    self->m_countPending = false;
+    // Rows are added only past the keys read; a list whose keys all came keeps them.
+    const qint64 read = qint64(m_lastKeyRow + 1 - m_firstKeyRow);
+    const qint64 more = m_keysExhausted ? 0 : counts.value(0).toLongLong() - read;
+    if (more > 0) {
+        self->m_rows.reserve(m_rows.size() + size_t(more));
+        self->m_view.reserve(m_view.size() + size_t(more));
+        for (qint64 i = 0; i < more; ++i) {
+            Row r;
+            r.id = self->m_nextId++;
+            self->m_rows.push_back(std::move(r));
+            self->m_view.push_back(int(m_rows.size()) - 1);
+        }
+        self->m_lastKeyRow = m_nextId - 1;
+        if (m_cur >= 0)
+            self->m_eof = false;
+    } else {
+        // What was counted has been read already.
+        self->m_keyCursor.reset();
+        self->m_keySql.clear();
+    }
+}
+
+// Rows counted whose keys the cursor never gave: gone at another workstation
+// between the count and the keys. Taken out of the list (not while a record is
+// being edited: then at the next read of keys).
+void DataSet::dropKeylessRows()
+{
+    if (!active() || isEditing() || m_keyCursor || !m_keySql.isEmpty())
+        return;
+    const auto keyless = [this](const Row &r) { return r.key == kNoKey && r.id >= m_firstKeyRow && r.id <= m_lastKeyRow; };
+    if (std::none_of(m_rows.begin(), m_rows.end(), keyless))
+        return;
+    const Bookmark current = m_cur >= 0 && m_cur < int(m_view.size()) ? m_rows[m_view[m_cur]].id : 0;
+    std::vector<int> newIndex(m_rows.size(), -1);
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!keyless(m_rows[i])) {
+            newIndex[i] = int(kept.size());
+            kept.push_back(std::move(m_rows[i]));
+        }
+    m_rows.swap(kept);
+    std::vector<int> view;
+    view.reserve(m_view.size());
+    int cur = -1;
+    for (const int idx : m_view)
+        if (newIndex[idx] >= 0) {
+            if (m_rows[newIndex[idx]].id == current)
+                cur = int(view.size());
+            view.push_back(newIndex[idx]);
+        }
+    m_view.swap(view);
+    m_cur = cur >= 0 ? cur : std::min(std::max(m_cur, 0), int(m_view.size()) - 1);
+    m_eof = m_view.empty() || m_eof;
+    notifyAll();
 }
 
 DataSet::Row *DataSet::rowById(Bookmark id)
@@ -709,15 +890,35 @@ void DataSet::readKeysFromCursor(Bookmark id)
     while (m_keyCursor && m_nextKeyRow <= std::min(id, m_lastKeyRow)) {
         const qint64 wanted = std::max<qint64>(qint64(std::min(id, m_lastKeyRow) - m_nextKeyRow) + 1, kKeyChunk);
         const int n = int(std::min<qint64>(wanted, qint64(m_lastKeyRow - m_nextKeyRow) + 1));
-        const bool more = m_keyCursor->ler(n, [this](QVariantList &linha) {
+        bool more = m_keyCursor->ler(n, [this](QVariantList &linha) {
             if (Row *r = rowById(m_nextKeyRow))
                 r->key = linha.value(0).toLongLong();
             ++m_nextKeyRow;
         });
+        // A list counted after its first keys takes the keys past the count too:
+        // rows added at another workstation before it was counted.
+        if (more && m_nextKeyRow > m_lastKeyRow && m_demand.countLater && !m_countPending && m_nextId == m_nextKeyRow) {
+            while (more)
+                more = m_keyCursor->ler(int(kKeyChunk), [this](QVariantList &linha) {
+                    Row r;
+                    r.id = m_nextId++;
+                    r.key = linha.value(0).toLongLong();
+                    m_rows.push_back(std::move(r));
+                    m_view.push_back(int(m_rows.size()) - 1);
+                });
+            m_nextKeyRow = m_nextId;
+            m_lastKeyRow = m_nextId - 1;
+            // Told once nothing reads the list (this may run while a grid paints it).
+            QMetaObject::invokeMethod(this, &DataSet::notifyAll, Qt::QueuedConnection);
+        }
         // Keys past the count are of rows added since it: the list shows what it counted.
         if (!more || m_nextKeyRow > m_lastKeyRow) {
             m_keyCursor.reset();
             m_keySql.clear();
+            // Fewer keys than rows counted: the rows left over go, once nothing
+            // reads the list (this may run while a grid paints it).
+            if (m_nextKeyRow <= m_lastKeyRow)
+                QMetaObject::invokeMethod(this, &DataSet::dropKeylessRows, Qt::QueuedConnection);
         }
     }
 }
@@ -725,14 +926,17 @@ void DataSet::readKeysFromCursor(Bookmark id)
 // The first position, in the list's order, whose key matches; keys are read as far as needed.
 int DataSet::firstPositionOf(const std::function<bool(qint64)> &matches)
 {
-    for (int p = 0; p < int(m_view.size()); ++p) {
-        Row &r = m_rows[m_view[p]];
-        if (r.key == kNoKey && r.id <= m_lastKeyRow)
+    for (int p = 0;; ++p) {
+        if (p == int(m_view.size()) && m_countPending)
+            countRows();
+        if (p >= int(m_view.size()))
+            return -1;
+        if (const Row &r = m_rows[m_view[p]]; r.key == kNoKey && r.id <= m_lastKeyRow)
             readKeysThrough(r.id);
-        if (r.key != kNoKey && matches(r.key))
+        // Read again: reading keys may add rows.
+        if (const Row &r = m_rows[m_view[p]]; r.key != kNoKey && matches(r.key))
             return p;
     }
-    return -1;
 }
 
 void DataSet::ensureLoaded(int pos) const
@@ -992,6 +1196,8 @@ void DataSet::close()
     const bool large = m_rows.size() >= kLargeSet;
     m_keyCursor.reset();
     m_keySql.clear();
+    m_countPending = false;
+    m_totals.clear();
     std::vector<Row>().swap(m_rows);
     std::vector<int>().swap(m_view);
     std::deque<Bookmark>().swap(m_loaded);
@@ -1107,6 +1313,7 @@ void DataSet::first()
 
 void DataSet::last()
 {
+    countRows();
     moveTo(int(m_view.size()) - 1);
     m_eof = true;
     m_bof = m_view.empty();
@@ -1115,6 +1322,8 @@ void DataSet::last()
 void DataSet::next()
 {
     checkActive();
+    if (m_cur + 1 >= int(m_view.size()))
+        countRows();
     if (m_cur + 1 < int(m_view.size())) {
         moveTo(m_cur + 1);
         m_bof = m_eof = false;
@@ -1138,6 +1347,8 @@ void DataSet::prior()
 
 void DataSet::setRecNo(int recNo)
 {
+    if (recNo > int(m_view.size()))
+        countRows();
     moveTo(recNo - 1);
     m_bof = m_eof = false;
 }
@@ -1177,6 +1388,7 @@ bool DataSet::locate(const QString &fieldNames, const QVariant &values, int opti
             return true;
         }
     }
+    countRows();
     const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int p = 0; p < int(m_view.size()); ++p) {
         ensureLoaded(p);
@@ -1421,6 +1633,8 @@ void DataSet::insert()
 {
     checkActive();
     checkBrowseMode();
+    // Counted rows take the bookmarks after those read; a new record comes after them.
+    countRows();
     const int pos = m_view.empty() ? 0 : std::max(m_cur, 0);
     if (beforeInsert)
         beforeInsert(*this);
@@ -1469,6 +1683,7 @@ void DataSet::append()
 {
     checkActive();
     checkBrowseMode();
+    countRows();   // the end is past the rows still to be counted
     if (!m_view.empty())
         m_cur = int(m_view.size());   // insert() places the record at the end
     insert();

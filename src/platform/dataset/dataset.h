@@ -38,9 +38,19 @@ struct OnDemandQuery
                        // is not needed for the condition and the order; empty: `from`
     QVariantMap params;   // values of the ":NAME" parameters
     QStringList totals;   // aggregates of the whole list read with its count ("SUM(p.VALORTOTAL)")
+    // The count and the totals are read after the first rows (countRows()), so a
+    // long list shows its first rows without waiting for a pass over every row.
+    bool countLater = false;
+    // The list is sorted whatever is asked (no index gives its order): the count
+    // and the totals come with the keys, each total then one aggregate call
+    // ("SUM(x)") read as a window over the whole list, so they are the keys'
+    // own and cost no second pass.
+    bool countWithKeys = false;
 
     // The whole list as one statement (reports, comparisons).
     QString statement() const;
+    // The same with "?" for the parameters, their values in `values`.
+    QString statement(QVariantList &values) const;
 };
 
 // A set of records read from one SQL statement (or one table) and kept in memory,
@@ -83,8 +93,16 @@ public:
     void setOnDemand(const OnDemandQuery &query);
     bool onDemand() const { return !m_demand.key.isEmpty(); }
     const OnDemandQuery &onDemandQuery() const { return m_demand; }
-    // A total of OnDemandQuery::totals, as read with the count; invalid when none.
+    // A total of OnDemandQuery::totals, as read with the count; invalid when none
+    // or while the count is pending.
     QVariant total(int index) const { return m_totals.value(index); }
+    // Read with countLater: the count and the totals are still to be read, and
+    // recordCount() gives only the rows whose keys were read so far. Moving past
+    // them (next at the end, last, a locate, a bookmark, an insert) reads them first.
+    bool countPending() const { return m_countPending; }
+    // Reads the count and the totals now when they are pending; the rows counted
+    // join the list (dataSetChanged) and counted() is emitted.
+    void countRows() const;
     const QString &tableName() const { return m_tableName; }
     // The table posts are written to; by default the first table after FROM.
     void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); m_metaLoaded = false; }
@@ -240,6 +258,8 @@ signals:
     void recordChanged(Field *field);
     // The current record moved.
     void scrolled();
+    // The count and totals of a list read with countLater have been read.
+    void counted();
 
 private:
     friend class Field;
@@ -333,6 +353,12 @@ private:
     QVariantList m_keyParams;
     Bookmark m_firstKeyRow = 0;
     QVariantList m_totals;
+    bool m_countPending = false;
+    bool m_keysExhausted = false;               // read with countLater: the cursor gave its last key
+    void readFirstKeys(const QString &keySql, const QVariantList &params);
+    void readKeysWithCount(const QString &from);
+    void readCount() const;
+    void dropKeylessRows();
     std::deque<Bookmark> m_loaded;              // read on demand: rows holding values, oldest first
     std::vector<Row> m_rows;                    // every row read, in server order (and bookmark order)
     std::vector<int> m_view;                    // visible rows, in display order

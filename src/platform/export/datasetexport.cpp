@@ -178,6 +178,7 @@ Linhas LinhasDoDataSet(DataSet &ds, const QList<ExportColumn> &columns)
             l.numeric << CampoNumerico(f);
         }
     }
+    ds.countRows();   // a list still counting is written whole
     l.count = ds.recordCount();
     l.row = [&ds, fields](int r) {
         QStringList row;

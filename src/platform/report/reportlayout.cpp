@@ -39,7 +39,10 @@ QString TextoValor(const QVariant &v)
 
 int DataSetRows::count() const
 {
-    return m_ds.active() ? m_ds.recordCount() : 0;
+    if (!m_ds.active())
+        return 0;
+    m_ds.countRows();   // a list still counting is printed whole
+    return m_ds.recordCount();
 }
 
 QVariant DataSetRows::value(int row, const QString &field) const

@@ -3,6 +3,7 @@
 #include "core/data/clienteatual.h"
 #include "core/data/dmzuv.h"
 #include "registers/cliente/painelclientes.h"
+#include "platform/dbwidgets/contagemadiada.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dblabel.h"
 
@@ -56,9 +57,10 @@ void PainelClientes::atualizarContador()
 {
     const DataSet *q = dmZUV ? dmZUV->qryCadastro : nullptr;
     const int linhas = aberto(q) ? q->recordCount() : 0;
-    dbslClientes->setText(QString::number(linhas));
+    const bool contando = linhas > 0 && q->countPending();
+    dbslClientes->setText(contando ? TextoContando : QString::number(linhas));
     navPrimeiro->setEnabled(linhas > 0 && q->recNo() > 1);
-    navUltimo->setEnabled(linhas > 0 && q->recNo() < linhas);
+    navUltimo->setEnabled(linhas > 0 && (contando || q->recNo() < linhas));
 }
 
 void PainelClientes::AbrirCadastroCliente(int id)
@@ -84,8 +86,11 @@ void PainelClientes::AtualizarConsulta()
 
 void PainelClientes::Cadastros_Clientes_TodosClick()
 {
-    CursorEspera espera;
-    dmZUV->TodosOsClientes();
+    {
+        CursorEspera espera;
+        dmZUV->TodosOsClientes();
+    }
+    ContarDepoisDePintar(dmZUV->qryCadastro, rdgClientes->viewport());
 }
 
 void PainelClientes::rdgClientesDblClick()

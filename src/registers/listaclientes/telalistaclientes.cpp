@@ -4,6 +4,7 @@
 #include "ground/inifile.h"
 #include "core/util/sharedparams.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/contagemadiada.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
 #include "platform/export/exportdialog.h"
@@ -184,6 +185,7 @@ void TTelaListaClientes::btnTodosClick()
     dmZUV->TodosOsClientes();
     m_valorFiltro = QStringLiteral("TODOS");
     dsListagemDataChange();
+    ContarDepoisDePintar(dmZUV->qryCadastro, rdgClientes->viewport());
 }
 
 void TTelaListaClientes::edtLocalizarChange()
@@ -201,7 +203,7 @@ void TTelaListaClientes::dsListagemDataChange()
     const bool temLinhas = q->active() && !q->isEmpty();
     for (QPushButton *b : {bbAbrir, bbExportar, bbRelatorio, bbEtiquetas})
         b->setEnabled(temLinhas);
-    lbRegistros->setText(QString::number(temLinhas ? q->recordCount() : 0));
+    lbRegistros->setText(temLinhas && q->countPending() ? TextoContando : QString::number(temLinhas ? q->recordCount() : 0));
     // A new listing puts the grid's columns back: show them again by the width.
     FormResize();
 }

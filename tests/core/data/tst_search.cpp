@@ -88,7 +88,8 @@ private slots:
         m_dm->TodosOsClientes();
         const OnDemandQuery todos = m_dm->qryCadastro->onDemandQuery();
         const QString chaves = Fb::plano(m_t->connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(todos.key, todos.from, todos.orderBy));
-        QVERIFY2(chaves.contains("SORT (CADASTRO NATURAL)"), qPrintable(chaves));
+        // The keys walk the name index: the first customers without sorting them all.
+        QVERIFY2(chaves.contains("ORDER IDX_CADASTRO_NOME") && !chaves.contains("SORT"), qPrintable(chaves));
     }
 
     void onlyKnownColumns()

@@ -1,3 +1,4 @@
+#include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/inifile.h"
@@ -178,6 +179,110 @@ private slots:
         if (atalho == "Anteriores")
             f.fim = hoje;      // strictly before
         QTEST(ids(f, hoje), "esperados");
+    }
+
+    // Cash read on demand: the same rows, in the same order, with the same totals
+    // as the whole statement summed row by row; corrections here are in the totals
+    // summed again; closing gives the rows back.
+    void listagemSobDemanda_data()
+    {
+        QTest::addColumn<QString>("atalho");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<bool>("porVencimento");
+        QTest::addColumn<bool>("ascendente");
+        QTest::newRow("the year, descending") << "Ano" << "Todos" << " Todas" << false << false;
+        QTest::newRow("the year by due date, ascending") << "Ano" << "Todos" << " Todas" << true << true;
+        QTest::newRow("the month") << "Mês" << "Todos" << " Todas" << false << false;
+        QTest::newRow("the semester, paid and received") << "Semestre" << "Efetivados" << " Todas" << false << true;
+        QTest::newRow("everything, one category") << "TODOS" << "Todos" << "Luz" << false << false;
+        QTest::newRow("everything, expenses") << "TODOS" << "Despesas" << " Todas" << true << false;
+        QTest::newRow("the day, by key") << "Dia Atual" << "Todos" << " Todas" << false << false;
+        QTest::newRow("next ones") << "Próximos" << "Todos" << " Todas" << false << true;
+        QTest::newRow("earlier ones") << "Anteriores" << "A Efetivar" << " Todas" << false << false;
+        QTest::newRow("nothing") << "Ano Anterior" << "Todos" << " Todas" << false << false;
+    }
+    void listagemSobDemanda()
+    {
+        QFETCH(QString, atalho);
+        const QDate hoje(2025, 6, 15);
+        // 800 rows over the year, several a day, amounts that order them without ties.
+        Sql::exec(db(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE d DATE; BEGIN WHILE (i <= 800) DO BEGIN "
+                        "d = DATEADD(MOD(:i * 7, 365) DAY TO DATE '2025-01-01'); "
+                        "INSERT INTO CAIXA (IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, TIPOLANCAMENTO, VALORCREDITO, "
+                        "VALORDEBITO, SITUACAO, CATEGORIA) VALUES (:i, :d, DATEADD(MOD(:i, 40) DAY TO :d), "
+                        "IIF(MOD(:i, 3) = 0, 'D', 'C'), IIF(MOD(:i, 3) = 0, 0, :i / 100.0 + 0.07), "
+                        "IIF(MOD(:i, 3) = 0, :i / 100.0 + 0.03, 0), "
+                        "IIF(MOD(:i, 3) = 0, IIF(MOD(:i, 2) = 0, 'Pago', 'A Pagar'), IIF(MOD(:i, 2) = 0, 'Recebido', 'A Receber')), "
+                        "IIF(MOD(:i, 5) = 0, 'Luz', 'Vendas')); i = i + 1; END END");
+        lancar(5000, hoje, hoje, "C", 1e23, "Recebido", "Luz");   // beyond what an entry takes
+        FiltroCaixa f;
+        f.atalho = atalho;
+        const PeriodoCaixa p = PeriodoDoAtalho(atalho, hoje, hoje, hoje);
+        f.inicio = p.inicio;
+        f.fim = p.fim;
+        QFETCH(QString, situacao);
+        QFETCH(QString, categoria);
+        QFETCH(bool, porVencimento);
+        QFETCH(bool, ascendente);
+        f.situacao = situacao;
+        f.categoria = categoria;
+        f.porVencimento = porVencimento;
+        f.ascendente = ascendente;
+
+        // The whole statement, as the listing was read before.
+        const ConsultaSql c = MontarConsultaCaixa(f, hoje);
+        DataSet inteira("inteira");
+        inteira.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+        inteira.setSQL(c.sql);
+        for (const auto &[nome, valor] : c.params)
+            inteira.setParam(nome, valor);
+        inteira.open();
+        const TotaisCaixa esperado = SomarCaixa(inteira);
+        QList<int> esperados;
+        for (inteira.first(); !inteira.eof(); inteira.next())
+            esperados << inteira.fieldByName("IDCAIXA")->asInteger();
+
+        TCaixaDados dados;
+        dados.Listar(f, hoje);
+        DataSet *q = dados.qryCaixa;
+        QVERIFY(q->onDemand());
+        // The totals came with the keys, from the same reading.
+        QVERIFY(!q->countPending());
+        const TotaisCaixa t = dados.Totais();
+        QCOMPARE(t.credito, esperado.credito);
+        QCOMPARE(t.debito, esperado.debito);
+        QCOMPARE(t.foraDoLimite, esperado.foraDoLimite);
+        QCOMPARE(q->recordCount(), esperados.size());
+        QList<int> lidos;
+        for (q->first(); !q->eof(); q->next()) {
+            lidos << q->fieldByName("IDCAIXA")->asInteger();
+            QCOMPARE(q->fieldByName("VALORDEBITO")->value(), inteira.valueAt(lidos.size() - 1, inteira.fieldByName("VALORDEBITO")->index()));
+        }
+        QCOMPARE(lidos, esperados);
+        for (const auto &campo : inteira.fields())
+            QVERIFY2(q->findField(campo->fieldName()), qPrintable(campo->fieldName()));
+
+        if (!esperados.isEmpty()) {
+            // A correction and a delete here are in the totals, summed again.
+            q->first();
+            const bool credito = q->fieldByName("TIPOLANCAMENTO")->asString() == "C";
+            q->edit();
+            q->fieldByName(credito ? "VALORCREDITO" : "VALORDEBITO")->setValue(
+                (ValorCaixa(q->fieldByName(credito ? "VALORCREDITO" : "VALORDEBITO")->value()) + Money::fromCents(1000)).toDouble());
+            q->post();
+            const TotaisCaixa depois = dados.Totais();
+            QCOMPARE(credito ? depois.credito : depois.debito,
+                     (credito ? esperado.credito : esperado.debito) + Money::fromCents(1000));
+            q->last();
+            const Money ultimo = ValorCaixa(q->fieldByName("VALORDEBITO")->value());
+            q->deleteRecord();
+            QCOMPARE(dados.Totais().debito, depois.debito - ultimo);
+            QCOMPARE(q->recordCount(), esperados.size() - 1);
+        }
+        q->close();
+        QVERIFY(q->isEmpty());
+        QCOMPARE(q->recordCount(), 0);
     }
 
     void restrictedUserSeesOnlyToday()

@@ -8,6 +8,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/dbgridmodel.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "platform/export/exportdialog.h"
 #include "support/dmfixture.h"
@@ -312,6 +313,55 @@ private slots:
         QVERIFY(t.qryCaixa->locate("IDCAIXA", 7));
         t.rdgCaixaDblClick();
         QCOMPARE(SaldoAtualCaixa(db(), dia), Money::fromCents(5000));
+    }
+
+    // A year of cash read on demand: rows, count and totals of one reading, so a
+    // row posted at another workstation meanwhile is in all of them or in none;
+    // the rows are given back when the window closes.
+    void aYearOnDemand()
+    {
+        Sql::exec(db(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE d DATE; BEGIN WHILE (i <= 400) DO BEGIN "
+                        "d = DATEADD(MOD(:i * 7, 365) DAY TO DATE '2025-01-01'); "
+                        "INSERT INTO CAIXA (IDCAIXA, DATALANCAMENTO, DATAVENCIMENTO, TIPOLANCAMENTO, VALORCREDITO, "
+                        "VALORDEBITO, SITUACAO) VALUES (:i, :d, :d, IIF(MOD(:i, 4) = 0, 'D', 'C'), "
+                        "IIF(MOD(:i, 4) = 0, 0, :i / 100.0), IIF(MOD(:i, 4) = 0, :i / 10.0, 0), "
+                        "IIF(MOD(:i, 4) = 0, 'Pago', 'Recebido')); i = i + 1; END END");
+        const auto soma = [&](const char *coluna) {
+            return Money::fromRaw(Sql::scalar(db(), QString("SELECT CAST(SUM(CAST(%1 AS NUMERIC(18, 4))) * 10000 AS BIGINT) "
+                                                            "FROM CAIXA").arg(coluna)).toLongLong());
+        };
+        const auto confere = [&](TTelaCaixa &t, int n) {
+            QCOMPARE(t.qryCaixa->recordCount(), n);
+            QCOMPARE(t.rdgCaixa->gridModel()->rowCount(), n);
+            QCOMPARE(t.lbRegistro->text(), QString("%1 / %2").arg(t.qryCaixa->recNo()).arg(n));
+            QCOMPARE(t.EditCredito->text(), soma("VALORCREDITO").toCurrencyString());
+            QCOMPARE(t.EditDebito->text(), soma("VALORDEBITO").toCurrencyString());
+            QCOMPARE(t.EditTotal->text(), (soma("VALORCREDITO") - soma("VALORDEBITO")).toCurrencyString());
+        };
+        DataSet *q = nullptr;
+        {
+            TTelaCaixa t;
+            q = t.qryCaixa;
+            exibir(t, QDate(2025, 1, 1), QDate(2025, 12, 31));
+            QVERIFY(q->onDemand());
+            confere(t, 400);
+            // Posted at another workstation: in the next listing, rows and totals alike.
+            lancar(900, QDate(2025, 3, 1), "C", 1000, "Recebido");
+            QCOMPARE(t.qryCaixa->recordCount(), 400);
+            exibir(t, QDate(2025, 1, 1), QDate(2025, 12, 31));
+            confere(t, 401);
+            QVERIFY(q->locate("IDCAIXA", 900));
+            // Deleting a row here takes it out of the totals.
+            QVERIFY(q->locate("IDCAIXA", 8));
+            prompt().answers << Prompt::Yes;
+            QTest::mouseClick(t.botaoExcluir, Qt::LeftButton);
+            QCOMPARE(linhas(), 400);
+            confere(t, 400);
+            t.reject();
+            QVERIFY(!q->active());
+            QVERIFY(q->isEmpty());
+        }
+        QCOMPARE(prompt().shown.size(), 1);
     }
 
     void readOnlyUserCannotEnter()

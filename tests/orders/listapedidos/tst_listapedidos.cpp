@@ -207,6 +207,43 @@ private slots:
         QVERIFY(linhas.last().startsWith(q->fieldByName("IDPEDIDO")->displayText().toUtf8() + ';'));
     }
 
+    // The first rows show before the pass that counts and sums every order; the
+    // labels say the totals are being read, then show them, with what another
+    // workstation took meanwhile.
+    void primeirasLinhasAntesDaSoma()
+    {
+        const QSqlDatabase db = dmZUV->zcFirebird();
+        Sql::exec(db, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 300) DO BEGIN "
+                      "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, VALORTOTAL, STATUS) VALUES "
+                      "(2000 + :i, MOD(:i, 5) + 1, 'NORMAL', DATEADD(-:i DAY TO DATE '2024-12-31'), "
+                      ":i / 100.0 + 0.01, 'Registrado'); i = i + 1; END END");
+        const auto apagar = qScopeGuard([&] { Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO > 1000"); });
+        TTelaListaPedidos tela;
+        tela.cbPeriodo->setChecked(false);
+        tela.cbPeriodoClick();
+        tela.botaoFiltrarClick();
+        DataSet *q = tela.listagem();
+        QVERIFY(q->countPending());
+        QCOMPARE(tela.lbValorTotal->text(), QString("…"));
+        QCOMPARE(tela.lbQuantidade->text(), QString("1/…"));
+        const DbGridModel *m = tela.rdbgPedidos->gridModel();
+        QCOMPARE(m->rowCount(), 100);
+
+        Sql::exec(m_amb->db, "INSERT INTO PEDIDOS (IDPEDIDO, TIPOPEDIDO, DATAPEDIDO, VALORTOTAL, STATUS) "
+                             "VALUES (3000, 'NORMAL', DATE '2000-01-01', 12.34, 'Registrado')");
+        Money esperado;
+        for (const QVariantList &l : Sql::rows(db, "SELECT VALORTOTAL FROM PEDIDOS"))
+            esperado += Money::fromDouble(l.value(0).toDouble());
+        const int n = Sql::scalar(db, "SELECT COUNT(*) FROM PEDIDOS").toInt();
+        QTRY_VERIFY(!q->countPending());
+        QCOMPARE(tela.lbValorTotal->text(), "R$ " + esperado.format(u"#,##0.00"));
+        QCOMPARE(tela.lbQuantidade->text(), QString("1/%1").arg(n));
+        QCOMPARE(m->rowCount(), n);
+        q->last();
+        QCOMPARE(q->fieldByName("IDPEDIDO")->asInteger(), 3000);
+        QCOMPARE(q->recordCount(), n);
+    }
+
     void ordemSoDaLista()
     {
         Filtro f;
