@@ -1,10 +1,69 @@
 #include "app/styles.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
 
 namespace {
+
+// The focus shows wherever it came from: the base styles draw it only after
+// Tab was pressed in the window, not when a click, Enter or the program moved
+// it; and a button's is drawn as a clear outline.
+class FocoVisivel : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (widget->isWindow())
+            widget->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        if (pe == PE_FrameFocusRect) {
+            contorno(p, opt->rect, opt->palette, 1);
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        QProxyStyle::drawControl(ce, opt, p, w);
+        if (ce == CE_PushButton && (opt->state & State_HasFocus))
+            contorno(p, opt->rect.adjusted(2, 2, -2, -2), opt->palette, 2);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
+                            const QWidget *w) const override
+    {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        if ((cc == CC_ToolButton || cc == CC_ComboBox) && (opt->state & State_HasFocus))
+            contorno(p, opt->rect.adjusted(1, 1, -1, -1), opt->palette, 2);
+    }
+
+private:
+    static void contorno(QPainter *p, const QRect &r, const QPalette &paleta, int largura)
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setBrush(Qt::NoBrush);
+        QPen caneta(paleta.color(QPalette::Active, QPalette::Highlight), largura);
+        caneta.setJoinStyle(Qt::MiterJoin);
+        p->setPen(caneta);
+        const int meia = largura / 2;
+        p->drawRect(r.adjusted(meia, meia, -(largura - meia), -(largura - meia)));
+        p->restore();
+    }
+};
 
 struct Cores { QColor janela, texto, base, alternada, botao, destaque, textoDestaque; };
 
@@ -57,8 +116,10 @@ void AplicarEstilo(int opcao)
              QColor(0xD3, 0xDC, 0xEB), QColor(0x1F, 0x4E, 0x9C), Qt::white};
         break;
     default:
-        return;   // the platform's own look
+        // The platform's own look, with the focus shown.
+        QApplication::setStyle(new FocoVisivel(QApplication::style()->name()));
+        return;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new FocoVisivel(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setPalette(paleta(c));
 }

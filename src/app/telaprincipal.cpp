@@ -309,6 +309,12 @@ bool TTelaPrincipal::eventFilter(QObject *watched, QEvent *event)
     // Shown on the screen: the window manager has given it its frame by now.
     if (event->type() == QEvent::Expose && watched == windowHandle())
         ReajustarAMoldura();
+    // The commands' shortcuts win over the controls' own (Ctrl+U, Ctrl+A in the search box).
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this && AtalhoDeComando(*static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {

@@ -12,6 +12,7 @@ class DbImage;
 class PainelClientes;
 class PainelPendencias;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -197,6 +198,8 @@ private:
     bool ClienteSelecionado();
     // Ctrl+Shift+1/2/8, seen before any control of the window.
     bool FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores, quint32 teclaNativa);
+    // The key is the shortcut of a usable command of the window.
+    bool AtalhoDeComando(const QKeyEvent &tecla) const;
 
     QAction *novaAcao(const QString &nome, const QString &legenda, const QKeySequence &atalho = {});
     QAction *itemMenu(QMenu *menu, const QString &nome, const QString &legenda,

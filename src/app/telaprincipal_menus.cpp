@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -62,6 +63,15 @@ QAction *TTelaPrincipal::itemAcao(QMenu *menu, const QString &nome, const QStrin
     m_segue.insert(a, acao);
     connect(acao, &QAction::enabledChanged, a, &QAction::setEnabled);
     return a;
+}
+
+bool TTelaPrincipal::AtalhoDeComando(const QKeyEvent &tecla) const
+{
+    const QKeySequence sequencia(QKeyCombination(tecla.modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla.key())));
+    for (const QAction *a : std::as_const(m_acoes))
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(sequencia))
+            return true;
+    return false;
 }
 
 void TTelaPrincipal::montarAcoes()

@@ -1,10 +1,58 @@
 #include "platform/keyfilters.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
+
+namespace {
+
+// Return or the keypad's Enter, with no other modifier.
+bool EhEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<const QKeyEvent *>(event);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
+// Buttons are built without auto-default, so that Enter in a field never
+// presses a dialog's default button; Enter on the button that has the focus
+// presses that one, in every window.
+class EnterPressionaBotao : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!EhEnter(event))
+            return false;
+        auto *botao = qobject_cast<QAbstractButton *>(watched);
+        // Check boxes and radio buttons are not pressed by Enter.
+        if (!botao || !(qobject_cast<QPushButton *>(botao) || qobject_cast<QToolButton *>(botao))
+            || botao != QApplication::focusWidget() || !botao->isEnabled() || !botao->isVisible())
+            return false;
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())   // holding Enter down presses once
+            botao->click();
+        return true;
+    }
+};
+
+void instalarEnterNosBotoes()
+{
+    QCoreApplication::instance()->installEventFilter(new EnterPressionaBotao(QCoreApplication::instance()));
+}
+
+} // namespace
+
+// Every application object of the program and of its tests gets it.
+Q_COREAPP_STARTUP_FUNCTION(instalarEnterNosBotoes)
 
 void EnterMudaCampo::instalar(QWidget *controle)
 {
@@ -16,10 +64,7 @@ void EnterMudaCampo::instalar(QWidget *controle)
 
 bool EnterMudaCampo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *k = static_cast<QKeyEvent *>(event);
-    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+    if (!EhEnter(event))
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)

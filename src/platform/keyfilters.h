@@ -4,6 +4,9 @@
 
 class QWidget;
 
+// Enter on a push or tool button that has the focus presses it, in every window:
+// installed on the application object when it is created (keyfilters.cpp).
+
 // Enter (either key) in the given controls moves the focus to the next control
 // instead of reaching the control or the window's default button. Leaving the
 // control writes what was typed, as any focus change does.

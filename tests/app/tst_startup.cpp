@@ -10,6 +10,15 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -316,8 +325,52 @@ private slots:
     {
         const QColor before = QApplication::palette().color(QPalette::Highlight);
         AplicarEstilo(2);
-        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        const auto *proprio = qobject_cast<const QProxyStyle *>(QApplication::style());
+        QVERIFY(proprio);
+        QCOMPARE(proprio->baseStyle()->name().toLower(), QString("fusion"));
         QVERIFY(QApplication::palette().color(QPalette::Highlight) != before);
+    }
+
+    // The control with the focus is drawn differently, in every style, however
+    // the focus came (here set by the program, as Enter moving on does).
+    void focoVisivelEmTodoEstilo_data()
+    {
+        QTest::addColumn<int>("estilo");
+        QTest::addColumn<QString>("controle");
+        for (int estilo : {0, 1, 2, 3})
+            for (const char *controle : {"botao", "ferramenta", "marca", "opcao", "lista", "campo"})
+                QTest::addRow("%d %s", estilo, controle) << estilo << QString(controle);
+    }
+    void focoVisivelEmTodoEstilo()
+    {
+        QFETCH(int, estilo);
+        QFETCH(QString, controle);
+        AplicarEstilo(estilo);
+        QDialog janela;
+        auto *l = new QVBoxLayout(&janela);
+        auto *outro = new QLineEdit(&janela);
+        auto *botao = new QPushButton("Confirmar", &janela);
+        auto *ferramenta = new QToolButton(&janela);
+        ferramenta->setText("Acesso");
+        ferramenta->setFocusPolicy(Qt::StrongFocus);
+        auto *lista = new QComboBox(&janela);
+        lista->addItems({"Dinheiro", "Cartão"});
+        const QList<QWidget *> controles = {outro, botao, ferramenta, new QCheckBox("Recebido", &janela),
+                                            new QRadioButton("Número", &janela), lista, new QLineEdit(&janela)};
+        const QStringList nomes = {"outro", "botao", "ferramenta", "marca", "opcao", "lista", "campo"};
+        for (int i = 0; i < controles.size(); ++i) {
+            controles[i]->setObjectName(nomes[i]);
+            l->addWidget(controles[i]);
+        }
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QWidget *alvo = janela.findChild<QWidget *>(controle);
+        outro->setFocus(Qt::OtherFocusReason);
+        const QImage semFoco = alvo->grab().toImage();
+        alvo->setFocus(Qt::OtherFocusReason);
+        QVERIFY(alvo->hasFocus());
+        const QImage comFoco = alvo->grab().toImage();
+        QVERIFY(comFoco != semFoco);
     }
 };
 

@@ -14,11 +14,26 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+// A line edit claims the keys of its own commands before any shortcut (on
+// X11 Ctrl+U erases the line); this one claims every key, whatever the
+// key bindings of the platform the test runs on.
+struct ReclamaAtalhos : QObject
+{
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride)
+            return false;
+        e->accept();
+        return true;
+    }
+};
 
 // The main window's menus, toolbar and actions: names, captions and shortcuts,
 // what each command checks and sets before its window, and the shell's own
@@ -780,6 +795,74 @@ private slots:
         tela.sbAcesso->click();
         QCOMPARE(logins, 1);
         QVERIFY(!SessaoAtual().logado());
+    }
+
+    // The cursor sits in the customer search box most of the time: every
+    // shortcut of the menus reaches its command from there, and the box keeps
+    // its text (Ctrl+U is the box's "erase the line", Ctrl+A its "select all").
+    void atalhosVencemACaixaDePesquisa()
+    {
+        TTelaPrincipal tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QLineEdit *caixa = tela.painelClientes->campoPesquisa;
+        caixa->setFocus();
+        ReclamaAtalhos reclama;
+        caixa->installEventFilter(&reclama);
+        QStringList vistos;
+        for (QAction *a : tela.acoes()) {
+            if (!a->isEnabled() || !a->isVisible())
+                continue;
+            for (const QKeySequence &s : a->shortcuts()) {
+                QKeyEvent sobrepor(QEvent::ShortcutOverride, s[0].key(), s[0].keyboardModifiers());
+                sobrepor.ignore();
+                QApplication::sendEvent(caixa, &sobrepor);
+                QVERIFY2(!sobrepor.isAccepted(), qPrintable(s.toString() + " " + a->objectName()));
+                vistos << s.toString();
+            }
+        }
+        for (const char *s : {"Ctrl+U", "Ctrl+A", "Ctrl+N", "Ctrl+F", "F7"})
+            QVERIFY2(vistos.contains(s), s);
+        // The box's own keys that no command uses stay the box's.
+        caixa->removeEventFilter(&reclama);
+        QKeyEvent copiar(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+        copiar.ignore();
+        QApplication::sendEvent(caixa, &copiar);
+        QVERIFY(copiar.isAccepted());
+    }
+    void atalhoComCursorNaPesquisa_data()
+    {
+        QTest::addColumn<QKeySequence>("tecla");
+        QTest::newRow("Alterar usuário") << QKeySequence("Ctrl+U");
+        QTest::newRow("Atualizar base de dados") << QKeySequence("Ctrl+A");
+    }
+    void atalhoComCursorNaPesquisa()
+    {
+        QFETCH(QKeySequence, tecla);
+        TTelaPrincipal tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QLineEdit *caixa = tela.painelClientes->campoPesquisa;
+        caixa->setFocus();
+        QTest::keyClicks(caixa, "Maria");
+        ReclamaAtalhos reclama;
+        caixa->installEventFilter(&reclama);
+        const int produtos = m_dm->tbEstoque->recordCount();
+        Sql::exec(m_db->connection("outra"), "INSERT INTO ESTOQUE (IDESTOQUE, DESCRICAOPRODUTO) VALUES (902, 'Papel A3')");
+        int logins = 0;
+        ModalScript roteiro;
+        roteiro.steps = {[&](QWidget *w) {
+            logins += qobject_cast<TSegLoginForm *>(w) ? 1 : 0;
+            static_cast<QDialog *>(w)->reject();
+        }};
+        QTest::keySequence(caixa, tecla);
+        QTRY_COMPARE(logins, tecla == QKeySequence("Ctrl+U") ? 1 : 0);
+        QCOMPARE(m_dm->tbEstoque->recordCount(), produtos + (tecla == QKeySequence("Ctrl+A") ? 1 : 0));
+        QCOMPARE(caixa->text(), QString("Maria"));
+        QCOMPARE(caixa->selectedText(), QString());
+        sql("DELETE FROM ESTOQUE WHERE IDESTOQUE = 902");
+        m_dm->tbEstoque->refresh();
+        tela.close();
     }
 
     void atualizarBaseDeDados()

@@ -13,6 +13,7 @@
 #include "platform/dbwidgets/dbmemo.h"
 #include "platform/dbwidgets/dbnavigator.h"
 #include "platform/dbwidgets/dbradiogroup.h"
+#include "platform/keyfilters.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
@@ -345,6 +346,80 @@ private slots:
         QCOMPARE(edit->text(), QString());
         ds->post();
         QVERIFY(stored("LIMITECREDITO").isNull());
+    }
+
+    // Enter after a wrong value: the field moves on, leaving refuses the text,
+    // and the same Enter still reaches the field. One message for that mistake,
+    // the focus back on the field with its text, and the next key typed there.
+    void oneMessagePerMistake_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("janelaPassaATecla");
+        const QString valor = "Valor inválido em \"Limite de crédito\": 1,2,3\rDigite o valor no formato 1.234,56.";
+        const QString data = "Data inválida em \"Nascimento\": 31/02/2000\rDigite uma data existente no formato dd/mm/aaaa.";
+        QTest::newRow("valor, a janela move e passa a tecla") << "LIMITECREDITO" << "1,2,3" << valor << true;
+        QTest::newRow("data, a janela move e passa a tecla") << "DATANASCIMENTO" << "31022000" << data << true;
+        QTest::newRow("valor, Enter muda de campo") << "LIMITECREDITO" << "1,2,3" << valor << false;
+        QTest::newRow("data, Enter muda de campo") << "DATANASCIMENTO" << "31022000" << data << false;
+    }
+    void oneMessagePerMistake()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        QFETCH(bool, janelaPassaATecla);
+        addCustomer(1, "Ana");
+        auto ds = customers();
+        ds->setFieldRegraNumero("LIMITECREDITO", RegraNumero::Moeda());
+        DataSource src("dsCadastro", ds.get());
+        FakePrompt prompt;
+        Form form;
+        DbEdit *edit = campo == "DATANASCIMENTO" ? new DbDateEdit(&src, campo) : new DbEdit(&src, campo);
+        form.add(new QLabel(campo == "DATANASCIMENTO" ? "Nascimento" : "Limite de crédito"))->setBuddy(edit);
+        form.add(edit);
+        auto *seguinte = form.add(new DbEdit(&src, "NOME"));
+        // The order window and the item editor move on and let the key through.
+        struct MoveEPassa : QObject
+        {
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return)
+                    static_cast<QWidget *>(o)->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                return false;
+            }
+        } moveEPassa;
+        EnterMudaCampo enter(&form);
+        if (janelaPassaATecla)
+            edit->installEventFilter(&moveEPassa);
+        else
+            enter.instalar(edit);
+        QVERIFY(form.showActive());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, digitado);
+        const QString mostrado = edit->text();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(prompt.texts(), QStringList{mensagem});
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->text(), mostrado);
+        QCOMPARE(edit->selectedText(), mostrado);
+        // Each later try is a mistake of its own.
+        QCoreApplication::processEvents();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(prompt.texts(), (QStringList{mensagem, mensagem}));
+        QCoreApplication::processEvents();
+        // Corrected, Enter writes it and moves on.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, campo == "DATANASCIMENTO" ? "01022000" : "12,5");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(QApplication::focusWidget(), seguinte);
+        QCOMPARE(ds->fieldByName(campo)->value(),
+                 campo == "DATANASCIMENTO" ? QVariant(QDate(2000, 2, 1)) : QVariant(12.5));
+        ds->cancel();
     }
 
     void keypadDecimalKeyTypesAComma()

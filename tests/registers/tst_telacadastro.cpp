@@ -249,6 +249,26 @@ private slots:
         cadastro()->cancel();
     }
 
+    // Enter in the attendant field takes the cursor to "Confirmar", and a second
+    // Enter presses it.
+    void enterLevaAConfirmarEOutroConfirma()
+    {
+        abrirCliente(16);
+        TTelaCadastro tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.dcampoNomeCliente->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(tela.dcampoNomeCliente, "ANA LIMA");
+        tela.dcampoAtendente->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tela.dcampoAtendente, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela.bbConfirmar);
+        QCOMPARE(cadastro()->state(), DataSetState::Edit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(prompt().shown.isEmpty(), qPrintable(prompt().lastText()));
+        QCOMPARE(cadastro()->state(), DataSetState::Browse);
+        QCOMPARE(valor("SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 16").toString(), QString("ANA LIMA"));
+    }
+
     void closeRefusedWhileEditing()
     {
         abrirCliente(7);
@@ -349,12 +369,20 @@ private slots:
         principal.painelClientes->campoPesquisa->setText("4321");
         QStringList valores;
         bool inserindo = false;
+        QString selecionado, digitado;
         ModalScript script;
         script.steps << [&](QWidget *w) {
             QVERIFY(qobject_cast<TTelaCadastro *>(w));
             inserindo = cadastro()->state() == DataSetState::Insert;
             for (const char *c : {"NOME", "CELULAR", "TELEFONE", "CODIGO"})
                 valores << cadastro()->fieldByName(c)->asString();
+            // The cursor in the name, what the search filled in selected: typing replaces it.
+            auto *nome = static_cast<TTelaCadastro *>(w)->dcampoNomeCliente;
+            if (QTest::qWaitForWindowActive(w) && QApplication::focusWidget() == nome) {
+                selecionado = nome->selectedText();
+                QTest::keyClicks(nome, "Zeca");
+                digitado = nome->text();
+            }
             prompt().answers << Prompt::Yes;
             static_cast<TTelaCadastro *>(w)->CancelarAlteracoes1Click();
             static_cast<QDialog *>(w)->reject();
@@ -366,6 +394,8 @@ private slots:
         const QStringList nomes = {"NOME", "CELULAR", "TELEFONE", "CODIGO"};
         for (int i = 0; i < nomes.size(); ++i)
             QCOMPARE(valores[i], nomes[i] == preenchido ? QString("4321") : QString());
+        QCOMPARE(selecionado, preenchido == "NOME" ? QString("4321") : QString());
+        QCOMPARE(digitado, QString("Zeca"));
         QVERIFY(!TelaCadastro);
     }
 

@@ -43,6 +43,8 @@ TTelaLocalizarPedido::TTelaLocalizarPedido(QWidget *parent) : QDialog(parent)
     connect(botaoLocalizar, &QPushButton::clicked, this, &TTelaLocalizarPedido::botaoLocalizarClick);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    // What is typed at once is the number or key sought, whichever option is chosen.
+    campoPesquisa->setFocus();
 }
 
 TTelaLocalizarPedido::~TTelaLocalizarPedido() = default;

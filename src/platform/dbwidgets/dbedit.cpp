@@ -170,8 +170,11 @@ void DbEdit::load()
         if (maxLength() != max)
             QLineEdit::setMaxLength(max);
     }
-    // Plain text to type over while focused; formatted text otherwise.
-    setText(f ? textForField(*f, hasFocus() && !m_link->fieldReadOnly()) : QString());
+    // Plain text to type over while focused; formatted text otherwise. The same
+    // text shown again keeps the cursor and the selection where they are.
+    const QString texto = f ? textForField(*f, hasFocus() && !m_link->fieldReadOnly()) : QString();
+    if (texto != text())
+        setText(texto);
     setModified(false);
     m_loading = false;
 }

@@ -3,6 +3,8 @@
 #include "ground/zuverror.h"
 #include "ground/prompt.h"
 
+#include <QTimer>
+
 namespace {
 const char *const kAutoEdit = "autoEdit";
 }
@@ -119,6 +121,10 @@ bool FieldDataLink::commit()
         reset();
         return true;
     }
+    // One message per mistake: Enter that moves on has the leaving control
+    // refuse the text, and then reaches the control itself within the same key.
+    if (m_recusado)
+        return false;
     const bool ok = guarded([this] {
         if (onUpdateData)
             onUpdateData();
@@ -127,6 +133,9 @@ bool FieldDataLink::commit()
         m_modified = false;
         if (onDataChange)   // shows the value as stored (cut to size, normalised)
             onDataChange();
+    } else {
+        m_recusado = true;
+        QTimer::singleShot(0, this, [this] { m_recusado = false; });
     }
     return ok;
 }

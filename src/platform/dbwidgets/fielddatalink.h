@@ -51,7 +51,8 @@ public:
     // Discards what was typed and shows the field again.
     void reset();
     // Writes what was typed into the field. False (after telling the user) when the
-    // value is refused; the control keeps its text.
+    // value is refused; the control keeps its text. Asked again before the event
+    // that refused it is over, it refuses without a second message.
     bool commit();
 
     // Set by the control.
@@ -80,6 +81,7 @@ private:
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_modified = false;
+    bool m_recusado = false;   // refused in the event being handled
 };
 
 // Registers, once, the translation setters that keep language files from

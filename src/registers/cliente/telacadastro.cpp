@@ -138,6 +138,9 @@ void TTelaCadastro::FormShow()
         return;
     const Navegacao::PesquisaCliente pesquisa = principal->pesquisaCliente();
     FieldDataLink::guarded([&] { CadastroCliente::PreencherDaPesquisa(*ds, pesquisa.campo, pesquisa.texto); });
+    // The name typed next replaces what the search filled in.
+    if (focusWidget() == dcampoNomeCliente)
+        dcampoNomeCliente->selectAll();
 }
 
 void TTelaCadastro::done(int r)

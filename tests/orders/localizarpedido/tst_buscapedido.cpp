@@ -6,9 +6,11 @@
 #include "orders/localizarpedido/telalocalizarpedido.h"
 #include "support/dmfixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace BuscaPedido;
@@ -214,6 +216,45 @@ private slots:
         }
         TTelaLocalizarPedido::AbrirPedidoCliente = anterior;
         QCOMPARE(abertos, (QList<QPair<int, int>>{{7, 1}}));
+    }
+
+    // The window opens with the cursor in the edit, on the stored option: what is
+    // typed at once, and Enter, find the order.
+    void abreComCursorNoCampo_data()
+    {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("idPedido");
+        QTest::newRow("número") << "2" << "2" << 2;
+        QTest::newRow("comanda/remessa") << "" << "r-77" << 1;
+    }
+    void abreComCursorNoCampo()
+    {
+        QFETCH(QString, guardada);
+        QFETCH(QString, digitado);
+        QFETCH(int, idPedido);
+        pedido(2, 7, "NORMAL", QDate::currentDate(), "R-2", QString());
+        GravarIni("zuv", "Config", "CampoLocalizarPedido", guardada);
+        ModoTela = 1;
+        m_amb->prompt.shown.clear();
+        QList<QPair<int, int>> abertos;
+        const auto anterior = TTelaLocalizarPedido::AbrirPedidoCliente;
+        TTelaLocalizarPedido::AbrirPedidoCliente = [&](QWidget *, int c, int p) { abertos.append({c, p}); };
+        const auto restaurar = qScopeGuard([&] {
+            TTelaLocalizarPedido::AbrirPedidoCliente = anterior;
+            Sql::exec(db(), "DELETE FROM PEDIDOS WHERE IDPEDIDO = 2");
+        });
+        {
+            TTelaLocalizarPedido tela;
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QCOMPARE(QApplication::focusWidget(), tela.campoPesquisa);
+            QTest::keyClicks(QApplication::focusWidget(), digitado);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            tela.reject();
+        }
+        QCOMPARE(m_amb->prompt.texts(), QStringList());
+        QCOMPARE(abertos, (QList<QPair<int, int>>{{7, idPedido}}));
     }
 
     // A counter sale older than the loaded period is refused and its number stays.

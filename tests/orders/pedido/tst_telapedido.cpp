@@ -474,6 +474,67 @@ private slots:
         t.hide();
     }
 
+    // A wrong value and Enter: one message, the cursor back in the field with the
+    // text selected, so what is typed next replaces it.
+    void umaMensagemPorErro_data()
+    {
+        QTest::addColumn<bool>("editorDoItem");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("pedido, acréscimo") << false << "dbeAcrescimo" << "1,2,3" << "Valor inválido em \"Acréscimo\": 1,2,3";
+        QTest::newRow("pedido, data do pedido") << false << "ddeDataPedido" << "31022026"
+                                                << "Data inválida em \"Data do pedido\": 31/02/2026";
+        QTest::newRow("item, valor unitário") << true << "RxDBCalcVlrUnit" << "1,2,3" << "Valor inválido em";
+        QTest::newRow("item, quantidade") << true << "dbeQuantidade" << "2,,5" << "Quantidade inválida em";
+    }
+    void umaMensagemPorErro()
+    {
+        QFETCH(bool, editorDoItem);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        abrirCliente(novoCliente());
+        std::unique_ptr<QDialog> janela;
+        if (editorDoItem) {
+            QVERIFY(RegrasPedido::NovoPedido(dm()));
+            novoItem("1", 1, 1);
+            auto *e = new TTelaAlteraItem;
+            e->setItens(dm().tbItem);
+            janela.reset(e);
+        } else {
+            auto *t = new TTelaPedido;
+            janela.reset(t);
+        }
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        if (auto *t = qobject_cast<TTelaPedido *>(janela.get())) {
+            QTest::mouseClick(t->btnNovo, Qt::LeftButton);
+        }
+        auto *edit = janela->findChild<DbEdit *>(campo);
+        for (QWidget *w = edit; w->parentWidget(); w = w->parentWidget())
+            if (auto *abas = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); abas && abas->indexOf(w) >= 0)
+                abas->setCurrentWidget(w);
+        QVERIFY(edit->isVisible() && !edit->isReadOnly());
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, digitado);
+        const QString mostrado = edit->text();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(env->prompt.shown.size(), 1);
+        QVERIFY2(env->prompt.lastText().startsWith(mensagem), qPrintable(env->prompt.lastText()));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), mostrado);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(edit, "2");
+        QVERIFY2(edit->text().startsWith("2") && edit->text() != mostrado, qPrintable(edit->text()));
+        QCOMPARE(env->prompt.shown.size(), 1);
+        for (DataSet *ds : {dm().tbItem, dm().tbPedido})
+            if (ds->isEditing())
+                ds->cancel();
+        janela->hide();
+    }
+
     // The code cannot be changed there: the editor opens on the quantity.
     void editorAbreNaQuantidade()
     {
