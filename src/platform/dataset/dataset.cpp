@@ -116,6 +116,26 @@ QString positionalSql(const QString &sql, QStringList &names)
     return out;
 }
 
+// positionalSql of a statement run before: detail re-queries run the same text
+// for every record of their master.
+struct Positional
+{
+    QString sql;
+    QStringList names;
+};
+
+const Positional &positional(const QString &text)
+{
+    thread_local QHash<QString, Positional> memo;
+    if (const auto it = memo.constFind(text); it != memo.constEnd())
+        return *it;
+    if (memo.size() >= 256)   // statements built with values in their text
+        memo.clear();
+    Positional p;
+    p.sql = positionalSql(text, p.names);
+    return *memo.insert(text, std::move(p));
+}
+
 // A set this long, closed, leaves enough freed memory behind to hand back.
 constexpr size_t kLargeSet = 10000;
 
@@ -424,6 +444,9 @@ void DataSet::buildFields(const QList<Sql::Coluna> &record)
 
 Field *DataSet::findField(const QString &name) const
 {
+    // Rules mostly name fields as the index keeps them: no upper-case copy then.
+    if (Field *f = m_fieldIndex.value(name, nullptr))
+        return f;
     return m_fieldIndex.value(name.toUpper(), nullptr);
 }
 
@@ -506,13 +529,13 @@ void DataSet::readRows()
         return;
     }
     const QString text = m_tableName.isEmpty() ? m_sql : QStringLiteral("SELECT * FROM ") + m_tableName;
-    QStringList names;
-    const QString sql = positionalSql(text, names);
+    const Positional &statement = positional(text);
     QVariantList params;
-    for (const QString &n : std::as_const(names))
+    params.reserve(statement.names.size());
+    for (const QString &n : statement.names)
         params << m_params.value(n);
     std::vector<Row>().swap(m_rows);
-    const QList<Sql::Coluna> colunas = Sql::percorrer(database(), sql, params, [this](QVariantList &linha) {
+    const QList<Sql::Coluna> colunas = Sql::percorrer(database(), statement.sql, params, [this](QVariantList &linha) {
         Row r;
         r.id = m_nextId++;
         r.values = std::move(linha);
