@@ -446,11 +446,6 @@ void TTelaPrincipal::FormClose()
     };
     gravar([this] { painelClientes->GravarPreferencias(); });
     gravar([this] { painelClientes->GravarHistoricoBusca(); });
-    try {
-        FormPlacement1.save();
-    } catch (const ZuvError &e) {
-        qWarning("TelaPrincipal: %s", qPrintable(e.message()));
-    }
 
     if (dmZUV && dmZUV->conectado())
         dmZUV->FecharArquivos();

@@ -1,6 +1,8 @@
 #include "platform/placement.h"
 #include "ground/inifile.h"
+#include "ground/zuverror.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -8,11 +10,50 @@ namespace {
 const QString kChave = QStringLiteral("WindowState");
 const QString kMaximizada = QStringLiteral("Maximized");
 const QString kNormal = QStringLiteral("Normal");
+
+void gravar(const QWidget *window, const QString &iniBase, const QString &section)
+{
+    GravarIni(iniBase, section, kChave, FormPlacement::textoEstado(window->isMaximized()));
+}
+
+// Lives with the window (a child of it), so the state is written even when the
+// window is hidden while it is being destroyed.
+class VigiaFechamento : public QObject
+{
+public:
+    VigiaFechamento(QWidget *window, const QString &section, const QString &iniBase)
+        : QObject(window), m_window(window), m_section(section), m_iniBase(iniBase)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Minimising hides the window spontaneously: that is no close.
+        if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous()) {
+            // A convenience: a read-only zuv.ini must not keep a window open.
+            try {
+                gravar(m_window, m_iniBase, m_section);
+            } catch (const ZuvError &e) {
+                qWarning("%s: %s", qPrintable(m_section), qPrintable(e.message()));
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QString m_section;
+    QString m_iniBase;
+};
+
 } // namespace
 
 FormPlacement::FormPlacement(QWidget *window, const QString &section, const QString &iniBase)
     : m_window(window), m_section(section), m_iniBase(iniBase)
 {
+    if (window)
+        new VigiaFechamento(window, section, iniBase);
 }
 
 QString FormPlacement::textoEstado(bool maximizada)
@@ -27,14 +68,20 @@ bool FormPlacement::estadoMaximizado(const QString &texto)
 
 void FormPlacement::restore() const
 {
-    if (m_window && estadoMaximizado(LerIni(m_iniBase, m_section, kChave)))
-        m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (!m_window)
+        return;
+    const QString estado = LerIni(m_iniBase, m_section, kChave).trimmed();
+    const Qt::WindowStates atual = m_window->windowState() & ~Qt::WindowMinimized;
+    if (estadoMaximizado(estado))
+        m_window->setWindowState(atual | Qt::WindowMaximized);
+    else if (estado.compare(kNormal, Qt::CaseInsensitive) == 0)
+        m_window->setWindowState(atual & ~Qt::WindowMaximized);
 }
 
 void FormPlacement::save() const
 {
     if (m_window)
-        GravarIni(m_iniBase, m_section, kChave, textoEstado(m_window->isMaximized()));
+        gravar(m_window, m_iniBase, m_section);
 }
 
 void CentralizarNoPai(QWidget *dialogo)

@@ -5,7 +5,9 @@ class QWidget;
 
 // Keeps a window's state (normal or maximised) in a section of its own of a
 // settings file (zuv.ini unless told otherwise). Position and size are not kept:
-// the windows that use it size themselves.
+// the windows that use it size themselves. The state is written whenever the
+// window closes, whichever way (a button, Esc, the title bar, the program
+// ending): the store watches the window, so no window has to remember to save.
 class FormPlacement
 {
 public:
@@ -13,8 +15,8 @@ public:
 
     const QString &section() const { return m_section; }
 
-    // Maximises the window when the stored state says so; anything else, or no
-    // stored state, leaves it as it is.
+    // Puts the window in the stored state (maximised or normal); no stored
+    // state, or an unknown one, leaves it as it is.
     void restore() const;
     // Writes the window's present state; throws ZuvError when the file cannot
     // be written.

@@ -5,6 +5,7 @@
 #include "admin/auditoria/telalistaauditoria.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/export/exportdialog.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -273,29 +275,44 @@ private slots:
         QCOMPARE(LerIni("zuv", "Auditoria", "ConsultaFimAuditoria"), marcado ? QString("09/03/2025") : QString());
     }
 
+    // The window's widths are the least each column takes: a title or value
+    // that needs more widens it.
     void columnWidthsFollowWindowWidth()
     {
         TTelaListaAuditoria tela;
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QList<int> colunas{1, 2, 3, 6, 7};
         auto larguras = [&] {
             QList<int> w;
-            for (int c : {1, 2, 3, 6, 7})
+            for (int c : colunas)
                 w << tela.rdgLogins->columnWidth(c);
             return w;
         };
+        auto esperadas = [&](const QList<int> &minimas) {
+            QList<int> w;
+            for (int i = 0; i < colunas.size(); ++i) {
+                const int c = colunas[i];
+                const int precisa = std::max(tela.rdgLogins->horizontalHeader()->sectionSizeHint(c),
+                                             tela.rdgLogins->model()->rowCount()
+                                                 ? static_cast<QAbstractItemView *>(tela.rdgLogins)->sizeHintForColumn(c)
+                                                 : 0);
+                w << std::max(minimas[i], precisa);
+            }
+            return w;
+        };
         tela.resize(1100, 600);
-        QCOMPARE(larguras(), (QList<int>{145, 130, 100, 200, 100}));
+        QCOMPARE(larguras(), esperadas({145, 130, 100, 200, 100}));
         tela.resize(950, 600);   // between the two: left as they were
-        QCOMPARE(larguras(), (QList<int>{145, 130, 100, 200, 100}));
+        QCOMPARE(larguras(), esperadas({145, 130, 100, 200, 100}));
         tela.resize(850, 600);
-        QCOMPARE(larguras(), (QList<int>{123, 100, 75, 195, 90}));
+        QCOMPARE(larguras(), esperadas({123, 100, 75, 195, 90}));
         // A re-query keeps the widths.
         log(1, QDate(2025, 3, 1), "login");
         QTest::mouseClick(tela.cbPeriodo, Qt::LeftButton);
         QTest::mouseClick(tela.botaoFiltrar, Qt::LeftButton);
         QCOMPARE(m_dm->qryLogs->recordCount(), 1);
-        QCOMPARE(larguras(), (QList<int>{123, 100, 75, 195, 90}));
+        QCOMPARE(larguras(), esperadas({123, 100, 75, 195, 90}));
     }
 };
 

@@ -64,6 +64,7 @@
 #include "registers/funcionario/telafuncionario.h"
 #include "registers/listaclientes/telalistaclientes.h"
 #include "support/dmfixture.h"
+#include "support/telanotebook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,7 +82,7 @@
 namespace {
 
 // The free area of the laptop's screen.
-const QSize kTela(1366, 728);
+const QSize kTela = kTelaNotebook;
 // What a window manager adds around a window (Qt's own allowance when it
 // places a dialog): a title bar and borders.
 const int kBordaLateral = 10;
@@ -363,21 +364,8 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    // The offscreen screen as large as the laptop's free area.
     QTemporaryDir pasta;
-    const QString plataforma = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (plataforma.isEmpty() || plataforma == QLatin1String("offscreen")) {
-        const QString config = pasta.filePath(QStringLiteral("tela.json"));
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("{\"screens\": [{\"name\": \"notebook\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                                   "\"height\": %2, \"logicalDpi\": 96}]}")
-                        .arg(kTela.width())
-                        .arg(kTela.height())
-                        .toUtf8());
-        f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    }
+    UsarTelaNotebook(pasta);
     QApplication app(argc, argv);
     TestJanelasTela t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -311,6 +313,85 @@ private slots:
         ds->open();
         QCOMPARE(grid.columnWidth(0), 183);
         QCOMPARE(grid.columnWidth(1), 120);
+    }
+
+    // Columns fit their values from a bounded sample of rows, whatever the size
+    // of the set: the sizing asks the rows' styles of at most that many rows.
+    void sizingMeasuresABoundedSampleOfRows()
+    {
+        Sql::exec(db(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 400) DO BEGIN "
+                        "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || :i); i = i + 1; END END");
+        auto ds = customers();
+        QCOMPARE(ds->recordCount(), 400);
+        DataSource src("dsCadastro", ds.get());
+        QSet<int> medidas;
+        DbGrid grid;
+        grid.setCellStyler([&medidas](int row, int, DbCellStyle &) { medidas.insert(row); });
+        grid.setColumns({{"NOME"}, {"TELEFONE"}});
+        grid.setDataSource(&src);
+        QCOMPARE(grid.horizontalHeader()->resizeContentsPrecision(), DbGrid::kLinhasMedidas);
+        QVERIFY(!medidas.isEmpty());
+        QVERIFY2(medidas.size() <= DbGrid::kLinhasMedidas, qPrintable(QString::number(medidas.size())));
+        // A refresh that keeps the rows measures no more.
+        medidas.clear();
+        ds->refresh();
+        QCoreApplication::processEvents();
+        QVERIFY2(medidas.size() <= DbGrid::kLinhasMedidas, qPrintable(QString::number(medidas.size())));
+    }
+
+    // A column is at least as wide as its values need: a width set by code is
+    // the least it takes, values that arrive later widen it; a width the user
+    // drags is kept as it is.
+    void columnsShowTheirValuesWhole_data()
+    {
+        QTest::addColumn<int>("larguraCodigo");
+        QTest::addColumn<bool>("depois");   // the values come after the grid was sized
+        QTest::newRow("no width") << 0 << false;
+        QTest::newRow("a narrow width set by code") << 40 << false;
+        QTest::newRow("values posted later") << 0 << true;
+        QTest::newRow("values posted later, narrow width") << 40 << true;
+    }
+    void columnsShowTheirValuesWhole()
+    {
+        QFETCH(int, larguraCodigo);
+        QFETCH(bool, depois);
+        const QString telefone = "(21) 99999-9999";
+        addCustomer(1, "Ana");
+        if (!depois)
+            Sql::exec(db(), "UPDATE CADASTRO SET TELEFONE = ?", {telefone});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        DbGrid grid(&src, {DbGridColumn("NOME", "Nome").filling(), DbGridColumn("TELEFONE", "Tel", larguraCodigo)});
+        grid.resize(500, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (depois) {
+            // As the order window adds an item: the new row is measured empty, then posted.
+            ds->append();
+            ds->fieldByName("IDCADASTRO")->setValue(2);
+            ds->fieldByName("NOME")->setValue("Bia");
+            ds->fieldByName("TELEFONE")->setValue(telefone);
+            ds->post();
+        }
+        const int margens = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        const int precisa = grid.fontMetrics().horizontalAdvance(telefone) + margens;
+        QTRY_VERIFY2(grid.columnWidth(1) >= precisa,
+                     qPrintable(QString("%1 < %2").arg(grid.columnWidth(1)).arg(precisa)));
+        QVERIFY(grid.columnWidth(1) >= larguraCodigo);
+        // The filling column takes the rest.
+        QCOMPARE(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
+
+        // The user narrows it by dragging the header: kept, even when the set reopens.
+        QWidget *cabecalho = grid.horizontalHeader()->viewport();
+        const QPoint borda(grid.columnViewportPosition(1) + grid.columnWidth(1) - 1, 5);
+        QTest::mousePress(cabecalho, Qt::LeftButton, {}, borda);
+        grid.horizontalHeader()->resizeSection(1, 30);
+        QTest::mouseRelease(cabecalho, Qt::LeftButton, {}, borda - QPoint(precisa - 30, 0));
+        QCOMPARE(grid.columnWidth(1), 30);
+        ds->close();
+        ds->open();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.columnWidth(1), 30);
     }
 
     void editableGridWritesTheField()

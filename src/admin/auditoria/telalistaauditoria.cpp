@@ -3,30 +3,25 @@
 #include "core/data/dmzuv.h"
 #include "core/security/admincheck.h"
 #include "core/security/session.h"
-#include "ground/inifile.h"
 #include "ground/translation.h"
 #include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbdateedit.h"
-#include "platform/dbwidgets/dbgridmodel.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/export/exportdialog.h"
 #include "ground/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QToolButton>
 #include <QtDebug>
 
 namespace {
 
-const QString kSecaoJanela = QStringLiteral("TelaListaAuditoria");
-const QString kChaveEstado = QStringLiteral("WindowState");
 const QColor kCorLinhaImpar(255, 255, 221);
 
 void PintarData(DbDateEdit *d, bool ligada)
@@ -50,7 +45,8 @@ QList<QPair<QString, QString>> TTelaListaAuditoria::ColunasGrade()
             {QStringLiteral("IP da Máquina"), QStringLiteral("MAQUINA")}};
 }
 
-TTelaListaAuditoria::TTelaListaAuditoria(QWidget *parent) : QDialog(parent)
+TTelaListaAuditoria::TTelaListaAuditoria(QWidget *parent)
+    : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaListaAuditoria"))
 {
     montarTela();
     dsConsulta = new DataSource(QStringLiteral("dsConsulta"), dmZUV->qryLogs, this);
@@ -58,31 +54,21 @@ TTelaListaAuditoria::TTelaListaAuditoria(QWidget *parent) : QDialog(parent)
     QList<DbGridColumn> colunas;
     for (const auto &[titulo, campo] : ColunasGrade())
         colunas.append(DbGridColumn{campo, titulo});
-    m_modelo = new DbGridModel(this);
-    m_modelo->setColumns(colunas);
-    m_modelo->setDataSource(dsConsulta);
+    rdgLogins->setColumns(colunas);
+    rdgLogins->setDataSource(dsConsulta);
     // Odd record numbers (1, 3, ...) light yellow, the others white.
-    m_modelo->setCellStyler([](int row, int, DbCellStyle &style) {
+    rdgLogins->setCellStyler([](int row, int, DbCellStyle &style) {
         style.background = (row + 1) % 2 == 1 ? kCorLinhaImpar : QColor(Qt::white);
     });
-    rdgLogins->setModel(m_modelo);
     // Widths between the two sizes of FormResize: those of the wide window.
     const int larguras[] = {60, 145, 130, 100, 110, 80, 200, 100};
-    for (int c = 0; c < m_modelo->columnCount(); ++c)
+    for (int c = 0; c < rdgLogins->gridModel()->columnCount(); ++c)
         rdgLogins->setColumnWidth(c, larguras[c]);
 
     connect(dsConsulta, &DataSource::dataSetChanged, this, &TTelaListaAuditoria::dsConsultaDataChange);
     connect(dsConsulta, &DataSource::stateChanged, this, &TTelaListaAuditoria::dsConsultaDataChange);
     // The view as context: the data source outlives it while the window is destroyed.
-    connect(dsConsulta, &DataSource::scrolled, rdgLogins, [this] {
-        atualizarContador();
-        sincronizarSelecao();
-    });
-    connect(rdgLogins->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (atual.isValid() && atual.row() != m_modelo->currentRow())
-                    m_modelo->moveToRow(atual.row());
-            });
+    connect(dsConsulta, &DataSource::scrolled, rdgLogins, [this] { atualizarContador(); });
     connect(cbPeriodo, &QCheckBox::clicked, this, &TTelaListaAuditoria::cbPeriodoClick);
     connect(botaoFiltrar, &QPushButton::clicked, this, &TTelaListaAuditoria::botaoFiltrarClick);
     connect(botaoRefresh, &QPushButton::clicked, this, &TTelaListaAuditoria::botaoRefreshClick);
@@ -111,8 +97,7 @@ TTelaListaAuditoria::~TTelaListaAuditoria()
 
 void TTelaListaAuditoria::FormCreate()
 {
-    if (LerIni(QStringLiteral("zuv"), kSecaoJanela, kChaveEstado) == QLatin1String("Maximized"))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    FormPlacement1.restore();
 
     const QSqlDatabase db = dmZUV->zcFirebird();
     cbxUsuarios->addItems(UsuariosAuditoria(db));
@@ -183,7 +168,6 @@ void TTelaListaAuditoria::dsConsultaDataChange()
     for (QPushButton *b : {botaoExportar, botaoRefresh, bbApagar, bbImprimir})
         b->setEnabled(temLinhas);
     atualizarContador();
-    sincronizarSelecao();
 }
 
 void TTelaListaAuditoria::atualizarContador()
@@ -193,13 +177,6 @@ void TTelaListaAuditoria::atualizarContador()
         lbRegistros->setText(QStringLiteral("0"));
     else
         lbRegistros->setText(QStringLiteral("%1/%2").arg(ds->recNo()).arg(ds->recordCount()));
-}
-
-void TTelaListaAuditoria::sincronizarSelecao()
-{
-    const int linha = m_modelo->currentRow();
-    if (linha >= 0 && rdgLogins->currentIndex().row() != linha)
-        rdgLogins->setCurrentIndex(m_modelo->index(linha, 0));
 }
 
 void TTelaListaAuditoria::botaoRefreshClick()
@@ -283,8 +260,6 @@ void TTelaListaAuditoria::FormClose()
     try {
         if (cbPeriodo->isChecked())
             GravarPeriodoAuditoria(dataInicial->date(), dataFinal->date());
-        GravarIni(QStringLiteral("zuv"), kSecaoJanela, kChaveEstado,
-                  isMaximized() ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
     } catch (const ZuvError &e) {
         qWarning("Auditoria: %s", qPrintable(e.message()));
     }

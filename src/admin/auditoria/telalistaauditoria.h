@@ -1,18 +1,18 @@
 #pragma once
 
 #include "admin/auditoria/telalistaauditoria_consulta.h"
+#include "platform/placement.h"
 
 #include <QDialog>
 
 class DataSource;
 class DbDateEdit;
-class DbGridModel;
+class DbGrid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 class QToolButton;
 
 // The audit-log viewer: filters, the list of LOGS rows, export, and deletion of
@@ -45,7 +45,7 @@ public:
     DbDateEdit *dataInicial, *dataFinal;
     QRadioButton *rbASC, *rbDESC;
     QPushButton *botaoFiltrar, *botaoExportar, *botaoRefresh, *bbApagar, *bbImprimir, *botaoFechar;
-    QTableView *rdgLogins;
+    DbGrid *rdgLogins;
     QLabel *lbRegistros;
     QToolButton *navPrimeiro, *navAnterior, *navProximo, *navUltimo;
     DataSource *dsConsulta;
@@ -62,8 +62,7 @@ private:
     void FormClose();
     void montarTela();
     void atualizarContador();
-    void sincronizarSelecao();
 
-    DbGridModel *m_modelo = nullptr;
+    FormPlacement FormPlacement1;
     bool m_fechada = false;
 };

@@ -1,5 +1,6 @@
 #include "admin/auditoria/telalistaauditoria.h"
 #include "platform/dbwidgets/dbdateedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/nomear.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,12 +88,7 @@ void TTelaListaAuditoria::montarTela()
     raiz->addWidget(filtros);
 
     // The list.
-    rdgLogins = nomear(new QTableView(this), "rdgLogins");
-    rdgLogins->setSelectionBehavior(QAbstractItemView::SelectRows);
-    rdgLogins->setSelectionMode(QAbstractItemView::SingleSelection);
-    rdgLogins->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    rdgLogins->verticalHeader()->setVisible(false);
-    rdgLogins->verticalHeader()->setDefaultSectionSize(rdgLogins->fontMetrics().height() + 6);
+    rdgLogins = nomear(new DbGrid(this), "rdgLogins");
     raiz->addWidget(rdgLogins, 1);
 
     // Bottom bar.

@@ -62,10 +62,9 @@ TFrameTabelaCaixa::TFrameTabelaCaixa(DataSource *historicos, QWidget *parent)
     gradeHistorico->setColumns({DbGridColumn(QStringLiteral("HISTORICO"), QStringLiteral("Histórico"), 220),
                                 DbGridColumn(QStringLiteral("DEBITOCREDITO"), QStringLiteral("D/C"), 40),
                                 DbGridColumn(QStringLiteral("FAVORECIDO"), QStringLiteral("Favorecido"), 180),
-                                DbGridColumn(QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"), 150)});
+                                DbGridColumn(QStringLiteral("CATEGORIA"), QStringLiteral("Categoria"), 150).filling()});
     gradeHistorico->setReadOnly(false);
     gradeHistorico->setDataSource(historicos);
-    gradeHistorico->horizontalHeader()->setStretchLastSection(true);
     gradeHistorico->setItemDelegateForColumn(1, new ConfigListaEscolhaDelegate(DebitoCredito(), false, gradeHistorico));
     m_categorias = new ConfigListaEscolhaDelegate({}, true, gradeHistorico);
     gradeHistorico->setItemDelegateForColumn(3, m_categorias);

@@ -73,7 +73,6 @@ TFrameTabelasAuxiliares::TFrameTabelasAuxiliares(QWidget *parent)
     gradeRegistros = nomear(new DbGrid(this), "gradeRegistros");
     gradeRegistros->setReadOnly(false);
     gradeRegistros->setAlternatingRowColors(true);
-    gradeRegistros->horizontalHeader()->setStretchLastSection(true);
     if (dmAux)
         gradeRegistros->setDataSource(dmAux->dsSQL);
     gradeRegistros->installEventFilter(this);
@@ -117,7 +116,7 @@ bool TFrameTabelasAuxiliares::lbListaClick(int linha)
     const Tabela &t = Tabelas().at(linha);
     q->close();
     q->setSQL(t.sql);
-    gradeRegistros->setColumns({DbGridColumn(t.coluna, t.coluna)});
+    gradeRegistros->setColumns({DbGridColumn(t.coluna, t.coluna).filling()});
     q->setIndexFieldNames(t.coluna);
     q->open();
     m_carregada = linha;

@@ -43,9 +43,10 @@ std::function<bool(QWidget *, QPrinter &)> TTelaAgenda::EscolherImpressora = [](
     return dialogo.exec() == QDialog::Accepted;
 };
 
-TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent)
+TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaAgenda"))
 {
     montarTela();
+    FormPlacement1.restore();
     dsAgenda = new DataSource(QStringLiteral("dsAgenda"), dmZUV->qryCalendario, this);
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbAlterar, &QPushButton::clicked, this, &TTelaAgenda::bbAlterarClick);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/agenda/consultaagenda.h"
+#include "platform/placement.h"
 
 #include <QDialog>
 #include <functional>
@@ -75,6 +76,7 @@ private:
     void dsAgendaDataChange();
     void FormClose();
 
+    FormPlacement FormPlacement1;
     ConsultaAgenda::PeriodoAgenda m_periodo;
     std::optional<QString> m_entregador;
     QDate m_dia;

@@ -17,7 +17,8 @@ void TTelaAgenda::montarTela()
     setObjectName(QStringLiteral("TelaAgenda"));
     setWindowTitle(QStringLiteral("Agenda"));
     setWindowState(windowState() | Qt::WindowMaximized);
-    resize(1200, 760);
+    // Its normal size (when the user left it normal) fits a laptop's screen.
+    resize(1200, 680);
     auto *raiz = new QHBoxLayout(this);
 
     DBPlanner = new TDBPlanner(this);

@@ -358,8 +358,6 @@ void TTelaCaixa::FormClose()
     // Settings are a convenience: a read-only zuv.ini must not keep the window open.
     try {
         GravarPeriodoCaixa(dteInicio->date(), dteFim->date());
-        if (m_placement)
-            m_placement->save();
     } catch (const ZuvError &e) {
         qWarning("Caixa: %s", qPrintable(e.message()));
     }

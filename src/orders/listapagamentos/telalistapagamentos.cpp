@@ -41,7 +41,6 @@ std::function<void(QWidget *, int, int, int)> TTelaListaPagamentos::ReceberPagam
 
 namespace {
 const QString kSecao = QStringLiteral("ListaPagamentos");
-const QString kSecaoJanela = QStringLiteral("TelaListaPagamentos");
 // Hidden at design time; shown on wide windows.
 const int kTelefone = 9, kEmail = 10, kRecibo = 11;
 
@@ -61,7 +60,8 @@ QDate lerData(const QString &chave)
 QList<DbGridColumn> Colunas()
 {
     return {
-        {QStringLiteral("NOME"), QStringLiteral("Nome do Cliente"), 220}, {QStringLiteral("CELULAR"), QStringLiteral("Celular"), 100},
+        DbGridColumn(QStringLiteral("NOME"), QStringLiteral("Nome do Cliente"), 220).filling(),
+        {QStringLiteral("CELULAR"), QStringLiteral("Celular"), 100},
         {QStringLiteral("IDPEDIDO"), QStringLiteral("Pedido"), 60},       {QStringLiteral("NUMERODOCTO"), QStringLiteral("Parcela"), 60},
         {QStringLiteral("VALOR"), QStringLiteral("Valor"), 80},           {QStringLiteral("DATAVENCTO"), QStringLiteral("Dt.Vencto."), 80},
         {QStringLiteral("VALORPAGO"), QStringLiteral("Valor Pago"), 80},  {QStringLiteral("DATAPAGTO"), QStringLiteral("Dt.Pagto."), 80},
@@ -76,7 +76,8 @@ QString moeda(Money m)
 }
 } // namespace
 
-TTelaListaPagamentos::TTelaListaPagamentos(QWidget *parent) : QDialog(parent)
+TTelaListaPagamentos::TTelaListaPagamentos(QWidget *parent)
+    : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaListaPagamentos"))
 {
     montarTela();
     dsListagem = new DataSource(QStringLiteral("dsListagem"), dmZUV->qryPagto, this);
@@ -124,8 +125,7 @@ TTelaListaPagamentos::~TTelaListaPagamentos()
 
 void TTelaListaPagamentos::FormCreate()
 {
-    if (LerIni(QStringLiteral("zuv"), kSecaoJanela, QStringLiteral("WindowState")) == QLatin1String("Maximized"))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    FormPlacement1.restore();
     comboStatus->addItems(OpcoesStatus());
     cbxSelecao->addItems(OpcoesAtalho());
     cbxOrdem->addItems(OpcoesOrdem());
@@ -307,8 +307,6 @@ void TTelaListaPagamentos::FormClose()
         GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dteInicio->date()));
         GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaFim"), DataCurta(dteFim->date()));
     }
-    GravarIni(QStringLiteral("zuv"), kSecaoJanela, QStringLiteral("WindowState"),
-              isMaximized() ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
 }
 
 void TTelaListaPagamentos::done(int r)

@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/listapagamentos/consultapagamentos.h"
+#include "platform/placement.h"
 
 #include <QDialog>
 #include <functional>
@@ -62,5 +63,6 @@ private:
     void FormCreate();
     void FormClose();
     void atualizarContador();
+    FormPlacement FormPlacement1;
     bool m_fechado = false;
 };

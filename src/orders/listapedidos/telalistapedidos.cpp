@@ -51,7 +51,7 @@ QList<DbGridColumn> Colunas(ConsultaPedidos::Modo modo)
 {
     QList<DbGridColumn> c{
         {QStringLiteral("IDPEDIDO"), QStringLiteral("Nº"), 55},
-        {QStringLiteral("NOME"), QStringLiteral("Nome do Cliente"), 220},
+        DbGridColumn(QStringLiteral("NOME"), QStringLiteral("Nome do Cliente"), 220).filling(),
         {QStringLiteral("DATAENTREGA"), QStringLiteral("Dt.Entrega"), 80},
         {QStringLiteral("DATAPEDIDO"), QStringLiteral("Dt.Pedido"), 80},
         {QStringLiteral("TIPOPEDIDO"), QStringLiteral("Tipo Pedido"), 90},
@@ -125,9 +125,11 @@ QString moeda(Money m)
 }
 } // namespace
 
-TTelaListaPedidos::TTelaListaPedidos(QWidget *parent, Modo modo) : QDialog(parent), m_modo(modo)
+TTelaListaPedidos::TTelaListaPedidos(QWidget *parent, Modo modo)
+    : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaListaPedidos")), m_modo(modo)
 {
     montarTela();
+    FormPlacement1.restore();
     DataSet *lista = m_modo == Modo::Historico ? dmZUV->tbPedido : dmZUV->qryPedido;
     dsListagem = new DataSource(QStringLiteral("dsListagem"), lista, this);
     dsItens = new DataSource(QStringLiteral("dsQryItem"), dmZUV->qryItem, this);

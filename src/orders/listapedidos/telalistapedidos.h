@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/listapedidos/consultapedidos.h"
+#include "platform/placement.h"
 
 #include <QDialog>
 #include <functional>
@@ -89,6 +90,7 @@ private:
     void listar(const QString &ordem);
     void duploClique();
 
+    FormPlacement FormPlacement1;
     Modo m_modo;
     bool m_fechado = false;
     int m_escolhido = 0;

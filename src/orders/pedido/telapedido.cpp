@@ -319,7 +319,6 @@ void TTelaPedido::reject()
         return;
     if (dmZUV->tbBanco->active())
         dmZUV->tbBanco->close();
-    FieldDataLink::guarded([this] { FormPlacement1.save(); });
     QDialog::reject();
 }
 

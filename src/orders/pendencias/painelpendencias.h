@@ -9,6 +9,7 @@ class DbGrid;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 // The main window's right panel ("Agenda de Entregas"): the orders in production
@@ -30,6 +31,8 @@ public:
     static const QColor CorRecebido, CorAtrasado, CorNormal;
     // "hh:mm": the program's long time format.
     static QString HoraAtual();
+    // Today's date as the row colours see it (tests replace it).
+    static std::function<QDate()> Hoje;
 
     // Loads the unfiltered list (Atendimento / Atualizar Agenda).
     void AtualizarAgenda();
@@ -69,7 +72,11 @@ private:
     void atualizarBotoes();
     void marcarHora();
     void abrirSemFiltro();
+    void renovarHoje();
 
+    // Asked once per refresh and at midnight, not once per painted cell.
+    QDate m_hoje;
+    QTimer *m_meiaNoite;
     bool m_filtrado = false;
     std::function<void(int)> m_abrirPedido;
     std::function<void(const QString &)> m_receber;

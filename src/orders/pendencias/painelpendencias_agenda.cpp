@@ -11,11 +11,13 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 
 const QColor PainelPendencias::CorRecebido(230, 240, 230);
 const QColor PainelPendencias::CorAtrasado(255, 232, 232);
 const QColor PainelPendencias::CorNormal(Qt::white);
+std::function<QDate()> PainelPendencias::Hoje = [] { return QDate::currentDate(); };
 
 namespace {
 
@@ -62,17 +64,34 @@ QString PainelPendencias::HoraAtual()
 
 void PainelPendencias::ligarGrade()
 {
+    m_meiaNoite = new QTimer(this);
+    m_meiaNoite->setSingleShot(true);
+    connect(m_meiaNoite, &QTimer::timeout, this, [this] {
+        renovarHoje();
+        rdbgPendencias->viewport()->update();
+    });
+    renovarHoje();
     DbGridModel *modelo = rdbgPendencias->gridModel();
-    rdbgPendencias->setCellStyler([modelo](int row, int, DbCellStyle &s) {
+    rdbgPendencias->setCellStyler([this, modelo](int row, int, DbCellStyle &s) {
         s.background = CorDaLinha(modelo->valueAt(row, QStringLiteral("RECEBIDO")),
                                   modelo->valueAt(row, QStringLiteral("DATACOBRANCA")),
-                                  modelo->valueAt(row, QStringLiteral("DATAPAGTO")), QDate::currentDate());
+                                  modelo->valueAt(row, QStringLiteral("DATAPAGTO")), m_hoje);
     });
     if (!dmZUV)
         return;
     DataSource *ds = dmZUV->dsPedidosPendentes;
+    connect(ds, &DataSource::dataSetChanged, this, &PainelPendencias::renovarHoje);
     connect(ds, &DataSource::dataSetChanged, this, &PainelPendencias::atualizarContador);
     connect(ds, &DataSource::stateChanged, this, &PainelPendencias::atualizarContador);
+}
+
+void PainelPendencias::renovarHoje()
+{
+    m_hoje = Hoje();
+    // A little after midnight, so the clock is surely on the new day.
+    const QDateTime agora = QDateTime::currentDateTime();
+    const qint64 ate = agora.msecsTo(agora.date().addDays(1).startOfDay()) + 1000;
+    m_meiaNoite->start(int(std::min<qint64>(ate, 24 * 3600 * 1000 + 1000)));
 }
 
 void PainelPendencias::atualizarContador()

@@ -23,6 +23,13 @@ Money Preco(Money valorVenda, double area)
     return valorVenda.multiplied(area);
 }
 
+bool UnidadeMetroQuadrado(const QString &unidade)
+{
+    QString u = unidade.trimmed().toUpper();
+    u.replace(QChar(0x00B2), QLatin1Char('2'));
+    return u == QLatin1String("M2");
+}
+
 std::optional<int> LerLado(const QString &texto)
 {
     bool ok = false;

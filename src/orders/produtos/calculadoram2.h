@@ -32,6 +32,9 @@ Money Preco(Money valorVenda, double area);
 // A side as typed: whole centimetres; nullopt when empty or not a whole number.
 std::optional<int> LerLado(const QString &texto);
 
+// The sale unit is the square metre: "M2" or the lookup list's "M²", any case.
+bool UnidadeMetroQuadrado(const QString &unidade);
+
 // The number in the locale's general form ("1,2", "59,055").
 QString TextoGeral(double valor);
 

@@ -250,7 +250,7 @@ void TTelaListaProdutos::CalculadoraM21Click()
     campoValor->setText(Money::fromDouble(produto("VALORVENDA")->asFloat()).toString(2));
     CalculadoraM2::AlturaCm = 0;
     CalculadoraM2::LarguraCm = 0;
-    if (produto("UNIDADEVENDA")->asString() != QLatin1String("M2")
+    if (!CalculadoraM2::UnidadeMetroQuadrado(produto("UNIDADEVENDA")->asString())
         && !Prompt::question(QStringLiteral("A unidade utilizada não é Metro Quadrado (M2).\rDeseja continuar?")))
         return;
     {

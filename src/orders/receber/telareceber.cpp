@@ -520,7 +520,6 @@ void TTelaReceber::recarregar()
 void TTelaReceber::closeEvent(QCloseEvent *event)
 {
     gravarFormaPagamento();
-    FieldDataLink::guarded([this] { FormPlacement1.save(); });
     QDialog::closeEvent(event);
 }
 

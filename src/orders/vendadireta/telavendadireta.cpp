@@ -394,7 +394,6 @@ void TTelaVendaDireta::reject()
 {
     if (!m_fechamento.permite([this] { return FormCloseQuery(); }))
         return;
-    FieldDataLink::guarded([this] { FormPlacement1.save(); });
     TipoPedidoAtual = 0;
     QDialog::reject();
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-const int kLinhasMedidas = 50;
+// Characters a fitted column may take before its values are clipped; the
+// filling column, the one the grid is read by, may take more.
+const int kCaracteresColuna = 40;
+const int kCaracteresPreenchida = 60;
 
 // Check boxes in the middle of their cells, over the cell's usual background.
 class CheckCellDelegate : public QStyledItemDelegate
@@ -45,7 +48,7 @@ public:
 
 } // namespace
 
-DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DbGridModel(this))
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DbGridModel(this)), m_fitTimer(new QTimer(this))
 {
     setModel(m_model);
     setItemDelegate(new CheckCellDelegate(this));
@@ -57,19 +60,21 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DbGridModel(th
     // Fixed row heights keep large sets cheap: no per-row measuring.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // Columns fitted to their values measure the first rows only.
-    verticalHeader()->setResizeContentsPrecision(kLinhasMedidas);
+    // Column widths come from a sample of rows: the view reads the number from
+    // the header along the columns.
+    horizontalHeader()->setResizeContentsPrecision(kLinhasMedidas);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
 
+    // Changed values fit the columns again, once for a burst of changes.
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, &DbGrid::fitColumns);
     // Connected after setModel, so these run after the view has taken the new shape.
     connect(m_model, &DbGridModel::columnsReset, this, &DbGrid::applyColumns);
+    connect(m_model, &QAbstractItemModel::dataChanged, m_fitTimer, qOverload<>(&QTimer::start));
     connect(m_model, &DbGridModel::currentRowChanged, this, &DbGrid::followDataSet);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (m_applying)
-            return;
-        m_model->setColumnWidth(column, size);
-        fillFreeWidth();
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DbGrid::widthSet);
 }
 
 DbGrid::DbGrid(DataSource *source, const QList<DbGridColumn> &columns, QWidget *parent) : DbGrid(parent)
@@ -120,23 +125,81 @@ void DbGrid::setReadOnly(bool on)
 
 void DbGrid::applyColumns()
 {
+    m_fitTimer->stop();
     {
         QScopedValueRollback guard(m_applying, true);
-        // A fitted column is no wider than some forty characters.
-        const int maximo = fontMetrics().averageCharWidth() * 40;
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const DbGridColumn col = m_model->column(c);
             setColumnHidden(c, !col.visible);
-            if (col.width > 0) {
+            // A hidden column is measured when it is shown (see widthSet).
+            if (col.visible)
+                setColumnWidth(c, fittedWidth(c));
+            else if (col.width > 0)
                 setColumnWidth(c, col.width);
-            } else if (col.visible) {
-                resizeColumnToContents(c);
-                if (columnWidth(c) > maximo)
-                    setColumnWidth(c, maximo);
-            }
         }
     }
     fillFreeWidth();
+}
+
+void DbGrid::fitColumns()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            fitColumn(c);
+    fillFreeWidth();
+}
+
+void DbGrid::fitColumn(int column)
+{
+    QScopedValueRollback guard(m_applying, true);
+    setColumnWidth(column, fittedWidth(column));
+}
+
+int DbGrid::fittedWidth(int column) const
+{
+    const DbGridColumn col = m_model->column(column);
+    // The filling column is the one clipped when room is short: a width given
+    // to it is all it claims before the others.
+    if (col.width > 0 && (col.userWidth || col.fill))
+        return col.width;
+    const int maximo = fontMetrics().averageCharWidth() * (col.fill ? kCaracteresPreenchida : kCaracteresColuna);
+    const int titulo = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(column);
+    const int valores = m_model->rowCount() > 0 ? sizeHintForColumn(column) : 0;
+    return std::max(col.width, std::min(std::max(titulo, valores), maximo));
+}
+
+void DbGrid::widthSet(int column, int oldSize, int size)
+{
+    if (m_applying)
+        return;
+    if (m_userSizing) {
+        m_model->setColumnWidth(column, size, true);
+    } else {
+        // Set by code: the least the column takes (a hidden column shown again
+        // sets none).
+        if (oldSize > 0)
+            m_model->setColumnWidth(column, size);
+        fitColumn(column);
+    }
+    fillFreeWidth();
+}
+
+bool DbGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_userSizing = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_userSizing = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DbGrid::resizeEvent(QResizeEvent *event)
@@ -158,15 +221,8 @@ void DbGrid::fillFreeWidth()
     }
     if (alvo < 0)
         return;
-    // Its own width; without one, what its values ask (up to some sixty
-    // characters): the column the grid is read by is the last one clipped.
-    const DbGridColumn col = m_model->column(alvo);
-    const int propria = col.width > 0
-                            ? col.width
-                            : std::min(std::max(horizontalHeader()->sectionSizeHint(alvo), sizeHintForColumn(alvo)),
-                                       fontMetrics().averageCharWidth() * 60);
     QScopedValueRollback guard(m_applying, true);
-    setColumnWidth(alvo, std::max(propria, viewport()->width() - outras));
+    setColumnWidth(alvo, std::max(fittedWidth(alvo), viewport()->width() - outras));
 }
 
 void DbGrid::followDataSet(int row)

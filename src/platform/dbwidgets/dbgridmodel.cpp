@@ -54,15 +54,18 @@ int DbGridModel::fieldIndex(int column) const
     return column >= 0 && column < int(m_columns.size()) ? m_columns[column].fieldIndex : -1;
 }
 
-void DbGridModel::setColumnWidth(int column, int width)
+void DbGridModel::setColumnWidth(int column, int width, bool user)
 {
     if (column < 0 || column >= int(m_columns.size()))
         return;
     m_columns[column].def.width = width;
-    if (!m_chosen.isEmpty())
+    m_columns[column].def.userWidth = user;
+    if (!m_chosen.isEmpty()) {
         m_chosen[column].width = width;
-    else
+        m_chosen[column].userWidth = user;
+    } else {
         m_autoDefs[m_columns[column].def.fieldName.toUpper()] = m_columns[column].def;
+    }
 }
 
 void DbGridModel::setCellStyler(DbCellStyler styler)

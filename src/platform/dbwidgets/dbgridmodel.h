@@ -23,7 +23,9 @@ struct DbGridColumn
 
     QString fieldName;
     QString title;              // empty: the field's display label
-    int width = 0;              // pixels; 0: as wide as its title and values
+    int width = 0;              // pixels, the least it takes (wider when its title
+                                // or values need it); 0: as wide as they need
+    bool userWidth = false;     // width is the user's own (dragged): kept exactly
     bool checkBox = false;      // a yes/no field ("True" or a boolean) drawn as a check box
     bool fill = false;          // see filling()
     Qt::Alignment alignment = {};   // none: numbers right, the rest left
@@ -63,7 +65,9 @@ public:
     // The columns as shown (resolved against the open data set).
     DbGridColumn column(int column) const;
     int fieldIndex(int column) const;   // -1 when the field is missing
-    void setColumnWidth(int column, int width);
+    // Kept for the next time the columns are resolved; `user` marks a width the
+    // user chose (kept exactly).
+    void setColumnWidth(int column, int width, bool user = false);
 
     void setCellStyler(DbCellStyler styler);
     // Editable cells write the field (moving to the row and starting an edit).

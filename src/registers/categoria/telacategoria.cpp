@@ -34,11 +34,10 @@ void TTelaCategoria::montarTela()
     setObjectName(QStringLiteral("TelaCategoria"));
     setWindowTitle(QStringLiteral("Categorias"));
     auto *raiz = new QVBoxLayout(this);
-    dgradeRegistros = new DbGrid(dsCategoria, {DbGridColumn(QStringLiteral("CATEGORIA"), QString(), 250)}, this);
+    dgradeRegistros = new DbGrid(dsCategoria, {DbGridColumn(QStringLiteral("CATEGORIA"), QString(), 250).filling()}, this);
     dgradeRegistros->setObjectName(QStringLiteral("dgradeRegistros"));
     dgradeRegistros->setReadOnly(false);
     dgradeRegistros->horizontalHeader()->hide();
-    dgradeRegistros->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(dgradeRegistros, 1);
 
     auto *baixo = new QHBoxLayout;

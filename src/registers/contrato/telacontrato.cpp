@@ -77,7 +77,6 @@ void TTelaContrato::FormClose()
     p.semTestemunhas = cbTestemunha->isChecked();
     try {
         GravarPreferenciasContrato(p);
-        FormPlacement1.save();
     } catch (const std::exception &) {
         Prompt::error(QStringLiteral("Erro na gravação do arquivo!"));
     }

@@ -8,7 +8,6 @@
 #include "core/util/sharedparams.h"
 #include "core/ui/navegacao.h"
 #include "core/ui/telaselecionatabela.h"
-#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -211,11 +210,6 @@ void TTelaEstoque::FormClose()
                 ds->cancel();
             ds->close();
         }
-    try {
-        FormPlacement1.save();
-    } catch (const ZuvError &e) {
-        qWarning("Estoque: %s", qPrintable(e.message()));
-    }
 }
 
 void TTelaEstoque::showEvent(QShowEvent *event)

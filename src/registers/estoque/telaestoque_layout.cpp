@@ -68,7 +68,8 @@ void TTelaEstoque::montarTela()
 {
     setObjectName(QStringLiteral("TelaEstoque"));
     setWindowTitle(QStringLiteral("Controle de Estoque"));
-    resize(900, 640);
+    // Wide enough for a raw material's name and its quantity side by side.
+    resize(1060, 640);
     auto *raiz = new QVBoxLayout(this);
 
     // Search panel.

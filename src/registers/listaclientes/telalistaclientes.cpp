@@ -31,7 +31,7 @@ const QString kIni = QStringLiteral("zuv");
 QList<DbGridColumn> Colunas()
 {
     QList<DbGridColumn> c{
-        {QStringLiteral("NOME"), QStringLiteral("Nome"), 255},
+        DbGridColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 255).filling(),
         {QStringLiteral("CELULAR"), QStringLiteral("Celular"), 100},
         {QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 100},
         {QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 140},
@@ -55,9 +55,11 @@ const QStringList kExportados{QStringLiteral("CODIGO"),          QStringLiteral(
                               QStringLiteral("TIPOPESSOA"),      QStringLiteral("OBSERVACOES"), QStringLiteral("GID")};
 } // namespace
 
-TTelaListaClientes::TTelaListaClientes(QWidget *parent, bool seletor) : QDialog(parent), m_seletor(seletor)
+TTelaListaClientes::TTelaListaClientes(QWidget *parent, bool seletor)
+    : QDialog(parent), FormPlacement1(this, QStringLiteral("TelaListaClientes")), m_seletor(seletor)
 {
     montarTela();
+    FormPlacement1.restore();
     dsListagem = new DataSource(QStringLiteral("dsListagem"), dmZUV->qryCadastro, this);
     rdgClientes->setColumns(Colunas());
     rdgClientes->setDataSource(dsListagem);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/placement.h"
 #include "printing/relatorios/relatoriovendas.h"
 
 #include <QDialog>
@@ -78,6 +79,7 @@ private:
     void habilitar(bool on);
     void FormClose();
 
+    FormPlacement FormPlacement1;
     bool m_seletor = false;
     bool m_fechado = false;
     bool m_mostrada = false;

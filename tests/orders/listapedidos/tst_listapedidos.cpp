@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -387,7 +388,7 @@ private slots:
         // As the order window's order count opens it.
         tela.PrepararHistoricoDoPedido();
         QVERIFY(!tela.bbAbrir->isVisibleTo(&tela));
-        QCOMPARE(tela.rdbgPedidos->columnWidth(7), 85);
+        QVERIFY(tela.rdbgPedidos->columnWidth(7) >= std::max(85, tela.rdbgPedidos->horizontalHeader()->sectionSizeHint(7)));
         QCOMPARE(tela.lbValorTotal->text(), QString("R$ 150,10"));
     }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -153,6 +154,42 @@ private slots:
         for (const auto &[id, cor] : cores)
             for (int c : {0, 6, 12})
                 QCOMPARE(m->index(linha(p.rdbgPendencias, id), c).data(Qt::BackgroundRole).value<QColor>(), cor);
+    }
+
+    // Painting asks nothing of the clock: the day is asked when the list is
+    // refreshed, and the colours follow the day of the last refresh.
+    void todaysDateAskedPerRefreshNotPerCell()
+    {
+        int perguntas = 0;
+        QDate dia = hoje;
+        const auto volta = qScopeGuard([relogio = PainelPendencias::Hoje] { PainelPendencias::Hoje = relogio; });
+        PainelPendencias::Hoje = [&] {
+            ++perguntas;
+            return dia;
+        };
+        {
+            PainelPendencias p;
+            p.resize(1000, 500);
+            p.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&p));
+            p.AtualizarAgenda();
+            QCoreApplication::processEvents();
+            const int aoCarregar = perguntas;
+            QVERIFY2(aoCarregar <= 4, qPrintable(QString::number(aoCarregar)));
+            for (int i = 0; i < 3; ++i)
+                p.rdbgPendencias->viewport()->grab();
+            QCOMPARE(perguntas, aoCarregar);
+
+            const auto cor = [&p](int id) {
+                return p.rdbgPendencias->model()->index(linha(p.rdbgPendencias, id), 6).data(Qt::BackgroundRole).value<QColor>();
+            };
+            QCOMPARE(cor(3), PainelPendencias::CorNormal);   // billed today
+            dia = hoje.addDays(1);
+            QCOMPARE(cor(3), PainelPendencias::CorNormal);
+            p.botaoAtualizarClick();
+            QVERIFY(perguntas - aoCarregar <= 2);
+            QCOMPARE(cor(3), PainelPendencias::CorAtrasado);
+        }
     }
 
     void filterOnOneDate()

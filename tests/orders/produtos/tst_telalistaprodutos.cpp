@@ -178,23 +178,33 @@ private slots:
         t.close();
     }
 
-    // Square metres: a non-M2 product asks first; the confirmed area becomes the
-    // quantity and the size goes into the finish; cancelling changes nothing.
+    // Square metres: a product sold by another unit asks first; the lookup list's
+    // "M²" and "M2" (any case) go straight to the calculator; the confirmed area
+    // becomes the quantity and the size goes into the finish; cancelling changes nothing.
     void metroQuadrado_data()
     {
+        QTest::addColumn<QString>("unidade");
         QTest::addColumn<bool>("confirmar");
         QTest::addColumn<double>("quantidade");
         QTest::addColumn<QString>("acabamento");
-        QTest::newRow("confirmed") << true << 1.2 << "Laminado - 150cm-80cm";
-        QTest::newRow("cancelled") << false << 1.0 << "Laminado";
+        QTest::newRow("UN, confirmed") << "UN" << true << 1.2 << "Laminado - 150cm-80cm";
+        QTest::newRow("UN, cancelled") << "UN" << false << 1.0 << "Laminado";
+        QTest::newRow("M² of the lookup list") << "M²" << true << 1.2 << "Laminado - 150cm-80cm";
+        QTest::newRow("M2") << "M2" << true << 1.2 << "Laminado - 150cm-80cm";
+        QTest::newRow("m²") << "m²" << true << 1.2 << "Laminado - 150cm-80cm";
+        QTest::newRow("m2, cancelled") << "m2" << false << 1.0 << "Laminado";
     }
     void metroQuadrado()
     {
+        QFETCH(QString, unidade);
         QFETCH(bool, confirmar);
         QFETCH(double, quantidade);
         QFETCH(QString, acabamento);
         pedidoNovo();
-        novoProduto("20", false, 1, 0, 10);
+        const int id = novoProduto("20", false, 1, 0, 10);
+        Sql::exec(db(), "UPDATE ESTOQUE SET UNIDADEVENDA = ? WHERE IDESTOQUE = ?", {unidade, id});
+        dm().tbEstoque->refresh();
+        const bool pergunta = unidade == QLatin1String("UN");
         TTelaListaProdutos t;
         t.show();
         t.activateWindow();
@@ -213,7 +223,8 @@ private slots:
         };
         env->prompt.answers = {Prompt::Yes};
         QTest::keyClick(&t, Qt::Key_F2);
-        QCOMPARE(env->prompt.texts(), QStringList{"A unidade utilizada não é Metro Quadrado (M2).\rDeseja continuar?"});
+        QCOMPARE(env->prompt.texts(),
+                 pergunta ? QStringList{"A unidade utilizada não é Metro Quadrado (M2).\rDeseja continuar?"} : QStringList{});
         QCOMPARE(script.shown, 1);
         QCOMPARE(valor, QString("R$ 12,00"));
         QCOMPARE(t.campoCodigo->text(), QString("20"));
@@ -222,9 +233,11 @@ private slots:
         QCOMPARE(t.ceAcabamento->text(), acabamento);
 
         // Answering No to the unit question opens no calculator.
-        env->prompt.answers = {Prompt::No};
-        QTest::keyClick(&t, Qt::Key_F2);
-        QCOMPARE(script.shown, 1);
+        if (pergunta) {
+            env->prompt.answers = {Prompt::No};
+            QTest::keyClick(&t, Qt::Key_F2);
+            QCOMPARE(script.shown, 1);
+        }
         env->prompt.answers = {Prompt::Yes};
         t.close();
     }
