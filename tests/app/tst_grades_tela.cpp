@@ -27,6 +27,7 @@
 #include "registers/fornecedor/telafornecedor.h"
 #include "registers/funcionario/telafuncionario.h"
 #include "registers/listaclientes/telalistaclientes.h"
+#include "support/ambientejanelas.h"
 #include "support/dmfixture.h"
 #include "support/telanotebook.h"
 
@@ -106,14 +107,9 @@ QStringList cortadas(const QTableView *v)
 Q_DECLARE_METATYPE(Fabrica)
 Q_DECLARE_METATYPE(Preparo)
 
-class TestGradesTela : public QObject
+class TestGradesTela : public QObject, AmbienteJanelas
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> env;
-    std::unique_ptr<TdmAux> aux;
-    std::unique_ptr<TTelaPrincipal> principal;
-    TdmZUV &dm() { return env->dm; }
-    void sql(const QString &texto, const QVariantList &valores = {}) { Sql::exec(env->db, texto, valores); }
 
     void preencher()
     {
@@ -175,43 +171,18 @@ class TestGradesTela : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<Ambiente>();
-        dmZUV = &env->dm;
-        const QString semente = QFINDTESTDATA("../../data/auxiliar.sql");
-        QVERIFY(!semente.isEmpty());
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ProgramFolder() + QStringLiteral("auxiliar.db"),
-                                             QStringLiteral(".read '%1'").arg(semente)});
-        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
-        aux = std::make_unique<TdmAux>();
-        aux->DataModuleCreate();
-        dmAux = aux.get();
-        sql("UPDATE CONFIG SET USARSENHAS = 'False', SOLICITARBACKUP = 'False', ATUALIZARAGENDA = 'True'");
+        criar(QStringLiteral("USARSENHAS = 'False', SOLICITARBACKUP = 'False', ATUALIZARAGENDA = 'True'"));
+        if (QTest::currentTestFailed())
+            return;
         preencher();
-        principal = std::make_unique<TTelaPrincipal>();
-        principal->show();
-        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+        mostrarPrincipal();
     }
     void cleanupTestCase()
     {
-        principal.reset();
-        dmAux = nullptr;
-        aux.reset();
-        dmZUV = nullptr;
-        env.reset();
-        LimparSessao();
+        encerrar();
     }
-    void init()
-    {
-        env->prompt.answers.clear();
-        RestaurarParametrosCompartilhados();
-    }
-    void cleanup()
-    {
-        for (DataSet *ds : dm().dataSets())
-            if (ds->isEditing())
-                ds->cancel();
-    }
+    void init() { antesDeCada(); }
+    void cleanup() { depoisDeCada(); }
 
     void grades_data()
     {

@@ -20,6 +20,7 @@
 #include "registers/contrato/telacontrato.h"
 #include "registers/estoque/telaestoque.h"
 #include "registers/listaclientes/telalistaclientes.h"
+#include "support/ambientejanelas.h"
 #include "support/dmfixture.h"
 
 #include <QApplication>
@@ -65,14 +66,9 @@ QString Estado(const QString &secao)
 
 } // namespace
 
-class TestPosicaoJanelas : public QObject
+class TestPosicaoJanelas : public QObject, AmbienteJanelas
 {
     Q_OBJECT
-    std::unique_ptr<Ambiente> env;
-    std::unique_ptr<TdmAux> aux;
-    std::unique_ptr<TTelaPrincipal> principal;
-    TdmZUV &dm() { return env->dm; }
-    void sql(const QString &texto, const QVariantList &valores = {}) { Sql::exec(env->db, texto, valores); }
 
     // Closes the window as the row says; false when it stays open.
     static bool fechar(QDialog *janela, const QString &como, const char *botao)
@@ -114,18 +110,9 @@ class TestPosicaoJanelas : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<Ambiente>();
-        dmZUV = &env->dm;
-        const QString semente = QFINDTESTDATA("../../data/auxiliar.sql");
-        QVERIFY(!semente.isEmpty());
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), ProgramFolder() + QStringLiteral("auxiliar.db"),
-                                             QStringLiteral(".read '%1'").arg(semente)});
-        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
-        aux = std::make_unique<TdmAux>();
-        aux->DataModuleCreate();
-        dmAux = aux.get();
-        sql("UPDATE CONFIG SET USARSENHAS = 'False', SOLICITARBACKUP = 'False'");
+        criar(QStringLiteral("USARSENHAS = 'False', SOLICITARBACKUP = 'False'"));
+        if (QTest::currentTestFailed())
+            return;
         sql("INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Ana Souza')");
         sql("INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, STATUS, VALORPEDIDO, "
             "VALORTOTAL, RECEBIDO) VALUES (1, 1, 'NORMAL', CURRENT_DATE, CURRENT_DATE, 'Processando', 10, 10, 'False')");
@@ -139,30 +126,14 @@ private slots:
         for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto})
             if (!ds->active())
                 ds->open();
-        principal = std::make_unique<TTelaPrincipal>();
-        principal->show();
-        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+        mostrarPrincipal();
     }
     void cleanupTestCase()
     {
-        principal.reset();
-        dmAux = nullptr;
-        aux.reset();
-        dmZUV = nullptr;
-        env.reset();
-        LimparSessao();
+        encerrar();
     }
-    void init()
-    {
-        env->prompt.answers.clear();
-        RestaurarParametrosCompartilhados();
-    }
-    void cleanup()
-    {
-        for (DataSet *ds : dm().dataSets())
-            if (ds->isEditing())
-                ds->cancel();
-    }
+    void init() { antesDeCada(); }
+    void cleanup() { depoisDeCada(); }
 
     void fecharGuardaOEstado_data()
     {
