@@ -158,14 +158,7 @@ class TestGradesTela : public QObject, AmbienteJanelas
         for (DataSet *ds : dm().dataSets())
             if (ds->active())
                 ds->refresh();
-        DataSet *c = dm().tbCadastro;
-        c->close();
-        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
-        c->setParam(QStringLiteral("IDCADASTRO"), 1);
-        c->open();
-        for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto, dm().tbFuncionario, dm().tbFolhaPagto})
-            if (!ds->active())
-                ds->open();
+        abrirCliente(1, {dm().tbPedido, dm().tbItem, dm().tbPagto, dm().tbFuncionario, dm().tbFolhaPagto});
     }
 
 private slots:

@@ -143,16 +143,8 @@ class TestJanelasTela : public QObject, AmbienteJanelas
         for (DataSet *ds : dm().dataSets())
             if (ds->active())
                 ds->refresh();
-        // The customer's record open, as the main window's search leaves it.
-        DataSet *c = dm().tbCadastro;
-        c->close();
-        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
-        c->setParam(QStringLiteral("IDCADASTRO"), 1);
-        c->open();
-        QVERIFY(!c->isEmpty());
-        for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto})
-            if (!ds->active())
-                ds->open();
+        abrirCliente(1, {dm().tbPedido, dm().tbItem, dm().tbPagto});
+        QVERIFY(!dm().tbCadastro->isEmpty());
     }
 
     // Opens the window as the program does and checks that it fits.

@@ -118,14 +118,7 @@ private slots:
             "VALORTOTAL, RECEBIDO) VALUES (1, 1, 'NORMAL', CURRENT_DATE, CURRENT_DATE, 'Processando', 10, 10, 'False')");
         sql("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO) "
             "VALUES (1, 1, '1', 'Cartão de visita', 1, 10)");
-        DataSet *c = dm().tbCadastro;
-        c->close();
-        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
-        c->setParam(QStringLiteral("IDCADASTRO"), 1);
-        c->open();
-        for (DataSet *ds : {dm().tbPedido, dm().tbItem, dm().tbPagto})
-            if (!ds->active())
-                ds->open();
+        abrirCliente(1, {dm().tbPedido, dm().tbItem, dm().tbPagto});
         mostrarPrincipal();
     }
     void cleanupTestCase()

@@ -13,6 +13,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <initializer_list>
 #include <memory>
 
 struct AmbienteJanelas
@@ -39,6 +40,19 @@ struct AmbienteJanelas
         aux->DataModuleCreate();
         dmAux = aux.get();
         sql(QStringLiteral("UPDATE CONFIG SET ") + config);
+    }
+    // The customer's record open, as the main window's search leaves it, with the
+    // data sets that follow it.
+    void abrirCliente(int id, std::initializer_list<DataSet *> seguem)
+    {
+        DataSet *c = dm().tbCadastro;
+        c->close();
+        c->setSQL(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO"));
+        c->setParam(QStringLiteral("IDCADASTRO"), id);
+        c->open();
+        for (DataSet *ds : seguem)
+            if (!ds->active())
+                ds->open();
     }
     void mostrarPrincipal()
     {
