@@ -808,13 +808,15 @@ private slots:
         QTest::addColumn<QString>("mudanca");
         QTest::addColumn<int>("linhas");
         QTest::addColumn<qlonglong>("soma");
+        QTest::addColumn<bool>("depois");
         const qlonglong base = 300 * 301 / 2;
         // The keys' index is walked as the list is read: it sees what was committed.
-        QTest::newRow("by key, one added") << "IDCADASTRO" << "insert" << 301 << base + 1000;
-        QTest::newRow("by key, one deleted") << "IDCADASTRO" << "delete" << 299 << base - 250;
-        // Sorted once at opening: the keys are those of that moment.
-        QTest::newRow("sorted, one added") << "NOME DESC" << "insert" << 300 << base + 1000;
-        QTest::newRow("sorted, one deleted") << "NOME DESC" << "delete" << 300 << base - 250;
+        QTest::newRow("by key, one added") << "IDCADASTRO" << "insert" << 301 << base + 1000 << true;
+        QTest::newRow("by key, one deleted") << "IDCADASTRO" << "delete" << 299 << base - 250 << true;
+        // Sorted once at opening: the keys, the count and the sum are those of that
+        // moment (a row deleted since shows its number only).
+        QTest::newRow("sorted, one added") << "NOME DESC" << "insert" << 300 << base << false;
+        QTest::newRow("sorted, one deleted") << "NOME DESC" << "delete" << 300 << base << false;
     }
     void onDemandCountLaterOtherWorkstation()
     {
@@ -822,16 +824,19 @@ private slots:
         QFETCH(QString, mudanca);
         QFETCH(int, linhas);
         QFETCH(qlonglong, soma);
+        QFETCH(bool, depois);
         addCustomers(300);
         DataSet lista("qryCadastro");
         lista.setConnectionName(m_conn);
         OnDemandQuery q = customersByName();
         q.orderBy = ordem;
-        q.totals << "SUM(IDCADASTRO)";
+        // A total of more than one call, as the order list's.
+        q.totals << "SUM(IDCADASTRO)" << "CAST(COALESCE(SUM(CAST(IDCADASTRO AS NUMERIC(18, 4))), 0) * 2 AS BIGINT)";
         q.countLater = true;
         lista.setOnDemand(q);
         lista.open();
-        QVERIFY(lista.countPending());
+        // A sorted list was read whole to give its first keys: counted with them.
+        QCOMPARE(lista.countPending(), depois);
         QSqlDatabase outra = m_db->connection("other");
         // Past the first page in either order.
         const QString nome = Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = 250").toString();
@@ -841,11 +846,10 @@ private slots:
             Sql::exec(outra, "DELETE FROM CADASTRO WHERE IDCADASTRO = 250");
         lista.countRows();
         QCOMPARE(lista.total(0).toLongLong(), soma);
+        QCOMPARE(lista.total(1).toLongLong(), 2 * soma);
         // Every key read; rows of no key go once nothing reads the list.
         lista.last();
         QCoreApplication::processEvents();
-        QEXPECT_FAIL("sorted, one added", "the row counted past a sorted cursor's keys is not dropped yet", Abort);
-        QEXPECT_FAIL("sorted, one deleted", "a sorted cursor here gave the keys as of the count, not of its opening", Abort);
         QCOMPARE(lista.recordCount(), linhas);
         QSet<int> lidas;
         int comValores = 0;

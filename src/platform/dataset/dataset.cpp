@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/datasource.h"
 #include "ground/avisobanco.h"
+#include "ground/fbclient.h"
 #include "ground/sql.h"
 #include "ground/memoria.h"
 #include "ground/zuverror.h"
@@ -602,6 +603,43 @@ QHash<QString, QString> columnExpressions(const QString &columns)
 
 } // namespace
 
+// The engine sorts what the statement keeps (no index gives its order): every
+// row is read before the first is given.
+static bool sortsEveryRow(const QSqlDatabase &db, const QString &sql)
+{
+    if (!Fb::ehFirebird(db))
+        return false;
+    // Plans of sub-queries come first; the statement's own is the last.
+    const QStringList plans = Fb::plano(db, sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return !plans.isEmpty() && plans.last().trimmed().startsWith(QLatin1String("PLAN SORT"));
+}
+
+// A total of the whole list read as a window on each row of its keys: every
+// aggregate call of it ("SUM(x)") gets "OVER ()".
+static QString overWholeList(const QString &total)
+{
+    static const QRegularExpression call(QStringLiteral("\\b(?:SUM|COUNT|AVG|MIN|MAX)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatch m = call.match(total); m.hasMatch(); m = call.match(total, done)) {
+        qsizetype end = m.capturedEnd();
+        bool quoted = false;
+        for (int depth = 1; end < total.size() && depth > 0; ++end) {
+            const QChar c = total[end];
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(')'))
+                --depth;
+        }
+        out += total.mid(done, end - done) + QStringLiteral(" OVER ()");
+        done = end;
+    }
+    return out + total.mid(done);
+}
+
 // A statement of the list in the list's order.
 static QString inOrder(const QString &sql, const QString &orderBy)
 {
@@ -680,10 +718,16 @@ void DataSet::readKeys()
     m_countPending = false;
     m_keysExhausted = false;
     m_totals.clear();
-    if (m_demand.countLater) {
+    if (m_demand.countLater && !m_demand.countWithKeys) {
         const QString keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), m_demand.orderBy));
-        readFirstKeys(keySql, params);
-        return;
+        // Keys the engine sorts are all read before the first comes, as of that
+        // moment: such a list is counted with its keys from now on, so a later
+        // count never sees rows the keys do not (or misses rows they give).
+        if (!sortsEveryRow(database(), keySql)) {
+            readFirstKeys(keySql, params);
+            return;
+        }
+        m_demand.countWithKeys = true;
     }
     if (m_demand.countWithKeys) {
         readKeysWithCount(from);
@@ -720,7 +764,7 @@ void DataSet::readKeysWithCount(const QString &from)
 {
     QStringList select{m_demand.key, QStringLiteral("COUNT(*) OVER ()")};
     for (const QString &t : std::as_const(m_demand.totals))
-        select << t + QStringLiteral(" OVER ()");
+        select << overWholeList(t);
     QStringList names;
     m_keySql = positionalSql(inOrder(demandSql(select.join(QStringLiteral(", ")), from, QString()), m_demand.orderBy), names);
     m_keyParams.clear();
@@ -920,7 +964,8 @@ void DataSet::readKeysFromCursor(Bookmark id)
         });
         // A list counted after its first keys takes the keys past the count too:
         // rows added at another workstation before it was counted.
-        if (more && m_nextKeyRow > m_lastKeyRow && m_demand.countLater && !m_countPending && m_nextId == m_nextKeyRow) {
+        if (more && m_nextKeyRow > m_lastKeyRow && m_demand.countLater && !m_demand.countWithKeys
+            && !m_countPending && m_nextId == m_nextKeyRow) {
             while (more)
                 more = m_keyCursor->ler(int(kKeyChunk), [this](QVariantList &linha) {
                     Row r;

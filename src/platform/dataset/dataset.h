@@ -40,11 +40,13 @@ struct OnDemandQuery
     QStringList totals;   // aggregates of the whole list read with its count ("SUM(p.VALORTOTAL)")
     // The count and the totals are read after the first rows (countRows()), so a
     // long list shows its first rows without waiting for a pass over every row.
+    // Keys the engine sorts (no index gives the order) are all read before the
+    // first comes: such a list is counted with its keys (countWithKeys set).
     bool countLater = false;
     // The list is sorted whatever is asked (no index gives its order): the count
-    // and the totals come with the keys, each total then one aggregate call
-    // ("SUM(x)") read as a window over the whole list, so they are the keys'
-    // own and cost no second pass.
+    // and the totals come with the keys, each aggregate call of a total ("SUM(x)")
+    // read as a window over the whole list, so they are the keys' own and cost
+    // no second pass.
     bool countWithKeys = false;
 
     // The whole list as one statement (reports, comparisons).

@@ -262,6 +262,27 @@ private slots:
         QCOMPARE(Somar(*dmZUV->qryPedido).toString(2), QString("465,60"));
     }
 
+    // Read on demand: by date the index gives the order, by name the engine
+    // sorts and the sum comes with the keys, as a window on each of them.
+    void somaSobDemanda_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("by date") << "DATAPEDIDO";
+        QTest::newRow("by name") << "NOME";
+    }
+    void somaSobDemanda()
+    {
+        QFETCH(QString, ordem);
+        Filtro f;
+        f.ordem = ordem;
+        DataSet lista("qryListaPedidos");
+        lista.setConnectionName(dmZUV->qryPedido->connectionName());
+        lista.setOnDemand(Listagem(f));
+        lista.open();
+        QCOMPARE(Somar(lista).toString(2), QString("465,60"));
+        QCOMPARE(lista.recordCount(), int(listar(f).size()));
+    }
+
     // The window reads its listing on demand: a title click sorts every order on
     // the server, by the customer's name too, counter sales (no name) first.
     void tituloOrdenaNoServidor()
