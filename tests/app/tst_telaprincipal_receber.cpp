@@ -10,6 +10,8 @@
 #include "support/modalscript.h"
 #include "support/testdb.h"
 
+#include "platform/dataset/dataset.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
@@ -96,6 +98,66 @@ private slots:
         ModalScript roteiro;
         a->trigger();
         QCOMPARE(roteiro.shown, 0);
+    }
+
+    // A receive or reverse command with an edit pending on its rows writes
+    // nothing, opens no window and asks for the edit to be confirmed or
+    // cancelled; the edit stays as typed.
+    void comEdicaoPendente_data()
+    {
+        QTest::addColumn<QString>("comando");
+        for (const char *c : {"acReceberParcela", "acEstornarRecebimento", "acReceberPedidoAvulso", "acEstornarPedidoAvulso"})
+            QTest::newRow(c) << QString(c);
+    }
+    void comEdicaoPendente()
+    {
+        QFETCH(QString, comando);
+        const bool avulso = comando.contains("Avulso");
+        TTelaPrincipal tela;
+        const QSqlDatabase db = m_dm->zcFirebird();
+        for (const char *t : {"CAIXA", "PAGTOS", "ITENSPEDIDO", "PEDIDOS", "CADASTRO"})
+            Sql::exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME, GID) VALUES (900, 'Ana', 'g900')");
+        Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, STATUS, DATAPEDIDO, DATACOBRANCA, VALORPEDIDO, "
+                      "VALORTOTAL, VALORPAGO, RECEBIDO, QUANTPARCELAS, PARCELASPAGAS) "
+                      "VALUES (901, ?, ?, 'Processando', CURRENT_DATE, CURRENT_DATE, 10, 10, 0, 'False', 1, 0)",
+                  {avulso ? QVariant() : QVariant(900), avulso ? "AVULSO" : "NORMAL"});
+        Sql::exec(db, "INSERT INTO PAGTOS (IDPAGTO, IDPEDIDO, PARCELA, NUMERODOCTO, DATAVENCTO, VALOR, VALORTOTAL, VALORPAGO, "
+                      "RECEBIDO, LANCADOCAIXA) VALUES (902, 901, 1, '01/01', CURRENT_DATE, 10, 10, 0, 'False', 'False')");
+        DataSet *pendente = nullptr;
+        if (avulso) {
+            pendente = m_dm->tbPedidoAvulso;
+            pendente->close();
+            pendente->open();
+            QVERIFY(pendente->locate("IDPEDIDO", 901));
+            pendente->edit();
+            pendente->fieldByName("VALORDESCONTO")->setValue(2.0);
+        } else {
+            DataSet *c = m_dm->tbCadastro;
+            c->close();
+            c->setSQL("SELECT * FROM cadastro WHERE IDCADASTRO = :IDCADASTRO");
+            c->setParam("IDCADASTRO", 900);
+            c->open();
+            for (DataSet *ds : {m_dm->tbPedido, m_dm->tbItem, m_dm->tbPagto})
+                ds->active() ? ds->refresh() : ds->open();
+            pendente = m_dm->tbPagto;
+            QVERIFY(pendente->locate("IDPAGTO", 902));
+            pendente->edit();
+            pendente->fieldByName("VALOR")->setValue(40.0);
+        }
+        m_prompt->shown.clear();
+        ModalScript roteiro;
+        tela.acao(comando)->trigger();
+        QCOMPARE(roteiro.shown, 0);
+        QCOMPARE(m_prompt->texts(), QStringList{"Confirme ou cancele as alterações!"});
+        QVERIFY(pendente->isEditing());
+        pendente->cancel();
+        const QVariantMap p = Sql::records(db, "SELECT VALORDESCONTO, VALORPAGO, RECEBIDO FROM PEDIDOS WHERE IDPEDIDO = 901").value(0);
+        QCOMPARE(p.value("VALORDESCONTO").toDouble(), 0.0);
+        QCOMPARE(p.value("VALORPAGO").toDouble(), 0.0);
+        QCOMPARE(p.value("RECEBIDO").toString(), QString("False"));
+        QCOMPARE(Sql::scalar(db, "SELECT VALOR FROM PAGTOS WHERE IDPAGTO = 902").toDouble(), 10.0);
+        QCOMPARE(Sql::scalar(db, "SELECT COUNT(*) FROM CAIXA").toInt(), 0);
     }
 
     void porNumeroRecusado()

@@ -92,6 +92,9 @@ void TdmZUV::LigarRegrasPedidos()
 
     tbPedidoAvulso->onNewRecord = [this](DataSet &d) { tbPedidoAvulsoNewRecord(d); };
     tbPedidoAvulso->beforePost = [this](DataSet &d) { tbPedidoAvulsoBeforePost(d); };
+    // A counter sale's total is written with its rows too: a discount typed and
+    // saved on the way (a receipt, a coupon) is in the total it is received for.
+    tbPedidoAvulso->duringPost = totaisDoPedido;
     // A counter sale has no customer: its recipient names it.
     AuditarExclusao(tbPedidoAvulso, QStringLiteral("Pedido Avulso"),
                     [](DataSet &d) { return d.fieldByName(QStringLiteral("DESTINATARIO"))->asString(); },
@@ -100,26 +103,30 @@ void TdmZUV::LigarRegrasPedidos()
     tbItem->onNewRecord = [this](DataSet &d) { tbItemNewRecord(d); };
     tbItem->beforePost = [this](DataSet &d) { tbItemBeforePost(d); };
     tbItem->onCalcFields = tbItemCalcFields;
-    // Each item's write stores its order's money; the order shown takes it.
-    struct TotaisDoItem { QVariant idPedido; TotaisDoPedido totais; };
-    auto ultimo = std::make_shared<TotaisDoItem>();
-    const auto gravar = [ultimo](DataSet &item) {
-        ultimo->idPedido = item.fieldByName(QStringLiteral("IDPEDIDO"))->value();
-        ultimo->totais = GravarTotaisDoPedido(item.database(), ultimo->idPedido);
+    // Each item's write stores its order's (or counter sale's) money; the row shown takes it.
+    const auto totaisComOsItens = [](DataSet *itens, DataSet *pedidos) {
+        struct TotaisDoItem { QVariant idPedido; TotaisDoPedido totais; };
+        auto ultimo = std::make_shared<TotaisDoItem>();
+        const auto gravar = [ultimo](DataSet &item) {
+            ultimo->idPedido = item.fieldByName(QStringLiteral("IDPEDIDO"))->value();
+            ultimo->totais = GravarTotaisDoPedido(item.database(), ultimo->idPedido);
+        };
+        const auto mostrar = [pedidos, ultimo](DataSet &) {
+            if (ultimo->totais.existe && TemLinha(pedidos)
+                && pedidos->fieldByName(QStringLiteral("IDPEDIDO"))->value() == ultimo->idPedido)
+                pedidos->adoptStoredValues({{QStringLiteral("VALORPEDIDO"), ultimo->totais.subtotal.toDouble()},
+                                            {QStringLiteral("VALORTOTAL"), ultimo->totais.total.toDouble()}});
+        };
+        itens->duringPost = gravar;
+        itens->duringDelete = gravar;
+        itens->afterPost = mostrar;
+        itens->afterDelete = mostrar;
     };
-    const auto mostrar = [this, ultimo](DataSet &) {
-        if (ultimo->totais.existe && TemLinha(tbPedido)
-            && tbPedido->fieldByName(QStringLiteral("IDPEDIDO"))->value() == ultimo->idPedido)
-            tbPedido->adoptStoredValues({{QStringLiteral("VALORPEDIDO"), ultimo->totais.subtotal.toDouble()},
-                                         {QStringLiteral("VALORTOTAL"), ultimo->totais.total.toDouble()}});
-    };
-    tbItem->duringPost = gravar;
-    tbItem->duringDelete = gravar;
-    tbItem->afterPost = mostrar;
-    tbItem->afterDelete = mostrar;
+    totaisComOsItens(tbItem, tbPedido);
     qryItem->onCalcFields = tbItemCalcFields;
     tbItemAvulso->onNewRecord = [this](DataSet &d) { tbItemNewRecord(d); };
     tbItemAvulso->onCalcFields = tbItemAvulsoCalcFields;
+    totaisComOsItens(tbItemAvulso, tbPedidoAvulso);
     tbItemCompra->onCalcFields = tbItemAvulsoCalcFields;
 
     tbPagto->onNewRecord = [this](DataSet &d) { tbPagtoNewRecord(d); };

@@ -184,6 +184,8 @@ bool ConfirmarParcela(TdmZUV &dm)
     DataSet *g = dm.tbPagto;
     if (!g->isEditing())
         return false;
+    // The checks and the total read what is typed, whichever key confirms it.
+    g->updateRecord();
     // A received instalment is reversed first, never edited.
     if (g->state() == DataSetState::Edit && Campo(g, "RECEBIDO")->oldValue().toString() == QLatin1String("True")) {
         Prompt::warning(QStringLiteral("Parcela já marcada como RECEBIDA!\rNão é possível alterar!"));

@@ -1,4 +1,5 @@
 #include "orders/pedido/impressaopedido.h"
+#include "orders/pedido/itenspedido.h"
 
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
@@ -361,9 +362,12 @@ void EscolherArquivo(QWidget *parent)
         QFileDialog::getOpenFileName(parent, QStringLiteral("Anexo"), pasta.size() >= 4 ? pasta : ProgramFolder());
     if (arquivo.isEmpty())
         return;
-    item->edit();
+    if (!item->isEditing())
+        item->edit();
     item->fieldByName(QStringLiteral("ARQUIVO"))->setValue(QDir::toNativeSeparators(arquivo));
-    item->post();
+    // An item is written by its own command, with whatever else of it is pending.
+    if (!ItensPedido::GravarItemDaTela(*item))
+        return;
     GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("PastaArquivo"),
               QFileInfo(arquivo).absolutePath() + QLatin1Char('/'));
 }
@@ -381,6 +385,9 @@ QString MotivoNaoAbrir(const QString &caminho)
 void AbrirArquivo(QWidget *parent)
 {
     Q_UNUSED(parent);
+    // The file opened is the one the item holds: a path still being typed is written first.
+    if (!ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
+        return;
     const QString caminho = campo(dmZUV->tbItem, "ARQUIVO").trimmed();
     if (caminho.size() <= 3)
         return;
@@ -411,9 +418,17 @@ void botaoNoCampo(QLineEdit *edit, const QString &nome, const std::function<void
 void Conectar(TTelaPedido &t)
 {
     QWidget *w = &t;
-    const auto liga = [&t](const char *acao, std::function<void()> f) {
+    // A note or attachment still being typed into the item is written by its own
+    // command first: the printout shows the item as stored.
+    const auto comItem = [](const std::function<void()> &f) {
+        FieldDataLink::guarded([&f] {
+            if (ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
+                f();
+        });
+    };
+    const auto liga = [&t, comItem](const char *acao, std::function<void()> f) {
         if (QAction *a = t.findChild<QAction *>(QLatin1String(acao))) {
-            QObject::connect(a, &QAction::triggered, &t, [f] { FieldDataLink::guarded(f); });
+            QObject::connect(a, &QAction::triggered, &t, [f, comItem] { comItem(f); });
             a->setProperty("impressao", true);
         }
     };
@@ -427,8 +442,8 @@ void Conectar(TTelaPedido &t)
     liga("ImprimirProtocolo1", [w] { ImprimirProtocoloClick(false, w); });
     liga("ImprimirProtocoloComCanhoto1", [w] { ImprimirProtocoloClick(true, w); });
     liga("ExportarparaPDF1", [w] { ExportarPdfClick(w); });
-    QObject::connect(t.btnImprimir, &QPushButton::clicked, &t, [w] { FieldDataLink::guarded([w] { Imprimir1Click(w); }); });
-    QObject::connect(t.bbQrcode, &QPushButton::clicked, &t, [w] { FieldDataLink::guarded([w] { QrcodeClick(w); }); });
+    QObject::connect(t.btnImprimir, &QPushButton::clicked, &t, [w, comItem] { comItem([w] { Imprimir1Click(w); }); });
+    QObject::connect(t.bbQrcode, &QPushButton::clicked, &t, [w, comItem] { comItem([w] { QrcodeClick(w); }); });
     QObject::connect(t.bbAbrirArquivo, &QPushButton::clicked, &t,
                      [w] { FieldDataLink::guarded([w] { AbrirArquivo(w); }); });
     botaoNoCampo(t.rdceEntregador, QStringLiteral("rdceEntregadorBotao"), [w] { EscolherEntregador(w); });

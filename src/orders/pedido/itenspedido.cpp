@@ -322,6 +322,17 @@ bool PostarItem(DataSet &itens)
     return true;
 }
 
+bool GravarItemDaTela(DataSet &itens)
+{
+    if (!itens.active() || !itens.isEditing())
+        return true;
+    if (PostarItem(itens))
+        return true;
+    if (itens.isEditing())
+        itens.cancel();
+    return false;
+}
+
 bool ExcluirItemEditor(DataSet &itens)
 {
     if (!itens.active() || itens.isEmpty())

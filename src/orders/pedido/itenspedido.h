@@ -70,6 +70,11 @@ bool ExcluirItem(TdmZUV &dm);
 // received order's items change only after the order window asked). False when
 // refused (told).
 bool PostarItem(DataSet &itens);
+// An item edit typed into the order window itself (its note or attachment):
+// written through PostarItem; refused (told), it is dropped, so nothing stays
+// pending where the window offers no item "Confirmar". True when nothing is
+// left pending (written, or there was none).
+bool GravarItemDaTela(DataSet &itens);
 // Deletes the current item of the editor's data set after its question, giving
 // its stock back; refused on an order received, as the database holds it.
 bool ExcluirItemEditor(DataSet &itens);

@@ -11,6 +11,7 @@
 #include "core/util/sharedparams.h"
 #include "ground/shellroutines.h"
 #include "orders/pedido/fechamentopedido.h"
+#include "orders/pedido/itenspedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
@@ -22,6 +23,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -106,7 +108,20 @@ TTelaPedido::~TTelaPedido() = default;
 
 void TTelaPedido::executar(const std::function<void()> &acao)
 {
-    FieldDataLink::guarded(acao);
+    // An item note or attachment still being typed is written by the item's own
+    // command before any other command of the window acts.
+    FieldDataLink::guarded([&acao] {
+        if (ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
+            acao();
+    });
+}
+
+void TTelaPedido::irParaConfirmar()
+{
+    if (pcPedido->currentWidget() == tsFinanceiro)
+        pcPedido->setCurrentWidget(tsConteudo);
+    mostrarBotoesEdicao();
+    btnConfirmar->setFocus();
 }
 
 bool TTelaPedido::haPedido() const
@@ -287,12 +302,12 @@ void TTelaPedido::mostrarBotoesEdicao()
 bool TTelaPedido::FormCloseQuery()
 {
     DataSet *p = dmZUV->tbPedido;
-    if (!FechamentoPedido::SemEdicaoPendente(p, [this] {
-            if (pcPedido->currentWidget() == tsFinanceiro)
-                pcPedido->setCurrentWidget(tsConteudo);
-            mostrarBotoesEdicao();
-            btnConfirmar->setFocus();
+    if (!FieldDataLink::guarded([] {
+            if (!ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
+                throw OperationAborted();
         }))
+        return false;
+    if (!FechamentoPedido::SemEdicaoPendente(p, [this] { irParaConfirmar(); }))
         return false;
     if (!FechamentoPedido::DetalhesSemEdicaoPendente({dmZUV->tbPagto, dmZUV->tbItem}, [this](DataSet *ds) {
             if (ds == dmZUV->tbPagto) {
@@ -365,6 +380,21 @@ bool TTelaPedido::eventFilter(QObject *watched, QEvent *event)
                 else
                     dbtClienteClick();
             });
+            return true;
+        }
+    }
+    // The item's note and attachment: leaving the field (Enter moves on) writes
+    // the item through its own command, Esc drops what was typed into it.
+    if ((watched == dbeObsItem || watched == rdbxArquivo) && dmZUV->tbItem->isEditing()) {
+        auto *campo = static_cast<DbEdit *>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && campo->link()->commit())
+                executar([] {});
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            campo->link()->reset();
+            FieldDataLink::guarded([] { dmZUV->tbItem->cancel(); });
+            campo->selectAll();
             return true;
         }
     }

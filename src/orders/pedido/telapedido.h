@@ -154,6 +154,8 @@ private:
     void pcPedidoChange();
     void aplicarTravamento(bool travado);
     void mostrarBotoesEdicao();
+    // Back to the page whose "Confirmar" settles the order's pending edit.
+    void irParaConfirmar();
     // The customer names and the order count read as links under the mouse.
     void destacarLink(QWidget *w, bool sobre);
     // Runs a handler; refusals stop silently, other errors are shown.

@@ -165,6 +165,8 @@ void TTelaPedido::bbAlterarItemClick()
     QAction *alterarItem = ComandoPrincipal(QStringLiteral("acAlterarItem"));
     if (alterarItem && !alterarItem->isEnabled()) {
         Prompt::warning(QStringLiteral("Opção não disponível!"));
+        // The edit started here has no editor to end it.
+        itens->cancel();
     } else {
         if (alterarItem)
             alterarItem->trigger();

@@ -231,9 +231,23 @@ void TTelaPedido::ReceberParcela1Click()
         bbGerarParcelas2->setFocus();
         return;
     }
+    // What is pending is written by its own "Confirmar", with its checks and
+    // questions, before the money moves; refused there, nothing is received.
     DataSet *p = dmZUV->tbPedido;
-    if (p->isEditing())
-        p->post();
+    if (dmZUV->tbPagto->isEditing()) {
+        bbConfirmarPgClick();
+        if (dmZUV->tbPagto->isEditing())
+            return;
+    }
+    if (p->isEditing()) {
+        btnConfirmarClick();
+        if (p->isEditing())
+            return;
+        // Instalments that no longer pay the total (as "Confirmar" said) are generated again first.
+        if (RegrasPedido::ParcelasDivergentes(dmZUV->zcFirebird(), p->fieldByName(QStringLiteral("IDPEDIDO"))->value(),
+                                              Dinheiro(p, "VALORTOTAL")))
+            return;
+    }
     // The status change goes with the receipt itself.
     const bool processando = p->fieldByName(QStringLiteral("STATUS"))->asString() == QLatin1String("Registrado")
                              && p->fieldByName(QStringLiteral("TIPOPEDIDO"))->asString() != QStringLiteral("ORÇAMENTO");
@@ -244,8 +258,19 @@ void TTelaPedido::ReceberParcela1Click()
 
 void TTelaPedido::bbEstornarClick()
 {
-    if (haPedido() && TemLinha(dmZUV->tbPedido) && EstornarParcela)
-        EstornarParcela(this);
+    if (!haPedido() || !TemLinha(dmZUV->tbPedido) || !EstornarParcela)
+        return;
+    // The reversal acts on the selected instalment as stored: an edit pending
+    // here is confirmed or cancelled first, never dropped on the way.
+    if (dmZUV->tbPedido->isEditing() || dmZUV->tbPagto->isEditing()) {
+        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+        if (dmZUV->tbPedido->isEditing())
+            irParaConfirmar();
+        else
+            bbConfirmarPg->setFocus();
+        return;
+    }
+    EstornarParcela(this);
 }
 
 void TTelaPedido::dsPagtoDataChange()

@@ -9,6 +9,7 @@
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telalernumero.h"
 #include "orders/receber/telareceber.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
 
 #include <QLineEdit>
@@ -24,11 +25,58 @@ void atualizar(std::initializer_list<DataSet *> lista)
             ds->refresh();
 }
 
+bool semEdicaoPendente(std::initializer_list<DataSet *> lista)
+{
+    for (DataSet *ds : lista)
+        if (ds->active() && ds->isEditing()) {
+            Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+            return false;
+        }
+    return true;
+}
+
+// With an edit pending (its own, or a detail's that only its own command may
+// write) the current row alone takes what the database now holds and the edit stays.
+void relerPedidos(DataSet *pedidos, std::initializer_list<DataSet *> detalhes)
+{
+    if (!pedidos->active())
+        return;
+    bool pendente = pedidos->isEditing();
+    for (DataSet *d : detalhes)
+        pendente = pendente || (d->active() && d->isEditing());
+    if (!pendente) {
+        pedidos->refresh();
+        return;
+    }
+    if (!TemLinha(pedidos))
+        return;
+    const QVariantMap linha = Sql::records(pedidos->database(), QStringLiteral("SELECT * FROM PEDIDOS WHERE IDPEDIDO = ?"),
+                                           {pedidos->fieldByName(QStringLiteral("IDPEDIDO"))->value()})
+                                  .value(0);
+    QVariantMap guardados;
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+        if (const Field *f = pedidos->findField(it.key()); f && f->stored())
+            guardados.insert(f->fieldName(), it.value());
+    pedidos->adoptStoredValues(guardados);
+}
+
 } // namespace
+
+bool SemEdicaoPendente()
+{
+    return semEdicaoPendente({dmZUV->tbPedido, dmZUV->tbPagto, dmZUV->tbItem, dmZUV->tbPedidoAvulso, dmZUV->tbItemAvulso});
+}
+
+void AtualizarRecebidos()
+{
+    FieldDataLink::guarded([] { relerPedidos(dmZUV->tbPedido, {dmZUV->tbItem, dmZUV->tbPagto}); });
+    FieldDataLink::guarded([] { relerPedidos(dmZUV->tbPedidoAvulso, {dmZUV->tbItemAvulso}); });
+    FieldDataLink::guarded([] { atualizar({dmZUV->tbPagto}); });
+}
 
 void ReceberParcela(QWidget *pai, bool processando)
 {
-    if (!TemLinha(dmZUV->tbPagto))
+    if (!TemLinha(dmZUV->tbPagto) || !semEdicaoPendente({dmZUV->tbPedido, dmZUV->tbPagto, dmZUV->tbItem}))
         return;
     Recebimento::Verificacao v = Recebimento::VerificarParcela(*dmZUV);
     if (!v.ok)
@@ -39,19 +87,16 @@ void ReceberParcela(QWidget *pai, bool processando)
         TTelaReceber tela(Recebimento::ModoParcela, pai, {}, v);
         tela.exec();
     }
-    if (dmZUV->tbPagto->isEditing())
-        dmZUV->tbPagto->cancel();
-    atualizar({dmZUV->tbPedido, dmZUV->tbPagto});
-    dmZUV->tbPagto->locate(QStringLiteral("IDPAGTO"), id);
+    AtualizarRecebidos();
+    if (!dmZUV->tbPagto->isEditing())
+        dmZUV->tbPagto->locate(QStringLiteral("IDPAGTO"), id);
 }
 
 void ReceberPedidoAvulso(QWidget *pai)
 {
     DataSet *a = dmZUV->tbPedidoAvulso;
-    if (!TemLinha(a))
+    if (!TemLinha(a) || !semEdicaoPendente({a, dmZUV->tbItemAvulso}))
         return;
-    if (a->isEditing())
-        a->post();
     const int id = a->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger();
     a->refresh();
     a->locate(QStringLiteral("IDPEDIDO"), id);
@@ -63,8 +108,9 @@ void ReceberPedidoAvulso(QWidget *pai)
         TTelaReceber tela(Recebimento::ModoAvulso, pai);
         tela.exec();
     }
-    a->refresh();
-    a->locate(QStringLiteral("IDPEDIDO"), id);
+    AtualizarRecebidos();
+    if (!a->isEditing())
+        a->locate(QStringLiteral("IDPEDIDO"), id);
 }
 
 bool ReceberPedidoPorNumero(QWidget *pai, const QString &numero)
@@ -78,7 +124,7 @@ bool ReceberPedidoPorNumero(QWidget *pai, const QString &numero)
         TTelaReceber tela(modo, pai, *o);
         tela.exec();
     }
-    atualizar({dmZUV->tbPedido, dmZUV->tbPedidoAvulso, dmZUV->tbPagto});
+    AtualizarRecebidos();
     NumeroPedidoReceber = QStringLiteral("0");
     return true;
 }
@@ -121,10 +167,9 @@ void LancarPedido(QWidget *)
 void EstornarRecebimento(QWidget *)
 {
     DataSet *g = dmZUV->tbPagto;
-    if (!TemLinha(g))
+    // The instalment reversed is the one selected, as it is stored.
+    if (!TemLinha(g) || !semEdicaoPendente({dmZUV->tbPedido, g, dmZUV->tbItem}))
         return;
-    if (g->isEditing())
-        g->cancel();
     const int id = g->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
     if (Recebimento::EstornarParcela(*dmZUV, id)) {
         atualizar({dmZUV->tbPedido, g});
@@ -135,10 +180,8 @@ void EstornarRecebimento(QWidget *)
 void EstornarPedidoAvulso(QWidget *)
 {
     DataSet *a = dmZUV->tbPedidoAvulso;
-    if (!TemLinha(a))
+    if (!TemLinha(a) || !semEdicaoPendente({a, dmZUV->tbItemAvulso}))
         return;
-    if (a->isEditing())
-        a->post();
     const int id = a->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger();
     if (Recebimento::EstornarAvulso(*dmZUV, id)) {
         a->refresh();

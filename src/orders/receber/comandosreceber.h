@@ -7,6 +7,15 @@ class QWidget;
 // order window, the counter sale, the pending-orders panel and the payments list.
 namespace ComandosReceber {
 
+// A receipt or reversal works on the rows as the database holds them: a pending
+// edit of an order, counter sale, item or instalment is written by its own
+// command first (the windows run it). Else "Confirme ou cancele as alterações!"
+// and false.
+bool SemEdicaoPendente();
+// After a receipt: the orders, counter sales and instalments read again,
+// whatever edit is pending.
+void AtualizarRecebidos();
+
 // acReceberParcela: the current instalment of the order window (mode 30).
 // `processando`: the order goes Registrado -> Processando with the receipt.
 void ReceberParcela(QWidget *pai, bool processando = false);

@@ -732,8 +732,11 @@ Verificacao VerificarParcela(TdmZUV &dm)
     DataSet *p = dm.tbPedido;
     if (!g->active() || g->isEmpty())
         return v;
-    if (g->isEditing())
-        g->post();
+    // Its own "Confirmar" writes a pending instalment, never the receipt.
+    if (g->isEditing()) {
+        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+        return v;
+    }
     const auto texto = [](DataSet *ds, const char *c) { return ds->fieldByName(QLatin1String(c))->asString(); };
     if (texto(p, "STATUS") == QLatin1String("Cancelado")
         && (Prompt::ask(Prompt::Kind::Warning, QStringLiteral("O pedido está marcado como CANCELADO!\rConfirma o recebimento?"),

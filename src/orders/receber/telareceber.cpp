@@ -1,4 +1,5 @@
 #include "orders/receber/telareceber.h"
+#include "orders/receber/comandosreceber.h"
 #include "core/data/configrow.h"
 #include "core/ui/cores.h"
 #include "core/data/dmaux.h"
@@ -316,6 +317,8 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         cbxFormaPagto->setFocus();
         return;
     }
+    if (!ComandosReceber::SemEdicaoPendente())
+        return;
     // What was typed is read before anything is asked or written.
     const std::optional<Money> pago = ceValorPago->lerValor();
     if (!pago)
@@ -441,9 +444,6 @@ void TTelaReceber::ConfirmarRecebimento1Click()
     }
     if (!Permissoes::PodeGravar())
         return;
-    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
-        if (ds->active() && ds->isEditing())
-            ds->post();
 
     e.pagoVisto = m_pagoVisto;
     e.totalVisto = m_totalVisto;
@@ -498,9 +498,7 @@ void TTelaReceber::concluir()
     ceValorPago->setEnabled(false);
     edtNumero->clear();
     edtNumero->setFocus();
-    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
-        if (ds->active() && !ds->isEditing())
-            FieldDataLink::guarded([ds] { ds->refresh(); });
+    ComandosReceber::AtualizarRecebidos();
 }
 
 void TTelaReceber::recarregar()
@@ -511,9 +509,7 @@ void TTelaReceber::recarregar()
         edtNumero->setFocus();
         return;
     }
-    for (DataSet *ds : {dmZUV->tbPagto, dmZUV->tbPedido, dmZUV->tbPedidoAvulso})
-        if (ds->active() && !ds->isEditing())
-            FieldDataLink::guarded([ds] { ds->refresh(); });
+    ComandosReceber::AtualizarRecebidos();
     CarregarDadosRecebimento();
 }
 

@@ -270,6 +270,15 @@ void TTelaVendaDireta::ReceberPedidoClick()
     DataSet *v = dmZUV->tbPedidoAvulso;
     if (!TemLinha(v))
         return;
+    // What is pending is written by its own "Confirmar" (the item's, the sale's)
+    // first: the money taken is the total as stored.
+    if (dmZUV->tbItemAvulso->isEditing() && !ItensPedido::PostarItem(*dmZUV->tbItemAvulso))
+        return;
+    if (v->isEditing()) {
+        VendaDireta::ConfirmarVenda(*dmZUV);
+        if (v->isEditing())
+            return;
+    }
     if (Dinheiro(v, "VALORTOTAL").isZero())
         VendaDireta::TotalizarVenda(*dmZUV);
     if (Dinheiro(v, "VALORTOTAL").isZero()) {

@@ -233,6 +233,49 @@ private slots:
         QCOMPARE(total(id).toDecimalString(), QString("6.5226"));
     }
 
+    // The sale's money is written with its rows: a discount saved by any post,
+    // an item written or removed without the totals command, each leaves the
+    // stored total at subtotal + acréscimo - desconto, and the sale shown takes it.
+    void totalGravadoComAsLinhas_data()
+    {
+        QTest::addColumn<QString>("escrita");
+        QTest::addColumn<double>("subtotal");
+        QTest::addColumn<double>("totalFinal");
+        QTest::newRow("discount posted") << "desconto" << 10.0 << 8.0;
+        QTest::newRow("item written") << "inclui" << 15.0 << 15.0;
+        QTest::newRow("item removed") << "exclui" << 0.0 << 0.0;
+    }
+    void totalGravadoComAsLinhas()
+    {
+        QFETCH(QString, escrita);
+        QFETCH(double, subtotal);
+        QFETCH(double, totalFinal);
+        novoProduto("SRV", false, 0, 0, 10);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "SRV", 1, Money::fromCents(1000)));
+        QCOMPARE(total(id), Money::fromCents(1000));
+        DataSet *v = dm().tbPedidoAvulso;
+        DataSet *itens = dm().tbItemAvulso;
+        if (escrita == "desconto") {
+            v->edit();
+            v->fieldByName("VALORDESCONTO")->setValue(2.0);
+            v->post();
+        } else if (escrita == "inclui") {
+            itens->insert();
+            itens->fieldByName("CODIGOPRODUTO")->setValue("SRV");
+            itens->fieldByName("DESCRICAO")->setValue("Cópias");
+            itens->fieldByName("QUANTIDADE")->setValue(5);
+            itens->fieldByName("VALORUNITARIO")->setValue(1.0);
+            itens->post();
+        } else {
+            itens->deleteRecord();
+        }
+        QCOMPARE(pedido(id).value("VALORPEDIDO").toDouble(), subtotal);
+        QCOMPARE(pedido(id).value("VALORTOTAL").toDouble(), totalFinal);
+        QCOMPARE(v->fieldByName("VALORTOTAL")->asFloat(), totalFinal);
+    }
+
     // Tab follows the counter's screen; what is typed after a Tab lands in the
     // field it reached.
     // A sale without items asks once before closing, whichever way it is closed.

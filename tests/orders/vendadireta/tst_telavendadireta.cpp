@@ -394,6 +394,53 @@ private slots:
         QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), quantidade);
         QCOMPARE(estoque(prod), estoqueFinal);
     }
+
+    // A sale of 10,00 with "Desconto" 2,00 typed and never confirmed, then
+    // "Receber": the sale's "Confirmar" writes it with its total first, so the
+    // receiving window shows 8,00 and that is what is stored and paid.
+    void receberComDescontoDigitado_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("button") << "botão";
+        QTest::newRow("F8") << "F8";
+    }
+    void receberComDescontoDigitado()
+    {
+        QFETCH(QString, caminho);
+        const int id = vendaComItem(10);
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QVERIFY(dm().tbPedidoAvulso->locate("IDPEDIDO", id));
+        tela.dbeDesconto->setFocus();
+        tela.dbeDesconto->selectAll();
+        QTest::keyClicks(tela.dbeDesconto, "2,00");
+        QString mostrado;
+        ModalScript roteiro;
+        roteiro.steps << [&mostrado](QWidget *w) {
+            auto *r = qobject_cast<TTelaReceber *>(w);
+            QVERIFY(r);
+            mostrado = r->ceTotalPedido->text();
+            if (r->cbxFormaPagto->findText("Dinheiro") < 0)
+                r->cbxFormaPagto->addItem("Dinheiro");
+            r->cbxFormaPagto->setCurrentText("Dinheiro");
+            r->ConfirmarRecebimento1Click();
+            r->reject();
+        };
+        if (caminho == "botão")
+            QTest::mouseClick(tela.bbReceber, Qt::LeftButton);
+        else
+            tela.ReceberPedido->trigger();
+        QCOMPARE(roteiro.shown, 1);
+        QCOMPARE(mostrado, QString("8,00"));
+        const QVariantMap v = pedido(id);
+        QCOMPARE(v.value("VALORDESCONTO").toDouble(), 2.0);
+        QCOMPARE(v.value("VALORTOTAL").toDouble(), 8.0);
+        QCOMPARE(v.value("VALORPAGO").toDouble(), 8.0);
+        QCOMPARE(v.value("RECEBIDO").toString(), QString("True"));
+        QCOMPARE(Sql::scalar(db(), "SELECT SUM(VALORCREDITO) FROM CAIXA").toDouble(), 8.0);
+        QVERIFY(!dm().tbPedidoAvulso->isEditing());
+    }
 };
 
 QTEST_MAIN(TestTelaVendaDireta)
