@@ -188,6 +188,7 @@ private slots:
         QTest::newRow("Anexo Enter") << "rdbxArquivo" << "Enter" << true;
         QTest::newRow("Anexo Esc") << "rdbxArquivo" << "Esc" << false;
         QTest::newRow("Anexo Fechar") << "rdbxArquivo" << "Fechar" << true;
+        QTest::newRow("Anexo Abrir") << "rdbxArquivo" << "Abrir" << true;
     }
     void notaDoItem()
     {
@@ -215,6 +216,8 @@ private slots:
             t.findChild<QAction *>("Totalizarpedido1")->trigger();
         else if (caminho == "Fechar")
             QMetaObject::invokeMethod(&t, "reject");
+        else if (caminho == "Abrir")
+            t.bbAbrirArquivo->click();   // the focus stays in the field
         else
             QTest::mouseClick(t.findChild<QToolButton *>(caminho), Qt::LeftButton);
         QVERIFY(!dm().tbItem->isEditing());

@@ -386,6 +386,55 @@ private slots:
     }
 
     // Refusals of a receipt by number.
+    // The receiving window writes nothing while an edit of the order, of its
+    // instalment or of an item is pending (by number too): that edit is its own
+    // command's to write, never the receipt's.
+    void janelaComEdicaoPendente_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("pendente");
+        QTest::newRow("instalment, order pending") << int(ModoParcela) << "tbPedido";
+        QTest::newRow("instalment, item pending") << int(ModoParcela) << "tbItem";
+        QTest::newRow("instalment, instalment pending") << int(ModoParcela) << "tbPagto";
+        QTest::newRow("by number, instalment pending") << int(ModoPedidoNumero) << "tbPagto";
+    }
+    void janelaComEdicaoPendente()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, pendente);
+        const int id = pedidoParcelado(80, 1);
+        dm().tbPagto->first();
+        const Verificacao v = VerificarParcela(dm());
+        QVERIFY(v.ok);
+        QVariantMap porNumero;
+        if (modo == ModoPedidoNumero) {
+            const std::optional<QVariantMap> o = LocalizarPedidoNumeroReceber(dm(), QString::number(id));
+            QVERIFY(o);
+            porNumero = *o;
+        }
+        TTelaReceber tela(Modo(modo), nullptr, porNumero, v);
+        formas(tela);
+        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        DataSet *ds = pendente == "tbPedido" ? dm().tbPedido : pendente == "tbItem" ? dm().tbItem : dm().tbPagto;
+        ds->edit();
+        if (ds == dm().tbPedido)
+            ds->fieldByName("VALORDESCONTO")->setValue(5.0);
+        else if (ds == dm().tbItem)
+            ds->fieldByName("QUANTIDADE")->setValue(3.0);
+        else
+            ds->fieldByName("VALOR")->setValue(40.0);
+        env->prompt.shown.clear();
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(env->prompt.texts(), QStringList{"Confirme ou cancele as alterações!"});
+        QVERIFY(ds->isEditing());
+        ds->cancel();
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(pedido(id).value("VALORPAGO").toDouble(), 0.0);
+        QCOMPARE(pedido(id).value("VALORDESCONTO").toDouble(), 0.0);
+        QCOMPARE(pedido(id).value("VALORTOTAL").toDouble(), 80.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT VALOR FROM PAGTOS WHERE IDPEDIDO = ?", {id}).toDouble(), 80.0);
+    }
+
     void porNumero_data()
     {
         QTest::addColumn<QString>("numero");
