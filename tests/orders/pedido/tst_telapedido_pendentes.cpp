@@ -149,6 +149,34 @@ private slots:
         Q_UNUSED(id);
     }
 
+    // A pending change that leaves the money as it was: the order's "Confirmar"
+    // writes it (its question answered) and the receipt goes on.
+    void pedidoConfirmadoRecebe()
+    {
+        const int id = pedidoComParcelas(2);
+        TTelaPedido t;
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.pcPedido->setCurrentWidget(t.tsStatus);
+        digitar(t.dcampoSituacao, "Pronto");
+        t.pcPedido->setCurrentWidget(t.tsFinanceiro);
+        dm().tbPagto->first();
+        env->prompt.answers = {Prompt::Yes};   // Registrado -> Processando
+        QStringList vistas;
+        ModalScript roteiro;
+        roteiro.steps << [&vistas](QWidget *w) {
+            vistas << w->objectName();
+            static_cast<QDialog *>(w)->reject();
+        };
+        t.findChild<QAction *>("ReceberParcela1")->trigger();
+        QCOMPARE(vistas.size(), 1);
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"O pedido já está em PROCESSAMENTO?\r\rEfetuar a mudança: REGISTRADO -> PROCESSANDO ?"});
+        QVERIFY(!dm().tbPedido->isEditing());
+        QCOMPARE(pedido(id).value("SITUACAO").toString(), QString("Pronto"));
+        QCOMPARE(pedido(id).value("STATUS").toString(), QString("Processando"));
+    }
+
     // A value the instalment's "Confirmar" refuses stops the receipt there.
     void parcelaRecusada()
     {
