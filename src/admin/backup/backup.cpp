@@ -1,6 +1,7 @@
 #include "admin/backup/backup.h"
 #include "ground/inifile.h"
 #include "admin/backup/backup_gbak.h"
+#include "ground/servicosfirebird.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
 #include "core/util/paths.h"
@@ -188,6 +189,18 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         if (!f.open(QIODevice::ReadOnly))
             throw BackupSemBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
                                      .arg(nativo(conexao.database), f.errorString()));
+        // A copy of a damaged file is no backup: the engine reads every page and row first.
+        informar(-1, QStringLiteral("Verificando o banco de dados..."));
+        try {
+            ValidarBancoFirebird(conexao, [&](const QString &linha) {
+                if (!linha.isEmpty())
+                    informar(-1, linha);
+            });
+        } catch (const ZuvError &e) {
+            throw ZuvError(QStringLiteral("O banco de dados está danificado: o backup não foi gravado.\r"
+                                          "Não substitua nem apague cópias de backup anteriores.\r\r")
+                           + e.message());
+        }
         zip.adicionarArquivo(banco.fileName(), conexao.database);
         previstos << ItemPrevisto{banco.fileName(), f.size()};
     } else {
