@@ -213,16 +213,19 @@ private slots:
         QTest::addColumn<bool>("servidor");
         QTest::addColumn<QString>("parada");
         QTest::addColumn<bool>("trocado");
-        QTest::newRow("single machine, before the swap") << false << "Verificando o banco de dados restaurado" << false;
-        QTest::newRow("single machine, after the swap") << false << "Gravando os arquivos restaurados" << true;
-        QTest::newRow("server, before the swap") << true << "creating indexes" << false;
-        QTest::newRow("server, after the swap") << true << "Gravando os arquivos restaurados" << true;
+        QTest::addColumn<bool>("peloBackup");   // a backup comes first instead of a start
+        QTest::newRow("single machine, before the swap") << false << "Verificando o banco de dados restaurado" << false << false;
+        QTest::newRow("single machine, after the swap") << false << "Gravando os arquivos restaurados" << true << false;
+        QTest::newRow("single machine, after the swap, then a backup") << false << "Gravando os arquivos restaurados" << true << true;
+        QTest::newRow("server, before the swap") << true << "creating indexes" << false << false;
+        QTest::newRow("server, after the swap") << true << "Gravando os arquivos restaurados" << true << false;
     }
     void restauracaoMortaRetomadaNoInicio()
     {
         QFETCH(bool, servidor);
         QFETCH(QString, parada);
         QFETCH(bool, trocado);
+        QFETCH(bool, peloBackup);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
         const auto banco = instalacao(servidor);
@@ -246,8 +249,9 @@ private slots:
         QCOMPARE(estado(t) == antes, !trocado);
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
 
-        // The next start.
-        const QString texto = RetomarRestauracaoInterrompida();
+        // The next start (or backup).
+        const QString texto = peloBackup ? CriarArquivoBackup(t.folder() + "nova.zip").avisos.value(0)
+                                         : RetomarRestauracaoInterrompida();
         QVERIFY2(texto.startsWith("A última restauração (arquivo " + QDir::toNativeSeparators(zip)), qPrintable(texto));
         if (trocado) {
             QVERIFY2(texto.contains("Ela foi concluída agora. Restaurados:\r"), qPrintable(texto));

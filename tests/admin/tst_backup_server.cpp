@@ -168,6 +168,41 @@ private slots:
         QCOMPARE(depois.st_mode, antes.st_mode);
     }
 
+    // A server's backup cut short in its archive is told as incomplete, not as a full disk.
+    void cutArchiveToldAsIncomplete()
+    {
+        TestDatabase t(TestDatabase::Schema::Current, TestDatabase::Engine::Server);
+        t.writeNetworkSettings();
+        GravarIni("rede", "ServerEngine", "TipoConfig", "servidor");
+        Sql::exec(t.connection("preparo"), "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Antes')");
+        t.connection("preparo").close();
+        const QString zip = t.folder() + "copia.zip";
+        CriarArquivoBackup(zip);
+        QByteArray fbk;
+        {
+            const ZipLeitura leitura(zip);
+            leitura.ler(leitura.localizar("zuv.fbk").indice, [&](const char *d, qint64 n) { fbk.append(d, n); });
+        }
+        const QString cortado = t.folder() + "cortado.zip";
+        {
+            ZipEscrita z(cortado);
+            z.adicionarDados("zuv.fbk", fbk.left(fbk.size() / 2), QDateTime::currentDateTime());
+            z.fechar();
+        }
+        OpcoesRestauracao o;
+        o.arquivoZip = cortado;
+        o.entradas = {"zuv.fbk"};
+        o.destino = t.folder();
+        try {
+            RestaurarArquivoBackup(o);
+            QFAIL("a cut archive was restored");
+        } catch (const ZuvError &e) {
+            QVERIFY2(e.message().startsWith("O arquivo de backup está incompleto ou danificado"), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("espaço"), qPrintable(e.message()));
+        }
+        QCOMPARE(clientes(t.connection("depois")), QStringList({"Antes"}));
+    }
+
     // The server holds every database it has open: that is what keeps one from being written over.
     void databaseHeldByTheServerIsFoundInUse()
     {

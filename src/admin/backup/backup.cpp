@@ -1,5 +1,6 @@
 #include "admin/backup/backup.h"
 #include "ground/inifile.h"
+#include "admin/backup/backup_diario.h"
 #include "admin/backup/backup_gbak.h"
 #include "ground/servicosfirebird.h"
 #include "admin/backup/backup_temporarios.h"
@@ -138,8 +139,10 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     const QString pastaDestino = destino.absolutePath();
     if (!QFileInfo(pastaDestino).isDir())
         throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
-    // What a backup killed midway left here goes first: it may hold a whole
-    // copy of the database.
+    // A restore that died is dealt with before its work files could be taken for
+    // mere leftovers; what a backup killed midway left here goes too: it may hold
+    // a whole copy of the database.
+    const QString retomada = RetomarRestauracaoInterrompida();
     LimparSobras(pastaDestino);
     // Everything is written in a private folder beside the archive, so a
     // half-written archive never carries the final name and nobody else reads it.
@@ -253,6 +256,8 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;
+    if (!retomada.isEmpty())
+        r.avisos << retomada;
     r.arquivo = destino.absoluteFilePath();
     for (const ItemPrevisto &p : std::as_const(previstos))
         r.entradas << p.nome;
