@@ -6,6 +6,7 @@
 #include "admin/backup/backup_fluxo.h"
 #include "admin/backup/backup_gbak.h"
 #include "admin/backup/backup_restauracao.h"
+#include "admin/backup/backup_substituicao.h"
 #include "admin/backup/backup_zip.h"
 #include "core/util/sharedparams.h"
 #include "ground/zuverror.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -848,6 +850,44 @@ private slots:
         QCOMPARE(i.clientes().mid(0, 1), QStringList({"Antes"}));
         QVERIFY(i.clientes().contains("Depois"));
         QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // A file put where the server serves its databases takes the server's owner (run as root).
+    void restoredFileKeepsTheOwner_data()
+    {
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<bool>("pastaSeNovo");
+        QTest::addColumn<bool>("doServidor");
+        QTest::newRow("replacing the server's file") << true << false << true;
+        QTest::newRow("a new database in the server's folder") << false << true << true;
+        QTest::newRow("a new settings file stays ours") << false << false << false;
+    }
+    void restoredFileKeepsTheOwner()
+    {
+        QFETCH(bool, existe);
+        QFETCH(bool, pastaSeNovo);
+        QFETCH(bool, doServidor);
+        if (::geteuid() != 0)
+            QSKIP("only root gives files to another user");
+        constexpr uid_t kServidor = 4242;
+        QTemporaryDir dir;
+        const QString pastaServidor = dir.path() + "/dados";
+        QVERIFY(QDir().mkpath(pastaServidor));
+        QCOMPARE(::chown(QFile::encodeName(pastaServidor).constData(), kServidor, kServidor), 0);
+        const QString alvo = pastaServidor + "/zuv.fdb";
+        if (existe) {
+            gravar(alvo, "atual");
+            QCOMPARE(::chown(QFile::encodeName(alvo).constData(), kServidor, kServidor), 0);
+        }
+        const QString novo = dir.path() + "/novo.fdb";
+        gravar(novo, "restaurado");
+        QVERIFY(ManterDono(novo, alvo, pastaSeNovo));
+        SubstituirArquivo(novo, alvo);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+        QCOMPARE(st.st_uid, doServidor ? kServidor : ::geteuid());
+        QCOMPARE(st.st_gid, doServidor ? gid_t(kServidor) : ::getegid());
+        QCOMPARE(ler(alvo), QByteArray("restaurado"));
     }
 
     void twoDatabasesInOneRestoreRefused()

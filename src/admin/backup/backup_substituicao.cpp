@@ -84,17 +84,18 @@ TravaArquivoLivre::~TravaArquivoLivre()
 bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo)
 {
     struct stat modelo {};
-    if (::lstat(QFile::encodeName(alvo).constData(), &modelo) != 0 || !S_ISREG(modelo.st_mode)) {
-        if (!pastaSeNovo || ::stat(QFile::encodeName(QFileInfo(alvo).absolutePath()).constData(), &modelo) != 0)
-            return true;
-    }
+    const bool substitui = ::lstat(QFile::encodeName(alvo).constData(), &modelo) == 0 && S_ISREG(modelo.st_mode);
+    if (!substitui
+        && (!pastaSeNovo || ::stat(QFile::encodeName(QFileInfo(alvo).absolutePath()).constData(), &modelo) != 0))
+        return true;
     struct stat atual {};
     const QByteArray caminho = QFile::encodeName(novo);
     if (::lstat(caminho.constData(), &atual) != 0)
         return false;
     if (atual.st_uid == modelo.st_uid && atual.st_gid == modelo.st_gid)
         return true;
-    return ::lchown(caminho.constData(), modelo.st_uid, modelo.st_gid) == 0;
+    // A new file that cannot take the folder's owner stays the user's, as any file he writes.
+    return ::lchown(caminho.constData(), modelo.st_uid, modelo.st_gid) == 0 || !substitui;
 }
 
 void SubstituirArquivo(const QString &novo, const QString &alvo)

@@ -26,9 +26,10 @@ private:
 // Whether a process holds a flock on the file (from /proc/locks).
 bool ArquivoTravadoPorProcesso(const QString &arquivo);
 
-// Gives `novo` the owner and group of `alvo` (of `alvo`'s folder when there is no
-// such file yet and `pastaSeNovo`), so that a file the server serves stays the
-// server's. False when they differ and could not be given (not run as root).
+// Gives `novo` the owner and group of `alvo` (of `alvo`'s folder, when it can, if
+// there is no such file yet and `pastaSeNovo`), so that a file the server serves
+// stays the server's. False when `alvo` exists, its owner differs and could not be
+// given (not run as root).
 bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo);
 
 // Puts `novo` at `alvo` in one rename, once nothing has `alvo` open. Throws ZuvError.
