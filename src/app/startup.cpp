@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "admin/backup/backup_diario.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
 #include "app/encerramento.h"
@@ -116,6 +117,8 @@ int runProgram(int argc, char *argv[])
     // Before the first attachment, so the client library keeps its attachments on a signal.
     SinaisEncerramento sinais;
     CarregarTraducoesQt();
+    // Before any settings file is read: a restore that died may still put some in place.
+    AvisarRestauracaoInterrompida();
     AvisarArquivosIniRecusados();
     bool primeiraExecucao = false;
     try {

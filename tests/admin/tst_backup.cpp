@@ -6,6 +6,7 @@
 #include "admin/backup/backup_fluxo.h"
 #include "admin/backup/backup_gbak.h"
 #include "admin/backup/backup_restauracao.h"
+#include "admin/backup/backup_substituicao.h"
 #include "admin/backup/backup_zip.h"
 #include "core/util/sharedparams.h"
 #include "ground/zuverror.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -129,6 +131,34 @@ void zipCru(const QString &arquivo, const QList<ItemCru> &itens)
             zip_set_file_compression(z, idx, ZIP_CM_STORE, 0);
     }
     QCOMPARE(zip_close(z), 0);
+}
+
+// Overwrites 32 pages of a database file from 60% of its length on, as a failing disk would.
+void danificar(const QString &arquivo, const QByteArray &padrao)
+{
+    constexpr qint64 kPagina = 8192;
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 paginas = f.size() / kPagina;
+    QVERIFY(paginas > 100);
+    QByteArray bytes;
+    while (bytes.size() < 32 * kPagina)
+        bytes += padrao;
+    QVERIFY(f.seek(paginas * 6 / 10 * kPagina));
+    QCOMPARE(f.write(bytes.left(32 * kPagina)), 32 * kPagina);
+}
+
+QByteArray bytesAleatorios(int n)
+{
+    QByteArray b;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < n; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b.append(char(x & 0xff));
+    }
+    return b;
 }
 
 // A program folder with its database, settings and the main data module, as the program runs.
@@ -400,7 +430,7 @@ private slots:
         } else {
             QCOMPARE(i.prompt.texts().size(), 1);
             QVERIFY2(i.prompt.lastText().startsWith("A restauração não foi feita:\rO banco de dados do arquivo de "
-                                                    "backup não pôde ser aberto"),
+                                                    "backup está danificado ou não pôde ser aberto"),
                      qPrintable(i.prompt.lastText()));
             QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
         }
@@ -731,6 +761,133 @@ private slots:
         QVERIFY(ExecutarRestauracao(o));
         QCOMPARE(i.clientes(), QStringList({"Antes"}));
         QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // A database with pages overwritten is neither backed up nor restored over the one in use.
+    void damagedDatabaseNeitherBackedUpNorRestored_data()
+    {
+        QTest::addColumn<QByteArray>("padrao");
+        QTest::newRow("pages of zeros") << QByteArray(8192, '\0');
+        QTest::newRow("pages of random bytes") << bytesAleatorios(8192);
+        QTest::newRow("pages of text") << QByteArray("CLIENTE ").repeated(1024);
+    }
+    void damagedDatabaseNeitherBackedUpNorRestored()
+    {
+        QFETCH(QByteArray, padrao);
+        Instalacao i;
+        Sql::exec(i.db(), "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 20100) DO BEGIN "
+                          "INSERT INTO CADASTRO (IDCADASTRO, NOME, ENDERECO) VALUES (:I, 'Cliente ' || :I, "
+                          "UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END");
+        i.dm->FecharArquivos();
+        const QString danificado = i.pasta() + "danificado.fdb";
+        QVERIFY(QFile::copy(i.banco.path(), danificado));
+        danificar(danificado, padrao);
+
+        // The backup reads the damaged database, says so and writes no archive.
+        GravarIni("rede", "Config", "Database", danificado);
+        const QString zip = i.pasta() + "do-danificado.zip";
+        try {
+            CriarArquivoBackup(zip);
+            QFAIL("a damaged database was backed up");
+        } catch (const ZuvError &e) {
+            QVERIFY2(e.message().startsWith("O banco de dados está danificado: o backup não foi gravado."),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!QFileInfo::exists(zip));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        GravarIni("rede", "Config", "Database", i.banco.path());
+
+        // An archive holding it (an older program's backup) replaces nothing.
+        i.dm->AbrirBaseDados();
+        const QStringList antes = i.clientes();
+        zipCru(zip, {{"zuv.fdb", ler(danificado)}, {"zuv.ini", "[Config]\nTipoPedido=DO-BACKUP\n"}});
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb", "zuv.ini"};
+        o.destino = i.pasta();
+        QVERIFY(!ExecutarRestauracao(o));
+        QVERIFY2(i.prompt.lastText().contains("O banco de dados do arquivo de backup está danificado"),
+                 qPrintable(i.prompt.lastText()));
+        QVERIFY(i.dm->conectado());
+        QCOMPARE(i.clientes(), antes);
+        QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // The database backup in an archive cut short: the archive is named as incomplete,
+    // not the disk as full, and nothing changes.
+    void cutArchiveToldAsIncomplete_data()
+    {
+        QTest::addColumn<double>("parte");
+        QTest::newRow("cut near its start") << 0.05;
+        QTest::newRow("cut in the middle") << 0.5;
+        QTest::newRow("cut near its end") << 0.95;
+    }
+    void cutArchiveToldAsIncomplete()
+    {
+        QFETCH(double, parte);
+        Instalacao i;
+        i.cliente(1, "Antes");
+        Sql::exec(i.db(), "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 3100) DO BEGIN "
+                          "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:I, 'Cliente ' || :I); I = I + 1; END END");
+        i.dm->FecharArquivos();
+        const QString fbk = i.pasta() + "zuv.fbk";
+        GbakBackup(i.banco.conexao(), fbk);
+        const QByteArray inteiro = ler(fbk);
+        QFile::remove(fbk);
+        i.dm->AbrirBaseDados();
+        i.cliente(2, "Depois");
+        const QString zip = i.pasta() + "cortado.zip";
+        zipCru(zip, {{"zuv.fbk", inteiro.left(qint64(inteiro.size() * parte))}});
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fbk"};
+        o.destino = i.pasta();
+        QVERIFY(!ExecutarRestauracao(o));
+        const QString texto = i.prompt.lastText();
+        QVERIFY2(texto.contains("O arquivo de backup está incompleto ou danificado"), qPrintable(texto));
+        QVERIFY2(!texto.contains("espaço"), qPrintable(texto));
+        QCOMPARE(i.clientes().mid(0, 1), QStringList({"Antes"}));
+        QVERIFY(i.clientes().contains("Depois"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+    }
+
+    // A file put where the server serves its databases takes the server's owner (run as root).
+    void restoredFileKeepsTheOwner_data()
+    {
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<bool>("pastaSeNovo");
+        QTest::addColumn<bool>("doServidor");
+        QTest::newRow("replacing the server's file") << true << false << true;
+        QTest::newRow("a new database in the server's folder") << false << true << true;
+        QTest::newRow("a new settings file stays ours") << false << false << false;
+    }
+    void restoredFileKeepsTheOwner()
+    {
+        QFETCH(bool, existe);
+        QFETCH(bool, pastaSeNovo);
+        QFETCH(bool, doServidor);
+        if (::geteuid() != 0)
+            QSKIP("only root gives files to another user");
+        constexpr uid_t kServidor = 4242;
+        QTemporaryDir dir;
+        const QString pastaServidor = dir.path() + "/dados";
+        QVERIFY(QDir().mkpath(pastaServidor));
+        QCOMPARE(::chown(QFile::encodeName(pastaServidor).constData(), kServidor, kServidor), 0);
+        const QString alvo = pastaServidor + "/zuv.fdb";
+        if (existe) {
+            gravar(alvo, "atual");
+            QCOMPARE(::chown(QFile::encodeName(alvo).constData(), kServidor, kServidor), 0);
+        }
+        const QString novo = dir.path() + "/novo.fdb";
+        gravar(novo, "restaurado");
+        QVERIFY(ManterDono(novo, alvo, pastaSeNovo));
+        SubstituirArquivo(novo, alvo);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+        QCOMPARE(st.st_uid, doServidor ? kServidor : ::geteuid());
+        QCOMPARE(st.st_gid, doServidor ? gid_t(kServidor) : ::getegid());
+        QCOMPARE(ler(alvo), QByteArray("restaurado"));
     }
 
     void twoDatabasesInOneRestoreRefused()

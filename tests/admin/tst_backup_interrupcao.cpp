@@ -8,6 +8,7 @@
 #include "core/security/session.h"
 #include "ground/inifile.h"
 #include "admin/backup/backup.h"
+#include "admin/backup/backup_diario.h"
 #include "admin/backup/backup_gbak.h"
 #include "admin/backup/backup_restauracao.h"
 #include "admin/backup/backup_temporarios.h"
@@ -54,7 +55,7 @@ int filho(int argc, char **argv)
         } else {
             OpcoesRestauracao o;
             o.arquivoZip = zip;
-            o.entradas = {entrada};
+            o.entradas = entrada.split(QLatin1Char('|'));
             o.destino = destino;
             RestaurarArquivoBackup(o, progresso);
         }
@@ -202,6 +203,74 @@ private slots:
         const QStringList agora = sobras(pastaBanco) + sobras(t.folder());
         for (const QString &s : std::as_const(deixadas))
             QVERIFY2(!agora.contains(s), qPrintable(s));
+    }
+
+    // A restore killed after the database was swapped is finished at the next start
+    // (the settings files of the archive take their places too); one killed before
+    // changed nothing. Either way no work file is left and the user is told.
+    void restauracaoMortaRetomadaNoInicio_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QString>("parada");
+        QTest::addColumn<bool>("trocado");
+        QTest::addColumn<bool>("peloBackup");   // a backup comes first instead of a start
+        QTest::newRow("single machine, before the swap") << false << "Verificando o banco de dados restaurado" << false << false;
+        QTest::newRow("single machine, after the swap") << false << "Gravando os arquivos restaurados" << true << false;
+        QTest::newRow("single machine, after the swap, then a backup") << false << "Gravando os arquivos restaurados" << true << true;
+        QTest::newRow("server, before the swap") << true << "creating indexes" << false << false;
+        QTest::newRow("server, after the swap") << true << "Gravando os arquivos restaurados" << true << false;
+    }
+    void restauracaoMortaRetomadaNoInicio()
+    {
+        QFETCH(bool, servidor);
+        QFETCH(QString, parada);
+        QFETCH(bool, trocado);
+        QFETCH(bool, peloBackup);
+        if (servidor && !TestDatabase::serverAvailable())
+            QSKIP("no Firebird server for the tests (run ./test as root)");
+        const auto banco = instalacao(servidor);
+        TestDatabase &t = *banco;
+        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
+        const QString zip = t.folder() + "copia.zip";
+        CriarArquivoBackup(zip);
+        GravarIni("zuv", "Teste", "Marca", "local");
+        {
+            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+            db.close();
+        }
+        const QStringList antes = estado(t);
+        const QString pastaBanco = QFileInfo(t.path()).absolutePath();
+        const QStringList sobrasAntes = sobras(pastaBanco);
+
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, entradaBanco(servidor) + "|zuv.ini", t.folder()}, parada, &saida),
+                 qPrintable(saida));
+        QCOMPARE(estado(t) == antes, !trocado);
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+
+        // The next start (or backup).
+        const QString texto = peloBackup ? CriarArquivoBackup(t.folder() + "nova.zip").avisos.value(0)
+                                         : RetomarRestauracaoInterrompida();
+        QVERIFY2(texto.startsWith("A última restauração (arquivo " + QDir::toNativeSeparators(zip)), qPrintable(texto));
+        if (trocado) {
+            QVERIFY2(texto.contains("Ela foi concluída agora. Restaurados:\r"), qPrintable(texto));
+            QVERIFY(texto.contains("zuv.ini"));
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+            QVERIFY(!estado(t).contains("Depois"));
+        } else {
+            QVERIFY2(texto.contains("nada foi alterado"), qPrintable(texto));
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+            QCOMPARE(estado(t), antes);
+        }
+        VerificarBanco(t.conexao());
+        QCOMPARE(sobras(t.folder()), QStringList());
+        QStringList noBanco = sobras(pastaBanco);
+        for (const QString &s : sobrasAntes)
+            noBanco.removeAll(s);
+        QCOMPARE(noBanco, QStringList());
+        // Told once.
+        QCOMPARE(RetomarRestauracaoInterrompida(), QString());
     }
 
     // A backup killed midway left a hidden folder (with a whole copy of the database

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -305,6 +307,58 @@ private slots:
             QCOMPARE(h, host);
             QCOMPARE(int(p), porta);
         }
+    }
+
+    // Names resolve through a fake: "apelido" is this machine under another name,
+    // "outra" a machine elsewhere on the network.
+    void hostNestaMaquina_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("local");
+        QHostAddress interface_;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
+                interface_ = a;
+        const QString maquina = QHostInfo::localHostName();
+        QTest::newRow("embedded engine") << "" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("loopback with port") << "127.0.0.1/3051" << true;
+        QTest::newRow("another loopback") << "127.0.1.1" << true;
+        QTest::newRow("loopback shortened") << "127.1" << true;
+        QTest::newRow("IPv6 loopback in brackets") << "[::1]/3050" << true;
+        QTest::newRow("IPv4 written as IPv6") << "::ffff:127.0.0.1" << true;
+        QTest::newRow("any address") << "0.0.0.0" << true;
+        QTest::newRow("host name, other capitals") << maquina.toUpper() << true;
+        QTest::newRow("host name with a final dot") << maquina + "." << true;
+        if (!QHostInfo::localDomainName().isEmpty())
+            QTest::newRow("full host name") << maquina + "." + QHostInfo::localDomainName() << true;
+        if (!interface_.isNull()) {
+            QTest::newRow("this machine's network address") << interface_.toString() + "/3050" << true;
+            QTest::newRow("name of this machine's network address") << "apelido-rede" << true;
+        }
+        QTest::newRow("another name of the loopback") << "apelido" << true;
+        QTest::newRow("another machine's address") << "198.51.100.7" << false;
+        QTest::newRow("another machine's name") << "outra/3050" << false;
+        QTest::newRow("a name nobody knows") << "ninguem" << false;
+    }
+    void hostNestaMaquina()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, local);
+        QHostAddress interface_;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
+                interface_ = a;
+        const ResolvedorNomes resolver = [&](const QString &nome) -> QList<QHostAddress> {
+            if (nome == "apelido")
+                return {QHostAddress("127.0.0.1")};
+            if (nome == "apelido-rede")
+                return {QHostAddress("198.51.100.9"), interface_};
+            if (nome == "outra")
+                return {QHostAddress("198.51.100.7")};
+            return {};
+        };
+        QCOMPARE(HostNestaMaquina(host, resolver), local);
     }
 
     void testarConexaoServidorRespondendo()

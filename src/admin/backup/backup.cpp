@@ -1,6 +1,8 @@
 #include "admin/backup/backup.h"
 #include "ground/inifile.h"
+#include "admin/backup/backup_diario.h"
 #include "admin/backup/backup_gbak.h"
+#include "ground/servicosfirebird.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
 #include "core/util/paths.h"
@@ -137,8 +139,10 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     const QString pastaDestino = destino.absolutePath();
     if (!QFileInfo(pastaDestino).isDir())
         throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
-    // What a backup killed midway left here goes first: it may hold a whole
-    // copy of the database.
+    // A restore that died is dealt with before its work files could be taken for
+    // mere leftovers; what a backup killed midway left here goes too: it may hold
+    // a whole copy of the database.
+    const QString retomada = RetomarRestauracaoInterrompida();
     LimparSobras(pastaDestino);
     // Everything is written in a private folder beside the archive, so a
     // half-written archive never carries the final name and nobody else reads it.
@@ -188,6 +192,18 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         if (!f.open(QIODevice::ReadOnly))
             throw BackupSemBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
                                      .arg(nativo(conexao.database), f.errorString()));
+        // A copy of a damaged file is no backup: the engine reads every page and row first.
+        informar(-1, QStringLiteral("Verificando o banco de dados..."));
+        try {
+            ValidarBancoFirebird(conexao, [&](const QString &linha) {
+                if (!linha.isEmpty())
+                    informar(-1, linha);
+            });
+        } catch (const ZuvError &e) {
+            throw ZuvError(QStringLiteral("O banco de dados está danificado: o backup não foi gravado.\r"
+                                          "Não substitua nem apague cópias de backup anteriores.\r\r")
+                           + e.message());
+        }
         zip.adicionarArquivo(banco.fileName(), conexao.database);
         previstos << ItemPrevisto{banco.fileName(), f.size()};
     } else {
@@ -240,6 +256,8 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;
+    if (!retomada.isEmpty())
+        r.avisos << retomada;
     r.arquivo = destino.absoluteFilePath();
     for (const ItemPrevisto &p : std::as_const(previstos))
         r.entradas << p.nome;

@@ -61,11 +61,14 @@ struct ResultadoBackup
 {
     QString arquivo;        // the archive written
     QStringList entradas;   // entry names in archive order
+    QStringList avisos;     // to tell besides (a restore that had died, finished or cleared first)
 };
 
 // Writes the archive at `arquivoZip` (replacing a file of that name) from the
 // program folder and the configured database. The database must be free of the
-// program's own connections (the caller closed them). The archive is written
+// program's own connections (the caller closed them). A single machine's database
+// is first checked by the engine (every page and row): a damaged one is not
+// archived (ZuvError); a server's is read whole by its backup tool. The archive is written
 // under a temporary name in a private folder beside it, read back and checked
 // (entries, sizes, CRC), made readable by its owner only and then renamed: on
 // any failure nothing is left at `arquivoZip`; what an earlier backup killed midway

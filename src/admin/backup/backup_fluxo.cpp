@@ -209,6 +209,8 @@ bool ExecutarBackup(const QString &arquivoZip, VarianteBackup variante, const Pr
         Prompt::ask(Prompt::Kind::Error, erro, Prompt::Ok, {}, kTituloErro);
         return false;
     }
+    for (const QString &aviso : std::as_const(r.avisos))
+        Prompt::warning(aviso);
     if (resultado)
         *resultado = r;
     return true;

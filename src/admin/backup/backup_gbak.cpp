@@ -21,12 +21,21 @@ QString usuario(const ConexaoFirebird &c)
     return c.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : c.user.trimmed();
 }
 
-// gbak's words when the disk it writes to is full: it asks for the next volume.
-bool faltouEspaco(const QString &linha)
+// gbak's words when the disk it writes to is full. Writing a backup, it asks for
+// the next volume when the disk is full; reading one, when the file ends early.
+bool faltouEspaco(const QString &linha, bool restauracao)
 {
-    return linha.contains(QLatin1String("Done with volume"), Qt::CaseInsensitive)
+    return (!restauracao && linha.contains(QLatin1String("Done with volume"), Qt::CaseInsensitive))
         || linha.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
         || linha.contains(QLatin1String("device full"), Qt::CaseInsensitive);
+}
+
+bool backupIncompleto(const QString &linha, bool restauracao)
+{
+    return restauracao
+        && (linha.contains(QLatin1String("Done with volume"), Qt::CaseInsensitive)
+            || linha.contains(QLatin1String("Backup incomplete"), Qt::CaseInsensitive)
+            || linha.contains(QLatin1String("unexpected end of file"), Qt::CaseInsensitive));
 }
 
 // Runs gbak and waits, handing each output line on. Fails with the tool's last words,
@@ -62,6 +71,7 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
 
     QStringList ultimas;
     bool semEspaco = false;
+    bool incompleto = false;
     QByteArray pendente;
     auto consumir = [&](bool fim) {
         pendente += processo.readAll();
@@ -72,8 +82,12 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
             const QString texto = QString::fromLocal8Bit(linha).trimmed();
             if (texto.isEmpty())
                 continue;
-            if (faltouEspaco(texto) && !semEspaco) {
+            if (faltouEspaco(texto, restauracao) && !semEspaco) {
                 semEspaco = true;
+                processo.kill();
+            }
+            if (backupIncompleto(texto, restauracao) && !incompleto) {
+                incompleto = true;
                 processo.kill();
             }
             ultimas << texto;
@@ -89,6 +103,11 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
     }
     consumir(true);
     const bool falhou = processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0;
+    if (incompleto && !semEspaco)
+        throw ZuvError(QStringLiteral("O arquivo de backup está incompleto ou danificado: a cópia do banco de "
+                                      "dados (%1) termina antes do fim.\rNada foi alterado. Use outro arquivo de "
+                                      "backup.")
+                           .arg(QFileInfo(argumentos.value(argumentos.size() - 2)).fileName()));
     if (semEspaco || (falhou && !pastaGravada.isEmpty() && DiscoCheio(pastaGravada)))
         throw SemEspaco(pastaGravada, restauracao);
     if (falhou) {

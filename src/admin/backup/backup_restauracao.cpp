@@ -3,9 +3,12 @@
 #include "core/security/session.h"
 #include "ground/inifile.h"
 #include "ground/translation.h"
+#include "admin/backup/backup_diario.h"
 #include "admin/backup/backup_gbak.h"
+#include "ground/servicosfirebird.h"
+#include "admin/backup/backup_substituicao.h"
 #include "admin/backup/backup_temporarios.h"
-#include "admin/firebird/firebirddiag.h"
+#include "admin/rede/rede.h"
 #include "core/util/sharedparams.h"
 
 #include <QDir>
@@ -13,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QHostInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -53,25 +55,15 @@ bool foraDaPasta(const QString &nome)
     return partes.contains(QStringLiteral(".."));
 }
 
-void renomear(const QString &de, const QString &para)
-{
-    // rename(2) replaces the target itself (a link there is not followed).
-    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
-        throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
-                           .arg(nativo(para), QString::fromLocal8Bit(std::strerror(errno))));
-}
-
 QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permissions padrao)
 {
     const QFileInfo fi(alvo);
     return fi.exists() && !fi.isSymLink() ? fi.permissions() : padrao;
 }
 
-// The server runs on this machine: its database file is reachable here by its path.
-bool servidorNestaMaquina(const QString &host)
+bool ehBanco(const ItemBackup &item)
 {
-    const QString h = host.section(QLatin1Char('/'), 0, 0).trimmed();   // "host/port"
-    return h.isEmpty() || EscutaSomenteLocal(h) || h.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0;
+    return item.tipo == TipoItemBackup::BancoArquivo || item.tipo == TipoItemBackup::BancoGbak;
 }
 
 // Nobody else may be attached while the database is replaced.
@@ -117,6 +109,12 @@ private:
     void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
     void manterConexaoDestaMaquina(const QString &novo);
     bool ehBancoEmUso(const QString &alvo) const;
+    void anotarArea(const QString &caminho)
+    {
+        if (m_diario)
+            m_diario->anotarArea(caminho);
+    }
+    QString alvo(const Escolhido &x) const { return QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino); }
 
     OpcoesRestauracao m_opcoes;
     ProgressoBackup m_progresso;
@@ -124,6 +122,7 @@ private:
     ConexaoFirebird m_conexao = ConexaoConfigurada();
     ResultadoRestauracao m_resultado;
     bool m_noPrograma = false;   // the destination is the program folder
+    std::optional<DiarioRestauracao> m_diario;
     qint64 m_total = 0;
     qint64 m_feito = 0;
 };
@@ -182,6 +181,7 @@ void Restauracao::restaurarBancoLocal(const Escolhido &x)
     AreaTemporaria privada(atual.absolutePath(), QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
     if (!privada.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(atual.absolutePath())));
+    anotarArea(privada.caminho());
     ConexaoFirebird novo = m_conexao;
     novo.database = privada.caminho() + QLatin1Char('/') + atual.fileName();
     if (x.item.tipo == TipoItemBackup::BancoArquivo) {
@@ -206,7 +206,7 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
     // beside it, which is checked and then takes the live one's name in one rename.
     // That needs the file here, on the server, in a folder this program may write to.
     const QFileInfo atual(m_conexao.database);
-    if (!servidorNestaMaquina(m_conexao.host) || !atual.isAbsolute() || !atual.isFile())
+    if (!HostNestaMaquina(m_conexao.host) || !atual.isAbsolute() || !atual.isFile())
         throw ZuvError(QStringLiteral("O banco de dados só pode ser restaurado no computador servidor, onde está o "
                                       "arquivo %1 (o caminho em rede.ini deve ser o do arquivo).")
                            .arg(m_conexao.database));
@@ -221,6 +221,7 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
     AreaTemporaria privada(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
     if (!privada.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+    anotarArea(privada.caminho());
     const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
     extrair(x, fbk, limiteBanco(privada.caminho()));
 
@@ -229,6 +230,7 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
                                QStringLiteral(".fdb"));
     if (!arquivoNovo.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaBanco)));
+    anotarArea(arquivoNovo.caminho());
     ConexaoFirebird novo = m_conexao;
     novo.database = arquivoNovo.caminho();
     GbakRestaurar(fbk, novo, [&](const QString &linha) {
@@ -239,20 +241,33 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
     substituirBanco(novo, atual.absoluteFilePath());
 }
 
-// The new database is checked and, with nobody attached to the live one, takes its name.
+// The new database is checked by the engine, page by page and row by row, and,
+// with nobody attached to the live one, takes its name with the live one's owner.
 void Restauracao::substituirBanco(const ConexaoFirebird &novo, const QString &atual)
 {
     if (m_progresso)
         m_progresso(-1, QStringLiteral("Verificando o banco de dados restaurado..."));
     try {
+        ValidarBancoFirebird(novo, [&](const QString &linha) {
+            if (m_progresso && !linha.isEmpty())
+                m_progresso(-1, linha);
+        });
         VerificarBanco(novo);
     } catch (const ZuvError &e) {
-        throw ZuvError(QStringLiteral("O banco de dados do arquivo de backup não pôde ser aberto:\r") + e.message());
+        throw ZuvError(QStringLiteral("O banco de dados do arquivo de backup está danificado ou não pôde ser aberto; "
+                                      "o banco de dados em uso não foi alterado.\r")
+                       + e.message());
     }
+    if (!ManterDono(novo.database, atual, false))
+        throw ZuvError(QStringLiteral("Não foi possível dar ao banco de dados restaurado o mesmo dono do arquivo %1 "
+                                      "(execute a restauração como administrador do sistema).")
+                           .arg(nativo(atual)));
     exigirBancoLivre(m_conexao);
     if (m_progresso)
         m_progresso(-1, QStringLiteral("Substituindo o banco de dados..."));
-    renomear(novo.database, atual);
+    if (m_diario)
+        m_diario->anotarBancoNovo(atual, novo.database);
+    SubstituirArquivo(novo.database, atual);
 }
 
 // Extracts one file beside its target and checks it; nothing is replaced yet.
@@ -285,20 +300,24 @@ QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPri
         extrair(x, novo, limiteBanco(pastaPrivada));
         break;
     }
+    // Mode and owner as the file it replaces has them: a file the server serves stays the
+    // server's, settings stay readable by the user who runs the program.
+    const QString destino = alvo(x);
+    QFileDevice::Permissions permissoes = permissoesPara(destino, kLeitura);
+    if (x.item.tipo == TipoItemBackup::Rede)
+        permissoes = kSoDono;
+    else if (ehBanco(x.item))
+        permissoes = permissoesPara(destino, kSoDono);
+    QFile::setPermissions(novo, permissoes);
+    if (!ManterDono(novo, destino, ehBanco(x.item)) && ehBanco(x.item))
+        throw recusar(QStringLiteral("não pôde receber o dono do arquivo que substituiria "
+                                     "(execute a restauração como administrador do sistema)"));
     return novo;
 }
 
 void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivada)
 {
-    const QString novo = pastaPrivada + QLatin1Char('/') + x.item.nomeDestino;
-    const QString alvo = QDir(m_opcoes.destino).absoluteFilePath(x.item.nomeDestino);
-    QFileDevice::Permissions permissoes = permissoesPara(alvo, kLeitura);
-    if (x.item.tipo == TipoItemBackup::Rede)
-        permissoes = kSoDono;
-    else if (x.item.tipo == TipoItemBackup::BancoArquivo || x.item.tipo == TipoItemBackup::BancoGbak)
-        permissoes = permissoesPara(alvo, kSoDono);
-    QFile::setPermissions(novo, permissoes);
-    renomear(novo, alvo);
+    SubstituirArquivo(pastaPrivada + QLatin1Char('/') + x.item.nomeDestino, alvo(x));
 }
 
 // The database restored is the one this machine opens afterwards: where it is and
@@ -329,7 +348,7 @@ void Restauracao::manterConexaoDestaMaquina(const QString &novo)
 // The database in use, reached here by its path (embedded, or served from this machine).
 bool Restauracao::ehBancoEmUso(const QString &alvo) const
 {
-    if (!m_conexao.embedded() && !servidorNestaMaquina(m_conexao.host))
+    if (!m_conexao.embedded() && !HostNestaMaquina(m_conexao.host))
         return false;
     return MesmoCaminho(alvo, m_conexao.database);
 }
@@ -364,9 +383,8 @@ ResultadoRestauracao Restauracao::executar()
             continue;
         }
         destinos.insert(item.nomeDestino.toLower());
-        const bool ehBanco = item.tipo == TipoItemBackup::BancoArquivo || item.tipo == TipoItemBackup::BancoGbak;
         // Another folder may be the one of the database in use: never written over unchecked.
-        const bool bancoEmUso = ehBanco
+        const bool bancoEmUso = ehBanco(item)
             && (m_noPrograma || ehBancoEmUso(QDir(m_opcoes.destino).absoluteFilePath(item.nomeDestino)));
         if (bancoEmUso) {
             if (banco)
@@ -379,23 +397,40 @@ ResultadoRestauracao Restauracao::executar()
         m_total += it->tamanho;
     }
 
-    if (!arquivos.isEmpty() || banco)
-        informar(QStringLiteral("Restaurando..."));
+    if (arquivos.isEmpty() && !banco) {
+        if (m_progresso)
+            m_progresso(100, QStringLiteral("Concluído."));
+        return m_resultado;
+    }
+    informar(QStringLiteral("Restaurando..."));
+    // Whatever the answer about the database in use, no file an engine has open
+    // (a database someone is attached to) is written over.
+    for (const Escolhido &x : std::as_const(arquivos)) {
+        const TravaArquivoLivre livre(alvo(x), 0);
+    }
+    // What was done is noted as it goes, so that a restore that dies is finished
+    // or found harmless at the next start.
+    m_diario.emplace(m_opcoes.arquivoZip, banco.has_value());
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
     LimparSobras(m_opcoes.destino);
     std::optional<AreaTemporaria> privada;
+    QList<QPair<QString, QString>> prontos;
     if (!arquivos.isEmpty()) {
         privada.emplace(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
         if (!privada->valida())
             throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
+        anotarArea(privada->caminho());
         for (const Escolhido &x : std::as_const(arquivos))
-            prepararArquivo(x, privada->caminho());
+            prontos.append({prepararArquivo(x, privada->caminho()), alvo(x)});
     }
+    m_diario->anotarProntos(prontos);
     if (banco) {
         restaurarBanco(*banco);
         m_resultado.restauradas << banco->entrada.nomeCompleto;
     }
+    if (!arquivos.isEmpty())
+        informar(QStringLiteral("Gravando os arquivos restaurados..."));
     // From the first file replaced on, a failure no longer means nothing was done:
     // the rest is still tried and each failure told by name.
     for (const Escolhido &x : std::as_const(arquivos)) {
@@ -477,6 +512,11 @@ ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, con
         throw ZuvError(QStringLiteral("Por favor entre um diretório de destino."));
     if (!QFileInfo(opcoes.destino).isDir())
         throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
+    // One that died before is finished or cleared first, and told.
+    const QString retomada = RetomarRestauracaoInterrompida();
     Restauracao r(opcoes, progresso);
-    return r.executar();
+    ResultadoRestauracao resultado = r.executar();
+    if (!retomada.isEmpty())
+        resultado.avisos.prepend(retomada);
+    return resultado;
 }

@@ -63,12 +63,15 @@ struct ResultadoRestauracao
 // Restores the chosen entries. The program's own connections must be closed
 // (the caller's job); another attachment to the database refuses the restore.
 // A database is first rebuilt under a temporary name beside the live one and
-// checked; the live one is replaced only then, by one rename (so a server's
-// database is restored on the server machine only). Interrupted at any point,
-// the live database stays as it was; the work files left behind are removed by
-// the next restore. Every other entry is extracted within its size limit and
-// checked (settings as text, the lookup file as SQLite with its lists) before
-// anything is replaced. An entry whose target is the database in use goes that
+// checked by the engine (every page and row); the live one is replaced only then,
+// by one rename, while nothing has it open, keeping its owner and mode (so a
+// server's database is restored on the server machine only, whatever name or
+// address rede.ini gives it). No file an engine has open is ever written over.
+// Interrupted at any point, the live database stays as it was or the restore is
+// finished at the next start (RetomarRestauracaoInterrompida, run first here
+// too). Every other entry is extracted within its size limit and checked
+// (settings as text, the lookup file as SQLite with its lists) before anything
+// is replaced. An entry whose target is the database in use goes that
 // checked way whatever the destination folder. A rede.ini put back keeps this
 // machine's connection settings. Throws ZuvError when nothing was replaced; a
 // failure after something was replaced is told in `falhas` instead.

@@ -90,6 +90,17 @@ AreaTemporaria::AreaTemporaria(const QString &pasta, const QString &uso, Tipo ti
     }
 }
 
+std::unique_ptr<AreaTemporaria> AreaTemporaria::assumir(const QString &caminho)
+{
+    auto trava = travar(caminho);
+    if (!trava)
+        return nullptr;
+    std::unique_ptr<AreaTemporaria> area(new AreaTemporaria);
+    area->m_caminho = caminho;
+    area->m_trava = std::move(trava);
+    return area;
+}
+
 AreaTemporaria::~AreaTemporaria()
 {
     if (m_caminho.isEmpty())

@@ -40,7 +40,13 @@ public:
     bool valida() const { return !m_caminho.isEmpty(); }
     QString caminho() const { return m_caminho; }
 
+    // Takes over the work file or folder of a run that is gone (its lock
+    // abandoned): it is then removed as this area's own. Null while that run goes on.
+    static std::unique_ptr<AreaTemporaria> assumir(const QString &caminho);
+
 private:
+    AreaTemporaria() = default;
+
     QString m_caminho;
     std::unique_ptr<QLockFile> m_trava;
 };

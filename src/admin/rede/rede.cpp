@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QSqlDatabase>
 #include <QTcpSocket>
 
@@ -25,7 +26,64 @@ QHostAddress escolherEndereco(const QList<QHostAddress> &lista)
     return lista.isEmpty() ? QHostAddress() : lista.first();
 }
 
+// One form per address: IPv4 written as IPv6 becomes IPv4, and the interface
+// scope of a link-local address is left out.
+QHostAddress semVariacoes(QHostAddress a)
+{
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip4);
+    a.setScopeId(QString());
+    return a;
+}
+
+bool enderecoDestaMaquina(const QHostAddress &endereco, const QList<QHostAddress> &proprios)
+{
+    const QHostAddress a = semVariacoes(endereco);
+    if (a.isNull())
+        return false;
+    // 0.0.0.0 and :: reach this machine too.
+    if (a.isLoopback() || a == QHostAddress(QHostAddress::AnyIPv4) || a == QHostAddress(QHostAddress::AnyIPv6))
+        return true;
+    for (const QHostAddress &p : proprios)
+        if (semVariacoes(p) == a)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool HostNestaMaquina(const QString &host, const ResolvedorNomes &resolver)
+{
+    QString nome = host.trimmed();
+    const qsizetype barra = nome.indexOf(QLatin1Char('/'));
+    if (barra >= 0)
+        nome = nome.left(barra).trimmed();
+    if (nome.startsWith(QLatin1Char('[')) && nome.endsWith(QLatin1Char(']')))
+        nome = nome.mid(1, nome.size() - 2);
+    if (nome.endsWith(QLatin1Char('.')))
+        nome.chop(1);
+    if (nome.isEmpty())
+        return host.trimmed().isEmpty();
+    const QString maquina = QHostInfo::localHostName();
+    const QString dominio = QHostInfo::localDomainName();
+    QStringList nomes{QStringLiteral("localhost"), maquina};
+    if (!dominio.isEmpty())
+        nomes << maquina + QLatin1Char('.') + dominio;
+    for (const QString &n : std::as_const(nomes))
+        if (!n.isEmpty() && nome.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    const QList<QHostAddress> proprios = QNetworkInterface::allAddresses();
+    QHostAddress literal;
+    if (literal.setAddress(nome))
+        return enderecoDestaMaquina(literal, proprios);
+    const QList<QHostAddress> enderecos = resolver ? resolver(nome) : QHostInfo::fromName(nome).addresses();
+    for (const QHostAddress &a : enderecos)
+        if (enderecoDestaMaquina(a, proprios))
+            return true;
+    return false;
+}
 
 QString NomePapelRede(PapelRede papel)
 {

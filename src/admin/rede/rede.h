@@ -81,6 +81,13 @@ TesteConexao TestarConexaoRede(const QString &host, const QString &database, con
                                const QString &senha, const ResolvedorNomes &resolver = {},
                                int esperaMs = 3000);
 
+// Whether the host rede.ini names ("name", "address" or Firebird's "host/port";
+// empty for the embedded engine) is this machine: a loopback or unspecified
+// address, one of this machine's addresses, its host name (with or without its
+// domain), or a name that resolves (`resolver`, default the system's) to any of
+// those. Used where a wrong "no" would let a file the server holds be replaced.
+bool HostNestaMaquina(const QString &host, const ResolvedorNomes &resolver = {});
+
 // ---- What a server machine needs ---------------------------------------------
 
 struct VerificacaoServidor

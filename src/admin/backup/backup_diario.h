@@ -1,0 +1,43 @@
+#pragma once
+#include "admin/backup/backup_temporarios.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// What a restore has done so far, kept in the program folder while it works
+// (".zuv-restauracao-XXXXXX.diario", locked like every work file), so that a
+// restore whose process died is finished or found harmless at the next start.
+class DiarioRestauracao
+{
+public:
+    DiarioRestauracao(const QString &arquivoZip, bool temBanco);
+    // Removes the record: the restore ended (done or refused) in this process.
+    ~DiarioRestauracao() = default;
+    DiarioRestauracao(const DiarioRestauracao &) = delete;
+    DiarioRestauracao &operator=(const DiarioRestauracao &) = delete;
+
+    // A work file or folder made for this restore.
+    void anotarArea(const QString &caminho);
+    // Every file extracted and checked, each ready to be put at its target.
+    void anotarProntos(const QList<QPair<QString, QString>> &novoEAlvo);
+    // `novo` is about to take the name of the database `banco`.
+    void anotarBancoNovo(const QString &banco, const QString &novo);
+
+private:
+    void gravar();
+
+    AreaTemporaria m_arquivo;
+    QJsonObject m_dados;
+};
+
+// A restore whose process died: when the database had already been replaced, or
+// no database was restored and every file was ready, the files still waiting are
+// put in place (the restore is finished); otherwise nothing had changed. Either
+// way the work files it left are removed. Returns what to tell the user, empty
+// when there was nothing. Runs before every backup and restore, and at the start.
+QString RetomarRestauracaoInterrompida();
+
+// The same at the program's start, telling the user through the prompt service.
+void AvisarRestauracaoInterrompida();

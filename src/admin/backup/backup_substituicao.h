@@ -1,0 +1,36 @@
+#pragma once
+#include "ground/zuverror.h"
+
+#include <QString>
+
+// Putting a restored file in the place of the one in use.
+
+// Held over a file while it is replaced. The Firebird engine (a server, or the
+// embedded one in any process) keeps an exclusive or shared flock on every
+// database it has open: taking one here tells that none has the file open, and
+// keeps any from opening it until the new file has its name. A file this process
+// may not open is looked up in the kernel's list of locks instead (nothing is held
+// then). Throws ZuvError when the file stays in use for `esperaMs`.
+class TravaArquivoLivre
+{
+public:
+    explicit TravaArquivoLivre(const QString &arquivo, int esperaMs = 5000);
+    ~TravaArquivoLivre();
+    TravaArquivoLivre(const TravaArquivoLivre &) = delete;
+    TravaArquivoLivre &operator=(const TravaArquivoLivre &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Whether a process holds a flock on the file (from /proc/locks).
+bool ArquivoTravadoPorProcesso(const QString &arquivo);
+
+// Gives `novo` the owner and group of `alvo` (of `alvo`'s folder, when it can, if
+// there is no such file yet and `pastaSeNovo`), so that a file the server serves
+// stays the server's. False when `alvo` exists, its owner differs and could not be
+// given (not run as root).
+bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo);
+
+// Puts `novo` at `alvo` in one rename, once nothing has `alvo` open. Throws ZuvError.
+void SubstituirArquivo(const QString &novo, const QString &alvo);
