@@ -352,10 +352,18 @@ private slots:
         QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 3.3);
         QCOMPARE(ds.fieldByName("Anexo")->asBoolean(), false);
         QCOMPARE(ds.valueAt(1, ds.fieldByName("ValorTotal")->index()).toDouble(), 10.0);
-        // Editing recalculates at once.
+        // Editing recalculates at once, and tells the controls of each
+        // calculated field that changed (not of those that did not).
         ds.edit();
+        QList<Field *> avisados;
+        connect(&ds, &DataSet::recordChanged, &ds, [&avisados](Field *f) { avisados << f; });
         ds.fieldByName("QUANTIDADE")->setAsFloat(10);
         QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 11.0);
+        QCOMPARE(avisados, (QList<Field *>{ds.fieldByName("QUANTIDADE"), ds.fieldByName("ValorTotal")}));
+        avisados.clear();
+        ds.fieldByName("ARQUIVO")->setValue("/tmp/y.pdf");
+        QCOMPARE(avisados, (QList<Field *>{ds.fieldByName("ARQUIVO"), ds.fieldByName("Anexo")}));
+        disconnect(&ds, &DataSet::recordChanged, &ds, nullptr);
         ds.cancel();
         QCOMPARE(ds.fieldByName("ValorTotal")->asFloat(), 3.3);
         ds.setFiltered(true);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -173,6 +174,94 @@ private slots:
         QCOMPARE(itens[3].rect.left(), itens[0].rect.left());
         QCOMPARE(itens[3].rect.top(), itens[0].rect.top() + 25.4);
         QCOMPARE(doc.pages[1].items[0].text, QString("Cliente 34"));
+    }
+
+    // Only amounts, quantities and dates are drawn whole past a narrow cell; a
+    // text that reads as digits (a telephone, a document, a house number stored
+    // as text) ends in "…" like any text.
+    void valoresInteirosNaCelula_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<bool>("rotulo");   // the text as a label's caption
+        QTest::addColumn<QString>("inteiro");   // empty: cut, ending in "…"
+        QTest::newRow("valor") << QVariant(99999999.99) << "#,##0.00" << false << "99.999.999,99";
+        QTest::newRow("quantidade") << QVariant(12345678) << "" << false << "12345678";
+        QTest::newRow("data") << QVariant(QDate(2024, 12, 28)) << "dd/MM/yyyy" << false << "28/12/2024";
+        QTest::newRow("valor em texto") << QVariant("R$ 1.234.567,89") << "" << true << "R$ 1.234.567,89";
+        QTest::newRow("data e hora em texto") << QVariant("28/12/2024 23:59") << "" << true << "28/12/2024 23:59";
+        QTest::newRow("número da casa") << QVariant("123456789") << "" << false << "";
+        QTest::newRow("telefone") << QVariant("(81) 99999-8888") << "" << false << "";
+        QTest::newRow("CNPJ") << QVariant("12.345.678/0001-90") << "" << false << "";
+        QTest::newRow("CEP em rótulo") << QVariant("54.400-000") << "" << true << "";
+    }
+    void valoresInteirosNaCelula()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mascara);
+        QFETCH(bool, rotulo);
+        QFETCH(QString, inteiro);
+        ReportLayout rep;
+        rep.setRows(std::make_shared<ListRows>(QList<QVariantMap>{{{"V", valor}}}));
+        Band &det = rep.addBand(BandKind::Detail, "det", 5);
+        if (rotulo)
+            det.addLabel("v", valor.toString(), {20, 0, 6, 4});
+        else
+            det.addField("v", "V", {20, 0, 6, 4}, {}, Align::Left, mascara);
+        const Document doc = rep.build();
+        const Item *it = doc.find("v");
+        QVERIFY(it);
+        QCOMPARE(it->inteiro, !inteiro.isEmpty());
+        if (inteiro.isEmpty())
+            QVERIFY2(it->text.endsWith(QChar(0x2026)) && it->text.size() < valor.toString().size(),
+                     qPrintable(it->text));
+        else
+            QCOMPARE(it->text, inteiro);
+        // Whole or cut, the text stays inside the rect it is drawn in.
+        const double largura = QFontMetricsF(FonteQt(it->font)).horizontalAdvance(it->text) / UnidadesPorMm;
+        QVERIFY2(largura <= it->rect.width() + 0.01, qPrintable(QString::number(largura)));
+    }
+
+    // An amount wider than its cell takes the room it needs on the side away
+    // from its alignment, within the band; the text beside it gives way and
+    // ends in "…" before it.
+    void valorAbreEspaco_data()
+    {
+        QTest::addColumn<int>("alinhamento");
+        QTest::addColumn<double>("x");
+        QTest::newRow("à direita, texto antes") << int(Align::Right) << 40.0;
+        QTest::newRow("à esquerda, texto depois") << int(Align::Left) << 40.0;
+        QTest::newRow("à esquerda, na borda da página") << int(Align::Left) << 180.0;
+    }
+    void valorAbreEspaco()
+    {
+        QFETCH(int, alinhamento);
+        QFETCH(double, x);
+        const Align a = Align(alinhamento);
+        ReportLayout rep;
+        rep.page.margins = QMarginsF(10, 10, 10, 10);   // the band spans 190 mm
+        rep.setRows(std::make_shared<ListRows>(
+            QList<QVariantMap>{{{"NOME", QString("Maria Aparecida dos Santos Albuquerque")}, {"V", 99999999.99}}}));
+        Band &det = rep.addBand(BandKind::Detail, "det", 5);
+        det.addField("valor", "V", {x, 0, 6, 4}, {}, a, "#,##0.00");
+        const bool antes = a == Align::Right || x > 100;
+        det.addField("nome", "NOME", antes ? QRectF(x - 40, 0, 40, 4) : QRectF(x + 6, 0, 40, 4));
+        const Document doc = rep.build();
+        const Item *valor = doc.find("valor"), *nome = doc.find("nome");
+        QCOMPARE(valor->text, QString("99.999.999,99"));
+        QVERIFY(valor->rect.width() > 6);
+        QVERIFY(valor->rect.right() <= 10 + 190 + 1e-9);
+        if (a == Align::Right)
+            QCOMPARE(valor->rect.right(), 10 + x + 6);
+        else if (x + valor->rect.width() <= 190)
+            QCOMPARE(valor->rect.left(), 10 + x);
+        QVERIFY2(nome->text.endsWith(QChar(0x2026)), qPrintable(nome->text));
+        if (antes)
+            QVERIFY(nome->rect.right() <= valor->rect.left() - 0.5);
+        else
+            QVERIFY(nome->rect.left() >= valor->rect.right() + 0.5);
+        const double largura = QFontMetricsF(FonteQt(nome->font)).horizontalAdvance(nome->text) / UnidadesPorMm;
+        QVERIFY(largura <= nome->rect.width() + 0.01);
     }
 
     void textoQueEsticaEFaltaDeCampo()

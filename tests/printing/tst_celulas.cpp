@@ -3,6 +3,7 @@
 #include "printing/relatorios/relatoriopagamentos.h"
 #include "printing/relatorios/relatoriopedidos.h"
 #include "printing/relatorios/relatoriovendas.h"
+#include "registers/listaclientes/etiquetasclientes.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -148,6 +149,21 @@ QList<Palavra> palavrasDoPdf(const Document &doc)
     return out;
 }
 
+// Words printed over another on their line: one message each.
+QStringList sobrepostas(const QList<Palavra> &palavras)
+{
+    QStringList out;
+    for (int i = 0; i < palavras.size(); ++i)
+        for (int j = i + 1; j < palavras.size(); ++j) {
+            const Palavra &a = palavras[i], &b = palavras[j];
+            if (a.pagina != b.pagina || qAbs(a.caixa.center().y() - b.caixa.center().y()) > 1)
+                continue;
+            if (a.caixa.intersected(b.caixa).width() >= 0.5)
+                out << QString("\"%1\" sobre \"%2\" (página %3)").arg(a.texto, b.texto).arg(a.pagina);
+        }
+    return out;
+}
+
 } // namespace
 
 // Every page layout of the order's printouts and reports with the longest
@@ -222,15 +238,54 @@ private slots:
         }
         QCOMPARE(inteiros, valores);
         // No word printed over another on its line.
-        for (int i = 0; i < palavras.size(); ++i)
-            for (int j = i + 1; j < palavras.size(); ++j) {
-                const Palavra &a = palavras[i], &b = palavras[j];
-                if (a.pagina != b.pagina || qAbs(a.caixa.center().y() - b.caixa.center().y()) > 1)
-                    continue;
-                const QRectF x = a.caixa.intersected(b.caixa);
-                QVERIFY2(x.width() < 0.5,
-                         qPrintable(QString("\"%1\" sobre \"%2\" (página %3)").arg(a.texto, b.texto).arg(a.pagina)));
-            }
+        const QStringList sobre = sobrepostas(palavras);
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join('\n')));
+    }
+
+    // Digits typed as text are texts: a house number on the customers' labels,
+    // a long contact telephone and a recipient typed as a tax id in the order
+    // report end in "…" in their cells; amounts and dates stay whole; no word
+    // of the PDF prints over another.
+    void digitosDigitados_data()
+    {
+        QTest::addColumn<int>("qual");
+        QTest::addColumn<QStringList>("cortados");   // elements ending in "…"
+        QTest::newRow("etiquetas A4") << 0 << QStringList{"qrdbEndNumero"};
+        QTest::newRow("etiquetas Carta") << 1 << QStringList{"qrdbEndNumero"};
+        QTest::newRow("pedidos") << 2 << QStringList{"qdtTelefone", "qdtDestinatario"};
+        QTest::newRow("pedidos do cliente") << 3 << QStringList{"qdtTelefone"};
+    }
+    void digitosDigitados()
+    {
+        QFETCH(int, qual);
+        QFETCH(QStringList, cortados);
+        QList<QVariantMap> rows = linhas(qual < 2 ? 6 : 20);
+        for (QVariantMap &r : rows) {
+            r["ENDNUMERO"] = "123456789";
+            r["ENDCOMPLEMENTO"] = "Bloco C apto 1201";
+            r["TELEFONECONTATO"] = "(081) 99999-8888 r22";   // 20 characters
+            r["DESTINATARIO"] = "123.456.789-09 / 12.345.678/0001-90";
+            r["ENTREGAENDNUMERO"] = "123456789";
+        }
+        OpcoesReportPedidos o;
+        o.porDescricao = qual == 3;
+        ReportLayout rep = qual < 2 ? TQREtiquetas(qual == 1, 15, 11, int(rows.size()))
+                                    : TReportPedidos(empresaDoRelatorio(), o);
+        rep.setRows(std::make_shared<ListRows>(rows));
+        const Document doc = rep.build();
+        for (const QString &nome : cortados)
+            for (const QString &t : doc.texts(nome))
+                QVERIFY2(t.endsWith(QChar(0x2026)), qPrintable(nome + ": " + t));
+        if (qual >= 2) {
+            QCOMPARE(doc.texts("qdtValor").value(0), QString("99.999.999,99"));
+            QCOMPARE(doc.texts("qdtDataEntrega").value(0), QString("28/12/2024"));
+        }
+        const QStringList fora = cortadas(doc);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+        const QList<Palavra> palavras = palavrasDoPdf(doc);
+        QVERIFY(!palavras.isEmpty());
+        const QStringList sobre = sobrepostas(palavras);
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join('\n')));
     }
 
     // What the issue named, whole or ending in "…", never cut mid-letter.

@@ -104,6 +104,26 @@ QByteArray ticketBobina(int w)
     return e;
 }
 
+// The printed lines of roll bytes: the codes taken out, one string per line feed.
+QStringList linhasDaBobina(const QByteArray &bytes)
+{
+    QStringList out;
+    QByteArray linha;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char x = bytes[i];
+        if (x == 27)
+            i += bytes.at(i + 1) == '@' ? 1 : 2;
+        else if (x == 29)
+            i += bytes.at(i + 1) == '!' ? 2 : 3;
+        else if (x == '\n') {
+            out << QString::fromLatin1(linha);
+            linha.clear();
+        } else
+            linha += x;
+    }
+    return out;
+}
+
 ConfigCupom configBobina(const QVariantMap &extra, const QString &fonte = QString())
 {
     QVariantMap m{{"COLUNASCUPOM", "40"}};
@@ -237,10 +257,96 @@ private slots:
         d.pedido["ENTREGAENDNUMERO"] = "1234 bloco B";
         const CupomTexto c = MontarCupomPedido(d, config("40"), Money(), Money(), kAgora);
         const QStringList g = c.grade(40);
-        QCOMPARE(g[35], QString("Avenida Governador Agamenon Ma, 1234 blo"));
-        QCOMPARE(g[36].trimmed(), QString("co B"));
+        // The number goes on below whole, without the comma before it.
+        QCOMPARE(g[35], QString("Avenida Governador Agamenon Ma").leftJustified(40));
+        QCOMPARE(g[36], QString("1234 bloco B").leftJustified(40));
         QCOMPARE(g[37].trimmed(), QString("Boa Vista - Recife"));
         QCOMPARE(c.ultimaLinha(), 29 + 8 + 12);
+    }
+
+    // Numbers are never cut on paper: a telephone, a code or a document that
+    // passes the width goes on below whole; the separators of empty parts are
+    // left out. Checked on the bytes the roll printer gets.
+    void numerosInteirosESeparadores_data()
+    {
+        QTest::addColumn<bool>("avulso");
+        QTest::addColumn<QVariantMap>("cliente");
+        QTest::addColumn<QVariantMap>("pedido");
+        QTest::addColumn<QVariantMap>("empresa");
+        QTest::addColumn<QStringList>("linhas");   // printed whole, each on a line of its own
+        QTest::newRow("telefone e celular")
+            << false << QVariantMap{{"TELEFONE", "(11) 3333-4444"}, {"CELULAR", "(11) 97777-8888"}} << QVariantMap{}
+            << QVariantMap{} << QStringList{"Telefone(s): (11) 3333-4444", "(11) 97777-8888"};
+        QTest::newRow("só celular") << false << QVariantMap{{"TELEFONE", ""}, {"CELULAR", "(11) 97777-8888"}}
+                                    << QVariantMap{} << QVariantMap{} << QStringList{"Telefone(s): (11) 97777-8888"};
+        QTest::newRow("sem código") << false << QVariantMap{{"CODIGO", ""}} << QVariantMap{}
+                                    << QVariantMap{} << QStringList{"Ana Grafica"};
+        QTest::newRow("código longo") << false
+                                      << QVariantMap{{"NOME", "Maria Aparecida dos Santos Albuquerque"},
+                                                     {"CODIGO", "1234567890"}}
+                                      << QVariantMap{} << QVariantMap{}
+                                      << QStringList{"Maria Aparecida dos Santos Alb", "1234567890"};
+        QTest::newRow("sem endereço de entrega")
+            << false << QVariantMap{}
+            << QVariantMap{{"ENTREGAENDERECO", ""}, {"ENTREGAENDNUMERO", ""}, {"ENTREGABAIRRO", ""},
+                           {"ENTREGACIDADE", ""}}
+            << QVariantMap{} << QStringList{};
+        QTest::newRow("empresa sem UF") << true << QVariantMap{} << QVariantMap{} << QVariantMap{{"UF", ""}}
+                                        << QStringList{"Recife"};
+        QTest::newRow("só o número e a cidade")
+            << false << QVariantMap{{"ENDERECO", ""}, {"BAIRRO", ""}}
+            << QVariantMap{{"ENTREGAENDERECO", ""}, {"ENTREGABAIRRO", ""}} << QVariantMap{}
+            << QStringList{"45", "100", "Recife"};
+        QTest::newRow("número longo") << false << QVariantMap{}
+                                      << QVariantMap{{"ENTREGAENDERECO", "Avenida Governador Agamenon Magalhães"},
+                                                     {"ENTREGAENDNUMERO", "123456789"}}
+                                      << QVariantMap{} << QStringList{"Avenida Governador Agamenon Ma", "123456789"};
+        QTest::newRow("CNPJ do destinatário")
+            << true << QVariantMap{}
+            << QVariantMap{{"DESTINATARIO", "Papelaria e Copiadora Boa Vista"}, {"CPF_CNPJ", "12.345.678/0001-90"}}
+            << QVariantMap{} << QStringList{"Papelaria e Copiadora Boa", "12.345.678/0001-90"};
+        QTest::newRow("destinatário sem documento") << true << QVariantMap{} << QVariantMap{{"CPF_CNPJ", ""}}
+                                                    << QVariantMap{} << QStringList{"Maria Souza"};
+    }
+    void numerosInteirosESeparadores()
+    {
+        QFETCH(bool, avulso);
+        QFETCH(QVariantMap, cliente);
+        QFETCH(QVariantMap, pedido);
+        QFETCH(QVariantMap, empresa);
+        QFETCH(QStringList, linhas);
+        DadosPedido d = venda();
+        d.cliente.insert(cliente);
+        d.pedido.insert(pedido);
+        d.empresa.insert(empresa);
+        const ConfigCupom cfg = configBobina({});
+        const Money m = Money::fromCents(6000);
+        const CupomTexto c = avulso ? MontarCupomAvulso(d, cfg, m, m, kAgora) : MontarCupomPedido(d, cfg, m, m, kAgora);
+        const QStringList impressas = linhasDaBobina(BytesBobina(c, cfg));
+        QCOMPARE(impressas.size(), c.ultimaLinha());
+        QStringList aparadas;
+        for (const QString &l : impressas) {
+            QVERIFY2(l.size() <= 40, qPrintable(l));
+            aparadas << l.trimmed();
+        }
+        for (const QString &l : linhas)
+            QVERIFY2(aparadas.contains(l), qPrintable(l + "\n" + impressas.join('\n')));
+        // No separator left beside an empty part ("," "-" "/" at an end of a line).
+        static const QRegularExpression solto(R"(^[-,/](\s|$)|(\s[-/]|,)$)");
+        for (const QString &l : std::as_const(aparadas))
+            if (!l.startsWith("Recebido em") && l.count('-') != l.size())
+                QVERIFY2(!solto.match(l).hasMatch(), qPrintable(l));
+        if (!avulso) {
+            // The stub: the customer's telephone line as on the coupon, and the
+            // delivery address right under its title.
+            const int titulo = int(aparadas.indexOf("ENDERECO PARA ENTREGA:"));
+            QVERIFY(titulo > 0);
+            const int telefone = int(aparadas.indexOf(QRegularExpression("^Telefone\\(s\\):.*")));
+            QVERIFY(telefone > 0);
+            QCOMPARE(aparadas.count(aparadas[telefone]), 2);
+            if (d.pedido["ENTREGAENDERECO"].toString().isEmpty() && d.pedido["ENTREGAENDNUMERO"].toString().isEmpty())
+                QCOMPARE(aparadas[titulo + 1], QString());
+        }
     }
 
     void cupomAvulso_data()

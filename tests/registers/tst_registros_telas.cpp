@@ -462,6 +462,35 @@ private slots:
         tela.close();
         QVERIFY(!dm().tbContrato->active() && !dm().tbClausula->active());
     }
+    // A contract goes with its clauses; another contract's stay.
+    void excluirContrato()
+    {
+        Sql::exec(env->db, "DELETE FROM CLAUSULA");
+        Sql::exec(env->db, "DELETE FROM CONTRATO");
+        Sql::exec(env->db, "INSERT INTO CONTRATO (IDCONTRATO, TITULO) VALUES (9900, 'Locação')");
+        Sql::exec(env->db, "INSERT INTO CONTRATO (IDCONTRATO, TITULO) VALUES (9901, 'Outro')");
+        for (int n = 1; n <= 3; ++n)
+            Sql::exec(env->db, "INSERT INTO CLAUSULA (IDCLAUSULA, IDCONTRATO, NUMERO) VALUES (?, 9900, ?)",
+                      {99000 + n, n});
+        Sql::exec(env->db, "INSERT INTO CLAUSULA (IDCLAUSULA, IDCONTRATO, NUMERO) VALUES (99100, 9901, 1)");
+        TTelaContrato tela;
+        tela.show();
+        QVERIFY(dm().tbContrato->locate("IDCONTRATO", 9900));
+        QCOMPARE(tela.lbQuantCla->text(), QString("3"));
+        env->prompt.answers << Prompt::No << Prompt::Yes;
+        tela.bbExcluiConClick();
+        QCOMPARE(valor("SELECT COUNT(*) FROM CLAUSULA WHERE IDCONTRATO = 9900").toInt(), 3);
+        tela.bbExcluiConClick();
+        QCOMPARE(env->prompt.texts(), QStringList(2, "Confirma a exclusão do registro?"));
+        QCOMPARE(valor("SELECT COUNT(*) FROM CONTRATO WHERE IDCONTRATO = 9900").toInt(), 0);
+        QCOMPARE(valor("SELECT COUNT(*) FROM CLAUSULA WHERE IDCONTRATO = 9900").toInt(), 0);
+        QCOMPARE(valor("SELECT COUNT(*) FROM CLAUSULA WHERE IDCONTRATO = 9901").toInt(), 1);
+        // The window shows the contract left and its clause.
+        QCOMPARE(dm().tbContrato->fieldByName("IDCONTRATO")->asInteger(), 9901);
+        QCOMPARE(tela.lbQuantCla->text(), QString("1"));
+        tela.close();
+    }
+
     void preferenciasDeImpressao()
     {
         {

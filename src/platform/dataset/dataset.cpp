@@ -1595,6 +1595,22 @@ QVariant DataSet::currentOldValue(int index) const
     return currentValue(index);
 }
 
+namespace {
+
+// The calculated fields (from `primeiro` on) whose value a calculation changed.
+QList<int> calculadosMudados(const QVariantList &antes, const QVector<QVariant> &depois, int primeiro)
+{
+    QList<int> out;
+    for (int i = primeiro; i < depois.size(); ++i) {
+        const QVariant &era = antes.value(i - primeiro), &e = depois[i];
+        if (era != e || era.isNull() != e.isNull())
+            out << i;
+    }
+    return out;
+}
+
+} // namespace
+
 void DataSet::setCurrentValue(Field *field, const QVariant &value)
 {
     if (m_state == DataSetState::CalcFields) {
@@ -1614,11 +1630,21 @@ void DataSet::setCurrentValue(Field *field, const QVariant &value)
         return;
     slot = v;
     m_modified = true;
-    if (!field->calculated())
+    // Calculated fields follow the typed values while the record is edited:
+    // the controls of each one that changed are told.
+    const int primeiro = int(m_fields.size() - m_calcDefs.size());
+    const QVariantList antes = r->values.mid(primeiro);
+    QList<Field *> calculados;
+    if (!field->calculated()) {
         calculate(*r);
+        for (int i : calculadosMudados(antes, r->values, primeiro))
+            calculados << m_fields[size_t(i)].get();
+    }
     if (field->onChange)
         field->onChange(*field);
     notifyRecord(field);
+    for (Field *c : std::as_const(calculados))
+        notifyRecord(c);
 }
 
 void DataSet::requireBrowse(const char *operation) const
@@ -1691,7 +1717,11 @@ void DataSet::adoptStoredValues(const QVariantMap &values)
     }
     if (mudaram.isEmpty())
         return;
+    const int primeiro = int(m_fields.size() - m_calcDefs.size());
+    const QVariantList antes = r->values.mid(primeiro);
     calculate(*r);
+    for (int i : calculadosMudados(antes, r->values, primeiro))
+        mudaram << m_fields[size_t(i)].get();
     // Field by field: what other controls hold typed stays there.
     for (Field *f : std::as_const(mudaram))
         notifyRecord(f);

@@ -3,6 +3,7 @@
 #include "platform/dataset/dataset.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
 #include <QTime>
@@ -372,6 +373,56 @@ Element *ReportLayout::element(const QString &name)
 
 namespace {
 
+// An amount, quantity or date wider than its cell keeps the edge it is aligned
+// to and takes the room it needs beside it, within the band's width (the
+// paper's, or a label's); a text whose cell that room covers ends before it,
+// and every other text ends in "…" where its cell ends.
+void AcomodarValores(QList<Item> &items, qsizetype primeiro, double x, double largura)
+{
+    constexpr double folga = 1.0;   // mm: a blank between an amount and the text beside it
+    for (qsizetype i = primeiro; i < items.size(); ++i) {
+        Item &v = items[i];
+        if (v.kind != Item::Kind::Text || !v.inteiro)
+            continue;
+        const QFontMetricsF fm(FonteQt(v.font));
+        double w = 0;
+        for (const QString &l : v.text.split(QLatin1Char('\n')))
+            w = std::max(w, fm.horizontalAdvance(l) / UnidadesPorMm);
+        if (w <= v.rect.width())
+            continue;
+        const QRectF celula = v.rect;
+        QRectF r = celula;
+        r.setWidth(w);
+        if (v.align == Align::Right)
+            r.moveRight(celula.right());
+        else if (v.align == Align::Center)
+            r.moveLeft(celula.center().x() - w / 2);
+        if (r.right() > x + largura)
+            r.moveRight(x + largura);
+        if (r.left() < x)
+            r.moveLeft(x);
+        v.rect = r;
+        for (qsizetype j = primeiro; j < items.size(); ++j) {
+            Item &o = items[j];
+            if (j == i || o.kind != Item::Kind::Text || o.inteiro || o.wordWrap)
+                continue;
+            if (o.rect.bottom() <= r.top() + 0.01 || o.rect.top() >= r.bottom() - 0.01)
+                continue;   // another line
+            if (o.rect.right() <= r.left() || o.rect.left() >= r.right())
+                continue;
+            if (o.rect.left() < celula.left())
+                o.rect.setRight(std::max(o.rect.left(), std::min(o.rect.right(), r.left() - folga)));
+            else if (o.rect.right() > celula.right())
+                o.rect.setLeft(std::min(o.rect.right(), std::max(o.rect.left(), r.right() + folga)));
+        }
+    }
+    for (qsizetype i = primeiro; i < items.size(); ++i) {
+        Item &o = items[i];
+        if (o.kind == Item::Kind::Text && !o.inteiro && !o.wordWrap)
+            o.text = TextoNaLargura(o.text, o.font, o.rect.width());
+    }
+}
+
 struct Acumulado
 {
     Money soma;
@@ -723,6 +774,36 @@ private:
         return e.caption + v;
     }
 
+    // Amounts, quantities and dates are drawn whole: a field by its value's
+    // type, other texts by how they read. A telephone, a document or a house
+    // number stored as text ends in "…" like any text.
+    bool valorInteiro(const Element &e, const QString &texto) const
+    {
+        switch (e.kind) {
+        case Element::Kind::Sum:
+        case Element::Kind::Count:
+        case Element::Kind::System:
+            return true;
+        case Element::Kind::Field:
+            switch (m_ctx.value(e.field).typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
+            case QMetaType::QDate:
+            case QMetaType::QTime:
+            case QMetaType::QDateTime:
+                return true;
+            default:
+                return TextoNumerico(texto.mid(e.caption.size()));
+            }
+        default:
+            return TextoNumerico(texto);
+        }
+    }
+
     QString systemText(SystemData d) const
     {
         switch (d) {
@@ -749,6 +830,7 @@ private:
     {
         const double h = heightOf(b);
         Page &page = m_pages.last();
+        const qsizetype primeiro = page.items.size();
         for (const Element &e : b.elements) {
             if (!e.enabled)
                 continue;
@@ -785,11 +867,8 @@ private:
             default:
                 it.kind = Item::Kind::Text;
                 it.text = textOf(e);
-                if (!e.wordWrap) {
-                    it.inteiro = TextoNumerico(it.text);
-                    if (!it.inteiro)
-                        it.text = TextoNaLargura(it.text, e.font, e.rect.width());
-                }
+                if (!e.wordWrap)
+                    it.inteiro = valorInteiro(e, it.text);
                 if (e.stretch && e.wordWrap)
                     it.rect.setHeight(std::max(e.rect.height(),
                                                AlturaTexto(it.text, e.font, e.rect.width(), true)));
@@ -797,6 +876,7 @@ private:
             }
             page.items.append(std::move(it));
         }
+        AcomodarValores(page.items, primeiro, x, width);
         m_y += h;
         if (m_semQuebra && b.child && b.child->enabled)
             put(*b.child, x, width);

@@ -81,7 +81,14 @@ QString TextoNaLargura(const QString &text, const Font &font, double largura)
 
 bool TextoNumerico(const QString &text)
 {
-    static const QRegularExpression numero(QStringLiteral("^[-+]?(R\\$\\s?)?[-+]?[\\d.,/:()%\\s-]*\\d[\\d.,/:()%\\s-]*$"));
+    // Digits in groups of three or with decimals, with a sign, "R$" or "%"; a
+    // date, a time or both. Digits alone or among dashes, slashes and brackets
+    // (a telephone, a document, a house number) are a text like any other.
+    static const QRegularExpression numero(QStringLiteral(
+        "^(?:[-+]?(?:R\\$\\s?)?[-+]?(?:\\d{1,3}(?:\\.\\d{3})+(?:,\\d+)?|\\d+,\\d+)\\s?%?"
+        "|R\\$\\s?[-+]?\\d+|[-+]?\\d+\\s?%"
+        "|\\d{1,2}/\\d{1,2}/\\d{2,4}(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?"
+        "|\\d{1,2}:\\d{2}(?::\\d{2})?)$"));
     return numero.match(text.trimmed()).hasMatch();
 }
 

@@ -41,7 +41,7 @@ struct Item
     Font font;
     Align align = Align::Left;
     bool wordWrap = false;
-    bool inteiro = false;        // Text: a number, drawn whole even past its rect
+    bool inteiro = false;        // Text: an amount, quantity or date, drawn whole
     bool checked = false;        // CheckBox
     double penWidth = 0.2;       // Line, Frame, CheckBox: mm
     QImage image;                // Image: scaled into rect keeping its proportions
@@ -81,8 +81,9 @@ double AlturaTexto(const QString &text, const Font &font, double largura, bool w
 QStringList LinhasTexto(const QString &text, const Font &font, double largura);
 // The text as one line of `largura` mm: what does not fit is cut and ends in "…".
 QString TextoNaLargura(const QString &text, const Font &font, double largura);
-// A number, an amount, a date, a time or a telephone ("R$ 1.234,56", "-3",
-// "05/03/2024 10:20", "(81) 99999-8888"): never cut.
+// Reads as an amount, a quantity, a date or a time ("R$ 1.234,56", "1,5",
+// "12.000", "05/03/2024 10:20"): drawn whole. A telephone, a document or a
+// number typed as a text ("(81) 99999-8888", "123456789") does not.
 bool TextoNumerico(const QString &text);
 
 } // namespace Report

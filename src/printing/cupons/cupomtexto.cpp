@@ -8,7 +8,33 @@ void CupomTexto::imp(int linha, int coluna, const QString &texto, Estilo estilo)
 {
     if (linha < 1)
         return;
-    m_linhas[linha].append({std::max(1, coluna), TextoDeCupom(texto), estilo});
+    m_linhas[linha].append({std::max(1, coluna), TextoDeCupom(texto), estilo, false, {}});
+    m_ultima = std::max(m_ultima, linha);
+}
+
+void CupomTexto::impPartes(int linha, int coluna, const QString &rotulo, const QStringList &partes,
+                           const QString &separador, Estilo estilo)
+{
+    if (linha < 1)
+        return;
+    Trecho t{std::max(1, coluna), TextoDeCupom(rotulo), estilo, false, {}};
+    const QString sep = TextoDeCupom(separador);
+    bool primeira = true;
+    for (const QString &parte : partes) {
+        const QString celulas = TextoDeCupom(parte).trimmed();
+        if (celulas.isEmpty())
+            continue;
+        int fim = int(t.texto.size());
+        if (!primeira)
+            t.texto += sep;
+        while (fim > 0 && t.texto[fim - 1].isSpace())
+            --fim;
+        if (fim > 0)
+            t.quebras.append({fim, int(t.texto.size())});
+        t.texto += celulas;
+        primeira = false;
+    }
+    m_linhas[linha].append(t);
     m_ultima = std::max(m_ultima, linha);
 }
 
@@ -30,9 +56,65 @@ void CupomTexto::impVal(int linha, int coluna, const QString &mascara, Money val
         return;
     const QString texto = ValorMascarado(mascara, valor);
     const int fim = coluna + int(mascara.size()) - 1;
-    m_linhas[linha].append({fim - int(texto.size()) + 1, texto, estilo, true});
+    m_linhas[linha].append({fim - int(texto.size()) + 1, texto, estilo, true, {}});
     m_ultima = std::max(m_ultima, linha);
 }
+
+namespace {
+
+// The pieces of `t` on lines of `largura` cells, the first with `cabe` cells
+// left: broken where a part starts, else at a blank; a word that fits a line is
+// never split, and only one longer than a line is cut.
+QStringList quebrar(const CupomTexto::Trecho &t, int cabe, int largura)
+{
+    QStringList out;
+    QString r = t.texto;
+    QList<CupomTexto::Quebra> quebras = t.quebras;
+    int espaco = cabe;
+    while (true) {
+        int usado = int(r.size());
+        while (usado > 0 && r[usado - 1].isSpace())
+            --usado;
+        if (usado <= espaco) {
+            out << r;
+            break;
+        }
+        int corte = -1, segue = -1;
+        for (const CupomTexto::Quebra &q : std::as_const(quebras))
+            if (q.fim > corte && q.fim <= espaco && q.inicio < r.size()) {
+                corte = q.fim;
+                segue = q.inicio;
+            }
+        for (int i = std::min(espaco, int(r.size()) - 1); corte < 0 && i > 0; --i)
+            if (r[i].isSpace() && !r.left(i).trimmed().isEmpty()) {
+                corte = i;
+                segue = i + 1;
+            }
+        if (corte < 0) {
+            // One word: whole on the next line when it fits there.
+            corte = espaco < largura && usado <= largura ? 0 : std::max(0, espaco);
+            segue = corte;
+        }
+        QString linha = r.left(corte);
+        while (!linha.isEmpty() && linha.back().isSpace())
+            linha.chop(1);
+        out << linha;
+        while (segue < r.size() && r[segue].isSpace())
+            ++segue;
+        r = r.mid(segue);
+        QList<CupomTexto::Quebra> resto;
+        for (CupomTexto::Quebra q : std::as_const(quebras))
+            if (q.fim - segue > 0)
+                resto.append({q.fim - segue, q.inicio - segue});
+        quebras = resto;
+        espaco = largura;
+        if (r.trimmed().isEmpty())
+            break;
+    }
+    return out;
+}
+
+} // namespace
 
 void CupomTexto::acomodar(int largura)
 {
@@ -46,17 +128,11 @@ void CupomTexto::acomodar(int largura)
             if (t.valor)
                 continue;
             // What passes the last column goes on under it, never cut.
-            const int cabe = largura - t.coluna + 1;
-            int usado = int(t.texto.size());
-            while (usado > 0 && t.texto[usado - 1].isSpace())
-                --usado;
-            if (usado > cabe) {
-                QString resto = cabe > 0 ? t.texto.mid(cabe) : t.texto;
-                t.texto = cabe > 0 ? t.texto.left(cabe) : QString();
-                resto = resto.trimmed();
-                for (int i = 0; i < resto.size(); i += largura)
-                    abaixo.append({1, resto.mid(i, largura), t.estilo, false});
-            }
+            const QStringList pedacos = quebrar(t, largura - t.coluna + 1, largura);
+            t.texto = pedacos.first();
+            t.quebras.clear();
+            for (int i = 1; i < pedacos.size(); ++i)
+                abaixo.append({1, pedacos[i], t.estilo, false, {}});
             linha.append(t);
             for (int i = 0; i < t.texto.size(); ++i) {
                 const int c = t.coluna - 1 + i;
@@ -77,9 +153,9 @@ void CupomTexto::acomodar(int largura)
             if (livre) {
                 for (int c = inicio - 1; c < fim; ++c)
                     ocupada[c] = true;
-                linha.append({inicio, texto, t.estilo, true});
+                linha.append({inicio, texto, t.estilo, true, {}});
             } else {
-                abaixo.append({std::max(1, inicio), texto, t.estilo, true});
+                abaixo.append({std::max(1, inicio), texto, t.estilo, true, {}});
             }
         }
         if (!linha.isEmpty())

@@ -14,15 +14,29 @@ class CupomTexto
 {
 public:
     enum class Estilo { Normal, Negrito, Negrito12 };
+    // Where a text may go on below: this line keeps it up to `fim`, the next
+    // one takes it from `inicio` (the separator between them is left out).
+    struct Quebra
+    {
+        int fim = 0;
+        int inicio = 0;
+    };
     struct Trecho
     {
         int coluna = 1;
         QString texto;
         Estilo estilo = Estilo::Normal;
         bool valor = false;   // an amount: moved, never cut
+        QList<Quebra> quebras;
     };
 
     void imp(int linha, int coluna, const QString &texto, Estilo estilo = Estilo::Normal);
+    // `rotulo` and the filled ones of `partes` joined by `separador`: the
+    // separator of an empty part is left out, and where the text passes the
+    // last column it goes on below from the start of a part, so a telephone or
+    // a number is never split between two lines.
+    void impPartes(int linha, int coluna, const QString &rotulo, const QStringList &partes, const QString &separador,
+                   Estilo estilo = Estilo::Normal);
     // The text ends at `coluna`.
     void impD(int linha, int coluna, const QString &texto, Estilo estilo = Estilo::Normal);
     // Centred on `coluna`: it starts half its length before, never before column 1.
@@ -38,7 +52,8 @@ public:
     // ends where it was placed, or at the last column, and takes the room it
     // needs to its left; where that room holds other text, the amount goes on a
     // line of its own below, and the lines after it move down. A text that
-    // passes the last column goes on under it the same way.
+    // passes the last column goes on under it the same way, broken at the start
+    // of a part or at a blank, never inside a word that fits a line.
     void acomodar(int largura);
 
     const QMap<int, QList<Trecho>> &linhas() const { return m_linhas; }

@@ -6,6 +6,7 @@
 #include "core/util/sharedparams.h"
 #include "ground/prompt.h"
 #include "printing/cupons/rollprint.h"
+#include "printing/relatorios/cabecalhorelatorio.h"
 #include "printing/textmode/txtprint_device.h"
 #include "printing/textmode/txtprint_printers.h"
 #include "printing/textmode/txtprinter.h"
@@ -32,21 +33,24 @@ Money v(const QVariantMap &m, const char *campo)
     return ValorCampo(m, QLatin1String(campo));
 }
 
-QString telefones(const QVariantMap &cliente)
+QStringList telefones(const QVariantMap &cliente)
 {
-    const QString tel = t(cliente, "TELEFONE"), cel = t(cliente, "CELULAR");
-    return tel + (!tel.isEmpty() && !cel.isEmpty() ? QStringLiteral(" / ") : QString()) + cel;
+    return {t(cliente, "TELEFONE"), t(cliente, "CELULAR")};
 }
 
-QString enderecoEntrega(const QVariantMap &p, int meio)
+QStringList enderecoNumero(const QVariantMap &m, const char *endereco, const char *numero, int meio)
 {
-    return t(p, "ENTREGAENDERECO").left(meio + 10) + QStringLiteral(", ") + t(p, "ENTREGAENDNUMERO");
+    return {t(m, endereco).left(meio + 10), t(m, numero)};
 }
 
-QString bairroCidade(const QVariantMap &m, const char *bairro, const char *cidade)
+QStringList bairroCidade(const QVariantMap &m, const char *bairro, const char *cidade)
 {
-    return t(m, bairro).left(18) + QStringLiteral(" - ") + t(m, cidade).left(20);
+    return {t(m, bairro).left(18), t(m, cidade).left(20)};
 }
+
+const QString kBarra = QStringLiteral(" / ");
+const QString kVirgula = QStringLiteral(", ");
+const QString kTraco = QStringLiteral(" - ");
 
 // The stub's cut line, made for 48 columns or for 40.
 QString linhaCorte(int w)
@@ -71,7 +75,7 @@ void cabecalhoBobina(CupomTexto &c, const DadosPedido &d, int w)
     const QString numero = t(d.pedido, "IDPEDIDO");
     c.imp(2, 1, t(d.empresa, "NOMEFANTASIA").left(w), Estilo::Negrito);
     c.imp(3, 1, t(d.empresa, "TELEFONEEMPRESA"), Estilo::Negrito12);
-    c.imp(4, 1, t(d.empresa, "CIDADE") + QStringLiteral(" - ") + t(d.empresa, "UF"));
+    c.impPartes(4, 1, QString(), {t(d.empresa, "CIDADE"), t(d.empresa, "UF")}, kTraco);
     c.imp(5, 1, t(d.empresa, "HOMEPAGE").left(w), Estilo::Negrito);
     c.imp(6, 1, s);
     c.impC(7, w / 2, QStringLiteral("CONTROLE DE VENDA"));
@@ -166,8 +170,9 @@ CupomTexto MontarCupomPedido(const DadosPedido &d, const ConfigCupom &cfg, Money
     const int w = cfg.largura, m = w / 2;
     const QString s = Repetir(QStringLiteral("-"), w);
     cabecalhoBobina(c, d, w);
-    c.imp(10, 1, t(d.cliente, "NOME").left(w - 10) + QStringLiteral(" - ") + t(d.cliente, "CODIGO"));
-    c.imp(11, 1, QStringLiteral("Telefone(s): ") + telefones(d.cliente).left(w - 13));
+    // Numbers are never cut: what passes the width goes on below.
+    c.impPartes(10, 1, QString(), {t(d.cliente, "NOME").left(w - 10), t(d.cliente, "CODIGO")}, kTraco);
+    c.impPartes(11, 1, QStringLiteral("Telefone(s): "), telefones(d.cliente), kBarra);
     c.imp(12, 1, s);
     c.imp(13, 1, QStringLiteral("Qtd.  Descrição"));
     c.impD(13, w, QStringLiteral("Vl.Item"));
@@ -191,23 +196,22 @@ CupomTexto MontarCupomPedido(const DadosPedido &d, const ConfigCupom &cfg, Money
     c.imp(cc + 2, 1, t(d.pedido, "DESTINATARIO").left(w));
     c.imp(cc + 3, 1, QStringLiteral("Cód.Cliente: ") + t(d.cliente, "CODIGO"));
     c.impD(cc + 3, w, QStringLiteral("Pedido: ") + t(d.pedido, "IDPEDIDO"));
-    c.imp(cc + 4, 1, QStringLiteral("Telefone(s): ") + telefones(d.cliente).left(w - 13));
-    c.imp(cc + 5, 1, QStringLiteral("Entrega: ") + t(d.pedido, "DATAENTREGA") + QStringLiteral(" às ")
-                         + t(d.pedido, "HORAENTREGA"));
+    c.impPartes(cc + 4, 1, QStringLiteral("Telefone(s): "), telefones(d.cliente), kBarra);
+    c.impPartes(cc + 5, 1, QStringLiteral("Entrega: "), {t(d.pedido, "DATAENTREGA"), t(d.pedido, "HORAENTREGA")},
+                QStringLiteral(" às "));
     c.imp(cc + 6, 1, QStringLiteral("ENDEREÇO PARA ENTREGA:"));
-    const QString end = enderecoEntrega(d.pedido, m);
-    int a = cc + 7;
-    c.imp(a, 1, end.left(w));
-    if (end.size() > w)
-        c.imp(++a, 1, end.mid(w));
-    c.imp(a + 1, 1, bairroCidade(d.pedido, "ENTREGABAIRRO", "ENTREGACIDADE"));
+    // An address wider than the coupon goes on below (the lines after it move
+    // down when the page is fitted), its number whole.
+    const int a = cc + 7;
+    c.impPartes(a, 1, QString(), enderecoNumero(d.pedido, "ENTREGAENDERECO", "ENTREGAENDNUMERO", m), kVirgula);
+    c.impPartes(a + 1, 1, QString(), bairroCidade(d.pedido, "ENTREGABAIRRO", "ENTREGACIDADE"), kTraco);
     c.imp(a + 3, 1, QStringLiteral("VALOR: R$"));
     c.impVal(a + 3, x, kMascaraTotal, valorLancamento);
     c.imp(a + 4, 1, QStringLiteral("VALOR PAGO: R$"), Estilo::Negrito);
     c.impVal(a + 4, x, kMascaraTotal, valorRecebido, Estilo::Negrito);
     c.imp(a + 6, 1, QStringLiteral("ENDEREÇO DO CLIENTE:"));
-    c.imp(a + 7, 1, t(d.cliente, "ENDERECO").left(m + 10) + QStringLiteral(", ") + t(d.cliente, "ENDNUMERO"));
-    c.imp(a + 8, 1, bairroCidade(d.cliente, "BAIRRO", "CIDADE"));
+    c.impPartes(a + 7, 1, QString(), enderecoNumero(d.cliente, "ENDERECO", "ENDNUMERO", m), kVirgula);
+    c.impPartes(a + 8, 1, QString(), bairroCidade(d.cliente, "BAIRRO", "CIDADE"), kTraco);
     c.imp(a + 9, 1, QStringLiteral("End.Cob.: ") + t(d.cliente, "ENDERECOCOBRANCA"));
     c.imp(a + 11, 1, QStringLiteral("Recebido em        /       / "));
     c.imp(a + 12, 1, agoraTexto(agora));
@@ -224,7 +228,8 @@ CupomTexto MontarCupomAvulso(const DadosPedido &d, const ConfigCupom &cfg, Money
     const int x = w == 48 ? 36 : std::min(28, w - 12);
     const QString s = Repetir(QStringLiteral("-"), w);
     cabecalhoBobina(c, d, w);
-    c.imp(10, 1, t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25) + QStringLiteral(" - ") + t(d.pedido, "CPF_CNPJ"));
+    c.impPartes(10, 1, QString(), {t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25), t(d.pedido, "CPF_CNPJ")},
+                kTraco);
     c.imp(11, 1, s);
     c.imp(12, 1, QStringLiteral("Qtd.  Descrição"));
     c.impD(12, w, QStringLiteral("Vl.Item"));
@@ -403,7 +408,7 @@ void cabecalhoModelo2(Modelo2 &e, const DadosPedido &d, int w, bool negrito)
     const QString s = Repetir(QStringLiteral("-"), w);
     e.escreverEm(2, 1, t(d.empresa, "NOMEFANTASIA").left(w), negrito);
     e.escreverEm(3, 1, t(d.empresa, "TELEFONEEMPRESA"));
-    e.escreverEm(4, 1, t(d.empresa, "CIDADE") + QStringLiteral(" - ") + t(d.empresa, "UF"));
+    e.escreverEm(4, 1, JuntarTextos({t(d.empresa, "CIDADE"), t(d.empresa, "UF")}, kTraco));
     e.escreverEm(5, 1, t(d.empresa, "HOMEPAGE").left(w));
     e.escreverEm(6, 1, s);
     e.escreverEm(7, w / 2 - 8, QStringLiteral("CONTROLE DE VENDA"));
@@ -469,8 +474,8 @@ void MontarCupomModelo2Pedido(TTxtPrinter &tp, const DadosPedido &d, const Confi
     Modelo2 e(tp, w);
     cabecalhoModelo2(e, d, w, false);
     const QString s = Repetir(QStringLiteral("-"), w);
-    e.escreverEm(10, 1, t(d.cliente, "NOME").left(w - 15) + QStringLiteral(" - ") + t(d.cliente, "CODIGO"));
-    e.escreverEm(11, 1, QStringLiteral("Telefone(s): ") + telefones(d.cliente).left(w - 14));
+    e.escreverEm(10, 1, JuntarTextos({t(d.cliente, "NOME").left(w - 15), t(d.cliente, "CODIGO")}, kTraco));
+    e.escreverEm(11, 1, QStringLiteral("Telefone(s): ") + JuntarTextos(telefones(d.cliente), kBarra).left(w - 14));
     e.escreverEm(12, 1, s);
     e.escreverEm(13, 1, QStringLiteral("Codigo  Descrição  Qtd  Vl.Item"));
     e.escrever(w - 5, QStringLiteral("Total"));
@@ -494,11 +499,12 @@ void MontarCupomModelo2Pedido(TTxtPrinter &tp, const DadosPedido &d, const Confi
         const QString pedido = QStringLiteral("Pedido: ") + t(d.pedido, "IDPEDIDO");
         e.escrever(w - int(pedido.size()), pedido);
         e.avancar();
-        e.escreverAvancar(QStringLiteral("Telefone(s): ") + telefones(d.cliente));
-        e.escreverAvancar(QStringLiteral("Entrega: ") + t(d.pedido, "DATAENTREGA") + QStringLiteral(" às ")
-                          + t(d.pedido, "HORAENTREGA"));
+        e.escreverAvancar(QStringLiteral("Telefone(s): ") + JuntarTextos(telefones(d.cliente), kBarra));
+        e.escreverAvancar(QStringLiteral("Entrega: ")
+                          + JuntarTextos({t(d.pedido, "DATAENTREGA"), t(d.pedido, "HORAENTREGA")},
+                                         QStringLiteral(" às ")));
         e.escreverAvancar(QStringLiteral("ENDEREÇO PARA ENTREGA:"));
-        const QString end = enderecoEntrega(d.pedido, m);
+        const QString end = JuntarTextos(enderecoNumero(d.pedido, "ENTREGAENDERECO", "ENTREGAENDNUMERO", m), kVirgula);
         if (end.size() > w) {
             e.escreverAvancar(end.left(w));
             e.escrever(1, end.mid(w));
@@ -506,7 +512,7 @@ void MontarCupomModelo2Pedido(TTxtPrinter &tp, const DadosPedido &d, const Confi
             e.escrever(1, end);
         }
         e.avancar();
-        e.escreverAvancar(bairroCidade(d.pedido, "ENTREGABAIRRO", "ENTREGACIDADE"));
+        e.escreverAvancar(JuntarTextos(bairroCidade(d.pedido, "ENTREGABAIRRO", "ENTREGACIDADE"), kTraco));
         e.escreverAvancar(QStringLiteral("Ref.: ") + t(d.pedido, "ENTREGAPONTOREFERENCIA").left(w - 7));
         const auto aDireita = [&](const QString &rotulo, Money valor) {
             e.escrever(1, rotulo);
@@ -522,8 +528,8 @@ void MontarCupomModelo2Pedido(TTxtPrinter &tp, const DadosPedido &d, const Confi
         e.escreverAvancar(QStringLiteral("Forma Pagto: ") + t(d.pedido, "FORMAPAGAMENTO"));
         e.avancar();
         e.escreverAvancar(QStringLiteral("ENDEREÇO DO CLIENTE:"));
-        e.escreverAvancar(t(d.cliente, "ENDERECO").left(m + 10) + QStringLiteral(", ") + t(d.cliente, "ENDNUMERO"));
-        e.escreverAvancar(bairroCidade(d.cliente, "BAIRRO", "CIDADE"));
+        e.escreverAvancar(JuntarTextos(enderecoNumero(d.cliente, "ENDERECO", "ENDNUMERO", m), kVirgula));
+        e.escreverAvancar(JuntarTextos(bairroCidade(d.cliente, "BAIRRO", "CIDADE"), kTraco));
         e.escreverAvancar(QStringLiteral("End.Cob.: ") + t(d.cliente, "ENDERECOCOBRANCA"));
         e.escreverAvancar(QStringLiteral("Atendente: ") + t(d.pedido, "ATENDENTE").toUpper());
         e.avancar();
@@ -541,7 +547,8 @@ void MontarCupomModelo2Avulso(TTxtPrinter &tp, const DadosPedido &d, const Confi
     Modelo2 e(tp, w);
     cabecalhoModelo2(e, d, w, true);
     const QString s = Repetir(QStringLiteral("-"), w);
-    e.escreverEm(10, 1, t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25) + QStringLiteral(" - ") + t(d.pedido, "CPF_CNPJ"));
+    e.escreverEm(10, 1,
+                 JuntarTextos({t(d.pedido, "DESTINATARIO").left(w == 48 ? 35 : 25), t(d.pedido, "CPF_CNPJ")}, kTraco));
     e.escreverEm(11, 1, s);
     e.escreverEm(12, 1, QStringLiteral("Qtd.  Descrição"));
     e.escrever(w - 6, QStringLiteral("Vl.Item"));

@@ -1,6 +1,7 @@
 #include "registers/contrato/contrato.h"
 
 #include "ground/sql.h"
+#include "platform/dataset/dataset.h"
 #include "ground/inifile.h"
 
 namespace {
@@ -48,4 +49,13 @@ int ProximoNumeroClausula(const QSqlDatabase &db, int idContrato)
     return Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM CLAUSULA WHERE IDCONTRATO = ?"),
                        {idContrato})
         .toInt();
+}
+
+void ExcluirContrato(DataSet &contratos)
+{
+    const QVariant id = contratos.fieldByName(QStringLiteral("IDCONTRATO"))->value();
+    contratos.deleteRecordWith([&] {
+        if (!id.isNull())
+            Sql::exec(contratos.database(), QStringLiteral("DELETE FROM CLAUSULA WHERE IDCONTRATO = ?"), {id});
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 
+class DataSet;
+
 // The contract printout's preferences this workstation keeps in zuv.ini [Contrato].
 struct PreferenciasContrato
 {
@@ -22,3 +24,7 @@ void GravarTamanhoFonteContrato(int tamanho);
 // The number a new clause of the contract gets: one past the highest it has, so
 // a number freed by a deletion is never given twice.
 int ProximoNumeroClausula(const QSqlDatabase &db, int idContrato);
+
+// Deletes the current contract of `contratos` with its clauses, in one
+// transaction: a contract never leaves clauses behind.
+void ExcluirContrato(DataSet &contratos);

@@ -136,7 +136,7 @@ void TTelaContrato::bbExcluiConClick()
     if (dmZUV->tbContrato->isEmpty())
         return;
     if (Prompt::question(QStringLiteral("Confirma a exclusão do registro?")))
-        FieldDataLink::guarded([] { dmZUV->tbContrato->deleteRecord(); });
+        FieldDataLink::guarded([] { ExcluirContrato(*dmZUV->tbContrato); });
 }
 
 void TTelaContrato::dsContratoDataChange()

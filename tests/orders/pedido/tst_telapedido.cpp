@@ -13,6 +13,7 @@
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dblabel.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbradiogroup.h"
 #include "support/modalscript.h"
@@ -546,6 +547,44 @@ private slots:
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         QCOMPARE(QApplication::focusWidget(), e.dbeQuantidade);
+        e.hide();
+    }
+    // The total follows the quantity and the unit price as they are typed
+    // (each written when Enter moves on), before "Confirmar" posts them.
+    void totalSegueODigitado_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("quantidade, Enter") << "dbeQuantidade" << "5" << int(Qt::Key_Return) << "R$ 225,00";
+        QTest::newRow("quantidade, Tab") << "dbeQuantidade" << "2,5" << int(Qt::Key_Tab) << "R$ 112,50";
+        QTest::newRow("unitário, Enter") << "RxDBCalcVlrUnit" << "50" << int(Qt::Key_Return) << "R$ 50,00";
+    }
+    void totalSegueODigitado()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        novoItem("1", 1, 45);
+        TTelaAlteraItem e;
+        e.setItens(dm().tbItem);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        QCOMPARE(e.dbtValorTotal->text(), QString("R$ 45,00"));
+        auto *edit = e.findChild<DbEdit *>(campo);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, digitado);
+        QTest::keyClick(edit, Qt::Key(tecla));
+        QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
+        QTEST(e.dbtValorTotal->text(), "total");
+        // "Cancelar" takes the total back with the typed value.
+        QTest::mouseClick(e.bbCancelar, Qt::LeftButton);
+        QCOMPARE(e.dbtValorTotal->text(), QString("R$ 45,00"));
+        QVERIFY2(env->prompt.shown.isEmpty(), qPrintable(env->prompt.lastText()));
         e.hide();
     }
     void editorDoItem()
