@@ -65,6 +65,10 @@ public:
 
     // To 0..4 decimals, still in ten-thousandths (2 decimals: whole cents).
     Money rounded(int decimals, Rounding rounding = Rounding::HalfUp) const;
+    // What a customer owes, pays or is owed: whole cents, halves up. Amounts
+    // paid and due are compared on these, never on the four-decimal totals
+    // (22,083 due is settled by 22,08).
+    Money inCents() const { return rounded(2); }
 
     // Quantity x price, percentages: the factor is taken to 15 significant
     // digits and the product rounded once to ten-thousandths.

@@ -21,7 +21,7 @@ bool recebida(DataSet *pagto)
     return Campo(pagto, "RECEBIDO")->asString() == QLatin1String("True");
 }
 
-enum class Geracao { Gerada, TotalInvalido, HaRecebidas, HaPagamentos };
+enum class Geracao { Gerada, TotalInvalido, HaRecebidas, HaPagamentos, PedidoRecebido };
 
 // Whether an instalment (IDPAGTO) or any of an order's (IDPEDIDO) is received
 // or has a partial payment: deleting it would leave its cash rows paying nothing.
@@ -76,7 +76,7 @@ bool GerarParcelas(TdmZUV &dm)
         p->post();
     const Money total = Dinheiro(p, "VALORTOTAL");
     const int n = Campo(p, "QUANTPARCELAS")->asInteger();
-    if (!total.isPositive()) {
+    if (!total.inCents().isPositive()) {
         Prompt::warning(QStringLiteral("O pedido não foi totalizado!"));
         return false;
     }
@@ -109,16 +109,17 @@ bool GerarParcelas(TdmZUV &dm)
         return false;
 
     QList<Plano> plano;
-    Money totalGravado;
+    Money totalGravado, pagoNoPedido;
     const Geracao r = Sql::transacao(db, [&] {
         // The total as it is stored, the order's row held until the instalments are written.
-        const auto pedido = Sql::rows(db, QStringLiteral("SELECT VALORTOTAL, DATACOBRANCA FROM PEDIDOS WHERE IDPEDIDO = ? WITH LOCK"),
+        const auto pedido = Sql::rows(db, QStringLiteral("SELECT VALORTOTAL, DATACOBRANCA, RECEBIDO, VALORPAGO FROM PEDIDOS "
+                                                         "WHERE IDPEDIDO = ? WITH LOCK"),
                                       {idPedido});
         if (pedido.isEmpty())
             throw Sql::RegistroAlterado();
         totalGravado = Money::fromDouble(pedido.first().value(0).toDouble());
         plano = PlanoParcelas(totalGravado, n, pedido.first().value(1).toDate());
-        if (!totalGravado.isPositive() || !semParcelaZerada(plano))
+        if (!totalGravado.inCents().isPositive() || !semParcelaZerada(plano))
             return Geracao::TotalInvalido;
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
                         {idPedido}).toInt() > 0)
@@ -127,6 +128,11 @@ bool GerarParcelas(TdmZUV &dm)
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PAGTOS WHERE IDPEDIDO = ? AND COALESCE(VALORPAGO, 0) > 0"),
                         {idPedido}).toInt() > 0)
             return Geracao::HaPagamentos;
+        // Received whole (by its number) or paid in part without instalments:
+        // new instalments would charge it again.
+        pagoNoPedido = Money::fromDouble(pedido.first().value(3).toDouble());
+        if (pedido.first().value(2).toString() == QLatin1String("True") || pagoNoPedido.inCents().isPositive())
+            return Geracao::PedidoRecebido;
         // Captured once, so the rows rewritten are exactly those that existed.
         QList<QVariant> ids;
         for (const QVariantList &l : Sql::rows(db, QStringLiteral("SELECT IDPAGTO FROM PAGTOS WHERE IDPEDIDO = ? "
@@ -157,7 +163,7 @@ bool GerarParcelas(TdmZUV &dm)
         return Geracao::Gerada;
     });
     if (r == Geracao::TotalInvalido) {
-        if (totalGravado.isPositive())
+        if (totalGravado.inCents().isPositive())
             recusarDivisao(totalGravado);
         else
             Prompt::warning(QStringLiteral("O pedido não foi totalizado!"));
@@ -171,6 +177,12 @@ bool GerarParcelas(TdmZUV &dm)
     if (r == Geracao::HaPagamentos) {
         Prompt::warning(QStringLiteral("Existem parcelas com valores já RECEBIDOS (saldo DEVEDOR)!\r"
                                        "Faça o ESTORNO antes de gerar novas parcelas."));
+        return false;
+    }
+    if (r == Geracao::PedidoRecebido) {
+        Prompt::warning(QStringLiteral("Este pedido já foi RECEBIDO ou tem valores recebidos (") + pagoNoPedido.inCents().toCurrencyString()
+                        + QStringLiteral(")!\rNão é possível gerar novas parcelas."));
+        p->refresh();
         return false;
     }
     dm.tbPagto->refresh();
@@ -192,7 +204,7 @@ bool ConfirmarParcela(TdmZUV &dm)
         g->cancel();
         return false;
     }
-    if (Dinheiro(g, "VALOR").isZero()) {
+    if (Dinheiro(g, "VALOR").inCents().isZero()) {
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor."));
         return false;
     }
@@ -311,7 +323,7 @@ bool TotalizarParcelaClick(TdmZUV &dm)
 QColor CorDaParcela(Money valor, Money valorPago, const QDate &vencimento, const QDate &pagamento, bool recebido,
                     const QDate &hoje)
 {
-    if (valorPago > valor && vencimento.isValid() && pagamento.isValid() && vencimento >= pagamento)
+    if (valorPago.inCents() > valor.inCents() && vencimento.isValid() && pagamento.isValid() && vencimento >= pagamento)
         return QColor(0xE6, 0xF0, 0xFA);   // $00FAF0E6
     if (vencimento.isValid() && vencimento < hoje && !recebido)
         return QColor(0xFF, 0xD7, 0xE1);   // $00E1D7FF

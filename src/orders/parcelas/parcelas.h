@@ -34,7 +34,8 @@ void TotalizarParcela(DataSet &pagto);
 // "Gerar": rewrites the order's instalments (kept rows by their ids, new rows
 // inserted, surplus rows deleted) in one transaction, from the order's total as
 // it is stored (the order is posted first when being edited). Refused (told) when
-// the order has no total or no count, or when an instalment is already received.
+// the order has no total or no count, when an instalment is already received or
+// paid in part, or when the order itself is received or paid (a second charge).
 bool GerarParcelas(TdmZUV &dm);
 
 // "Confirmar" of one instalment; false when refused (told).

@@ -1,5 +1,6 @@
 #include "orders/pedido/itenspedido.h"
 #include "core/data/dmzuv.h"
+#include "core/data/totalitens.h"
 #include "ground/sql.h"
 #include "core/util/checkdigits.h"
 #include "core/util/textroutines.h"
@@ -87,6 +88,21 @@ void conferirPedidoDoEditor(DataSet &itens, bool excluindo)
     const QString recusa = RecusaDoPedido(mudanca, pedido.value(0).toString(), pedido.value(1).toString());
     if (!recusa.isEmpty())
         throw Sql::RegistroAlterado(recusa, kTravarPedido);
+}
+
+// A received order keeps the amounts it was received for: an item of it may
+// change its description, material or notes, not what it is worth (in cents).
+QString recusaValorNoRecebido(const DataSet &itens, const QString &recebido)
+{
+    if (recebido != QLatin1String("True") || itens.state() != DataSetState::Edit)
+        return QString();
+    const Field *unitario = itens.fieldByName(QStringLiteral("VALORUNITARIO"));
+    const Field *quantidade = itens.fieldByName(QStringLiteral("QUANTIDADE"));
+    const Money antes = ValorDoItem(unitario->oldValue().toDouble(), quantidade->oldValue().toDouble());
+    if (ValorDoItem(unitario->asFloat(), quantidade->asFloat()).inCents() == antes.inCents())
+        return QString();
+    return QStringLiteral("Pedido já marcado como RECEBIDO!\rA quantidade e o valor unitário do item não podem mudar: "
+                          "o pedido foi recebido pelo total que tem.");
 }
 
 const char *const kColunasCopiadas[] = {"IDESTOQUE", "CODIGOPRODUTO", "DESCRICAO", "UNIDADE", "VALORUNITARIO",
@@ -301,12 +317,24 @@ bool PostarItem(DataSet &itens)
     // The update finds the row only while it still holds this quantity: the
     // difference is the one the database sees.
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
+    if (const DataSet *p = pedidoDaTela(itens))
+        if (const QString recusa = recusaValorNoRecebido(itens, p->fieldByName(QStringLiteral("RECEBIDO"))->asString());
+            !recusa.isEmpty()) {
+            Prompt::warning(recusa);
+            return false;
+        }
     bool moveu = false;
     // A rule's refusal (an empty description) leaves the item in edit to be put
     // right; a failed write leaves nothing pending (the data set cancels it).
     if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
             itens.postWith([&] {
                 conferirPedidoDoEditor(itens, false);
+                const QVariant idPedido = campo(&itens, "IDPEDIDO")->value();
+                if (const QString recusa = recusaValorNoRecebido(
+                        itens, Sql::scalar(itens.database(), QStringLiteral("SELECT RECEBIDO FROM PEDIDOS WHERE IDPEDIDO = ?"),
+                                           {idPedido}).toString());
+                    !recusa.isEmpty())
+                    throw Sql::RegistroAlterado(recusa, QString());
                 const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
                 if (!alterando || diferenca == 0.0)
                     return;

@@ -145,7 +145,7 @@ std::optional<Money> ParcelasDivergentes(const QSqlDatabase &db, const QVariant 
     if (r.isEmpty() || r.first().value(0).toInt() == 0)
         return std::nullopt;
     const Money soma = Money::fromDouble(r.first().value(1).toDouble());
-    if (soma.rounded(2) == total.rounded(2))
+    if (soma.inCents() == total.inCents())
         return std::nullopt;
     return soma;
 }
@@ -213,8 +213,10 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
         TotalizarPedido(dm);
 
     const bool inserindo = p->state() == DataSetState::Insert;
+    // An order received or paid in part takes no instalments by itself.
     if (ConfigRow(dm.tbConfig).sim(QStringLiteral("GERARPARCELASAUTO")) && dm.tbPagto->isEmpty()
-        && Dinheiro(p, "VALORTOTAL").isPositive() && gerarParcelas)
+        && Dinheiro(p, "VALORTOTAL").inCents().isPositive() && !recebido && !Dinheiro(p, "VALORPAGO").inCents().isPositive()
+        && gerarParcelas)
         gerarParcelas();
     if (Dinheiro(p, "VALORPAGO").isZero() && !dm.tbPagto->isEmpty()) {
         const Money pago = Money::fromDouble(
@@ -257,7 +259,7 @@ void AtualizarValorPago(TdmZUV &dm)
     if (pago.isPositive())
         Campo(p, "VALORPAGO")->setValue(pago.toDouble());
     // A cent short from rounding counts as paid in full.
-    if (Dinheiro(p, "VALORTOTAL") - Dinheiro(p, "VALORPAGO") == Money::fromCents(1))
+    if (Recebimento::EmAberto(Dinheiro(p, "VALORTOTAL"), Dinheiro(p, "VALORPAGO")) == Money::fromCents(1))
         Campo(p, "VALORPAGO")->setValue(Campo(p, "VALORTOTAL")->value());
     p->post();
 }

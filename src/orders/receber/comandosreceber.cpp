@@ -147,7 +147,7 @@ void LancarPedido(QWidget *)
         return;
     }
     const Money valor = Money::fromDouble(g->fieldByName(QStringLiteral("VALORPAGO"))->asFloat());
-    if (valor.isZero()) {
+    if (valor.inCents().isZero()) {
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor para efetuar o lançamento."));
         return;
     }

@@ -57,14 +57,22 @@ Money TotalParcela(const QVariantMap &g)
 // `mudou` says so): Alterado, with the amounts as they are now.
 bool MudouDesdeAJanela(const Entrada &e, Money total, Money pago, Resultado &r, bool mudou = false)
 {
-    mudou = mudou || (e.pagoVisto && *e.pagoVisto != pago) || (e.totalVisto && *e.totalVisto != total);
+    mudou = mudou || (e.pagoVisto && e.pagoVisto->inCents() != pago.inCents())
+            || (e.totalVisto && e.totalVisto->inCents() != total.inCents());
     if (!mudou)
         return false;
     r.situacao = Situacao::Alterado;
     r.totalAtual = total;
     r.pagoAtual = pago;
-    r.devidoAtual = total - pago;
+    r.devidoAtual = EmAberto(total, pago);
     return true;
+}
+
+// Whether an instalment is received once `valor` is paid on it: settled
+// ("Troco", "Lançar") or paid in full, in cents.
+bool ParcelaQuitada(int tipoBaixa, Money total, Money pagoAntes, Money valor)
+{
+    return tipoBaixa != 2 || !EmAberto(total, pagoAntes + valor).isPositive();
 }
 
 void auditar(const Auditor &a, const QString &autor, const QString &acao, const QString &registro, const QString &tabela, int id)
@@ -107,27 +115,30 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
         r.situacao = Situacao::JaRecebido;
         return r;
     }
-    if (MudouDesdeAJanela(e, TotalParcela(g), dinheiro(g.value(QStringLiteral("VALORPAGO"))), r))
+    const Money totalParcela = TotalParcela(g);
+    const Money pagoParcela = dinheiro(g.value(QStringLiteral("VALORPAGO")));
+    if (MudouDesdeAJanela(e, totalParcela, pagoParcela, r))
         return r;
+    // An order received and paid in full takes no further instalment.
+    const SaldoPedido antes = LerSaldoPedido(db, idPedido);
+    if (antes.jaPago()) {
+        r.situacao = Situacao::PedidoPago;
+        r.totalAtual = antes.total;
+        r.pagoAtual = antes.pago;
+        return r;
+    }
     const Money valor = ValorDoRecebimento(e);
     ValorValido(valor);
-    // RECEBIDO first: it compares with the value paid before this receipt.
-    const QString recebido = e.tipoBaixa == 2
-                                 ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORTOTAL, 0) > COALESCE(VALORPAGO, 0) + ? + 0.00005 "
-                                                  "THEN 'False' ELSE 'True' END)")
-                                 : QStringLiteral("'True'");
-    QVariantList p;
-    if (e.tipoBaixa == 2)
-        p << valor.toDouble();
-    p << valor.toDouble() << e.forma << e.dataRecebimento << e.id;
+    // Decided on the row locked above, in cents.
+    const QString recebido = ParcelaQuitada(e.tipoBaixa, totalParcela, pagoParcela, valor) ? kTrue : QStringLiteral("False");
     const int n = Sql::exec(db,
-                            QStringLiteral("UPDATE PAGTOS SET RECEBIDO = ") + recebido
+                            QStringLiteral("UPDATE PAGTOS SET RECEBIDO = ?")
                                 + QStringLiteral(", VALORTOTAL = CASE WHEN COALESCE(VALORTOTAL, 0) = 0 THEN "
                                                  "COALESCE(VALOR, 0) - COALESCE(VALORDESCONTO, 0) + COALESCE(VALORACRESCIMO, 0) "
                                                  "ELSE VALORTOTAL END, VALORPAGO = COALESCE(VALORPAGO, 0) + ?, "
                                                  "FORMAPAGAMENTO = ?, DATAPAGTO = ? "
                                                  "WHERE IDPAGTO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
-                            p);
+                            {recebido, valor.toDouble(), e.forma, e.dataRecebimento, e.id});
     if (n != 1) {
         r.situacao = Situacao::JaRecebido;
         return r;
@@ -147,10 +158,16 @@ Resultado ReceberParcela(const QSqlDatabase &db, const Entrada &e, const QString
     if (e.processando)
         Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Processando' WHERE IDPEDIDO = ? AND STATUS = 'Registrado'"),
                   {idPedido});
-    // The order is received when no instalment is left open.
-    r.pedidoRecebido = Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'True' WHERE IDPEDIDO = ? AND NOT EXISTS "
-                                                    "(SELECT 1 FROM PAGTOS WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True')"),
-                                 {idPedido, idPedido}) == 1;
+    // The order is received when no instalment is left open and nothing is
+    // owed on it; a total grown after its instalments were made is told.
+    const SaldoPedido depois = LerSaldoPedido(db, idPedido);
+    r.pedidoRecebido = depois.quitado()
+                       && Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'True' WHERE IDPEDIDO = ?"), {idPedido}) == 1;
+    if (depois.abertas == 0 && !depois.quitado()) {
+        r.faltaNoPedido = depois.falta();
+        r.totalAtual = depois.total;
+        r.pagoAtual = depois.pago;
+    }
     if (r.pedidoRecebido && e.finalizar
         && Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET STATUS = 'Finalizado' WHERE IDPEDIDO = ? AND "
                                         "STATUS IS DISTINCT FROM 'Finalizado' AND STATUS IS DISTINCT FROM 'Cancelado'"),
@@ -205,13 +222,13 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
     const Money pagoAntes = dinheiro(o.value(QStringLiteral("VALORPAGO")));
     const Money total = dinheiro(o.value(QStringLiteral("VALORTOTAL")));
     // By number only an order with nothing paid yet is received (checked when it was found).
-    if (MudouDesdeAJanela(e, total, pagoAntes, r, e.modo != ModoAvulso && !pagoAntes.isZero()))
+    if (MudouDesdeAJanela(e, total, pagoAntes, r, e.modo != ModoAvulso && !pagoAntes.inCents().isZero()))
         return r;
     // By number every instalment is paid whole: they must make up the total.
     if (e.modo == ModoPedidoNumero) {
         int quantas = 0;
         const Money soma = SomaDasParcelas(db, e.id, &quantas);
-        if (quantas > 0 && soma != total) {
+        if (quantas > 0 && soma != total.inCents()) {
             r.situacao = Situacao::ParcelasDiferentes;
             r.totalAtual = total;
             r.somaParcelas = soma;
@@ -221,28 +238,25 @@ Resultado ReceberPedido(const QSqlDatabase &db, const Entrada &e, const QString 
     const Money valor = ValorDoRecebimento(e);
     ValorValido(valor);
     const double v = valor.toDouble();
+    // A counter sale is received once what was paid covers its total, in cents
+    // (decided on the row locked above); by number an order is received whole.
+    const QString recebido =
+        e.modo == ModoPedidoNumero || !EmAberto(total, pagoAntes + valor).isPositive() ? kTrue : QStringLiteral("False");
     int n = 0;
     if (e.modo == ModoAvulso) {
+        // Only a receipt that carries money counts as a payment.
         n = Sql::exec(db,
-                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = TRIM(CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
-                                     "THEN 'True' ELSE 'False' END), VALORPAGO = COALESCE(VALORPAGO, 0) + ?, FORMAPAGAMENTO = ?, "
-                                     "PARCELASPAGAS = COALESCE(PARCELASPAGAS, 0) + 1, DATAPAGTO = COALESCE(DATAPAGTO, ?), "
+                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = ?, VALORPAGO = COALESCE(VALORPAGO, 0) + ?, FORMAPAGAMENTO = ?, "
+                                     "PARCELASPAGAS = COALESCE(PARCELASPAGAS, 0) + ?, DATAPAGTO = COALESCE(DATAPAGTO, ?), "
                                      "STATUS = CASE WHEN STATUS IN ('Finalizado', 'Cancelado') THEN STATUS ELSE 'Finalizado' END "
                                      "WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True'"),
-                      {v, v, e.forma, e.dataRecebimento, e.id});
+                      {recebido, v, e.forma, valor.isPositive() ? 1 : 0, e.dataRecebimento, e.id});
         r.finalizado = n == 1 && Aberto(o);
     } else {
-        const QString recebido = e.modo == ModoAvulsoNumero
-                                     ? QStringLiteral("TRIM(CASE WHEN COALESCE(VALORPAGO, 0) + ? >= COALESCE(VALORTOTAL, 0) - 0.00005 "
-                                                      "THEN 'True' ELSE 'False' END)")
-                                     : QStringLiteral("'True'");
-        QVariantList p;
-        if (e.modo == ModoAvulsoNumero)
-            p << v;
-        p << v << e.dataRecebimento << e.forma << e.id;
+        const QVariantList p{recebido, v, e.dataRecebimento, e.forma, e.id};
         const bool finalizar = e.modo == ModoPedidoNumero && e.finalizar && Aberto(o);
         n = Sql::exec(db,
-                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = ") + recebido
+                      QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = ?")
                           + QStringLiteral(", VALORPAGO = COALESCE(VALORPAGO, 0) + ?, DATAPAGTO = ?, FORMAPAGAMENTO = ?")
                           + (finalizar ? QStringLiteral(", STATUS = 'Finalizado'") : QString())
                           + QStringLiteral(" WHERE IDPEDIDO = ? AND RECEBIDO IS DISTINCT FROM 'True' AND COALESCE(VALORPAGO, 0) = 0"),
@@ -321,8 +335,9 @@ Money SomaDasParcelas(const QSqlDatabase &db, int idPedido, int *quantas)
     const auto linhas = Sql::records(db, QStringLiteral("SELECT VALOR, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL FROM PAGTOS "
                                                          "WHERE IDPEDIDO = ?"),
                                      {idPedido});
+    // Each instalment is paid in whole cents.
     for (const QVariantMap &g : linhas)
-        soma += TotalParcela(g);
+        soma += TotalParcela(g).inCents();
     if (quantas)
         *quantas = int(linhas.size());
     return soma;
@@ -347,9 +362,79 @@ QString CategoriaPedido(bool avulso)
 
 Money ValorDoRecebimento(const Entrada &e)
 {
+    const Money pago = e.pago.inCents(), devido = e.devido.inCents();
     if (e.modo == ModoParcela)
-        return e.tipoBaixa == 1 && e.pago > e.devido ? e.devido : e.pago;
-    return e.pago < e.devido ? e.pago : e.devido;
+        return e.tipoBaixa == 1 && pago > devido ? devido : pago;
+    return pago < devido ? pago : devido;
+}
+
+Money EmAberto(Money total, Money pago)
+{
+    return total.inCents() - pago.inCents();
+}
+
+Money SaldoPedido::falta() const
+{
+    Money coberto = pago.inCents();
+    if (abertas == 0 && parcelas > coberto)
+        coberto = parcelas;
+    return total.inCents() - coberto;
+}
+
+bool SaldoPedido::jaPago() const
+{
+    return recebido && total.inCents().isPositive() && !EmAberto(total, pago).isPositive();
+}
+
+SaldoPedido LerSaldoPedido(const QSqlDatabase &db, int idPedido)
+{
+    SaldoPedido s;
+    const QVariantMap o = linha(db, QStringLiteral("SELECT RECEBIDO, VALORTOTAL, VALORPAGO FROM PEDIDOS WHERE IDPEDIDO = ?"), {idPedido});
+    if (o.isEmpty())
+        return s;
+    s.existe = true;
+    s.recebido = o.value(QStringLiteral("RECEBIDO")).toString() == kTrue;
+    s.total = dinheiro(o.value(QStringLiteral("VALORTOTAL")));
+    s.pago = dinheiro(o.value(QStringLiteral("VALORPAGO")));
+    for (const QVariantMap &g : Sql::records(db, QStringLiteral("SELECT VALOR, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, RECEBIDO "
+                                                                "FROM PAGTOS WHERE IDPEDIDO = ?"),
+                                            {idPedido})) {
+        // The part of the order an instalment stands for: its value before its
+        // own discount or addition.
+        const Money valor = dinheiro(g.value(QStringLiteral("VALOR")));
+        s.parcelas += (valor.isZero() ? TotalParcela(g) : valor).inCents();
+        if (g.value(QStringLiteral("RECEBIDO")).toString() != kTrue)
+            ++s.abertas;
+    }
+    return s;
+}
+
+bool FechaPedido(const QSqlDatabase &db, const Entrada &e)
+{
+    const QVariantMap g = linha(db, QStringLiteral("SELECT * FROM PAGTOS WHERE IDPAGTO = ?"), {e.id});
+    if (g.isEmpty() || g.value(QStringLiteral("RECEBIDO")).toString() == kTrue)
+        return false;
+    SaldoPedido s = LerSaldoPedido(db, g.value(QStringLiteral("IDPEDIDO")).toInt());
+    const Money valor = ValorDoRecebimento(e);
+    if (ParcelaQuitada(e.tipoBaixa, TotalParcela(g), dinheiro(g.value(QStringLiteral("VALORPAGO"))), valor))
+        --s.abertas;
+    s.pago += valor;
+    return s.quitado();
+}
+
+QString TextoPedidoPago(Money total, Money pago)
+{
+    return QStringLiteral("Pedido já marcado como RECEBIDO!\rValor total do pedido: ") + total.inCents().toCurrencyString()
+           + QStringLiteral("\rValor pago: ") + pago.inCents().toCurrencyString()
+           + QStringLiteral("\r\rNão é possível receber outra parcela deste pedido.\rNada foi lançado.");
+}
+
+QString TextoFaltaNoPedido(Money total, Money pago, Money falta)
+{
+    return QStringLiteral("Todas as parcelas foram recebidas, mas o pedido ainda não foi pago por inteiro!\rValor total do pedido: ")
+           + total.inCents().toCurrencyString() + QStringLiteral("\rValor pago: ") + pago.inCents().toCurrencyString()
+           + QStringLiteral("\rEm aberto: ") + falta.toCurrencyString()
+           + QStringLiteral("\r\rO pedido NÃO foi marcado como RECEBIDO: inclua uma parcela com o valor em aberto e receba-a.");
 }
 
 bool LancarParcela(const QSqlDatabase &db, int idPagto, const QString &operador, const Auditor &aud)
@@ -472,7 +557,7 @@ Estorno DesfazerParcela(const QSqlDatabase &db, int idPagto, const AlvoEstorno &
                 linha(db, QStringLiteral("SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ? WITH LOCK"), {idPagto});
             // A partial payment (DEVEDOR) is reversed as a receipt is.
             if (atual.value(QStringLiteral("RECEBIDO")).toString() != kTrue
-                && !dinheiro(atual.value(QStringLiteral("VALORPAGO"))).isPositive())
+                && !dinheiro(atual.value(QStringLiteral("VALORPAGO"))).inCents().isPositive())
                 return f;
             // Decided again on the rows as they are now, under the order's lock: the
             // receipts shown must still be the ones this reversal would undo.
@@ -530,7 +615,8 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
                                                    "LEFT JOIN CADASTRO c ON c.IDCADASTRO = p.IDCADASTRO WHERE g.IDPAGTO = ?"),
                                 {idPagto});
     // A partial payment (DEVEDOR) can be reversed as a receipt can.
-    if (g.value(QStringLiteral("RECEBIDO")).toString() != kTrue && !dinheiro(g.value(QStringLiteral("VALORPAGO"))).isPositive()) {
+    if (g.value(QStringLiteral("RECEBIDO")).toString() != kTrue
+        && !dinheiro(g.value(QStringLiteral("VALORPAGO"))).inCents().isPositive()) {
         Prompt::error(QStringLiteral("A parcela não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
@@ -538,7 +624,7 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
         && Prompt::ask(Prompt::Kind::Error, QStringLiteral("Não existe a informação de Data de Pagamento!\rDeseja continuar?"),
                        Prompt::Yes | Prompt::No) != Prompt::Yes)
         return false;
-    if (dinheiro(g.value(QStringLiteral("VALORTOTAL"))).isZero()
+    if (dinheiro(g.value(QStringLiteral("VALORTOTAL"))).inCents().isZero()
         && Prompt::ask(Prompt::Kind::Error,
                        QStringLiteral("Não existe a informação de Valor Total da parcela!\rDeseja prosseguir com o estorno?"),
                        Prompt::Yes | Prompt::No) != Prompt::Yes)
@@ -568,7 +654,7 @@ bool EstornarParcela(TdmZUV &dm, int idPagto)
     if (alvo.linhas.size() > 1)
         linhasCaixa += QString::number(alvo.linhas.size()) + QStringLiteral(" lançamentos no caixa desta parcela serão excluídos, somando ")
                        + alvo.creditos().toCurrencyString() + QStringLiteral(".") + r;
-    if (!alvo.linhas.isEmpty() && alvo.creditos() != pagoPelosRecebimentos)
+    if (!alvo.linhas.isEmpty() && alvo.creditos().inCents() != pagoPelosRecebimentos.inCents())
         linhasCaixa += QStringLiteral("ATENÇÃO: o lançamento no caixa foi alterado depois do recebimento (no caixa: ")
                        + alvo.creditos().toCurrencyString() + QStringLiteral("; recebido: ") + pagoPelosRecebimentos.toCurrencyString()
                        + QStringLiteral(").") + r;
@@ -616,7 +702,12 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
         return false;
     const QSqlDatabase db = dm.zcFirebird();
     const QVariantMap o = linha(db, QStringLiteral("SELECT * FROM PEDIDOS WHERE IDPEDIDO = ?"), {idPedido});
-    if (o.value(QStringLiteral("RECEBIDO")).toString() != kTrue && !dinheiro(o.value(QStringLiteral("VALORPAGO"))).isPositive()) {
+    // Received, or paid in part: either is reversed.
+    const auto recebidoOuPago = [](const QVariantMap &v) {
+        return v.value(QStringLiteral("RECEBIDO")).toString() == kTrue
+               || dinheiro(v.value(QStringLiteral("VALORPAGO"))).inCents().isPositive();
+    };
+    if (!recebidoOuPago(o)) {
         Prompt::error(QStringLiteral("O pedido não foi recebido!\rNão é possível estornar este registro"));
         return false;
     }
@@ -643,12 +734,13 @@ bool EstornarAvulso(TdmZUV &dm, int idPedido)
     struct Feito { bool ok = false; int linhas = 0; };
     const Feito f = Sql::transacao(db, [&] {
         Feito f;
-        TravarPedido(db, idPedido);
-        if (Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, SALDO = 0, "
-                                         "PARCELASPAGAS = 0, RECEBIDO = 'False', LANCADOCAIXA = 'False' "
-                                         "WHERE IDPEDIDO = ? AND (RECEBIDO = 'True' OR VALORPAGO > 0)"),
-                      {idPedido}) != 1)
+        // Decided on the sale as it is now, its row locked.
+        const QVariantMap agora = TravarPedido(db, idPedido);
+        if (agora.isEmpty() || !recebidoOuPago(agora))
             return f;
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET FORMAPAGAMENTO = NULL, DATAPAGTO = NULL, VALORPAGO = 0, SALDO = 0, "
+                                     "PARCELASPAGAS = 0, RECEBIDO = 'False', LANCADOCAIXA = 'False' WHERE IDPEDIDO = ?"),
+                      {idPedido});
         f.linhas = LivroCaixa::Excluir(db, LivroCaixa::DoAvulso(db, idPedido).linhas);
         if (f.linhas > 0)
             dm.LancarLog(autor, QStringLiteral("estorno"), QStringLiteral("Docto: ") + QString::number(idPedido),
@@ -687,7 +779,7 @@ std::optional<QVariantMap> LocalizarPedidoNumeroReceber(TdmZUV &dm, const QStrin
         return std::nullopt;
     }
     const Money pago = dinheiro(o.value(QStringLiteral("VALORPAGO")));
-    if (pago.isPositive()) {
+    if (pago.inCents().isPositive()) {
         Prompt::warning(QStringLiteral("Este pedido já possui valores recebidos:\r") + pago.toCurrencyString()
                         + QStringLiteral("\r\rNÃO é possível efetuar o recebimento através da busca automática pelo número.")
                         + QStringLiteral("\r\rAcesse a TELA DE CADASTRO do pedido para efetuar o recebimento."));
@@ -699,7 +791,7 @@ std::optional<QVariantMap> LocalizarPedidoNumeroReceber(TdmZUV &dm, const QStrin
                       + QStringLiteral("\r") + QStringLiteral("Acesse a tela de cadastro do pedido e corrija os valores."));
         return std::nullopt;
     }
-    if (dinheiro(total).isZero()
+    if (dinheiro(total).inCents().isZero()
         && Prompt::ask(Prompt::Kind::Error,
                        QStringLiteral("Valor Total do pedido INVÁLIDO ou ZERADO:\r") + dinheiro(total).toCurrencyString()
                            + QStringLiteral("\r") + QStringLiteral("Deseja continuar?"),
@@ -711,7 +803,7 @@ std::optional<QVariantMap> LocalizarPedidoNumeroReceber(TdmZUV &dm, const QStrin
     }
     int quantas = 0;
     const Money soma = SomaDasParcelas(dm.zcFirebird(), int(id), &quantas);
-    if (quantas > 0 && soma != dinheiro(total)) {
+    if (quantas > 0 && soma != dinheiro(total).inCents()) {
         Prompt::warning(TextoParcelasDiferentes(dinheiro(total), soma));
         return std::nullopt;
     }
@@ -745,6 +837,12 @@ Verificacao VerificarParcela(TdmZUV &dm)
         return v;
     if (texto(g, "RECEBIDO") == kTrue) {
         Prompt::warning(QStringLiteral("Parcela já marcada como RECEBIDA."));
+        return v;
+    }
+    // An instalment added to an order already received and paid would charge it twice.
+    const SaldoPedido saldo = LerSaldoPedido(dm.zcFirebird(), p->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger());
+    if (saldo.jaPago()) {
+        Prompt::warning(TextoPedidoPago(saldo.total, saldo.pago));
         return v;
     }
     const int idPagto = g->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
@@ -784,7 +882,7 @@ Verificacao VerificarParcela(TdmZUV &dm)
         total = Money::fromDouble(g->fieldByName(QStringLiteral("VALOR"))->asFloat())
                 - Money::fromDouble(g->fieldByName(QStringLiteral("VALORDESCONTO"))->asFloat())
                 + Money::fromDouble(g->fieldByName(QStringLiteral("VALORACRESCIMO"))->asFloat());
-    if (total.isZero()) {
+    if (total.inCents().isZero()) {
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor."));
         return v;
     }

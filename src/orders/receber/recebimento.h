@@ -55,8 +55,9 @@ struct Entrada
 
 // Alterado: the total or the paid value changed since the window showed it;
 // ParcelasDiferentes: by number, the order's instalments do not add up to its
-// total. Nothing is written in either.
-enum class Situacao { Recebido, JaRecebido, NaoEncontrado, Alterado, ParcelasDiferentes };
+// total; PedidoPago: an instalment of an order already received and paid in
+// full (a second charge). Nothing is written in any of them.
+enum class Situacao { Recebido, JaRecebido, NaoEncontrado, Alterado, ParcelasDiferentes, PedidoPago };
 
 struct Resultado
 {
@@ -71,7 +72,41 @@ struct Resultado
     Money totalAtual;        // Alterado: the total now; ParcelasDiferentes: the order's
     Money pagoAtual;         // Alterado: what is paid now
     Money somaParcelas;      // ParcelasDiferentes: what the instalments add up to
+    // Every instalment received but the order not paid in full (its total
+    // grew after they were made): what is still open on it (totalAtual and
+    // pagoAtual: the order's).
+    Money faltaNoPedido;
 };
+
+// What is still open of `total` once `pago` was paid: whole cents, each
+// rounded half up first; negative when more was paid.
+Money EmAberto(Money total, Money pago);
+
+// An order's money as its rows hold it.
+struct SaldoPedido
+{
+    bool existe = false;
+    bool recebido = false;   // RECEBIDO
+    Money total, pago;       // VALORTOTAL, VALORPAGO
+    Money parcelas;          // what its instalments stand for (each VALOR, in cents)
+    int abertas = 0;         // instalments not received
+    // What is still owed: the total less what was paid or, once no instalment
+    // is open, what the settled instalments stand for when that is more (one
+    // settled short with "Lançar", or with a discount of its own, owes nothing).
+    Money falta() const;
+    // Received: no instalment open and nothing owed.
+    bool quitado() const { return abertas == 0 && !falta().isPositive(); }
+    // Marked received and paid in full: a further receipt would charge it twice.
+    bool jaPago() const;
+};
+SaldoPedido LerSaldoPedido(const QSqlDatabase &db, int idPedido);
+// Whether receiving `e` (mode 30) leaves its order received, read on the rows as
+// they are now: the finalise question is asked only then.
+bool FechaPedido(const QSqlDatabase &db, const Entrada &e);
+// The refusal of a receipt on an order already received and paid in full.
+QString TextoPedidoPago(Money total, Money pago);
+// Every instalment received, the order not paid in full: what is still open.
+QString TextoFaltaNoPedido(Money total, Money pago, Money falta);
 
 // The amount of this receipt: what was handed over, never more than due when
 // the change is handed back.

@@ -162,7 +162,7 @@ void TTelaReceber::CarregarDadosRecebimento()
             total = valor(g, "VALOR") - valor(g, "VALORDESCONTO") + valor(g, "VALORACRESCIMO");
         m_pagoVisto = valor(g, "VALORPAGO");
         m_totalVisto = total;
-        const Money devido = valor(g, "VALORPAGO").isPositive() ? total - valor(g, "VALORPAGO") : total;
+        const Money devido = EmAberto(total, valor(g, "VALORPAGO"));
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
         edtNumero->setText(texto(p, "IDPEDIDO"));
@@ -179,7 +179,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         formaOuDinheiro(texto(a, "FORMAPAGAMENTO"));
         m_pagoVisto = valor(a, "VALORPAGO");
         m_totalVisto = valor(a, "VALORTOTAL");
-        const Money devido = valor(a, "VALORTOTAL") - valor(a, "VALORPAGO");
+        const Money devido = EmAberto(valor(a, "VALORTOTAL"), valor(a, "VALORPAGO"));
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
         const QDate pagto = a->fieldByName(QStringLiteral("DATAPAGTO"))->asDate();
@@ -198,8 +198,7 @@ void TTelaReceber::CarregarDadosRecebimento()
         // What is still open: the total less what was paid.
         m_pagoVisto = Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
         m_totalVisto = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble());
-        const Money devido = Money::fromDouble(m_pedido.value(QStringLiteral("VALORTOTAL")).toDouble())
-                             - Money::fromDouble(m_pedido.value(QStringLiteral("VALORPAGO")).toDouble());
+        const Money devido = EmAberto(*m_totalVisto, *m_pagoVisto);
         mostrarValor(ceTotalPedido, devido);
         mostrarValor(ceValorPago, devido);
         const bool porNumero = m_modo == ModoPedidoNumero;
@@ -426,13 +425,13 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         e.tornarNormal = m_verificacao.tornarNormal;
         e.processando = m_verificacao.processando;
         perguntaCaixa();
-        // Asked only when this receipt closes the order's last open instalment.
-        const bool quita = e.tipoBaixa == 1 || e.pago >= e.devido;
-        if (m_verificacao.ultimaParcela && quita && perguntarFinalizar && aberto(texto(dmZUV->tbPedido, "STATUS")))
+        e.id = dmZUV->tbPagto->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
+        // Asked only when this receipt leaves the order received.
+        if (m_verificacao.ultimaParcela && perguntarFinalizar && aberto(texto(dmZUV->tbPedido, "STATUS"))
+            && FechaPedido(dmZUV->zcFirebird(), e))
             e.finalizar = Prompt::ask(Prompt::Kind::Question,
                                       QStringLiteral("Status do pedido = Em Processamento \r\rDeseja FINALIZAR o pedido?"),
                                       Prompt::Yes | Prompt::No, {}, QStringLiteral("Confirmar")) == Prompt::Yes;
-        e.id = dmZUV->tbPagto->fieldByName(QStringLiteral("IDPAGTO"))->asInteger();
     } else if (m_modo == ModoAvulso) {
         e.id = dmZUV->tbPedidoAvulso->fieldByName(QStringLiteral("IDPEDIDO"))->asInteger();
     } else {
@@ -465,6 +464,11 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         Prompt::warning(TextoParcelasDiferentes(m_resultado.totalAtual, m_resultado.somaParcelas));
         return;
     }
+    if (m_resultado.situacao == Situacao::PedidoPago) {
+        Prompt::warning(TextoPedidoPago(m_resultado.totalAtual, m_resultado.pagoAtual));
+        concluir();
+        return;
+    }
     if (m_resultado.situacao != Situacao::Recebido) {
         Prompt::warning(m_modo == ModoParcela
                             ? QStringLiteral("Esta parcela já foi recebida em outra estação!\rNada foi lançado.")
@@ -476,6 +480,8 @@ void TTelaReceber::ConfirmarRecebimento1Click()
         UltimoValorEntregue = {e.id, e.pago};
     if (m_resultado.relancamento)
         Avisar(QStringLiteral("Pedido já lançado no caixa.<br/>Relançamento efetuado!"));
+    if (m_resultado.faltaNoPedido.isPositive())
+        Prompt::warning(TextoFaltaNoPedido(m_resultado.totalAtual, m_resultado.pagoAtual, m_resultado.faltaNoPedido));
     // By number a zero amount is recorded but never posted to the cash book.
     if ((m_modo == ModoPedidoNumero || m_modo == ModoAvulsoNumero) && e.lancarCaixa && !m_resultado.lancado.isPositive())
         Prompt::warning(QStringLiteral("O valor da parcela está ZERADO!\rCorrija o valor para efetuar o lançamento."));

@@ -225,13 +225,14 @@ bool ExcluirVenda(TdmZUV &dm)
 
 bool VendaTravada(const QString &recebido, Money total, Money pago)
 {
-    return recebido == QLatin1String("True") && total <= pago;
+    return recebido == QLatin1String("True") && !Recebimento::EmAberto(total, pago).isPositive();
 }
 
 QString TextoFalta(Money total, Money pago)
 {
-    if (total > pago && !pago.isZero())
-        return QStringLiteral("(") + (total - pago).format(u"#,##0.00") + QStringLiteral(")");
+    const Money falta = Recebimento::EmAberto(total, pago);
+    if (falta.isPositive() && !pago.inCents().isZero())
+        return QStringLiteral("(") + falta.format(u"#,##0.00") + QStringLiteral(")");
     return QString();
 }
 

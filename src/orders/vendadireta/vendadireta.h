@@ -31,9 +31,10 @@ void ConfirmarVenda(TdmZUV &dm);
 // "Excluir": the sale, its items and (asked) its cash rows and stock, together.
 bool ExcluirVenda(TdmZUV &dm);
 
-// A sale received in full may no longer change.
+// A sale received in full (in cents) may no longer change.
 bool VendaTravada(const QString &recebido, Money total, Money pago);
-// "(12,50)" while something is still owed after a partial payment; empty otherwise.
+// "(12,50)" while something is still owed (in cents) after a partial payment;
+// empty otherwise.
 QString TextoFalta(Money total, Money pago);
 
 } // namespace VendaDireta

@@ -407,7 +407,9 @@ private slots:
     }
 
     // The order window asked before its editor changed an item of a received
-    // order: the change goes on. Deleting from the editor is still refused.
+    // order: a change of what the item is goes on; a change of what it is worth
+    // is refused (the order was received for its total), and nothing moves.
+    // Deleting from the editor is still refused.
     void alteracaoPerguntadaNoRecebido()
     {
         const int id = pedidoComItem(false);
@@ -415,14 +417,25 @@ private slots:
         dm().tbPedido->refresh();
         QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), QString("True"));
         DataSet *i = dm().tbItem;
+        for (const char *coluna : {"QUANTIDADE", "VALORUNITARIO"}) {
+            i->edit();
+            i->fieldByName(coluna)->setValue(3);
+            QVERIFY(!ItensPedido::PostarItem(*i));
+            QCOMPARE(env->prompt.lastText(), QString("Pedido já marcado como RECEBIDO!\rA quantidade e o valor unitário do item "
+                                                     "não podem mudar: o pedido foi recebido pelo total que tem."));
+            i->cancel();
+        }
+        QCOMPARE(estoque(prod), 9.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE * VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 2.5);
         i->edit();
-        i->fieldByName("QUANTIDADE")->setValue(3);
+        i->fieldByName("MATERIAL")->setValue("Couché");
         QVERIFY(ItensPedido::PostarItem(*i));
-        QCOMPARE(estoque(prod), 7.0);
+        QCOMPARE(Sql::scalar(db(), "SELECT MATERIAL FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toString(), QString("Couché"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()), Money::fromDouble(2.5));
         QVERIFY(!executar(NoEditor, false));
         QCOMPARE(env->prompt.lastText(), QString("Não é possível excluir itens em um pedido já recebido!"));
         QCOMPARE(itens(id), 1);
-        QCOMPARE(estoque(prod), 7.0);
+        QCOMPARE(estoque(prod), 9.0);
     }
 
     // One workstation changes the quantity 1 -> 3, the other 1 -> 5 from what its

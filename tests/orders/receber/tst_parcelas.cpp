@@ -3,6 +3,7 @@
 #include "ground/zuverror.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
+#include "orders/receber/recebimento.h"
 
 #include <QTest>
 
@@ -181,6 +182,71 @@ private slots:
         QVERIFY(!GerarParcelas(dm()));
         QCOMPARE(env->prompt.lastText(), QString("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
         QCOMPARE(parcelas(id).size(), 3);
+    }
+
+    // An order received whole by its number (no instalments), or paid without
+    // them, takes no instalments: they would charge it again. Decided on the
+    // order as it is in the database, received at another workstation after
+    // this one read it.
+    void recusadaComPedidoRecebido_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("received by its number elsewhere")
+            << "numero" << "Este pedido já foi RECEBIDO ou tem valores recebidos (R$ 90,00)!\rNão é possível gerar novas parcelas.";
+        QTest::newRow("paid in part") << "parte"
+                                      << "Este pedido já foi RECEBIDO ou tem valores recebidos (R$ 30,00)!\rNão é possível gerar novas "
+                                         "parcelas.";
+    }
+    void recusadaComPedidoRecebido()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensagem);
+        const int id = pedidoDe(90, 3, QDate(2025, 3, 10));
+        QSqlDatabase outra = env->t.connection(QStringLiteral("estacao2"));
+        if (caso == "numero") {
+            Recebimento::Entrada e;
+            e.modo = Recebimento::ModoPedidoNumero;
+            e.id = id;
+            e.pago = e.devido = Money::fromCents(9000);
+            e.forma = QStringLiteral("Dinheiro");
+            e.dataRecebimento = QDate::currentDate();
+            QCOMPARE(Recebimento::Receber(outra, e, QString()).situacao, Recebimento::Situacao::Recebido);
+        } else {
+            Sql::transacao(outra, [&] { Sql::exec(outra, "UPDATE PEDIDOS SET VALORPAGO = 30 WHERE IDPEDIDO = ?", {id}); });
+        }
+        const int caixa = Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA").toInt();
+        QVERIFY(!GerarParcelas(dm()));
+        QCOMPARE(env->prompt.lastText(), mensagem);
+        QVERIFY(parcelas(id).isEmpty());
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CAIXA").toInt(), caixa);
+        // Confirming the order makes none by itself either.
+        config("GERARPARCELASAUTO", "True");
+        env->prompt.shown.clear();
+        env->prompt.answers = {Prompt::No};
+        dm().tbPedido->refresh();
+        dm().tbPedido->edit();
+        RegrasPedido::Confirmar(dm(), [this] { GerarParcelas(dm()); });
+        QVERIFY(parcelas(id).isEmpty());
+        QVERIFY(!env->prompt.texts().join('|').contains("Não é possível gerar"));
+    }
+
+    // A total with a fraction of a cent (7 x 0,333 = 2,331) in one instalment
+    // of 2,33: the instalments make up the total, so confirm says nothing.
+    void fracaoDeCentavoConfere()
+    {
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        novoItem("F", 7, 0.333);
+        const int id = pedidoAtual();
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()), Money::fromRaw(23310));
+        QVERIFY(GerarParcelas(dm()));
+        QCOMPARE(Money::fromDouble(parcelas(id).value(0).value(3).toDouble()), Money::fromCents(233));
+        env->prompt.shown.clear();
+        env->prompt.answers = {Prompt::No};
+        dm().tbPedido->edit();
+        QCOMPARE(RegrasPedido::Confirmar(dm()), RegrasPedido::Recusa::Nenhuma);
+        QVERIFY(!env->prompt.texts().join('|').contains("não confere"));
     }
 
     // A partial payment (kept as debt) lives on its instalment: neither a

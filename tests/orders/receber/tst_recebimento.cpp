@@ -618,6 +618,190 @@ private slots:
         QCOMPARE(recebidoPedido(id), QString("False"));
     }
 
+    // A total with a fraction of a cent (7 x 0,333 = 2,331) and its one
+    // instalment of 2,33: received by number, and by the instalment through the
+    // window, with what the window offers; the order ends received and paid
+    // to the cent.
+    void fracaoDeCentavo_data()
+    {
+        QTest::addColumn<bool>("porNumero");
+        QTest::newRow("by number") << true;
+        QTest::newRow("by instalment") << false;
+    }
+    void fracaoDeCentavo()
+    {
+        QFETCH(bool, porNumero);
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        novoItem("F", 7, 0.333);
+        alterarPedido({{"QUANTPARCELAS", 1}});
+        QVERIFY(Parcelas::GerarParcelas(dm()));
+        const int id = pedidoAtual();
+        const int p = idsParcelas(id).first();
+        env->prompt.shown.clear();
+        std::unique_ptr<TTelaReceber> tela;
+        if (porNumero) {
+            const std::optional<QVariantMap> o = LocalizarPedidoNumeroReceber(dm(), QString::number(id));
+            QVERIFY2(o, qPrintable(env->prompt.lastText()));
+            tela = std::make_unique<TTelaReceber>(ModoPedidoNumero, nullptr, *o);
+            env->prompt.answers = {Prompt::Yes /* finalise */};
+        } else {
+            dm().tbPagto->first();
+            tela = std::make_unique<TTelaReceber>(ModoParcela, nullptr, QVariantMap{}, VerificarParcela(dm()));
+            env->prompt.answers = {Prompt::Yes /* finalise */};
+        }
+        formas(*tela);
+        tela->cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        QCOMPARE(tela->ceTotalPedido->text(), QString("2,33"));
+        QCOMPARE(tela->ceValorPago->text(), QString("2,33"));
+        tela->ConfirmarRecebimento1Click();
+        QCOMPARE(tela->resultado().situacao, Situacao::Recebido);
+        QCOMPARE(env->prompt.texts(), QStringList{"Status do pedido = " + QString(porNumero ? "Processando" : "Em Processamento ")
+                                                  + "\r\rDeseja FINALIZAR o pedido?"});
+        const QVariantMap o = pedido(id);
+        QCOMPARE(o.value("RECEBIDO").toString(), QString("True"));
+        QCOMPARE(o.value("STATUS").toString(), QString("Finalizado"));
+        QCOMPARE(Money::fromDouble(o.value("VALORPAGO").toDouble()), Money::fromCents(233));
+        QCOMPARE(Sql::scalar(db(), "SELECT RECEBIDO FROM PAGTOS WHERE IDPAGTO = ?", {p}).toString(), QString("True"));
+        QCOMPARE(creditos(), Money::fromCents(233));
+        QCOMPARE(tela->lbInfo->text(), QString("Lançamento Efetuado"));
+    }
+
+    // An order received whole by its number, then given an instalment by hand:
+    // receiving it would charge the order twice. Refused before the window and
+    // in the receipt itself, at another workstation too; nothing written.
+    void semSegundaCobranca()
+    {
+        abrirCliente(novoCliente());
+        QVERIFY(RegrasPedido::NovoPedido(dm()));
+        itensNoValor(90);
+        const int id = pedidoAtual();
+        Entrada n;
+        n.modo = ModoPedidoNumero;
+        n.id = id;
+        n.pago = n.devido = Money::fromCents(9000);
+        n.forma = QStringLiteral("Dinheiro");
+        n.dataRecebimento = QDate::currentDate();
+        QCOMPARE(Receber(db(), n, QString()).situacao, Situacao::Recebido);
+        dm().tbPedido->refresh();
+        dm().tbPagto->refresh();
+        dm().tbPagto->append();
+        dm().tbPagto->fieldByName("NUMERODOCTO")->setValue("ÚNICA");
+        dm().tbPagto->fieldByName("DATAVENCTO")->setValue(QDate::currentDate());
+        dm().tbPagto->fieldByName("VALOR")->setValue(90.0);
+        QVERIFY(Parcelas::ConfirmarParcela(dm()));
+        const int p = idsParcelas(id).first();
+        const QString recusa = "Pedido já marcado como RECEBIDO!\rValor total do pedido: R$ 90,00\rValor pago: R$ 90,00\r\r"
+                               "Não é possível receber outra parcela deste pedido.\rNada foi lançado.";
+        QVERIFY(!VerificarParcela(dm()).ok);
+        QCOMPARE(env->prompt.lastText(), recusa);
+        QSqlDatabase outra = env->t.connection(QStringLiteral("estacao2"));
+        const Resultado r = Receber(outra, parcela(p, Money::fromCents(9000)), QStringLiteral("BIA"));
+        QCOMPARE(r.situacao, Situacao::PedidoPago);
+        QCOMPARE(TextoPedidoPago(r.totalAtual, r.pagoAtual), recusa);
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(9000));
+        const auto g = Sql::records(db(), "SELECT RECEBIDO, VALORPAGO FROM PAGTOS WHERE IDPAGTO = ?", {p}).value(0);
+        QVERIFY(g.value("RECEBIDO").toString() != "True");
+        QCOMPARE(Money::fromDouble(g.value("VALORPAGO").toDouble()), Money());
+        QCOMPARE(linhasCaixa(), 1);
+    }
+
+    // Instalment 1 of 100,00 received, then a surcharge of 10,00 on the order,
+    // then the other two received at another workstation: the order is not
+    // received while 10,00 is open, and says so; an instalment of what is open
+    // then completes it.
+    void acrescimoDepoisDeRecebida()
+    {
+        const int id = pedidoParcelado(300, 3);
+        const QList<int> p = idsParcelas(id);
+        QCOMPARE(Receber(db(), parcela(p[0], Money::fromCents(10000)), QString()).situacao, Situacao::Recebido);
+        env->prompt.answers = {Prompt::No};
+        dm().tbPedido->refresh();
+        dm().tbPedido->edit();
+        dm().tbPedido->fieldByName("VALORACRESCIMO")->setValue(10.0);
+        QCOMPARE(RegrasPedido::Confirmar(dm()), RegrasPedido::Recusa::Nenhuma);
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()), Money::fromCents(31000));
+        QSqlDatabase outra = env->t.connection(QStringLiteral("estacao2"));
+        QCOMPARE(Receber(outra, parcela(p[1], Money::fromCents(10000)), QString()).faltaNoPedido, Money());
+        const Resultado r = Receber(outra, parcela(p[2], Money::fromCents(10000)), QString());
+        QCOMPARE(r.situacao, Situacao::Recebido);
+        QVERIFY(!r.pedidoRecebido);
+        QCOMPARE(r.faltaNoPedido, Money::fromCents(1000));
+        QCOMPARE(TextoFaltaNoPedido(r.totalAtual, r.pagoAtual, r.faltaNoPedido),
+                 QString("Todas as parcelas foram recebidas, mas o pedido ainda não foi pago por inteiro!\rValor total do pedido: "
+                         "R$ 310,00\rValor pago: R$ 300,00\rEm aberto: R$ 10,00\r\rO pedido NÃO foi marcado como RECEBIDO: inclua "
+                         "uma parcela com o valor em aberto e receba-a."));
+        QCOMPARE(recebidoPedido(id), QString("False"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(30000));
+
+        // What is open, as an instalment of its own, received through the window:
+        // no word of anything open, and the finalise question comes.
+        dm().tbPedido->refresh();
+        dm().tbPagto->refresh();
+        dm().tbPagto->append();
+        dm().tbPagto->fieldByName("NUMERODOCTO")->setValue("04/04");
+        dm().tbPagto->fieldByName("DATAVENCTO")->setValue(QDate::currentDate());
+        dm().tbPagto->fieldByName("VALOR")->setValue(10.0);
+        QVERIFY(Parcelas::ConfirmarParcela(dm()));
+        dm().tbPagto->last();
+        env->prompt.shown.clear();
+        TTelaReceber tela(ModoParcela, nullptr, {}, VerificarParcela(dm()));
+        formas(tela);
+        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        QCOMPARE(tela.ceTotalPedido->text(), QString("10,00"));
+        env->prompt.answers = {Prompt::No /* finalise */};
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(env->prompt.texts(), QStringList{"Status do pedido = Em Processamento \r\rDeseja FINALIZAR o pedido?"});
+        QCOMPARE(recebidoPedido(id), QString("True"));
+        QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(31000));
+        QCOMPARE(creditos(), Money::fromCents(31000));
+    }
+
+    // The last open instalment through the window: a debt kept (DEVEDOR) leaves
+    // the order open and asks nothing more; the surcharge case tells what is
+    // open and asks nothing either; paid in full, the question comes.
+    void ultimaParcelaNaJanela_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QString>("recebido");
+        const QString devedor = "Valor RECEBIDO < MENOR > que o valor da PARCELA!\r\rClique em LANÇAR para lançar o Valor Recebido e "
+                                "Baixar a parcela\rOU\rclique em DEVEDOR para lançar a Diferença no SALDO DEVEDOR da parcela.\r\r"
+                                "Confirma o lançamento?";
+        const QString finalizar = "Status do pedido = Em Processamento \r\rDeseja FINALIZAR o pedido?";
+        QTest::newRow("debt kept") << "devedor" << QStringList{devedor} << "False";
+        QTest::newRow("paid in full") << "inteira" << QStringList{finalizar} << "True";
+        QTest::newRow("total grown")
+            << "acrescimo"
+            << QStringList{"Todas as parcelas foram recebidas, mas o pedido ainda não foi pago por inteiro!\rValor total do pedido: "
+                           "R$ 90,00\rValor pago: R$ 80,00\rEm aberto: R$ 10,00\r\rO pedido NÃO foi marcado como RECEBIDO: "
+                           "inclua uma parcela com o valor em aberto e receba-a."}
+            << "False";
+    }
+    void ultimaParcelaNaJanela()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, textos);
+        QFETCH(QString, recebido);
+        const int id = pedidoParcelado(80, 1);
+        if (caso == "acrescimo")
+            Sql::exec(db(), "UPDATE PEDIDOS SET VALORACRESCIMO = 10, VALORTOTAL = 90 WHERE IDPEDIDO = ?", {id});
+        dm().tbPedido->refresh();
+        dm().tbPagto->first();
+        TTelaReceber tela(ModoParcela, nullptr, {}, VerificarParcela(dm()));
+        formas(tela);
+        tela.cbxFormaPagto->setCurrentText(QStringLiteral("Dinheiro"));
+        if (caso == "devedor")
+            tela.ceValorPago->setText(QStringLiteral("50,00"));
+        env->prompt.shown.clear();
+        env->prompt.answers = {caso == "devedor" ? Prompt::Yes /* DEVEDOR */ : Prompt::No /* finalise */};
+        tela.ConfirmarRecebimento1Click();
+        QCOMPARE(tela.resultado().situacao, Situacao::Recebido);
+        QCOMPARE(env->prompt.texts(), textos);
+        QCOMPARE(recebidoPedido(id), recebido);
+        QCOMPARE(pedido(id).value("STATUS").toString() == "Finalizado", false);
+    }
+
     void diasAtraso_data()
     {
         QTest::addColumn<int>("dias");

@@ -3,6 +3,7 @@
 #include "ground/zuverror.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/receber/aviso.h"
+#include "orders/receber/comandosreceber.h"
 #include "orders/receber/recebimento.h"
 #include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
@@ -164,6 +165,77 @@ private slots:
         QCOMPARE(env->prompt.texts().first(), QString("Valor Recebido MENOR que o Valor do Pedido!\r\rConfirma o recebimento?"));
         QCOMPARE(pedido(id).value("RECEBIDO").toString(), QString("False"));
         QCOMPARE(Money::fromDouble(pedido(id).value("VALORPAGO").toDouble()), Money::fromCents(500));
+    }
+
+    // 12,99 x 1,7 is stored as 22,083 and paid as 22,08: received with what the
+    // window offers, in the sale's window and by its number; nothing is left
+    // "Falta", and the sale is not offered again.
+    void fracaoDeCentavo_data()
+    {
+        QTest::addColumn<bool>("porNumero");
+        QTest::newRow("counter sale") << false;
+        QTest::newRow("by its number") << true;
+    }
+    void fracaoDeCentavo()
+    {
+        QFETCH(bool, porNumero);
+        novoProduto("PAP", false, 0, 0, 12.99);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "PAP", 1.7, Money::fromCents(1299)));
+        QCOMPARE(total(id), Money::fromRaw(220830));
+        {
+            std::unique_ptr<TTelaReceber> r = porNumero ? std::make_unique<TTelaReceber>(
+                                                              ModoAvulsoNumero, nullptr, *LocalizarPedidoNumeroReceber(dm(), QString::number(id)))
+                                                        : std::make_unique<TTelaReceber>(ModoAvulso);
+            formas(*r);
+            QCOMPARE(r->ceTotalPedido->text(), QString("22,08"));
+            QCOMPARE(r->ceValorPago->text(), QString("22,08"));
+            env->prompt.shown.clear();
+            r->ConfirmarRecebimento1Click();
+            QCOMPARE(r->resultado().situacao, Situacao::Recebido);
+            QVERIFY(env->prompt.texts().isEmpty());   // no "less than due" question
+        }
+        const auto v = pedido(id);
+        QCOMPARE(v.value("RECEBIDO").toString(), QString("True"));
+        if (!porNumero)
+            QCOMPARE(v.value("STATUS").toString(), QString("Finalizado"));
+        QCOMPARE(Money::fromDouble(v.value("VALORPAGO").toDouble()), Money::fromCents(2208));
+        QCOMPARE(Money::fromDouble(Sql::scalar(db(), "SELECT SUM(VALORCREDITO) FROM CAIXA").toDouble()), Money::fromCents(2208));
+        QCOMPARE(VendaDireta::TextoFalta(total(id), Money::fromCents(2208)), QString());
+        QVERIFY(VendaDireta::VendaTravada("True", total(id), Money::fromCents(2208)));
+        dm().tbPedidoAvulso->refresh();
+        dm().tbPedidoAvulso->locate("IDPEDIDO", id);
+        ComandosReceber::ReceberPedidoAvulso(nullptr);
+        QCOMPARE(env->prompt.lastText(), QString("Pedido já marcado como RECEBIDO."));
+        QVERIFY(!LocalizarPedidoNumeroReceber(dm(), QString::number(id)));
+        QCOMPARE(linhasCaixa(), 1);
+    }
+
+    // A sale left open by fractions of a cent (paid 22,08 of 22,083, not marked
+    // received) is closed by the next receipt: nothing is offered, nothing is
+    // posted or counted as a payment, and it ends received.
+    void fracaoDeCentavoEmAberto()
+    {
+        novoProduto("PAP", false, 0, 0, 12.99);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = vendaAtual();
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "PAP", 1.7, Money::fromCents(1299)));
+        Sql::exec(db(), "UPDATE PEDIDOS SET VALORPAGO = 22.08, PARCELASPAGAS = 1, RECEBIDO = 'False' WHERE IDPEDIDO = ?", {id});
+        dm().tbPedidoAvulso->refresh();
+        dm().tbPedidoAvulso->locate("IDPEDIDO", id);
+        QCOMPARE(VendaDireta::TextoFalta(total(id), Money::fromCents(2208)), QString());
+        TTelaReceber r(ModoAvulso);
+        formas(r);
+        QCOMPARE(r.ceTotalPedido->text(), QString("0,00"));
+        r.ConfirmarRecebimento1Click();
+        QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        const auto v = pedido(id);
+        QCOMPARE(v.value("RECEBIDO").toString(), QString("True"));
+        QCOMPARE(v.value("PARCELASPAGAS").toInt(), 1);
+        QCOMPARE(Money::fromDouble(v.value("VALORPAGO").toDouble()), Money::fromCents(2208));
+        QCOMPARE(linhasCaixa(), 0);
+        QCOMPARE(r.lbInfo->text(), QString("Recebimento Efetuado"));
     }
 
     // A received sale whose cash row the user may not remove is not deleted
