@@ -170,9 +170,15 @@ bool PodeIncluir(TdmZUV &dm, bool haPedido)
 
 bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao)
 {
-    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
-    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
-    if (campo(produtos, "BAIXAR")->asString() != QLatin1String("True") || !(minimo > atual))
+    if (campo(produtos, "BAIXAR")->asString() != QLatin1String("True"))
+        return true;
+    return ConfirmarEstoqueMinimo(campo(produtos, "QUANTESTOQUE")->asFloat(), campo(produtos, "ESTOQUEMINIMO")->asFloat(),
+                                  balcao);
+}
+
+bool ConfirmarEstoqueMinimo(double atual, double minimo, bool balcao)
+{
+    if (!(minimo > atual))
         return true;
     const auto numero = [balcao](double v) { return balcao ? QString::number(v, 'g', 15) : numeroGeral(v); };
     return Prompt::ask(Prompt::Kind::Warning,

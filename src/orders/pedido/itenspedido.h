@@ -46,6 +46,8 @@ bool Gravar(DataSet *pedido, DataSet *itens, const std::function<void()> &gravar
 // current product of `produtos`); true when it may go in. The counter sale's
 // text has one line break fewer and plain decimals.
 bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao = false);
+// The same question on a controlled product's stock and minimum as read elsewhere.
+bool ConfirmarEstoqueMinimo(double atual, double minimo, bool balcao);
 
 // The checks of "Incluir" before a product is chosen (an order present, not
 // received, not cancelled); tells the user and answers false when refused.

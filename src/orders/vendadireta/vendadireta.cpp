@@ -17,6 +17,14 @@ namespace VendaDireta {
 namespace {
 
 
+// A controlled product found below its minimum inside the item's transaction,
+// with figures the attendant has not agreed to: the write is undone and asked.
+struct AbaixoDoMinimo
+{
+    double atual = 0;
+    double minimo = 0;
+};
+
 void atualizarEstoque(TdmZUV &dm)
 {
     for (DataSet *ds : {dm.tbEstoque, dm.tbMateriaPrima})
@@ -71,7 +79,7 @@ bool PodeIncluir(TdmZUV &dm, bool haVenda)
     return true;
 }
 
-bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, Money valorUnitario)
+bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, std::optional<Money> valorUnitario)
 {
     if (!PodeIncluir(dm, haVenda))
         return false;
@@ -82,35 +90,64 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
                                     : QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
         return false;
     }
-    const bool controlado = Campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
-    if (!ItensPedido::ConfirmarEstoqueMinimo(produtos, true))
-        return false;
 
+    // The list only names the product: its price, its stock and whether it is
+    // controlled are read inside the item's transaction.
     DataSet *v = dm.tbPedidoAvulso;
     DataSet *itens = dm.tbItemAvulso;
     const int idEstoque = Campo(produtos, "IDESTOQUE")->asInteger();
+    const Money precoDaLista = Dinheiro(produtos, "VALORVENDA");
     const QSqlDatabase db = dm.zcFirebird();
-    const bool gravou = ItensPedido::Gravar(v, itens, [&] {
-        if (v->isEditing())
-            v->post();
-        itens->insert();
-        Campo(itens, "IDPEDIDO")->setValue(Campo(v, "IDPEDIDO")->value());
-        Campo(itens, "CODIGOPRODUTO")->setValue(Campo(produtos, "CODIGO")->value());
-        Campo(itens, "IDESTOQUE")->setValue(idEstoque);
-        Campo(itens, "DESCRICAO")->setValue(Campo(produtos, "DESCRICAOPRODUTO")->value());
-        Campo(itens, "UNIDADE")->setValue(Campo(produtos, "UNIDADEVENDA")->value());
-        Campo(itens, "QUANTIDADE")->setValue(quantidade);
-        Campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
-        // The item and the stock it takes, into a sale still open: all or nothing.
-        itens->postWith([&] {
-            ItensPedido::ConferirPedido(db, Campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
-            if (controlado)
-                MovimentoEstoque(db).Baixar(idEstoque, quantidade);
-        });
-    });
-    if (!gravou)
-        return false;
-    if (controlado)
+    std::optional<AbaixoDoMinimo> aceito;   // the figures the attendant agreed to
+    bool controlado = false;
+    bool precoMudou = false;
+    for (;;) {
+        try {
+            const bool gravou = ItensPedido::Gravar(v, itens, [&] {
+                if (v->isEditing())
+                    v->post();
+                itens->insert();
+                Campo(itens, "IDPEDIDO")->setValue(Campo(v, "IDPEDIDO")->value());
+                Campo(itens, "CODIGOPRODUTO")->setValue(Campo(produtos, "CODIGO")->value());
+                Campo(itens, "IDESTOQUE")->setValue(idEstoque);
+                Campo(itens, "DESCRICAO")->setValue(Campo(produtos, "DESCRICAOPRODUTO")->value());
+                Campo(itens, "UNIDADE")->setValue(Campo(produtos, "UNIDADEVENDA")->value());
+                Campo(itens, "QUANTIDADE")->setValue(quantidade);
+                Campo(itens, "VALORUNITARIO")->setValue(valorUnitario.value_or(precoDaLista).toDouble());
+                // The item and the stock it takes, into a sale still open: all or nothing.
+                itens->postWith([&] {
+                    ItensPedido::ConferirPedido(db, Campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
+                    MovimentoEstoque estoque(db);
+                    const MovimentoEstoque::Produto p = estoque.LerParaVenda(idEstoque);
+                    if (!p.existe)
+                        throw Sql::RegistroAlterado();   // removed at another workstation
+                    controlado = p.controlado;
+                    if (p.controlado && p.minimo > p.estoque
+                        && !(aceito && p.estoque >= aceito->atual && p.minimo <= aceito->minimo))
+                        throw AbaixoDoMinimo{p.estoque, p.minimo};
+                    const Money preco = Money::fromDouble(p.valorVenda);
+                    precoMudou = preco != precoDaLista;
+                    if (!valorUnitario && Dinheiro(itens, "VALORUNITARIO") != preco) {
+                        Sql::exec(db, QStringLiteral("UPDATE ITENSPEDIDO SET VALORUNITARIO = ? WHERE IDITEM = ?"),
+                                  {preco.toDouble(), Campo(itens, "IDITEM")->value()});
+                        Campo(itens, "VALORUNITARIO")->setValue(preco.toDouble());
+                    }
+                    if (controlado)
+                        estoque.Baixar(idEstoque, quantidade);
+                });
+            });
+            if (!gravou)
+                return false;
+            break;
+        } catch (const AbaixoDoMinimo &abaixo) {
+            // Asked outside the transaction, on the figures read inside it; the
+            // item goes in only while the stock is no worse than what was agreed.
+            if (!ItensPedido::ConfirmarEstoqueMinimo(abaixo.atual, abaixo.minimo, true))
+                return false;
+            aceito = abaixo;
+        }
+    }
+    if (controlado || precoMudou)
         atualizarEstoque(dm);
     TotalizarVenda(dm);
     return true;
