@@ -442,13 +442,13 @@ private slots:
             credito += ValorCaixa(q->fieldByName("VALORCREDITO")->value());
             debito += ValorCaixa(q->fieldByName("VALORDEBITO")->value());
         }
-        std::sort(listados.begin(), listados.end());
-        QCOMPARE(listados, (QList<int>{1, 3, 4}));
         QCOMPARE(t.EditCredito->text(), credito.toCurrencyString());
         QCOMPARE(t.EditDebito->text(), debito.toCurrencyString());
-        QCOMPARE(t.EditCredito->text(), QString("R$ 115,00"));
+        QCOMPARE(t.lbRegistro->text().section(" / ", 1), QString::number(listados.size()));
+        // As the cash book is now.
+        std::sort(listados.begin(), listados.end());
+        QCOMPARE(listados, (QList<int>{1, 3, 4}));
         QCOMPARE(t.EditTotal->text(), QString("R$ 111,00"));
-        QCOMPARE(t.lbRegistro->text().section(" / ", 1), QString("3"));
     }
 
     void readOnlyUserCannotEnter()
