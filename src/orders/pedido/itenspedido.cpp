@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <optional>
 
 namespace ItensPedido {
 
@@ -187,6 +188,37 @@ bool ConfirmarEstoqueMinimo(double atual, double minimo, bool balcao)
                            + (balcao ? QString() : QStringLiteral("\r")) + QStringLiteral("Deseja continuar?"),
                        Prompt::Yes | Prompt::No)
            == Prompt::Yes;
+}
+
+namespace {
+
+// Thrown inside the item's transaction to undo it and ask.
+struct AbaixoDoMinimo
+{
+    double atual = 0;
+    double minimo = 0;
+};
+
+} // namespace
+
+bool GravarConferindoEstoque(const std::function<bool(const ConferirEstoque &conferir)> &gravar,
+                             const std::function<bool(double atual, double minimo)> &perguntar)
+{
+    std::optional<AbaixoDoMinimo> aceito;
+    const ConferirEstoque conferir = [&aceito](double atual, double minimo) {
+        if (minimo > atual && !(aceito && atual >= aceito->atual && minimo <= aceito->minimo))
+            throw AbaixoDoMinimo{atual, minimo};
+    };
+    for (;;) {
+        try {
+            return gravar(conferir);
+        } catch (const AbaixoDoMinimo &abaixo) {
+            // Asked outside the transaction, on the figures read inside it.
+            if (!perguntar(abaixo.atual, abaixo.minimo))
+                return false;
+            aceito = abaixo;
+        }
+    }
 }
 
 bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)

@@ -17,14 +17,6 @@ namespace VendaDireta {
 namespace {
 
 
-// A controlled product found below its minimum inside the item's transaction,
-// with figures the attendant has not agreed to: the write is undone and asked.
-struct AbaixoDoMinimo
-{
-    double atual = 0;
-    double minimo = 0;
-};
-
 void atualizarEstoque(TdmZUV &dm)
 {
     for (DataSet *ds : {dm.tbEstoque, dm.tbMateriaPrima})
@@ -98,12 +90,11 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
     const int idEstoque = Campo(produtos, "IDESTOQUE")->asInteger();
     const Money precoDaLista = Dinheiro(produtos, "VALORVENDA");
     const QSqlDatabase db = dm.zcFirebird();
-    std::optional<AbaixoDoMinimo> aceito;   // the figures the attendant agreed to
     bool controlado = false;
     bool precoMudou = false;
-    for (;;) {
-        try {
-            const bool gravou = ItensPedido::Gravar(v, itens, [&] {
+    const bool gravou = ItensPedido::GravarConferindoEstoque(
+        [&](const ItensPedido::ConferirEstoque &conferir) {
+            return ItensPedido::Gravar(v, itens, [&] {
                 if (v->isEditing())
                     v->post();
                 itens->insert();
@@ -122,9 +113,8 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
                     if (!p.existe)
                         throw Sql::RegistroAlterado();   // removed at another workstation
                     controlado = p.controlado;
-                    if (p.controlado && p.minimo > p.estoque
-                        && !(aceito && p.estoque >= aceito->atual && p.minimo <= aceito->minimo))
-                        throw AbaixoDoMinimo{p.estoque, p.minimo};
+                    if (controlado)
+                        conferir(p.estoque, p.minimo);
                     const Money preco = Money::fromDouble(p.valorVenda);
                     precoMudou = preco != precoDaLista;
                     if (!valorUnitario && Dinheiro(itens, "VALORUNITARIO") != preco) {
@@ -136,17 +126,10 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
                         estoque.Baixar(idEstoque, quantidade);
                 });
             });
-            if (!gravou)
-                return false;
-            break;
-        } catch (const AbaixoDoMinimo &abaixo) {
-            // Asked outside the transaction, on the figures read inside it; the
-            // item goes in only while the stock is no worse than what was agreed.
-            if (!ItensPedido::ConfirmarEstoqueMinimo(abaixo.atual, abaixo.minimo, true))
-                return false;
-            aceito = abaixo;
-        }
-    }
+        },
+        [](double atual, double minimo) { return ItensPedido::ConfirmarEstoqueMinimo(atual, minimo, true); });
+    if (!gravou)
+        return false;
     if (controlado || precoMudou)
         atualizarEstoque(dm);
     TotalizarVenda(dm);
