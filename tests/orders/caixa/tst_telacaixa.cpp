@@ -425,7 +425,7 @@ private slots:
         exibir(t, dia, dia);
         QVERIFY(t.qryCaixa->onDemand());
         QCOMPARE(t.EditTotal->text(), QString("R$ 26,00"));
-        lancar(4, dia, "C", 100, "Recebido");
+        lancar(4, dia, "C", 5, "Recebido");   // listed before the corrected row
         Sql::exec(db(), "DELETE FROM CAIXA WHERE IDCAIXA = 2");
         QVERIFY(t.qryCaixa->locate("IDCAIXA", 1));
         t.rdgCaixaDblClick();
@@ -434,6 +434,9 @@ private slots:
         QTest::mouseClick(t.botaoConfirmar, Qt::LeftButton);
         QCOMPARE(prompt().texts(), QStringList());
         QCOMPARE(Sql::scalar(db(), "SELECT VALORCREDITO FROM CAIXA WHERE IDCAIXA = 1").toDouble(), 15.0);
+        // The entry page stays on the row corrected.
+        QCOMPARE(t.qryCaixa->fieldByName("IDCAIXA")->asInteger(), 1);
+        QCOMPARE(t.dbeNumLancto->text(), QString("1"));
         QList<int> listados;
         Money credito, debito;
         DataSet *q = t.qryCaixa;
@@ -448,7 +451,7 @@ private slots:
         // As the cash book is now.
         std::sort(listados.begin(), listados.end());
         QCOMPARE(listados, (QList<int>{1, 3, 4}));
-        QCOMPARE(t.EditTotal->text(), QString("R$ 111,00"));
+        QCOMPARE(t.EditTotal->text(), QString("R$ 16,00"));
     }
 
     void readOnlyUserCannotEnter()
