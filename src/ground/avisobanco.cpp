@@ -19,6 +19,8 @@ const DbError *AvisoDoBanco(const std::exception &erro)
 {
     if (const auto *e = dynamic_cast<const RegistroEmUso *>(&erro))
         return e;
+    if (const auto *e = dynamic_cast<const RegistroAlterado *>(&erro))
+        return e;
     return dynamic_cast<const ConexaoPerdida *>(&erro);
 }
 

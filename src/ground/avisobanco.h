@@ -19,8 +19,8 @@ private:
     bool m_aoConfirmar;
 };
 
-// A state of the database the user can act on (a row in use at another workstation,
-// the connection lost): its message is complete and is shown as a warning with its
+// A state of the database the user can act on (a row in use or changed at another
+// workstation, the connection lost): its message is complete and is shown as a warning with its
 // own words, not as a fault of the program. Null for any other error.
 const DbError *AvisoDoBanco(const std::exception &erro);
 

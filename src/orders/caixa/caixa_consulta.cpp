@@ -154,16 +154,7 @@ OnDemandQuery ListagemCaixa(const FiltroCaixa &filtro, const QDate &hoje)
 
 TotaisCaixa TotaisDaListagem(const QSqlDatabase &db, const OnDemandQuery &listagem, const QVariantList &somas)
 {
-    QVariantList lidas = somas;
-    if (lidas.size() < 3) {
-        // Summed again now, over the rows as they are (after a correction here).
-        OnDemandQuery q = listagem;
-        q.columns = SomasDaListagem().join(QStringLiteral(", "));
-        q.orderBy.clear();
-        QVariantList valores;
-        const QString sql = q.statement(valores);
-        lidas = Sql::rows(db, sql, valores).value(0);
-    }
+    const QVariantList &lidas = somas;
     TotaisCaixa t;
     t.credito = Money::fromRaw(lidas.value(0).toLongLong());
     t.debito = Money::fromRaw(lidas.value(1).toLongLong());

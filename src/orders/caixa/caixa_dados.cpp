@@ -131,9 +131,15 @@ QList<int> TCaixaDados::RepetirAtual(int n, const QString &periodo)
     return novas;
 }
 
-TotaisCaixa TCaixaDados::Totais() const
+TotaisCaixa TCaixaDados::Totais()
 {
-    if (qryCaixa->active() && qryCaixa->onDemand() && !m_somasLidas)
-        return TotaisDaListagem(qryCaixa->database(), qryCaixa->onDemandQuery());
+    // Summing the listing's condition again would count rows posted or removed at
+    // other workstations that the list, read earlier, does not show (or still
+    // shows): the listing is read again instead, its rows, count and totals as
+    // of one moment. Never under a pending edit, which the reading would post.
+    if (qryCaixa->active() && qryCaixa->onDemand() && !m_somasLidas && !qryCaixa->isEditing()) {
+        qryCaixa->refresh();
+        m_somasLidas = true;
+    }
     return SomarCaixa(*qryCaixa);
 }

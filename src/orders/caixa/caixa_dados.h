@@ -27,16 +27,16 @@ public:
     // copies; a user who may not insert is told and nothing happens.
     QList<int> RepetirAtual(int n, const QString &periodo);
 
-    // The listing's totals: as read with its count, or summed again once a
-    // correction, a delete or a new entry here changed the rows.
-    TotaisCaixa Totais() const;
+    // The listing's totals, as read with its rows and count; once a correction,
+    // a delete or a new entry here changed the rows, the listing is read again.
+    TotaisCaixa Totais();
 
     // The guards, also for what is written outside the query.
     static void GuardaInclusao();
     static void GuardaExclusao();
 
 private:
-    bool m_somasLidas = false;   // the count's sums still match the rows
+    bool m_somasLidas = false;   // the sums read with the rows still match them
     void Auditar(const QString &acao, const QString &registro, int id);
     void LigarRegras();
 };

@@ -85,9 +85,8 @@ struct TotaisCaixa
 // A listing read on demand gives the sums its count read (its count is read
 // first when pending); a plain one is summed row by row.
 TotaisCaixa SomarCaixa(const DataSet &caixa);
-// The totals of a listing read on demand from the sums read with its count, or,
-// when `somas` is empty, summed again by the database as the rows are now.
-TotaisCaixa TotaisDaListagem(const QSqlDatabase &db, const OnDemandQuery &listagem, const QVariantList &somas = {});
+// The totals of a listing read on demand from the sums read with its count.
+TotaisCaixa TotaisDaListagem(const QSqlDatabase &db, const OnDemandQuery &listagem, const QVariantList &somas);
 
 // Cash on hand: "Recebido" and "Pago" rows entered up to the day, whatever a
 // listing shows (amounts beyond what an entry takes left out, as ValorCaixa).

@@ -238,7 +238,9 @@ void TTelaCaixa::cbxAtalhoChange()
 
 void TTelaCaixa::CalcularSaldos()
 {
-    const int linha = temLinhas() ? qryCaixa->recNo() : 0;
+    // The row by its key: the totals may read the listing again, where the row
+    // may stand elsewhere or be gone.
+    const QVariant chave = temLinhas() ? qryCaixa->fieldValue(QStringLiteral("IDCAIXA")) : QVariant();
     EditSaldo->clear();
     const TotaisCaixa t = dados->Totais();
     EditCredito->setText(t.credito.toCurrencyString());
@@ -248,8 +250,9 @@ void TTelaCaixa::CalcularSaldos()
                                                     : QStringLiteral("QLineEdit { color: maroon; }"));
     // Worked out also while hidden: the report may print it.
     EditSaldo->setText(SaldoAtualCaixa(dmZUV->zcFirebird(), hoje()).toCurrencyString());
-    if (linha > 0 && linha <= qryCaixa->recordCount())
-        qryCaixa->setRecNo(linha);
+    if (!chave.isNull() && temLinhas() && !qryCaixa->isEditing()
+        && qryCaixa->fieldValue(QStringLiteral("IDCAIXA")) != chave)
+        qryCaixa->locate(QStringLiteral("IDCAIXA"), chave);
     if (!t.foraDoLimite.isEmpty()) {
         QStringList chaves;
         for (int id : t.foraDoLimite)

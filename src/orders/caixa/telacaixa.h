@@ -27,6 +27,9 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TCaixaDados;
+namespace Sql {
+class RegistroAlterado;
+}
 
 // The cash book: listing with periods and filters, totals and balance (page
 // " Lista ") and the entry of incomes and expenses (page " Ficha "). Works on a
@@ -137,6 +140,7 @@ private:
     void PintarValor(QWidget *w, bool ligado, const QString &cor);
     void PintarData(DbDateEdit *d, bool ligada);
     void atualizarContador();
+    void AlteradoEmOutraEstacao(const Sql::RegistroAlterado &e);
     bool temLinhas() const;
 
     std::unique_ptr<FormPlacement> m_placement;

@@ -10,6 +10,7 @@
 #include "core/ui/calculadora.h"
 #include "core/util/sharedparams.h"
 #include "core/ui/telaselecionatabela.h"
+#include "ground/sql.h"
 #include "ground/zuverror.h"
 #include "orders/caixa/caixa_dados.h"
 #include "platform/dataset/datasource.h"
@@ -280,6 +281,9 @@ void TTelaCaixa::botaoConfirmarClick()
             qryCaixa->post();
         } catch (const OperationAborted &) {
             return;
+        } catch (const Sql::RegistroAlterado &e) {
+            AlteradoEmOutraEstacao(e);
+            return;
         }
         botaoNovaDespesa->setEnabled(!m_somenteListagem);
         botaoNovaReceita->setEnabled(!m_somenteListagem);
@@ -290,6 +294,9 @@ void TTelaCaixa::botaoConfirmarClick()
             try {
                 dados->RepetirAtual(n, cbPeriodo->currentText());
             } catch (const OperationAborted &) {
+            } catch (const Sql::RegistroAlterado &e) {
+                AlteradoEmOutraEstacao(e);
+                return;
             }
         }
         const bool despesa = qryCaixa->fieldByName(QStringLiteral("TIPOLANCAMENTO"))->asString() == QLatin1String("D");
@@ -297,6 +304,14 @@ void TTelaCaixa::botaoConfirmarClick()
     }
     CalcularSaldos();
     rbUnico->setChecked(true);
+}
+
+// An ordinary event between workstations, not a fault: the data set has read
+// the listing again, and the totals and balance follow what it now shows.
+void TTelaCaixa::AlteradoEmOutraEstacao(const Sql::RegistroAlterado &e)
+{
+    Prompt::warning(e.message());
+    CalcularSaldos();
 }
 
 void TTelaCaixa::botaoCancelarClick()
@@ -316,6 +331,8 @@ void TTelaCaixa::botaoExcluirClick()
         try {
             qryCaixa->deleteRecord();
         } catch (const OperationAborted &) {
+        } catch (const Sql::RegistroAlterado &e) {
+            Prompt::warning(e.message());
         }
     }
     pcCaixa->setCurrentWidget(tsLista);

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <optional>
 
 namespace ItensPedido {
 
@@ -186,9 +187,15 @@ bool PodeIncluir(TdmZUV &dm, bool haPedido)
 
 bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao)
 {
-    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
-    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
-    if (campo(produtos, "BAIXAR")->asString() != QLatin1String("True") || !(minimo > atual))
+    if (campo(produtos, "BAIXAR")->asString() != QLatin1String("True"))
+        return true;
+    return ConfirmarEstoqueMinimo(campo(produtos, "QUANTESTOQUE")->asFloat(), campo(produtos, "ESTOQUEMINIMO")->asFloat(),
+                                  balcao);
+}
+
+bool ConfirmarEstoqueMinimo(double atual, double minimo, bool balcao)
+{
+    if (!(minimo > atual))
         return true;
     const auto numero = [balcao](double v) { return balcao ? QString::number(v, 'g', 15) : numeroGeral(v); };
     return Prompt::ask(Prompt::Kind::Warning,
@@ -197,6 +204,37 @@ bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao)
                            + (balcao ? QString() : QStringLiteral("\r")) + QStringLiteral("Deseja continuar?"),
                        Prompt::Yes | Prompt::No)
            == Prompt::Yes;
+}
+
+namespace {
+
+// Thrown inside the item's transaction to undo it and ask.
+struct AbaixoDoMinimo
+{
+    double atual = 0;
+    double minimo = 0;
+};
+
+} // namespace
+
+bool GravarConferindoEstoque(const std::function<bool(const ConferirEstoque &conferir)> &gravar,
+                             const std::function<bool(double atual, double minimo)> &perguntar)
+{
+    std::optional<AbaixoDoMinimo> aceito;
+    const ConferirEstoque conferir = [&aceito](double atual, double minimo) {
+        if (minimo > atual && !(aceito && atual >= aceito->atual && minimo <= aceito->minimo))
+            throw AbaixoDoMinimo{atual, minimo};
+    };
+    for (;;) {
+        try {
+            return gravar(conferir);
+        } catch (const AbaixoDoMinimo &abaixo) {
+            // Asked outside the transaction, on the figures read inside it.
+            if (!perguntar(abaixo.atual, abaixo.minimo))
+                return false;
+            aceito = abaixo;
+        }
+    }
 }
 
 bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)

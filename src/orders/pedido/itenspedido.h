@@ -46,6 +46,18 @@ bool Gravar(DataSet *pedido, DataSet *itens, const std::function<void()> &gravar
 // current product of `produtos`); true when it may go in. The counter sale's
 // text has one line break fewer and plain decimals.
 bool ConfirmarEstoqueMinimo(DataSet *produtos, bool balcao = false);
+// The same question on a controlled product's stock and minimum as read elsewhere.
+bool ConfirmarEstoqueMinimo(double atual, double minimo, bool balcao);
+
+// The minimum-stock question decided on the stock as the item's write finds it,
+// never on what a list showed. `gravar` writes the item in one transaction and,
+// inside it, hands the stock and minimum it read for a controlled product to
+// `conferir`: below the minimum with figures worse than the user agreed to, the
+// write is undone, the user asked (`perguntar`, true to go on) and the write run
+// again. Answers what `gravar` answered; false when the user declined.
+using ConferirEstoque = std::function<void(double atual, double minimo)>;
+bool GravarConferindoEstoque(const std::function<bool(const ConferirEstoque &conferir)> &gravar,
+                             const std::function<bool(double atual, double minimo)> &perguntar);
 
 // The checks of "Incluir" before a product is chosen (an order present, not
 // received, not cancelled); tells the user and answers false when refused.

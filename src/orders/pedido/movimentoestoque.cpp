@@ -19,6 +19,24 @@ int MovimentoEstoque::ProdutoPorCodigo(const QString &codigo) const
                        {codigo}).toInt();
 }
 
+MovimentoEstoque::Produto MovimentoEstoque::LerParaVenda(int idEstoque) const
+{
+    Produto p;
+    const auto linhas = Sql::rows(m_db,
+                                  QStringLiteral("SELECT BAIXAR, QUANTESTOQUE, ESTOQUEMINIMO, VALORVENDA FROM ESTOQUE "
+                                                 "WHERE IDESTOQUE = ? WITH LOCK"),
+                                  {idEstoque});
+    if (linhas.isEmpty())
+        return p;
+    const QVariantList &l = linhas.first();
+    p.existe = true;
+    p.controlado = l.value(0).toString() == QLatin1String("True");
+    p.estoque = l.value(1).toDouble();
+    p.minimo = l.value(2).toDouble();
+    p.valorVenda = l.value(3).toDouble();
+    return p;
+}
+
 bool MovimentoEstoque::Mover(int idEstoque, double quantidade, int sinal, bool comMateriaPrima)
 {
     if (idEstoque <= 0)

@@ -21,6 +21,19 @@ public:
     // The product with this code (exact); 0 when there is none.
     int ProdutoPorCodigo(const QString &codigo) const;
 
+    // The product as it is in the database, read inside the caller's write
+    // transaction with its row locked until that ends: the stock a sale takes
+    // next is the stock read here, whatever a window showed.
+    struct Produto
+    {
+        bool existe = false;
+        bool controlado = false;   // BAIXAR "True"
+        double estoque = 0;        // QUANTESTOQUE
+        double minimo = 0;         // ESTOQUEMINIMO
+        double valorVenda = 0;     // VALORVENDA
+    };
+    Produto LerParaVenda(int idEstoque) const;
+
 private:
     bool Mover(int idEstoque, double quantidade, int sinal, bool comMateriaPrima);
     QSqlDatabase m_db;

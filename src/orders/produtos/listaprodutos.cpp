@@ -63,18 +63,18 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
         Prompt::error(QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
         return std::nullopt;
     }
-    const bool controlado = verdadeiro(produtos, "BAIXAR");
-    const double atual = campo(produtos, "QUANTESTOQUE")->asFloat();
-    const double minimo = campo(produtos, "ESTOQUEMINIMO")->asFloat();
-    if (controlado && minimo > atual
-        && Prompt::ask(Prompt::Kind::Warning,
-                       QStringLiteral("Verifique seu estoque!\rEstoque atual:  ") + CalculadoraM2::TextoGeral(atual)
-                           + QStringLiteral("\r") + QStringLiteral("Estoque mínimo:  ")
-                           + CalculadoraM2::TextoGeral(minimo) + QStringLiteral("\r") + QStringLiteral("\r")
-                           + QStringLiteral("Deseja continuar?"),
-                       Prompt::Yes | Prompt::No)
-               != Prompt::Yes)
-        return std::nullopt;
+    // Whether the product is controlled, and its stock for the minimum-stock
+    // question, are read inside the item's transaction, not from the list.
+    const auto perguntar = [](double atual, double minimo) {
+        return Prompt::ask(Prompt::Kind::Warning,
+                           QStringLiteral("Verifique seu estoque!\rEstoque atual:  ") + CalculadoraM2::TextoGeral(atual)
+                               + QStringLiteral("\r") + QStringLiteral("Estoque mínimo:  ")
+                               + CalculadoraM2::TextoGeral(minimo) + QStringLiteral("\r") + QStringLiteral("\r")
+                               + QStringLiteral("Deseja continuar?"),
+                           Prompt::Yes | Prompt::No)
+               == Prompt::Yes;
+    };
+    bool controlado = false;
 
     // Edits of the product (front/back, format) are saved before its stock moves,
     // so a later post cannot write an old quantity back.
@@ -84,35 +84,44 @@ std::optional<Money> IncluirItemSelecionado(TdmZUV &dm, const Alvo &alvo, const 
     const double quantidade = std::round(inclusao.quantidade * 10000.0) / 10000.0;
     DataSet *itens = alvo.itens;
     const QSqlDatabase db = dm.zcFirebird();
-    const bool gravou = ItensPedido::Gravar(alvo.pedido, itens, [&] {
-        if (alvo.pedido->isEditing())
-            alvo.pedido->post();
-        itens->insert();
-        campo(itens, "CODIGOPRODUTO")->setValue(campo(produtos, "CODIGO")->value());
-        campo(itens, "DESCRICAO")->setValue(campo(produtos, "DESCRICAOPRODUTO")->value());
-        campo(itens, "IDESTOQUE")->setValue(idEstoque);
-        campo(itens, "DATACADASTRO")->setValue(QDate::currentDate());
-        campo(itens, "QUANTIDADE")->setValue(quantidade);
-        campo(itens, "VALORUNITARIO")->setValue(inclusao.valorUnitario.toDouble());
-        campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
-        campo(itens, "QUANTVIAS")->setValue(int(std::lround(inclusao.vias)));
-        campo(itens, "MATERIAL")->setValue(campo(produtos, "MATERIAL")->value());
-        campo(itens, "FORMATO")->setValue(inclusao.formato);
-        campo(itens, "CORES")->setValue(campo(produtos, "CORES")->value());
-        campo(itens, "TIRAGEM")->setValue(campo(produtos, "TIRAGEM")->value());
-        campo(itens, "FRENTE")->setValue(simNao(produtos, "FRENTE"));
-        campo(itens, "VERSO")->setValue(simNao(produtos, "VERSO"));
-        campo(itens, "TIPOACABAMENTO")->setValue(inclusao.acabamento);
-        // The item, its stock and the product's last sale, into an order still
-        // open: all or nothing.
-        itens->postWith([&] {
-            ItensPedido::ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
-            if (controlado)
-                MovimentoEstoque(db).Baixar(idEstoque, quantidade);
-            Sql::exec(db, QStringLiteral("UPDATE ESTOQUE SET ULTIMAVENDA = ? WHERE IDESTOQUE = ?"),
-                      {QDate::currentDate(), idEstoque});
-        });
-    });
+    const bool gravou = ItensPedido::GravarConferindoEstoque(
+        [&](const ItensPedido::ConferirEstoque &conferir) {
+            return ItensPedido::Gravar(alvo.pedido, itens, [&] {
+                if (alvo.pedido->isEditing())
+                    alvo.pedido->post();
+                itens->insert();
+                campo(itens, "CODIGOPRODUTO")->setValue(campo(produtos, "CODIGO")->value());
+                campo(itens, "DESCRICAO")->setValue(campo(produtos, "DESCRICAOPRODUTO")->value());
+                campo(itens, "IDESTOQUE")->setValue(idEstoque);
+                campo(itens, "DATACADASTRO")->setValue(QDate::currentDate());
+                campo(itens, "QUANTIDADE")->setValue(quantidade);
+                campo(itens, "VALORUNITARIO")->setValue(inclusao.valorUnitario.toDouble());
+                campo(itens, "UNIDADE")->setValue(campo(produtos, "UNIDADEVENDA")->value());
+                campo(itens, "QUANTVIAS")->setValue(int(std::lround(inclusao.vias)));
+                campo(itens, "MATERIAL")->setValue(campo(produtos, "MATERIAL")->value());
+                campo(itens, "FORMATO")->setValue(inclusao.formato);
+                campo(itens, "CORES")->setValue(campo(produtos, "CORES")->value());
+                campo(itens, "TIRAGEM")->setValue(campo(produtos, "TIRAGEM")->value());
+                campo(itens, "FRENTE")->setValue(simNao(produtos, "FRENTE"));
+                campo(itens, "VERSO")->setValue(simNao(produtos, "VERSO"));
+                campo(itens, "TIPOACABAMENTO")->setValue(inclusao.acabamento);
+                // The item, its stock and the product's last sale, into an order still
+                // open: all or nothing.
+                itens->postWith([&] {
+                    ItensPedido::ConferirPedido(db, campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
+                    MovimentoEstoque estoque(db);
+                    const MovimentoEstoque::Produto p = estoque.LerParaVenda(idEstoque);
+                    controlado = p.controlado;
+                    if (controlado) {
+                        conferir(p.estoque, p.minimo);
+                        estoque.Baixar(idEstoque, quantidade);
+                    }
+                    Sql::exec(db, QStringLiteral("UPDATE ESTOQUE SET ULTIMAVENDA = ? WHERE IDESTOQUE = ?"),
+                              {QDate::currentDate(), idEstoque});
+                });
+            });
+        },
+        perguntar);
     if (!gravou)
         return std::nullopt;
 

@@ -42,6 +42,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     dsPedido = new DataSource(QStringLiteral("dsPedido"), dmZUV->tbPedidoAvulso, this);
     dsItem = new DataSource(QStringLiteral("dsItem"), dmZUV->tbItemAvulso, this);
     montarTela();
+    m_precoMostrado = ceValor->text();
     FormPlacement1.restore();
     for (DataSet *ds : {dmZUV->tbPedidoAvulso, dmZUV->tbItemAvulso})
         if (!ds->active())
@@ -170,16 +171,22 @@ void TTelaVendaDireta::AbrirPedidoClick()
 
 void TTelaVendaDireta::campoCodigoChange()
 {
-    ceValor->setText(Money().toString(2));
+    mostrarPreco(Money());
     lbProduto->clear();
     DataSet *e = dmZUV->tbEstoque;
     if (!e->active())
         e->open();
     if (!campoCodigo->text().isEmpty() && e->locate(QStringLiteral("CODIGO"), campoCodigo->text())) {
-        ceValor->setText(Dinheiro(e, "VALORVENDA").toString(2));
+        mostrarPreco(Dinheiro(e, "VALORVENDA"));
         lbProduto->setText(e->fieldByName(QStringLiteral("DESCRICAOPRODUTO"))->asString());
     }
     lbsucesso->setVisible(false);
+}
+
+void TTelaVendaDireta::mostrarPreco(Money preco)
+{
+    ceValor->setText(preco.toString(2));
+    m_precoMostrado = ceValor->text();
 }
 
 void TTelaVendaDireta::campoCodigoEnter()
@@ -189,7 +196,7 @@ void TTelaVendaDireta::campoCodigoEnter()
     if (c.barras) {
         DataSet *e = dmZUV->tbEstoque;
         if (ItensPedido::LocalizarProduto(e, c)) {
-            ceValor->setText(Dinheiro(e, "VALORVENDA").toString(2));
+            mostrarPreco(Dinheiro(e, "VALORVENDA"));
             IncluirItemClick();
             return;
         }
@@ -226,7 +233,12 @@ void TTelaVendaDireta::IncluirItemClick()
     const std::optional<Money> valor = ceValor->lerValor();
     if (!valor)
         return;
-    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, quantidade->toDouble(), *valor))
+    // The price the window showed came from its list and may be old: the item
+    // takes the product's price as it is when written, unless the attendant
+    // typed a price of their own.
+    const bool digitado = ceValor->text() != m_precoMostrado;
+    if (!VendaDireta::IncluirItem(*dmZUV, haVenda(), t, quantidade->toDouble(),
+                                  digitado ? valor : std::optional<Money>()))
         return;
     campoCodigo->clear();
     campoCodigo->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ui/guardafechamento.h"
+#include "ground/money.h"
 #include "platform/placement.h"
 
 #include <QDialog>
@@ -101,6 +102,9 @@ private:
     bool vendaParaImprimir();
     // The zero-value question; false stops.
     bool valorConfirmado();
+    // The product's price in the price box, as the list gave it.
+    void mostrarPreco(Money preco);
+    QString m_precoMostrado;
     GuardaFechamento m_fechamento;
     int m_modo = 0;   // ModoTela when the window was created
 };

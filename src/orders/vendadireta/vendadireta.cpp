@@ -71,7 +71,7 @@ bool PodeIncluir(TdmZUV &dm, bool haVenda)
     return true;
 }
 
-bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, Money valorUnitario)
+bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, std::optional<Money> valorUnitario)
 {
     if (!PodeIncluir(dm, haVenda))
         return false;
@@ -82,35 +82,55 @@ bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quant
                                     : QStringLiteral("Código do produto inválido ou diferente do selecionado!"));
         return false;
     }
-    const bool controlado = Campo(produtos, "BAIXAR")->asString() == QLatin1String("True");
-    if (!ItensPedido::ConfirmarEstoqueMinimo(produtos, true))
-        return false;
 
+    // The list only names the product: its price, its stock and whether it is
+    // controlled are read inside the item's transaction.
     DataSet *v = dm.tbPedidoAvulso;
     DataSet *itens = dm.tbItemAvulso;
     const int idEstoque = Campo(produtos, "IDESTOQUE")->asInteger();
+    const Money precoDaLista = Dinheiro(produtos, "VALORVENDA");
     const QSqlDatabase db = dm.zcFirebird();
-    const bool gravou = ItensPedido::Gravar(v, itens, [&] {
-        if (v->isEditing())
-            v->post();
-        itens->insert();
-        Campo(itens, "IDPEDIDO")->setValue(Campo(v, "IDPEDIDO")->value());
-        Campo(itens, "CODIGOPRODUTO")->setValue(Campo(produtos, "CODIGO")->value());
-        Campo(itens, "IDESTOQUE")->setValue(idEstoque);
-        Campo(itens, "DESCRICAO")->setValue(Campo(produtos, "DESCRICAOPRODUTO")->value());
-        Campo(itens, "UNIDADE")->setValue(Campo(produtos, "UNIDADEVENDA")->value());
-        Campo(itens, "QUANTIDADE")->setValue(quantidade);
-        Campo(itens, "VALORUNITARIO")->setValue(valorUnitario.toDouble());
-        // The item and the stock it takes, into a sale still open: all or nothing.
-        itens->postWith([&] {
-            ItensPedido::ConferirPedido(db, Campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
-            if (controlado)
-                MovimentoEstoque(db).Baixar(idEstoque, quantidade);
-        });
-    });
+    bool controlado = false;
+    bool precoMudou = false;
+    const bool gravou = ItensPedido::GravarConferindoEstoque(
+        [&](const ItensPedido::ConferirEstoque &conferir) {
+            return ItensPedido::Gravar(v, itens, [&] {
+                if (v->isEditing())
+                    v->post();
+                itens->insert();
+                Campo(itens, "IDPEDIDO")->setValue(Campo(v, "IDPEDIDO")->value());
+                Campo(itens, "CODIGOPRODUTO")->setValue(Campo(produtos, "CODIGO")->value());
+                Campo(itens, "IDESTOQUE")->setValue(idEstoque);
+                Campo(itens, "DESCRICAO")->setValue(Campo(produtos, "DESCRICAOPRODUTO")->value());
+                Campo(itens, "UNIDADE")->setValue(Campo(produtos, "UNIDADEVENDA")->value());
+                Campo(itens, "QUANTIDADE")->setValue(quantidade);
+                Campo(itens, "VALORUNITARIO")->setValue(valorUnitario.value_or(precoDaLista).toDouble());
+                // The item and the stock it takes, into a sale still open: all or nothing.
+                itens->postWith([&] {
+                    ItensPedido::ConferirPedido(db, Campo(itens, "IDPEDIDO")->value(), ItensPedido::Mudanca::Incluir);
+                    MovimentoEstoque estoque(db);
+                    const MovimentoEstoque::Produto p = estoque.LerParaVenda(idEstoque);
+                    if (!p.existe)
+                        throw Sql::RegistroAlterado();   // removed at another workstation
+                    controlado = p.controlado;
+                    if (controlado)
+                        conferir(p.estoque, p.minimo);
+                    const Money preco = Money::fromDouble(p.valorVenda);
+                    precoMudou = preco != precoDaLista;
+                    if (!valorUnitario && Dinheiro(itens, "VALORUNITARIO") != preco) {
+                        Sql::exec(db, QStringLiteral("UPDATE ITENSPEDIDO SET VALORUNITARIO = ? WHERE IDITEM = ?"),
+                                  {preco.toDouble(), Campo(itens, "IDITEM")->value()});
+                        Campo(itens, "VALORUNITARIO")->setValue(preco.toDouble());
+                    }
+                    if (controlado)
+                        estoque.Baixar(idEstoque, quantidade);
+                });
+            });
+        },
+        [](double atual, double minimo) { return ItensPedido::ConfirmarEstoqueMinimo(atual, minimo, true); });
     if (!gravou)
         return false;
-    if (controlado)
+    if (controlado || precoMudou)
         atualizarEstoque(dm);
     TotalizarVenda(dm);
     return true;

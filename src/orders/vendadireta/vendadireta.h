@@ -2,6 +2,7 @@
 #include "ground/money.h"
 
 #include <QString>
+#include <optional>
 
 class TdmZUV;
 
@@ -15,8 +16,12 @@ namespace VendaDireta {
 bool AbrirVenda(TdmZUV &dm);
 
 // "Incluir" with a typed code (a scanned barcode included at once): the checks,
-// the minimum-stock question, the item and its stock, then the totals.
-bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade, Money valorUnitario);
+// the minimum-stock question, the item and its stock, then the totals. The
+// product's price, stock and minimum are those of the database when the item is
+// written; the item takes that price unless a price of the attendant's own is
+// given. The question is asked on the stock read there.
+bool IncluirItem(TdmZUV &dm, bool haVenda, const QString &digitado, double quantidade,
+                 std::optional<Money> valorUnitario);
 // The checks before a product is chosen from the picker.
 bool PodeIncluir(TdmZUV &dm, bool haVenda);
 

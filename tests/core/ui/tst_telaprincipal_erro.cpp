@@ -55,6 +55,9 @@ private slots:
             << "em uso"
             << "O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente."
             << Prompt::Kind::Warning;
+        QTest::newRow("registro alterado em outra estação")
+            << "alterado" << "O registro não foi encontrado: foi alterado ou excluído em outra estação."
+            << Prompt::Kind::Warning;
         QTest::newRow("conexão perdida")
             << "perdida"
             << "A conexão com o banco de dados foi perdida.\rA operação em andamento não foi gravada. Verifique se o "
@@ -77,6 +80,8 @@ private slots:
                 throw std::runtime_error("bad conversion");
             if (tipo == "em uso")
                 throw Sql::RegistroEmUso("UPDATE ESTOQUE ...");
+            if (tipo == "alterado")
+                throw Sql::RegistroAlterado("UPDATE CAIXA ...");
             if (tipo == "perdida")
                 throw Sql::ConexaoPerdida();
             throw OperationAborted();

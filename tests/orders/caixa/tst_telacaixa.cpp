@@ -1,4 +1,5 @@
 #include "core/data/dmaux.h"
+#include "core/data/livrocaixa.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/inifile.h"
@@ -362,6 +363,95 @@ private slots:
             QVERIFY(q->isEmpty());
         }
         QCOMPARE(prompt().shown.size(), 1);
+    }
+
+    // A receipt reversed at another workstation while the listing shows its cash
+    // row: correcting or deleting the row here tells it in plain words (a
+    // warning, not a fault to report), and the list, its totals and the balance
+    // all show the cash as it is now.
+    void rowRemovedElsewhere_data()
+    {
+        QTest::addColumn<bool>("excluir");
+        QTest::newRow("correction") << false;
+        QTest::newRow("delete") << true;
+    }
+    void rowRemovedElsewhere()
+    {
+        QFETCH(bool, excluir);
+        const QDate hoje = QDate::currentDate();
+        LivroCaixa::Lancamento l;
+        l.dataLancamento = l.dataVencimento = hoje;
+        l.cliente = "Consumidor Final";
+        l.credito = Money::fromCents(2208);
+        l.situacao = "Recebido";
+        const int id = LivroCaixa::Lancar(db(), l);
+        TTelaCaixa t;
+        exibir(t, hoje, hoje);
+        QCOMPARE(t.EditSaldo->text(), QString("R$ 22,08"));
+        QCOMPARE(t.EditTotal->text(), QString("R$ 22,08"));
+        QVERIFY(LivroCaixa::Excluir(db(), id));
+        const QString alterado = "O registro não foi encontrado: foi alterado ou excluído em outra estação.";
+        QStringList esperado{alterado};
+        if (excluir) {
+            prompt().answers << Prompt::Yes;
+            QTest::mouseClick(t.botaoExcluir, Qt::LeftButton);
+            esperado.prepend("Confirma a exclusão do registro?");
+        } else {
+            t.rdgCaixaDblClick();
+            t.qryCaixa->edit();
+            t.qryCaixa->fieldByName("HISTORICO")->setValue("Corrigido");
+            QTest::mouseClick(t.botaoConfirmar, Qt::LeftButton);
+        }
+        QCOMPARE(prompt().texts(), esperado);
+        QCOMPARE(prompt().shown.last().kind, Prompt::Kind::Warning);
+        QVERIFY(!t.qryCaixa->isEditing());
+        QCOMPARE(t.qryCaixa->recordCount(), 0);
+        QCOMPARE(t.lbRegistro->text(), QString("0 / 0"));
+        for (QLineEdit *e : {t.EditCredito, t.EditTotal, t.EditSaldo})
+            QCOMPARE(e->text(), QString("R$ 0,00"));
+        QVERIFY(!t.botaoExcluir->isEnabled());
+    }
+
+    // A listing read on demand, then rows posted and removed at another
+    // workstation, then a correction here: what the window counts and sums is
+    // what it lists.
+    void totalsFollowTheRowsAfterACorrection()
+    {
+        const QDate dia(2025, 3, 10);
+        lancar(1, dia, "C", 10, "Recebido");
+        lancar(2, dia, "C", 20, "Recebido");
+        lancar(3, dia, "D", 4, "Pago");
+        TTelaCaixa t;
+        exibir(t, dia, dia);
+        QVERIFY(t.qryCaixa->onDemand());
+        QCOMPARE(t.EditTotal->text(), QString("R$ 26,00"));
+        lancar(4, dia, "C", 5, "Recebido");   // listed before the corrected row
+        Sql::exec(db(), "DELETE FROM CAIXA WHERE IDCAIXA = 2");
+        QVERIFY(t.qryCaixa->locate("IDCAIXA", 1));
+        t.rdgCaixaDblClick();
+        t.qryCaixa->edit();
+        t.qryCaixa->fieldByName("VALORCREDITO")->setValue(15.0);
+        QTest::mouseClick(t.botaoConfirmar, Qt::LeftButton);
+        QCOMPARE(prompt().texts(), QStringList());
+        QCOMPARE(Sql::scalar(db(), "SELECT VALORCREDITO FROM CAIXA WHERE IDCAIXA = 1").toDouble(), 15.0);
+        // The entry page stays on the row corrected.
+        QCOMPARE(t.qryCaixa->fieldByName("IDCAIXA")->asInteger(), 1);
+        QCOMPARE(t.dbeNumLancto->text(), QString("1"));
+        QList<int> listados;
+        Money credito, debito;
+        DataSet *q = t.qryCaixa;
+        for (q->first(); !q->eof(); q->next()) {
+            listados << q->fieldByName("IDCAIXA")->asInteger();
+            credito += ValorCaixa(q->fieldByName("VALORCREDITO")->value());
+            debito += ValorCaixa(q->fieldByName("VALORDEBITO")->value());
+        }
+        QCOMPARE(t.EditCredito->text(), credito.toCurrencyString());
+        QCOMPARE(t.EditDebito->text(), debito.toCurrencyString());
+        QCOMPARE(t.lbRegistro->text().section(" / ", 1), QString::number(listados.size()));
+        // As the cash book is now.
+        std::sort(listados.begin(), listados.end());
+        QCOMPARE(listados, (QList<int>{1, 3, 4}));
+        QCOMPARE(t.EditTotal->text(), QString("R$ 16,00"));
     }
 
     void readOnlyUserCannotEnter()

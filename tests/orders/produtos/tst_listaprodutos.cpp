@@ -119,6 +119,43 @@ private slots:
         QCOMPARE(Sql::scalar(db(), "SELECT FRENTE FROM ESTOQUE WHERE IDESTOQUE = ?", {prod}).toString(), QString("True"));
     }
 
+    // The list was read before another workstation changed the product's stock:
+    // the minimum-stock question follows the stock as the item's write finds it.
+    void estoqueMinimoDeOutraEstacao_data()
+    {
+        QTest::addColumn<double>("naLista");
+        QTest::addColumn<double>("naOutra");
+        QTest::addColumn<QList<int>>("respostas");
+        QTest::addColumn<QStringList>("perguntas");
+        QTest::addColumn<int>("incluidos");
+        const QString abaixo = "Verifique seu estoque!\rEstoque atual:  1\rEstoque mínimo:  2\r\rDeseja continuar?";
+        QTest::newRow("emptied elsewhere, declined") << 10.0 << 1.0 << QList<int>{Prompt::No} << QStringList{abaixo} << 0;
+        QTest::newRow("emptied elsewhere, accepted") << 10.0 << 1.0 << QList<int>{Prompt::Yes} << QStringList{abaixo} << 1;
+        QTest::newRow("restocked elsewhere") << 1.0 << 10.0 << QList<int>{} << QStringList{} << 1;
+    }
+    void estoqueMinimoDeOutraEstacao()
+    {
+        QFETCH(double, naLista);
+        QFETCH(double, naOutra);
+        QFETCH(QList<int>, respostas);
+        QFETCH(QStringList, perguntas);
+        QFETCH(int, incluidos);
+        const int id = pedidoNovo();
+        const int prod = novoProduto("500", true, naLista, 2);
+        irPara("500");
+        QCOMPARE(dm().tbEstoque->fieldByName("QUANTESTOQUE")->asFloat(), naLista);
+        const QSqlDatabase outra = env->t.connection(QStringLiteral("outra"));
+        Sql::exec(outra, "UPDATE ESTOQUE SET QUANTESTOQUE = ? WHERE IDESTOQUE = ?", {naOutra, prod});
+        for (int r : respostas)
+            env->prompt.answers << Prompt::Button(r);
+        const bool ok = bool(IncluirItemSelecionado(dm(), AlvoPara(dm(), 0), inclusao("500", 1, "1,00")));
+        QCOMPARE(ok, incluidos == 1);
+        QCOMPARE(env->prompt.texts(), perguntas);
+        QCOMPARE(itens(id).size(), incluidos);
+        QCOMPARE(estoque(prod), naOutra - incluidos);
+        QVERIFY(!dm().tbItem->isEditing());
+    }
+
     void naoControladoNaoMove()
     {
         const int id = pedidoNovo();

@@ -441,6 +441,82 @@ private slots:
         QCOMPARE(Sql::scalar(db(), "SELECT SUM(VALORCREDITO) FROM CAIXA").toDouble(), 8.0);
         QVERIFY(!dm().tbPedidoAvulso->isEditing());
     }
+
+    // The window's product list is read when it opens; another workstation then
+    // changes the product. The item takes the price, and the minimum-stock
+    // question the stock, as they are when the item is written; a price the
+    // attendant typed stays the attendant's.
+    void produtoMudadoEmOutraEstacao_data()
+    {
+        QTest::addColumn<bool>("controlado");
+        QTest::addColumn<QString>("digitado");       // typed over the price shown; empty: none
+        QTest::addColumn<QList<int>>("respostas");   // Prompt::Yes / No, in order
+        QTest::addColumn<double>("maisNaPergunta");  // taken elsewhere while the first question is open
+        QTest::addColumn<double>("preco");           // stored on the item
+        QTest::addColumn<double>("estoqueFinal");
+        QTest::addColumn<QStringList>("perguntas");
+        const QString abaixo = "Verifique seu estoque!\rEstoque atual:  %1\rEstoque mínimo:  2\rDeseja continuar?";
+        QTest::newRow("price raised") << false << "" << QList<int>{} << 0.0 << 12.5 << 0.0 << QStringList{};
+        QTest::newRow("price typed by the attendant")
+            << false << "9,00" << QList<int>{} << 0.0 << 9.0 << 0.0 << QStringList{};
+        QTest::newRow("stock below the minimum, declined")
+            << true << "" << QList<int>{Prompt::No} << 0.0 << 0.0 << 0.0 << QStringList{abaixo.arg(0)};
+        QTest::newRow("stock below the minimum, accepted")
+            << true << "" << QList<int>{Prompt::Yes} << 0.0 << 12.5 << -1.0 << QStringList{abaixo.arg(0)};
+        // Agreed on 0 in stock; 3 more gone before the item is written: asked again.
+        QTest::newRow("stock falls while asked")
+            << true << "" << QList<int>{Prompt::Yes, Prompt::Yes} << 3.0 << 12.5 << -4.0
+            << QStringList{abaixo.arg(0), abaixo.arg(-3)};
+    }
+    void produtoMudadoEmOutraEstacao()
+    {
+        QFETCH(bool, controlado);
+        QFETCH(QString, digitado);
+        QFETCH(QList<int>, respostas);
+        QFETCH(double, maisNaPergunta);
+        QFETCH(double, preco);
+        QFETCH(double, estoqueFinal);
+        QFETCH(QStringList, perguntas);
+        const int prod = novoProduto("PRC", controlado, 5, 2, 10);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        TTelaVendaDireta tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QTest::keyClicks(tela.campoCodigo, "PRC");
+        QCOMPARE(tela.ceValor->text(), QString("10,00"));
+        const QSqlDatabase outra = env->t.connection(QStringLiteral("outra"));
+        Sql::exec(outra, "UPDATE ESTOQUE SET VALORVENDA = 12.5, QUANTESTOQUE = 0, ESTOQUEMINIMO = 2 WHERE IDESTOQUE = ?",
+                  {prod});
+        if (!digitado.isEmpty()) {
+            tela.ceValor->clear();
+            QTest::keyClicks(tela.ceValor, digitado);
+        }
+        for (int r : respostas)
+            env->prompt.answers << Prompt::Button(r);
+        if (maisNaPergunta > 0)
+            env->prompt.enquantoPergunta = [&] { MovimentoEstoque(outra).Baixar(prod, maisNaPergunta, false); };
+        env->prompt.shown.clear();
+        QTest::keyClick(tela.rseQuantidade, Qt::Key_Return);
+        QCOMPARE(env->prompt.texts(), perguntas);
+        const bool incluido = preco > 0;
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toInt(), incluido ? 1 : 0);
+        QCOMPARE(estoque(prod), controlado ? estoqueFinal : 0.0);
+        QVERIFY(!dm().tbItemAvulso->isEditing());
+        if (!incluido) {
+            QCOMPARE(dm().tbItemAvulso->recordCount(), 0);
+            return;
+        }
+        QCOMPARE(Sql::scalar(db(), "SELECT VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), preco);
+        // What the window shows is what was stored.
+        QCOMPARE(dm().tbItemAvulso->fieldByName("VALORUNITARIO")->asFloat(), preco);
+        QCOMPARE(pedido(id).value("VALORTOTAL").toDouble(), preco);
+        QCOMPARE(tela.dbeValorTotal->text(), Money::fromDouble(preco).toCurrencyString());
+        // The list shows the product as it is now.
+        tela.campoCodigo->clear();
+        QTest::keyClicks(tela.campoCodigo, "PRC");
+        QCOMPARE(tela.ceValor->text(), QString("12,50"));
+    }
 };
 
 QTEST_MAIN(TestTelaVendaDireta)
