@@ -66,13 +66,24 @@ bool CarregarTraducoesQt()
     return true;
 }
 
+bool AvisarArquivoIniRecusado(const QString &base)
+{
+    // Every write to such a file fails for the same reason: once is enough.
+    static QStringList avisados;
+    const QString problema = ProblemaIni(base);
+    if (problema.isEmpty())
+        return false;
+    if (!avisados.contains(problema)) {
+        avisados << problema;
+        Prompt::warning(problema);
+    }
+    return true;
+}
+
 void AvisarArquivosIniRecusados()
 {
-    for (const char *base : {"rede", "zuv"}) {
-        const QString problema = ProblemaIni(QString::fromLatin1(base));
-        if (!problema.isEmpty())
-            Prompt::warning(problema);
-    }
+    for (const char *base : {"rede", "zuv"})
+        AvisarArquivoIniRecusado(QString::fromLatin1(base));
 }
 
 void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)

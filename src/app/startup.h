@@ -18,8 +18,12 @@ void NomearAplicacao();
 // Loads Qt's own Brazilian Portuguese texts (standard dialogs and buttons); false when missing.
 bool CarregarTraducoesQt();
 
-// Reports each settings file the program will not use (too large, not text).
+// Reports each settings file the program will not use (cannot be read, too large,
+// not text).
 void AvisarArquivosIniRecusados();
+// Whether the settings file with this base name is not used; its reason is told the
+// first time it comes up in the run.
+bool AvisarArquivoIniRecusado(const QString &base);
 
 // Creates the main data module's connection: on the first start a missing database
 // is created, under a busy cursor and a notice of what is going on.
