@@ -31,19 +31,6 @@ QString TextoPrimeiraInstalacao()
            + kSuporte + QStringLiteral("\r\rAcesse o menu Ajuda e confira o\rMANUAL DO PROGRAMA!");
 }
 
-bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
-{
-    if (QFileInfo::exists(CaminhoIni(QStringLiteral("rede"))))
-        return false;
-    Prompt::warning(TextoPrimeiraInstalacao());
-    GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
-    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"), ProgramFolder() + QStringLiteral("zuv.fdb"));
-    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
-    // A folder of its own (ZUV_HOME) starts with the lookup lists the program ships.
-    TdmAux::InstalarArquivoDistribuido(auxiliarDistribuido.isEmpty() ? TdmAux::ArquivoDistribuido() : auxiliarDistribuido);
-    return true;
-}
-
 void NomearAplicacao()
 {
     // No display name: the platform would append it to every window caption.
@@ -131,6 +118,8 @@ int runProgram(int argc, char *argv[])
     bool primeiraExecucao = false;
     try {
         primeiraExecucao = PrepararPrimeiraExecucao();
+    } catch (const EsperaCancelada &) {
+        return 1;
     } catch (const ZuvError &e) {
         Prompt::error(e.message());
         return 1;
@@ -142,6 +131,8 @@ int runProgram(int argc, char *argv[])
     AbrirBancoDeDados(*dmZUV, primeiraExecucao);
     dmAux = new TdmAux(&app);
     dmAux->DataModuleCreate();
+    if (primeiraExecucao)
+        ConcluirPrimeiraExecucao(dmZUV->conectado(), dmAux->conectado());
     int rc = 0;
     // Asked to end while starting: there is no window's state to save yet.
     if (!sinais.recebido())

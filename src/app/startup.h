@@ -1,4 +1,6 @@
 #pragma once
+#include "app/primeiraexecucao.h"
+
 #include <QString>
 
 // The program's main block: first-run files, style, data modules, main window, event loop.
@@ -6,11 +8,6 @@ int runProgram(int argc, char *argv[]);
 
 // Text of the notice shown the first time the program starts in a folder.
 QString TextoPrimeiraInstalacao();
-
-// When rede.ini is missing: shows the first-run notice, writes the single-machine
-// defaults and, when the folder has no lookup file, puts the shipped one there
-// (empty: the one beside the program). Answers whether it did.
-bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido = QString());
 
 // Names the application "ZUV" and nothing more: window captions stay exactly as set.
 void NomearAplicacao();
