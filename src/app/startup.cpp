@@ -32,19 +32,6 @@ QString TextoPrimeiraInstalacao()
            + kSuporte + QStringLiteral("\r\rAcesse o menu Ajuda e confira o\rMANUAL DO PROGRAMA!");
 }
 
-bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
-{
-    if (QFileInfo::exists(CaminhoIni(QStringLiteral("rede"))))
-        return false;
-    Prompt::warning(TextoPrimeiraInstalacao());
-    GravarIni(QStringLiteral("rede"), QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono"));
-    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"), ProgramFolder() + QStringLiteral("zuv.fdb"));
-    GravarIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname"), QString());
-    // A folder of its own (ZUV_HOME) starts with the lookup lists the program ships.
-    TdmAux::InstalarArquivoDistribuido(auxiliarDistribuido.isEmpty() ? TdmAux::ArquivoDistribuido() : auxiliarDistribuido);
-    return true;
-}
-
 void NomearAplicacao()
 {
     // No display name: the platform would append it to every window caption.
@@ -67,13 +54,24 @@ bool CarregarTraducoesQt()
     return true;
 }
 
+bool AvisarArquivoIniRecusado(const QString &base)
+{
+    // Every write to such a file fails for the same reason: once is enough.
+    static QStringList avisados;
+    const QString problema = ProblemaIni(base);
+    if (problema.isEmpty())
+        return false;
+    if (!avisados.contains(problema)) {
+        avisados << problema;
+        Prompt::warning(problema);
+    }
+    return true;
+}
+
 void AvisarArquivosIniRecusados()
 {
-    for (const char *base : {"rede", "zuv"}) {
-        const QString problema = ProblemaIni(QString::fromLatin1(base));
-        if (!problema.isEmpty())
-            Prompt::warning(problema);
-    }
+    for (const char *base : {"rede", "zuv"})
+        AvisarArquivoIniRecusado(QString::fromLatin1(base));
 }
 
 void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)
@@ -123,6 +121,8 @@ int runProgram(int argc, char *argv[])
     bool primeiraExecucao = false;
     try {
         primeiraExecucao = PrepararPrimeiraExecucao();
+    } catch (const EsperaCancelada &) {
+        return 1;
     } catch (const ZuvError &e) {
         Prompt::error(e.message());
         return 1;
@@ -134,6 +134,8 @@ int runProgram(int argc, char *argv[])
     AbrirBancoDeDados(*dmZUV, primeiraExecucao);
     dmAux = new TdmAux(&app);
     dmAux->DataModuleCreate();
+    if (primeiraExecucao)
+        ConcluirPrimeiraExecucao(dmZUV->conectado(), dmAux->conectado());
     int rc = 0;
     // Asked to end while starting: there is no window's state to save yet.
     if (!sinais.recebido())

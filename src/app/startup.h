@@ -1,4 +1,6 @@
 #pragma once
+#include "app/primeiraexecucao.h"
+
 #include <QString>
 
 // The program's main block: first-run files, style, data modules, main window, event loop.
@@ -7,19 +9,18 @@ int runProgram(int argc, char *argv[]);
 // Text of the notice shown the first time the program starts in a folder.
 QString TextoPrimeiraInstalacao();
 
-// When rede.ini is missing: shows the first-run notice, writes the single-machine
-// defaults and, when the folder has no lookup file, puts the shipped one there
-// (empty: the one beside the program). Answers whether it did.
-bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido = QString());
-
 // Names the application "ZUV" and nothing more: window captions stay exactly as set.
 void NomearAplicacao();
 
 // Loads Qt's own Brazilian Portuguese texts (standard dialogs and buttons); false when missing.
 bool CarregarTraducoesQt();
 
-// Reports each settings file the program will not use (too large, not text).
+// Reports each settings file the program will not use (cannot be read, too large,
+// not text).
 void AvisarArquivosIniRecusados();
+// Whether the settings file with this base name is not used; its reason is told the
+// first time it comes up in the run.
+bool AvisarArquivoIniRecusado(const QString &base);
 
 // Creates the main data module's connection: on the first start a missing database
 // is created, under a busy cursor and a notice of what is going on.

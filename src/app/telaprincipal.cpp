@@ -15,6 +15,7 @@
 #include "core/util/sharedparams.h"
 #include "core/ui/telaprincipal_erro.h"
 #include "app/telaprincipal_status.h"
+#include "app/startup.h"
 #include "core/util/fileversion.h"
 #include "ground/shellroutines.h"
 #include "ground/zuverror.h"
@@ -435,13 +436,17 @@ void TTelaPrincipal::closeEvent(QCloseEvent *event)
 void TTelaPrincipal::FormClose()
 {
     m_fechada = true;
-    // Settings are written one by one: a locked zuv.ini is reported and the
-    // program still ends.
-    const auto gravar = [](const std::function<void()> &passo) {
+    // Settings are written one by one: a zuv.ini that cannot be written is reported
+    // once and the program still ends. One that cannot be used at all (damaged,
+    // unreadable) is told by its own reason, which start-up may have told already.
+    bool avisado = false;
+    const auto gravar = [&avisado](const std::function<void()> &passo) {
         try {
             passo();
         } catch (const ZuvError &) {
-            Prompt::error(kIniBloqueado);
+            if (!avisado && !AvisarArquivoIniRecusado(QStringLiteral("zuv")))
+                Prompt::error(kIniBloqueado);
+            avisado = true;
         }
     };
     gravar([this] { painelClientes->GravarPreferencias(); });

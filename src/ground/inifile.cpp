@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QString stripValue(QString v)
@@ -34,6 +39,49 @@ bool pareceBinario(const QByteArray &bytes)
     return false;
 }
 
+// Windows' own Latin-1: bytes 0x80 to 0x9F are printable there (the five it leaves
+// undefined keep their code).
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kWindows1252[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString motivoErro(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de leitura");
+    case ELOOP:
+        return QStringLiteral("é um atalho (link) que não leva a um arquivo");
+    case EIO:
+        return QStringLiteral("erro de leitura no disco");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
+    case ENAMETOOLONG:
+        return QStringLiteral("o caminho é longo demais");
+    default:
+        return QStringLiteral("erro %1 do sistema: %2").arg(erro).arg(QString::fromLocal8Bit(std::strerror(erro)));
+    }
+}
+
+QString textoIlegivel(const QString &path, const QString &motivo)
+{
+    return QStringLiteral("O arquivo de configuração %1 não pode ser lido (%2) e não será usado nem alterado.\r"
+                          "Corrija o acesso ao arquivo ou apague-o para que o programa grave um novo.")
+        .arg(QDir::toNativeSeparators(path), motivo);
+}
+
 } // namespace
 
 QString IniFile::decodeText(const QByteArray &bytes)
@@ -45,15 +93,35 @@ QString IniFile::decodeText(const QByteArray &bytes)
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(data);
+    return decodeWindows1252(data);
 }
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Looked at before opening: a file that is there but cannot be read must not
+    // pass for a missing one (its next write would replace every setting), and a
+    // pipe or a device is no settings file (opening or reading it may never end).
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const int erro = errno;
+        if (erro == ENOENT)
+            return;
+        m_existed = true;
+        m_recusa = textoIlegivel(path, motivoErro(erro));
         return;
+    }
     m_existed = true;
+    if (!S_ISREG(st.st_mode)) {
+        m_recusa = textoIlegivel(path, S_ISDIR(st.st_mode) ? QStringLiteral("é uma pasta, não um arquivo")
+                                                           : QStringLiteral("não é um arquivo comum"));
+        return;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int erro = errno;
+        m_recusa = textoIlegivel(path, erro ? motivoErro(erro) : f.errorString());
+        return;
+    }
     const QString nome = QDir::toNativeSeparators(path);
     if (f.size() > TamanhoMaximoIni) {
         m_recusa = QStringLiteral("O arquivo de configuração %1 é grande demais (%2 bytes) e não será usado nem alterado.\r"
@@ -62,6 +130,10 @@ IniFile::IniFile(const QString &path) : m_path(path)
         return;
     }
     const QByteArray raw = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        m_recusa = textoIlegivel(path, QStringLiteral("erro de leitura: %1").arg(f.errorString()));
+        return;
+    }
     if (pareceBinario(raw)) {
         m_recusa = QStringLiteral("O arquivo de configuração %1 está danificado (não é texto) e não será usado nem alterado.\r"
                                   "Verifique o arquivo ou apague-o para que o programa grave um novo.")
@@ -70,15 +142,17 @@ IniFile::IniFile(const QString &path) : m_path(path)
     }
     if (raw.contains("\r\n"))
         m_eol = QStringLiteral("\r\n");
-    const QString text = decodeText(raw);
     m_sections.append(Section{});
-    const QStringList lines = text.split('\n');
+    // Each line is decoded on its own: a file edited by hand may hold one line in
+    // Latin-1 among UTF-8 ones, and guessing for the whole file would misread the rest.
+    const QList<QByteArray> lines = raw.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (i == lines.size() - 1 && line.isEmpty())
+        QByteArray bytes = lines[i];
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (i == lines.size() - 1 && bytes.isEmpty())
             break;
+        const QString line = decodeText(bytes);
         const QString t = line.trimmed();
         if (t.startsWith('[')) {
             const int close = t.indexOf(']');
@@ -259,8 +333,14 @@ QString CaminhoIni(const QString &base)
 
 void GravarIni(const QString &base, const QString &section, const QString &key, const QString &value)
 {
+    GravarIni(base, {ValorIni{section, key, value}});
+}
+
+void GravarIni(const QString &base, const QList<ValorIni> &valores)
+{
     IniFile ini(CaminhoIni(base));
-    ini.writeString(section, key, value);
+    for (const ValorIni &v : valores)
+        ini.writeString(v.secao, v.chave, v.valor);
     ini.save();
     // The network settings may hold the database password.
     if (sameName(base, QStringLiteral("rede")))

@@ -5,8 +5,8 @@
 
 // INI file with the semantics of the classic Windows profile routines:
 // sections and keys match regardless of case, values are plain strings,
-// comments and order survive a rewrite. Reads UTF-8 or Latin-1 (CRLF or LF),
-// writes UTF-8 atomically.
+// comments and order survive a rewrite. Reads each line as UTF-8 or, when its
+// bytes are not UTF-8, as Windows Latin-1 (CRLF or LF); writes UTF-8 atomically.
 class IniFile
 {
 public:
@@ -14,8 +14,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool existed() const { return m_existed; }
-    // Why the file on disk is not used (too large, not text); empty when it is fine.
-    // Such a file reads as empty and is never written over.
+    // Why the file on disk is not used (cannot be read, too large, not text); empty
+    // when it is fine or missing. Such a file reads as empty and is never written over.
     const QString &recusa() const { return m_recusa; }
 
     QString readString(const QString &section, const QString &key,
@@ -34,7 +34,8 @@ public:
     // Writes the file; throws ZuvError when it cannot.
     void save();
 
-    // UTF-8 when the bytes are valid UTF-8, else Latin-1 (files written on Windows).
+    // UTF-8 when the bytes are valid UTF-8, else Windows Latin-1 (cp1252: files
+    // written on Windows).
     static QString decodeText(const QByteArray &bytes);
 
 private:
@@ -77,5 +78,13 @@ QString CaminhoIni(const QString &base);
 
 // Writes one value; throws ZuvError when the file cannot be written.
 void GravarIni(const QString &base, const QString &section, const QString &key, const QString &value);
+// Writes several values with one replacement of the file: all of them or none.
+struct ValorIni
+{
+    QString secao;
+    QString chave;
+    QString valor;
+};
+void GravarIni(const QString &base, const QList<ValorIni> &valores);
 // Reads one value; "" when the file, section or key is missing. Never creates the file.
 QString LerIni(const QString &base, const QString &section, const QString &key);

@@ -28,8 +28,90 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+// A start in a folder as the program makes it: first-start files, database, lookup
+// file; answers what it told and whether each file opened.
+struct Partida
+{
+    bool primeira = false;
+    bool banco = false;
+    bool auxiliar = false;
+    QStringList caixas;
+};
+
+Partida partir(FakePrompt &prompt)
+{
+    Partida p;
+    const int antes = prompt.shown.size();
+    p.primeira = PrepararPrimeiraExecucao(QStringLiteral(ZUV_AUXILIAR_DISTRIBUIDO));
+    {
+        TdmZUV dm;
+        AbrirBancoDeDados(dm, p.primeira);
+        TdmAux aux;
+        aux.DataModuleCreate();
+        p.banco = dm.conectado();
+        p.auxiliar = aux.conectado();
+        // Closed before the turn ends: the embedded engine lets one process at a time have the file.
+        aux.DataModuleDestroy();
+        dm.FecharArquivos();
+    }
+    ConcluirPrimeiraExecucao(p.banco, p.auxiliar);
+    p.caixas = prompt.texts().mid(antes);
+    return p;
+}
+
+QByteArray redePadrao(const QString &pasta)
+{
+    return "[ServerEngine]\nTipoConfig=mono\n[Config]\nDatabase=" + (pasta + "zuv.fdb").toUtf8() + "\nHostname=\n";
+}
+
+void gravarArquivo(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A start of the program in a process of its own (this test binary with --filho),
+// beginning at the given moment; prints what it told and what opened.
+int filho(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();   // --filho instante
+    const qint64 espera = a.value(2).toLongLong() - QDateTime::currentMSecsSinceEpoch();
+    if (espera > 0)
+        QThread::msleep(static_cast<unsigned long>(espera));
+    FakePrompt prompt;   // answers each box's default button: OK, and Repetir while the other one works
+    EsperaPrimeiraExecucaoMs = 200;
+    Partida p;
+    try {
+        p = partir(prompt);
+    } catch (const ZuvError &e) {
+        std::printf("ERRO %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    std::printf("%s\n", p.primeira ? "PRIMEIRA" : "SEGUINTE");
+    std::printf("BANCO %d AUXILIAR %d\n", int(p.banco), int(p.auxiliar));
+    for (const QString &t : std::as_const(p.caixas))
+        std::printf("CAIXA %s\n", qPrintable(QString(t).replace('\r', ' ')));
+    return 0;
+}
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -41,7 +123,10 @@ private slots:
     {
         qputenv("ZUV_HOME", m_dir.path().toLocal8Bit());
         QFile::remove(m_dir.path() + "/rede.ini");
+        QFile::remove(MarcaPrimeiraExecucao());
     }
+    // A first start a test leaves unfinished gives its turn back.
+    void cleanup() { ConcluirPrimeiraExecucao(false, false); }
 
     void firstRunWritesSingleMachineDefaultsOnce()
     {
@@ -60,9 +145,22 @@ private slots:
         f.close();
 
         const QDateTime written = QFileInfo(f).lastModified();
+        // Until its files have opened the first start is not over; the notice is not
+        // shown again and rede.ini stays as written.
+        QVERIFY(PrepararPrimeiraExecucao());
+        ConcluirPrimeiraExecucao(false, true);
+        QVERIFY(QFileInfo::exists(MarcaPrimeiraExecucao()));
+        QVERIFY(PrepararPrimeiraExecucao());
+        ConcluirPrimeiraExecucao(true, true);
+        QVERIFY(!QFileInfo::exists(MarcaPrimeiraExecucao()));
+        // What its database opening leaves (not made here).
+        const QString banco = m_dir.path() + "/zuv.fdb";
+        const auto semBanco = qScopeGuard([&] { QFile::remove(banco); });
+        QVERIFY(QFile(banco).open(QIODevice::WriteOnly));
         QVERIFY(!PrepararPrimeiraExecucao());
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(QFileInfo(f).lastModified(), written);
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.trava"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A folder of its own (ZUV_HOME) starts with the lookup lists the build ships,
@@ -131,6 +229,115 @@ private slots:
         QVERIFY(aux.tbFormaPagto->recordCount() > 0);
         QVERIFY(aux.tbCatCaixa->recordCount() > 0);
         aux.DataModuleDestroy();
+    }
+
+    // A first start stopped between its files (the program killed, the power gone)
+    // is gone on with by the next start, which makes what is missing and tells
+    // nothing untrue. A folder whose database was made once is not taken for one.
+    void firstStartStoppedBetweenItsFiles_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("primeira");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("before rede.ini") << "marca" << true << true;
+        QTest::newRow("after rede.ini") << "marca rede" << true << false;
+        QTest::newRow("while creating the database") << "marca rede auxiliar criando" << true << false;
+        QTest::newRow("before the lookup file") << "marca rede banco" << true << false;
+        QTest::newRow("earlier version, after its first key") << "rede1" << true << false;
+        QTest::newRow("earlier version, after rede.ini") << "rede" << true << false;
+        QTest::newRow("earlier version, after the lookup file") << "rede auxiliar" << true << false;
+        QTest::newRow("database made once, then moved") << "rede auxiliar zuvini" << false << false;
+        QTest::newRow("settings changed since") << "marca redeoutra auxiliar" << false << false;
+    }
+    void firstStartStoppedBetweenItsFiles()
+    {
+        QFETCH(QString, estado);
+        QFETCH(bool, primeira);
+        QFETCH(bool, aviso);
+        TestDatabase t(TestDatabase::Schema::Empty);   // the engine's lock folder and a home to go back to
+        const QString pasta = t.folder() + "loja/";
+        QVERIFY(QDir().mkpath(pasta));
+        qputenv("ZUV_HOME", pasta.toLocal8Bit());
+        const QStringList partes = estado.split(' ');
+        if (partes.contains("marca"))
+            gravarArquivo(pasta + "zuv.instalando", (pasta + "zuv.fdb\n").toUtf8());
+        if (partes.contains("rede"))
+            gravarArquivo(pasta + "rede.ini", redePadrao(pasta));
+        if (partes.contains("rede1"))
+            gravarArquivo(pasta + "rede.ini", "[ServerEngine]\nTipoConfig=mono\n");
+        if (partes.contains("redeoutra"))
+            gravarArquivo(pasta + "rede.ini", "[ServerEngine]\nTipoConfig=mono\n[Config]\nDatabase=" + (pasta + "outro/zuv.fdb").toUtf8() + "\nHostname=\n");
+        if (partes.contains("auxiliar"))
+            QVERIFY(QFile::copy(QStringLiteral(ZUV_AUXILIAR_DISTRIBUIDO), pasta + "auxiliar.db"));
+        if (partes.contains("criando"))
+            gravarArquivo(pasta + "zuv.fdb.criando", QByteArray(4096, 'x'));
+        if (partes.contains("banco"))
+            CriarBancoNovo(ConexaoFirebird{pasta + "zuv.fdb", {}, {}, {}});
+        if (partes.contains("zuvini"))
+            gravarArquivo(pasta + "zuv.ini", "[Config]\nUserAtualizado=1\n");
+
+        FakePrompt prompt;
+        const Partida p = partir(prompt);
+        QCOMPARE(p.primeira, primeira);
+        if (!primeira) {
+            // Said as it is, and nothing made in the place of what is missing.
+            QVERIFY(!p.banco);
+            QCOMPARE(prompt.shown.size(), 1);
+            QVERIFY2(p.caixas.first().startsWith(QString::fromUtf8("Banco de dados não encontrado")), qPrintable(p.caixas.first()));
+            QVERIFY(!QFileInfo::exists(pasta + "zuv.fdb"));
+            QVERIFY(!QFileInfo::exists(pasta + "outro/zuv.fdb"));
+            QVERIFY(!QFileInfo::exists(pasta + "zuv.instalando"));
+            return;
+        }
+        QVERIFY2(p.banco && p.auxiliar, qPrintable(p.caixas.join(" | ")));
+        QCOMPARE(p.caixas.size(), int(aviso));
+        if (aviso)
+            QCOMPARE(p.caixas.first(), TextoPrimeiraInstalacao());
+        QCOMPARE(lerArquivo(pasta + "rede.ini"), redePadrao(pasta));
+        QVERIFY(!QFileInfo::exists(pasta + "zuv.instalando"));
+        QVERIFY(!QFileInfo::exists(pasta + "zuv.fdb.criando"));
+
+        // The start after it is an ordinary one.
+        const Partida depois = partir(prompt);
+        QVERIFY(!depois.primeira);
+        QVERIFY2(depois.banco && depois.auxiliar && depois.caixas.isEmpty(), qPrintable(depois.caixas.join(" | ")));
+    }
+
+    // Two programs started at once on a new folder: one makes the first start, the
+    // other waits for it and starts on what it made. Run a few times, as the two
+    // meet at a different point each time.
+    void twoStartsAtOnceOnANewFolder()
+    {
+        TestDatabase t(TestDatabase::Schema::Empty);
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            const QString pasta = t.folder() + QString("loja%1/").arg(rodada);
+            QVERIFY(QDir().mkpath(pasta));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ZUV_HOME", pasta);
+            const QString instante = QString::number(QDateTime::currentMSecsSinceEpoch() + 1500);
+            QProcess a, b;
+            for (QProcess *p : {&a, &b}) {
+                p->setProcessEnvironment(env);
+                p->setProcessChannelMode(QProcess::MergedChannels);
+                p->start(QCoreApplication::applicationFilePath(), {"--filho", instante});
+            }
+            QVERIFY(a.waitForFinished(180000) && b.waitForFinished(180000));
+            const QString saida = QString::fromLocal8Bit(a.readAll()) + QString::fromLocal8Bit(b.readAll());
+            QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(saida));
+            QCOMPARE(saida.count("PRIMEIRA"), 1);
+            QCOMPARE(saida.count("SEGUINTE"), 1);
+            QCOMPARE(saida.count("BANCO 1 AUXILIAR 1"), 2);
+            QCOMPARE(saida.count("INSTALAÇÃO DO ZUV"), 1);
+            // Nothing else was told but that the other program was at work.
+            for (const QString &linha : saida.split('\n'))
+                if (linha.startsWith("CAIXA ") && !linha.contains("INSTALAÇÃO DO ZUV"))
+                    QVERIFY2(linha.contains("Outro programa ZUV está preparando esta pasta"), qPrintable(saida));
+            QCOMPARE(lerArquivo(pasta + "rede.ini"), redePadrao(pasta));
+            QVERIFY(QFileInfo(pasta + "zuv.fdb").isFile() && QFileInfo(pasta + "auxiliar.db").isFile());
+            // No mark, lock or half-made file left.
+            QCOMPARE(QDir(pasta).entryList({"zuv.instalando*", "*.criando", "qt_temp*"}, QDir::AllEntries | QDir::Hidden),
+                     QStringList());
+        }
     }
 
     void styleOption_data()
@@ -374,5 +581,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--filho") == 0)
+        return filho(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
+
 #include "tst_startup.moc"

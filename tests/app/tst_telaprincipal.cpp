@@ -10,6 +10,7 @@
 #include "core/util/sharedparams.h"
 #include "app/telaprincipal.h"
 #include "app/telaprincipal_status.h"
+#include "app/startup.h"
 #include "core/util/fileversion.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/dbimage.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -473,17 +475,54 @@ private slots:
         QCOMPARE(LerIni("zuv", "Config", "CampoPesquisa"), fechou ? QString("2") : QString());
     }
 
+    // Closing with a zuv.ini that cannot be written tells it once. One that cannot
+    // be used at all is told by its own reason, and not again when start-up told it.
+    void fecharComIniBloqueado_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("avisadoNoInicio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("tipoCaixa");
+        // A link to a file of a folder where nothing can be made (even for root):
+        // it reads, but no write can replace it.
+        QTest::newRow("readable, not writable") << "proc" << false
+                                                << "Verifique se o arquivo ZUV.INI está liberado para gravação!"
+                                                << int(Prompt::Kind::Error);
+        QTest::newRow("a folder, not told before") << "pasta" << false << "é uma pasta" << int(Prompt::Kind::Warning);
+        QTest::newRow("a link to itself, told at start") << "laco" << true << "" << 0;
+    }
     void fecharComIniBloqueado()
     {
+        QFETCH(QString, tipo);
+        QFETCH(bool, avisadoNoInicio);
+        QFETCH(QString, texto);
+        QFETCH(int, tipoCaixa);
+        const QString caminho = m_db->folder() + "zuv.ini";
+        if (tipo == "proc")
+            QVERIFY(QFile::link("/proc/version", caminho));
+        else if (tipo == "pasta")
+            QVERIFY(QDir().mkpath(caminho));
+        else
+            QVERIFY(QFile::link("zuv.ini", caminho));
+        if (avisadoNoInicio) {
+            AvisarArquivosIniRecusados();
+            QCOMPARE(m_prompt->shown.size(), 1);
+            m_prompt->shown.clear();
+        }
         TTelaPrincipal tela;
         tela.show();
-        // A folder where the file should be: every write fails (even for root).
-        QVERIFY(QDir().mkpath(m_db->folder() + "zuv.ini"));
         QVERIFY(tela.close());
-        QCOMPARE(m_prompt->texts(), QStringList({"Verifique se o arquivo ZUV.INI está liberado para gravação!",
-                                                 "Verifique se o arquivo ZUV.INI está liberado para gravação!"}));
-        QCOMPARE(m_prompt->shown.first().kind, Prompt::Kind::Error);
+        if (texto.isEmpty()) {
+            QCOMPARE(m_prompt->texts(), QStringList());
+        } else {
+            QCOMPARE(m_prompt->shown.size(), 1);
+            QVERIFY2(m_prompt->lastText().contains(texto), qPrintable(m_prompt->lastText()));
+            QCOMPARE(int(m_prompt->shown.first().kind), tipoCaixa);
+        }
         QVERIFY(!m_dm->conectado());
+        // Left as it was.
+        QCOMPARE(QFileInfo(caminho).isSymLink(), tipo != "pasta");
+        QFile::remove(caminho);
     }
 
     void estadoDaJanelaGuardado()

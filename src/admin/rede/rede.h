@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/firebird/firebirddiag.h"
+#include "ground/inifile.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -43,12 +44,6 @@ QString HostEfetivo(const ConfigRede &config);
 // Why the settings may not be written, or empty when they may.
 QString ValidarConfigRede(const ConfigRede &config);
 
-struct ValorIni
-{
-    QString secao;
-    QString chave;
-    QString valor;
-};
 // Exactly what confirming writes into rede.ini, in writing order (the
 // password last, once the file is private). Assumes valid settings.
 QList<ValorIni> ValoresConfigRede(const ConfigRede &config);

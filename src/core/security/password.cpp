@@ -64,7 +64,9 @@ Verificacao verificarAntiga(const QString &armazenado, const QString &digitada)
 QString GerarHash(const QString &senha)
 {
     iniciarSodium();
-    QByteArray bytes = senha.toUtf8();
+    QString maiuscula = senha.toUpper();
+    QByteArray bytes = maiuscula.toUtf8();
+    Apagar(maiuscula);
     char saida[crypto_pwhash_STRBYTES];
     const int r = crypto_pwhash_str_alg(saida, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                                         kOps, kMem, crypto_pwhash_ALG_ARGON2ID13);
@@ -102,9 +104,21 @@ Verificacao Verificar(const QString &armazenado, const QString &digitada)
     const QByteArray bytes = armazenado.toLatin1();
     const bool hashValido = EhHash(armazenado)
         && crypto_pwhash_str_needs_rehash(bytes.constData(), kOps, kMem) != -1;
-    if (hashValido)
-        return verificarHash(armazenado, digitada);
-    verificarHash(HashFicticio(), digitada);
+    QString maiuscula = digitada.toUpper();
+    // A hash made before passwords ignored case holds the text as typed: it is tried
+    // too (and then made again). Every refusal tries both, whatever is stored.
+    const bool comoDigitada = maiuscula != digitada;
+    if (hashValido) {
+        Verificacao r = verificarHash(armazenado, maiuscula);
+        Apagar(maiuscula);
+        if (r == Verificacao::Recusada && comoDigitada && verificarHash(armazenado, digitada) != Verificacao::Recusada)
+            r = Verificacao::AceitaTrocarHash;
+        return r;
+    }
+    verificarHash(HashFicticio(), maiuscula);
+    Apagar(maiuscula);
+    if (comoDigitada)
+        verificarHash(HashFicticio(), digitada);
     // An account may be stored without a password: compared exactly, it takes an empty one.
     if (armazenado.isEmpty())
         return digitada.isEmpty() ? Verificacao::Aceita : Verificacao::Recusada;

@@ -7,7 +7,8 @@
 // have it replaced by a hash.
 namespace Senhas {
 
-// An Argon2id string (libsodium's interactive limits, random salt).
+// An Argon2id string (libsodium's interactive limits, random salt) of the password
+// upper-cased: passwords do not tell letter case apart.
 // Throws ZuvError when the library cannot hash (out of memory).
 QString GerarHash(const QString &senha);
 
@@ -20,9 +21,11 @@ enum class Verificacao {
     AceitaTrocarHash, // right password, but the stored value must be re-hashed
 };
 
-// Checks a typed password against a stored value of either form.
-// An empty stored value matches an empty typed one only. Every check costs one Argon2id
-// verification, whatever the stored value.
+// Checks a typed password, in any letter case, against a stored value of either form.
+// A hash of the text exactly as typed (made before case was ignored) is accepted
+// for re-hashing. An empty stored value matches an empty typed one only. A refusal
+// costs the same Argon2id verifications whatever the stored value: one, or two when
+// upper-casing changes the typed text.
 Verificacao Verificar(const QString &armazenado, const QString &digitada);
 
 // How many Argon2id verifications this process has run: what a refusal costs

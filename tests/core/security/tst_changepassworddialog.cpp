@@ -95,7 +95,7 @@ private slots:
             auto *f = qobject_cast<TSegChangePasswordForm *>(w);
             seen << f->windowTitle() << f->labCurrPwd->text() << f->labNewPwd->text() << f->labConfirmPwd->text()
                  << f->txtCurrentPassword->text();
-            type(f->txtCurrentPassword, "antiga1");
+            type(f->txtCurrentPassword, "Antiga2");
             type(f->txtNewPassword, "Nova22");
             type(f->txtConfirmPassword, "Nova22");
             QTest::mouseClick(f->btnOK, Qt::LeftButton);

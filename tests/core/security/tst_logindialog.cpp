@@ -89,8 +89,7 @@ private slots:
             << QStringList{"shown MARIA", "failed", "shown MARIA"};
         QTest::newRow("right at the last try") << QStringList{"x", "y", "Segredo"} << true
             << QStringList{"shown MARIA", "failed", "shown MARIA", "failed", "shown MARIA"};
-        QTest::newRow("passwords are case-sensitive") << QStringList{"segredo", "SEGREDO", "Segredo"} << true
-            << QStringList{"shown MARIA", "failed", "shown MARIA", "failed", "shown MARIA"};
+        QTest::newRow("letter case does not count") << QStringList{"sEGREDO"} << true << QStringList{"shown MARIA"};
     }
     void retryLoop()
     {

@@ -8,6 +8,21 @@
 using Senhas::Verificacao;
 Q_DECLARE_METATYPE(Senhas::Verificacao)
 
+namespace {
+
+// A hash of the text exactly as typed, as stored before passwords ignored case.
+QString hashComoDigitada(const QString &senha)
+{
+    const QByteArray pw = senha.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, pw.constData(), pw.size(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+} // namespace
+
 class TestPassword : public QObject
 {
     Q_OBJECT
@@ -62,7 +77,17 @@ private slots:
         QTest::addColumn<Verificacao>("expected");
         const QString hash = Senhas::GerarHash(QString::fromUtf8("Pão de açúcar €"));
         QTest::newRow("hash, right") << hash << QString::fromUtf8("Pão de açúcar €") << Verificacao::Aceita;
-        QTest::newRow("hash, case differs") << hash << QString::fromUtf8("PÃO DE AÇÚCAR €") << Verificacao::Recusada;
+        QTest::newRow("hash, upper case") << hash << QString::fromUtf8("PÃO DE AÇÚCAR €") << Verificacao::Aceita;
+        QTest::newRow("hash, lower case") << hash << QString::fromUtf8("pão de açúcar €") << Verificacao::Aceita;
+        QTest::newRow("hash, one letter") << Senhas::GerarHash("x") << "X" << Verificacao::Aceita;
+        // Stored before case was ignored: the text as typed is taken, to be hashed again.
+        const QString comoDigitada = hashComoDigitada("Segredo");
+        QTest::newRow("hash as typed, same text") << comoDigitada << "Segredo" << Verificacao::AceitaTrocarHash;
+        QTest::newRow("hash as typed, wrong") << comoDigitada << "Segredo2" << Verificacao::Recusada;
+        // Which letters were capitals is not in such a hash: only the text as typed then opens it.
+        QTest::newRow("hash as typed, other case") << comoDigitada << "segredo" << Verificacao::Recusada;
+        QTest::newRow("hash as typed in capitals, lower typed")
+            << hashComoDigitada("SEGREDO") << "segredo" << Verificacao::Aceita;
         QTest::newRow("hash, wrong") << hash << "outra" << Verificacao::Recusada;
         QTest::newRow("hash, empty typed") << hash << "" << Verificacao::Recusada;
         QTest::newRow("old, exact") << Senhas::Encrypt("Segredo1", key) << "Segredo1" << Verificacao::AceitaTrocarHash;

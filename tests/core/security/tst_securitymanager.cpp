@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sodium.h>
+
 // Stands in for a form policy: counts how often the manager applies it.
 class CountingPolicy : public QObject
 {
@@ -117,21 +119,94 @@ private slots:
     }
 
     // Empty, old-form, malformed, unknown and hashed accounts all refuse at the
-    // cost of exactly one Argon2id verification, so their timing does not tell them apart.
+    // same cost in Argon2id verifications, so their timing does not tell them apart:
+    // one, or two when the typed text changes when upper-cased (the hash of the text
+    // as typed is tried too).
+    void everyRefusalCostsTheSame_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("verificacoes");
+        QTest::newRow("lower case") << "errada" << 2;
+        QTest::newRow("capitals only") << "ERRADA" << 1;
+        QTest::newRow("no letters") << "12345" << 1;
+    }
     void everyRefusalCostsTheSame()
     {
+        QFETCH(QString, typed);
+        QFETCH(int, verificacoes);
         addUser("VAZIO", "");
         addUser("ANTIGO", Senhas::Encrypt("Segredo1", Senhas::ChaveAntiga()));
         addUser("QUEBRADO", "$argon2id$v=19$lixo");
         addUser("ANTIGOHASH", "$argon2i$v=19$m=4096,t=3,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA");
         addUser("NOVO", Senhas::GerarHash("Segredo1"));
         Senhas::HashFicticio(); // made once per run, not part of any refusal
-        for (const QString &u : {"VAZIO", "ANTIGO", "QUEBRADO", "ANTIGOHASH", "NINGUEM", "NOVO"}) {
+        for (const QString &u : QStringList{"VAZIO", "ANTIGO", "QUEBRADO", "ANTIGOHASH", "NINGUEM", "NOVO"}) {
             const quint64 antes = Senhas::VerificacoesFeitas();
-            QVERIFY2(!m_sm->Login(u, "errada"), qPrintable(u));
-            QVERIFY2(Senhas::VerificacoesFeitas() - antes == 1,
+            QVERIFY2(!m_sm->Login(u, typed), qPrintable(u));
+            QVERIFY2(Senhas::VerificacoesFeitas() - antes == quint64(verificacoes),
                      qPrintable(QString("%1: %2 verificações").arg(u).arg(Senhas::VerificacoesFeitas() - antes)));
         }
+    }
+
+    // Passwords do not tell letter case apart, however they were set: a new user,
+    // an edit of the user, a change by the user.
+    void passwordsIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("definida");
+        QTest::addColumn<QString>("digitada");
+        QTest::newRow("new user, one letter") << "novo" << "x" << "X";
+        QTest::newRow("new user, mixed") << "novo" << "Segredo1" << "sEGREDO1";
+        QTest::newRow("edited user, accents") << "edicao" << QString::fromUtf8("ação") << QString::fromUtf8("AÇÃO");
+        QTest::newRow("changed by the user") << "troca" << "NOVA" << "nova";
+    }
+    void passwordsIgnoreCase()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(QString, definida);
+        QFETCH(QString, digitada);
+        TSegUserBindary &usuarios = m_sm->UserBindary();
+        SegUsuario u;
+        u.LoginName = "ANA";
+        u.FullName = "Ana";
+        u.Enabled = true;
+        u.Nivel = "3";
+        const int id = usuarios.AddUser(u, caminho == "novo" ? definida : QString("inicial"));
+        if (caminho == "edicao") {
+            u.UserId = id;
+            usuarios.UpdateUser(u, definida);
+        } else if (caminho == "troca") {
+            QVERIFY(m_sm->Login("ANA", "inicial"));
+            QVERIFY(m_sm->ModifyPassword(definida));
+        }
+        const QString armazenada = storedPwd(id);
+        QVERIFY(m_sm->Login("ana", digitada));
+        QVERIFY(m_sm->Login("ANA", definida));
+        QVERIFY(m_sm->CheckPassword(digitada));
+        QCOMPARE(storedPwd(id), armazenada);   // nothing to make again
+        QVERIFY(!m_sm->Login("ANA", digitada + "1"));
+    }
+
+    // A hash stored before case was ignored holds the text as typed: that text is
+    // taken once and the hash made again, after which any case opens it.
+    void hashOfTheTextAsTypedIsAcceptedOnceAndRemade()
+    {
+        const QByteArray pw("Segredo");
+        char out[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str_alg(out, pw.constData(), pw.size(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                                       crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13), 0);
+        const QString comoDigitada = QString::fromLatin1(out);
+        const int id = addUser("JOSE", comoDigitada);
+        QVERIFY(!m_sm->Login("JOSE", "segredo"));
+        QCOMPARE(storedPwd(id), comoDigitada);
+        QVERIFY(m_sm->Login("JOSE", "Segredo"));
+        const QString nova = storedPwd(id);
+        QVERIFY(nova.startsWith("$argon2id$"));
+        QVERIFY(nova != comoDigitada);
+        QCOMPARE(Senhas::Verificar(nova, "SEGREDO"), Senhas::Verificacao::Aceita);
+        QVERIFY(m_sm->Login("JOSE", "segredo"));
+        QVERIFY(m_sm->Login("JOSE", "SEGREDO"));
+        QCOMPARE(storedPwd(id), nova);
     }
 
     // An account stored without a password takes an empty one, and only that; the
@@ -160,7 +235,6 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("events");
         QTest::newRow("wrong password") << "CAIXA" << "errada" << QStringList({"before", "failed", "detail CAIXA"});
-        QTest::newRow("password in other case") << "CAIXA" << "CAIXA123" << QStringList({"before", "failed", "detail CAIXA"});
         QTest::newRow("unknown user") << "NINGUEM" << "x" << QStringList({"before", "failed", "detail NINGUEM"});
         QTest::newRow("empty user") << "" << "" << QStringList({"before", "failed", "detail "});
         QTest::newRow("name longer than the column") << QString(60, 'A') << "x"
@@ -302,7 +376,8 @@ private slots:
 
         QVERIFY(m_sm->Login("ANA", "velha"));
         QVERIFY(m_sm->CheckPassword("velha"));
-        QVERIFY(!m_sm->CheckPassword("VELHA"));
+        QVERIFY(m_sm->CheckPassword("VELHA"));   // letter case does not count
+        QVERIFY(!m_sm->CheckPassword("velha1"));
         QString got;
         try {
             m_sm->ModifyPassword("");

@@ -1,9 +1,14 @@
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestIniFile : public QObject
 {
@@ -76,6 +81,105 @@ private slots:
         // Rewritten as UTF-8, keeping comment, order and line ends.
         QCOMPARE(readFile("zuv.ini"),
                  QString::fromUtf8("[Config]\r\nTipoPedido=ORÇAMENTO\r\n; comentário\r\n[Busca]\r\nhistorico-1=João\r\nhistorico-2=José\r\n").toUtf8());
+    }
+
+    // Each line is read in its own encoding: one Latin-1 byte does not make the
+    // UTF-8 lines around it misread, and a write stores every one of them right.
+    void eachLineInItsOwnEncoding_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("secao");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("latin-1 comment among utf-8")
+            << "zuv" << QByteArray("[Config]\n; configura\xE7\xE3o feita \xE0 m\xE3o\nFormatoRecibo=C\xC3\xB3pias\n"
+                                   "[Busca]\nhistorico-1=Jos\xC3\xA9\nhistorico-2=n\xC2\xBA 5\n")
+            << "Busca" << "historico-1" << QString::fromUtf8("José")
+            << QString::fromUtf8("[Config]\n; configuração feita à mão\nFormatoRecibo=Cópias\n"
+                                 "[Busca]\nhistorico-1=José\nhistorico-2=nº 5\nhistorico-3=novo\n");
+        QTest::newRow("database path in utf-8, a latin-1 line elsewhere")
+            << "rede" << QByteArray("[Config]\r\nDatabase=/dados/Lojas \xC3\x87\xC3\xA3o/zuv.fdb\r\n; c\xF3pia\r\n")
+            << "Config" << "Database" << QString::fromUtf8("/dados/Lojas Ção/zuv.fdb")
+            << QString::fromUtf8("[Config]\r\nDatabase=/dados/Lojas Ção/zuv.fdb\r\n; cópia\r\n[Busca]\r\nhistorico-3=novo\r\n");
+        QTest::newRow("windows bytes 0x80 to 0x9F")
+            << "zuv" << QByteArray("[Busca]\nhistorico-1=R\x80 10 \x96 \x93" "c\xF3pia\x94\n")
+            << "Busca" << "historico-1" << QString::fromUtf8("R€ 10 – “cópia”")
+            << QString::fromUtf8("[Busca]\nhistorico-1=R€ 10 – “cópia”\nhistorico-3=novo\n");
+        QTest::newRow("utf-8 with a byte order mark")
+            << "zuv" << QByteArray("\xEF\xBB\xBF[Busca]\nhistorico-1=a\xC3\xA7\xC3\xA3o\n")
+            << "Busca" << "historico-1" << QString::fromUtf8("ação")
+            << QString::fromUtf8("[Busca]\nhistorico-1=ação\nhistorico-3=novo\n");
+    }
+    void eachLineInItsOwnEncoding()
+    {
+        QFETCH(QString, base);
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, secao);
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QFETCH(QString, depois);
+        writeFile(base + ".ini", conteudo);
+        QCOMPARE(LerIni(base, secao, chave), valor);
+        GravarIni(base, "Busca", "historico-3", "novo");
+        QCOMPARE(readFile(base + ".ini"), depois.toUtf8());
+        QCOMPARE(LerIni(base, secao, chave), valor);
+    }
+
+    // A file that is there but cannot be read is told, with its reason, and never
+    // replaced: it would otherwise read as empty and its next write lose every setting.
+    void unreadableFileIsToldAndKept_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("link to itself") << "laco" << "atalho";
+        QTest::newRow("folder") << "pasta" << "pasta";
+        QTest::newRow("pipe") << "fifo" << "não é um arquivo comum";
+        QTest::newRow("no read permission") << "permissao" << "sem permissão de leitura";
+    }
+    void unreadableFileIsToldAndKept()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, motivo);
+        const QString caminho = home() + "zuv.ini";
+        if (tipo == "laco") {
+            QVERIFY(QFile::link("zuv.ini", caminho));
+        } else if (tipo == "pasta") {
+            QVERIFY(QDir().mkpath(caminho));
+        } else if (tipo == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+        } else {
+            writeFile("zuv.ini", "[Config]\nCampoPesquisa=2\n");
+            QVERIFY(QFile::setPermissions(caminho, QFileDevice::WriteOwner));
+            if (QFile(caminho).open(QIODevice::ReadOnly))
+                QSKIP("running as root: file permissions do not stop reads");
+        }
+        const auto limpar = qScopeGuard([&] {
+            if (QFileInfo(caminho).isDir() && !QFileInfo(caminho).isSymLink())
+                QDir(caminho).removeRecursively();
+            else
+                QFile::remove(caminho);
+        });
+        QFileInfo antes(caminho);
+
+        QCOMPARE(LerIni("zuv", "Config", "CampoPesquisa"), QString());
+        const QString problema = ProblemaIni("zuv");
+        QVERIFY2(problema.contains(QDir::toNativeSeparators(caminho)), qPrintable(problema));
+        QVERIFY2(problema.contains(motivo), qPrintable(problema));
+        QVERIFY(IniFile(caminho).existed());
+        QVERIFY_THROWS_EXCEPTION(ZuvError, GravarIni("zuv", "Config", "CampoPesquisa", "1"));
+
+        const QFileInfo depois(caminho);
+        QCOMPARE(depois.isSymLink(), antes.isSymLink());
+        QCOMPARE(depois.isDir(), antes.isDir());
+        QCOMPARE(depois.isFile(), antes.isFile());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"zuv.ini"});
+        if (tipo == "permissao") {
+            QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(readFile("zuv.ini"), QByteArray("[Config]\nCampoPesquisa=2\n"));
+        }
     }
 
     void valuesArePlainStrings_data()
