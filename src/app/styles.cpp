@@ -67,6 +67,16 @@ private:
 
 struct Cores { QColor janela, texto, base, alternada, botao, destaque, textoDestaque; };
 
+// A colour part of the way from `de` to `para`.
+QColor mistura(const QColor &de, const QColor &para, double parte)
+{
+    return QColor::fromRgbF(float(de.redF() + (para.redF() - de.redF()) * parte),
+                            float(de.greenF() + (para.greenF() - de.greenF()) * parte),
+                            float(de.blueF() + (para.blueF() - de.blueF()) * parte));
+}
+
+// Light grounds with dark text, as the windows' own colours (white panels,
+// pale row colours, navy and maroon texts) are made for.
 QPalette paleta(const Cores &c)
 {
     QPalette p;
@@ -76,14 +86,19 @@ QPalette paleta(const Cores &c)
     p.setColor(QPalette::AlternateBase, c.alternada);
     p.setColor(QPalette::ToolTipBase, c.base);
     p.setColor(QPalette::ToolTipText, c.texto);
+    p.setColor(QPalette::PlaceholderText, mistura(c.texto, c.base, 0.45));
     p.setColor(QPalette::Text, c.texto);
     p.setColor(QPalette::Button, c.botao);
     p.setColor(QPalette::ButtonText, c.texto);
     p.setColor(QPalette::Highlight, c.destaque);
     p.setColor(QPalette::HighlightedText, c.textoDestaque);
-    p.setColor(QPalette::Disabled, QPalette::Text, c.texto.lighter(180));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, c.texto.lighter(180));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, c.texto.lighter(180));
+    // Disabled text half way to its ground: plainly fainter than enabled text.
+    p.setColor(QPalette::Disabled, QPalette::Text, mistura(c.texto, c.base, 0.6));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, mistura(c.texto, c.janela, 0.6));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, mistura(c.texto, c.botao, 0.6));
+    p.setColor(QPalette::Disabled, QPalette::Button, mistura(c.botao, c.janela, 0.5));
+    p.setColor(QPalette::Disabled, QPalette::Base, c.janela);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, mistura(c.destaque, c.janela, 0.6));
     return p;
 }
 
@@ -108,8 +123,8 @@ void AplicarEstilo(int opcao)
              QColor(0xDD, 0xD2, 0xE9), QColor(0x7B, 0x4F, 0xA6), Qt::white};
         break;
     case 2:
-        c = {QColor(0x2B, 0x33, 0x3A), QColor(0xE6, 0xF2, 0xF5), QColor(0x1F, 0x26, 0x2C), QColor(0x27, 0x30, 0x37),
-             QColor(0x35, 0x40, 0x48), QColor(0x2E, 0xA8, 0xC0), Qt::black};
+        c = {QColor(0xDC, 0xEF, 0xF2), QColor(0x0E, 0x2A, 0x30), Qt::white, QColor(0xEC, 0xF7, 0xF9),
+             QColor(0xC4, 0xE3, 0xE9), QColor(0x00, 0x70, 0x7F), Qt::white};
         break;
     case 3:
         c = {QColor(0xE7, 0xEC, 0xF4), QColor(0x14, 0x22, 0x3A), Qt::white, QColor(0xF0, 0xF4, 0xFA),

@@ -43,6 +43,8 @@
 #include "orders/receber/telalernumero.h"
 #include "orders/receber/telareceber.h"
 #include "orders/vendadireta/telavendadireta.h"
+#include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "platform/pickdialog.h"
 #include "platform/report/reportpreview.h"
 #include "printing/graficos/grafico.h"
@@ -73,6 +75,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -322,6 +329,108 @@ private slots:
             }
             capturar(&janela, QStringLiteral("TTelaPedido-1366x728-%1").arg(pagina));
         }
+        janela.hide();
+    }
+
+    // At the laptop's size no value of the order window is cut: a field shows
+    // its text whole or from its start ending in "…"; a grid's amounts fit
+    // their columns.
+    void pedidoValoresInteiros()
+    {
+        sql("UPDATE PEDIDOS SET SITUACAO = 'Pedido registrado com sucesso no sistema', "
+            "OBSERVACOES = 'Entregar na portaria do prédio comercial, falar com a recepcionista Marlene' WHERE IDPEDIDO = 1");
+        sql("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, IDESTOQUE, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO, "
+            "UNIDADE) VALUES (2, 1, 1, '101', 'Cartão de visita', 1500, 0.15, 'UN')");
+        sql("INSERT INTO ITENSPEDIDO (IDITEM, IDPEDIDO, CODIGOPRODUTO, DESCRICAO, QUANTIDADE, VALORUNITARIO, UNIDADE) "
+            "VALUES (3, 1, '900', 'Banner', 3, 4075.1234, 'UN')");
+        const auto desfazer = qScopeGuard([this] {
+            sql("DELETE FROM ITENSPEDIDO WHERE IDITEM IN (2, 3)");
+            sql("UPDATE PEDIDOS SET SITUACAO = NULL, OBSERVACOES = NULL WHERE IDPEDIDO = 1");
+            for (DataSet *ds : dm().dataSets())
+                if (ds->active())
+                    ds->refresh();
+        });
+        for (DataSet *ds : dm().dataSets())
+            if (ds->active())
+                ds->refresh();
+        TTelaPedido janela(principal.get());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.rdbgItensPedido->model()->rowCount(), 3);
+        bool situacaoVista = false;
+        // As it opens, then as large as the screen lets it.
+        for (int vez = 0; vez < 2; ++vez)
+        for (int pagina = 0; pagina < janela.pcPedido->count(); ++pagina) {
+            if (vez == 1 && pagina == 0)
+                janela.resize(kTela.width() - kBordaLateral, kTela.height() - kBarraTitulo);
+            janela.pcPedido->setCurrentIndex(pagina);
+            QApplication::processEvents();
+            for (DbEdit *e : janela.findChildren<DbEdit *>()) {
+                if (!e->isVisible() || e->hasFocus() || e->displayText().trimmed().isEmpty())
+                    continue;
+                const QString valor = e->displayText(), mostrado = e->textoMostrado();
+                // Inside the frame and left of the field's own buttons.
+                int livre = e->width() - 8;
+                for (QToolButton *b : e->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                    if (b->isVisible())
+                        livre -= b->width();
+                QVERIFY2(e->fontMetrics().horizontalAdvance(mostrado) <= livre,
+                         qPrintable(QStringLiteral("%1: \"%2\" em %3 px").arg(e->objectName(), mostrado).arg(livre)));
+                if (mostrado != valor) {
+                    QVERIFY2(mostrado.endsWith(QChar(0x2026)) && valor.startsWith(mostrado.chopped(1)) && mostrado.size() > 3,
+                             qPrintable(QStringLiteral("%1: \"%2\"").arg(e->objectName(), mostrado)));
+                    // Drawn so: as the field draws that shorter text from its start.
+                    const QImage visto = e->grab().toImage();
+                    {
+                        const QSignalBlocker quieto(e);
+                        e->setText(mostrado);
+                        e->setCursorPosition(0);
+                    }
+                    const QImage esperado = e->grab().toImage();
+                    {
+                        const QSignalBlocker quieto(e);
+                        e->setText(valor);
+                        e->setCursorPosition(0);
+                    }
+                    QVERIFY2(visto == esperado, qPrintable(e->objectName()));
+                }
+                if (e == janela.dcampoSituacao) {
+                    situacaoVista = true;
+                    QVERIFY(mostrado.startsWith(QStringLiteral("Pedido registrado")));
+                }
+            }
+            for (DbGrid *g : janela.findChildren<DbGrid *>()) {
+                if (!g->isVisible())
+                    continue;
+                QStyleOptionViewItem opcao;
+                opcao.initFrom(g);
+                const int margem = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &opcao, g) + 1);
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    for (int c = 0; c < g->model()->columnCount(); ++c) {
+                        const QString texto = g->model()->index(r, c).data().toString();
+                        if (g->isColumnHidden(c) || !texto.contains(QRegularExpression(QStringLiteral("^-?(R\\$ )?[\\d.]+,\\d+$"))))
+                            continue;
+                        // In sight, not cut at the grid's right edge.
+                        const QRect celula = g->visualRect(g->model()->index(r, c));
+                        QVERIFY2(celula.left() >= 0 && celula.right() <= g->viewport()->width(),
+                                 qPrintable(QStringLiteral("%1, coluna %2: \"%3\" de %4 a %5 em %6 px")
+                                                .arg(g->objectName())
+                                                .arg(c)
+                                                .arg(texto)
+                                                .arg(celula.left())
+                                                .arg(celula.right())
+                                                .arg(g->viewport()->width())));
+                        QVERIFY2(g->fontMetrics().horizontalAdvance(texto) + margem <= g->columnWidth(c),
+                                 qPrintable(QStringLiteral("%1, coluna %2: \"%3\" em %4 px")
+                                                .arg(g->objectName())
+                                                .arg(c)
+                                                .arg(texto)
+                                                .arg(g->columnWidth(c))));
+                    }
+            }
+            capturar(&janela, QStringLiteral("TTelaPedido-valores-%1-%2").arg(janela.width()).arg(pagina));
+        }
+        QVERIFY(situacaoVista);
         janela.hide();
     }
 };

@@ -158,23 +158,30 @@ Disposicao Dispor(const Geometria &g, const QList<ConsultaAgenda::Item> &itens)
             m.itens << k;
         }
     }
-    // A "+N" box grows down its lane while it is free, to list its orders.
+    // A "+N" box grows down its lane while it is free, to list its orders; at
+    // the end of the day it grows up instead.
     const double linha = std::max(1.0, g.alturaMinima - 4);
     for (Disposicao::Mais &m : d.mais) {
         const double desejada = (m.itens.size() + 1) * linha + 4;
         if (m.caixa.height() >= desejada)
             continue;
-        double limite = g.coluna(0).bottom();
+        const QRectF c0 = g.coluna(0);
+        double abaixo = c0.bottom(), acima = c0.top();
         const auto barra = [&](const QRectF &c) {
-            if (!c.isEmpty() && &c != &m.caixa && c.left() < m.caixa.right() - 0.5 && c.right() > m.caixa.left() + 0.5
-                && c.top() >= m.caixa.bottom() - 0.5)
-                limite = std::min(limite, c.top());
+            if (c.isEmpty() || &c == &m.caixa || c.left() >= m.caixa.right() - 0.5 || c.right() <= m.caixa.left() + 0.5)
+                return;
+            if (c.top() >= m.caixa.bottom() - 0.5)
+                abaixo = std::min(abaixo, c.top());
+            else if (c.bottom() <= m.caixa.top() + 0.5)
+                acima = std::max(acima, c.bottom());
         };
         for (const QRectF &c : d.caixas)
             barra(c);
         for (const Disposicao::Mais &outra : d.mais)
             barra(outra.caixa);
-        m.caixa.setHeight(std::max(m.caixa.height(), std::min(desejada, limite - m.caixa.top())));
+        m.caixa.setBottom(std::max(m.caixa.bottom(), std::min(m.caixa.top() + desejada, abaixo)));
+        if (m.caixa.height() < desejada)
+            m.caixa.setTop(std::max(acima, m.caixa.bottom() - desejada));
     }
     return d;
 }

@@ -36,6 +36,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
+// The description takes what the code, quantity, unit and total leave in
+// sight (a longer text ends in "…"), so no amount is cut at the grid's edge.
+void DescricaoNoQueSobra(DbGrid *g)
+{
+    int outras = 0;
+    for (int c : {0, 2, 3, 4})
+        outras += g->columnWidth(c);
+    const int minimo = g->fontMetrics().averageCharWidth() * 12;
+    const int largura = std::max(minimo, g->viewport()->width() - outras);
+    if (g->columnWidth(1) != largura)
+        g->setColumnWidth(1, largura);
+}
+
+} // namespace
+
 std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
 std::function<int(QWidget *)> TTelaPedido::EscolherPedidoParaCopiar;
 std::function<void(QWidget *)> TTelaPedido::AbrirHistorico;
@@ -75,6 +92,10 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     connect(bbExcluirItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
     connect(bbAlterarItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
     connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
+    connect(rdbgItensPedido->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna) {
+        if (coluna == 0 || (coluna >= 2 && coluna <= 4))
+            DescricaoNoQueSobra(rdbgItensPedido);
+    });
     connect(bbCopiar, &QPushButton::clicked, this, [this] { executar([this] { bbCopiarClick(); }); });
     connect(botaoSomaItens, &QPushButton::clicked, this, [this] { executar([this] { botaoSomaItensClick(); }); });
     connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { botaoTotalPedidoClick(); }); });
@@ -193,12 +214,12 @@ void TTelaPedido::FormResize()
     static const int estreita[] = {113, 143, 44, 45, 80, 60, 33, 75, 79, 19, 19, 40, 17};
     const int w = width();
     const int *larguras = w > 1200 ? larga : w > 1000 ? media : w < 900 ? estreita : nullptr;
-    // The description (column 1) is not set: it takes what the others leave,
-    // and never less than its text asks.
+    // The description (column 1) is not set: see DescricaoNoQueSobra.
     if (larguras)
         for (int c = 0; c < 13; ++c)
             if (c != 1)
                 rdbgItensPedido->setColumnWidth(c, larguras[c]);
+    DescricaoNoQueSobra(rdbgItensPedido);
     pcPedido->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
                                 .arg(qRound(double(pcPedido->width()) / pcPedido->count()) - 1));
 }

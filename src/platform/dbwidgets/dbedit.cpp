@@ -6,6 +6,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QValidator>
 
 namespace {
@@ -175,6 +179,9 @@ void DbEdit::load()
     const QString texto = f ? textForField(*f, hasFocus() && !m_link->fieldReadOnly()) : QString();
     if (texto != text())
         setText(texto);
+    // Out of focus a long value is read from its start.
+    if (!hasFocus())
+        setCursorPosition(0);
     setModified(false);
     m_loading = false;
 }
@@ -270,4 +277,50 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+QRect DbEdit::areaDoTexto() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    // Inside the frame, less the buttons of the field's actions.
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    for (const QToolButton *b : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (!b->isVisibleTo(this))
+            continue;
+        if (b->geometry().center().x() > r.center().x())
+            r.setRight(std::min(r.right(), b->x() - 1));
+        else
+            r.setLeft(std::max(r.left(), b->geometry().right() + 1));
+    }
+    return r;
+}
+
+QString DbEdit::textoMostrado() const
+{
+    const QString t = displayText();
+    if (hasFocus() || numerico() || echoMode() != QLineEdit::Normal)
+        return t;
+    // The line edit keeps 2 pixels clear on each side of its text.
+    return fontMetrics().elidedText(t, Qt::ElideRight, areaDoTexto().width() - 4);
+}
+
+void DbEdit::paintEvent(QPaintEvent *event)
+{
+    const QString mostrado = textoMostrado();
+    if (mostrado == displayText()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    // Placed as the line edit places its own text.
+    const QRect r = areaDoTexto();
+    const QFontMetrics fm = fontMetrics();
+    const QRect linha(r.x() + 2, r.y() + (r.height() - fm.height() + 1) / 2, r.width() - 4, fm.height());
+    p.setClipRect(r);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(linha, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, mostrado);
 }

@@ -56,11 +56,15 @@ public:
     void setValor(Money valor);
     void setCharCase(CharCase c);
     CharCase charCase() const { return m_charCase; }
+    // What the control shows: out of focus, a text longer than the control ends
+    // in "…" (amounts are never cut so).
+    QString textoMostrado() const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     // The text shown for the field: plain (to type over) or formatted.
     virtual QString textForField(const Field &field, bool forTyping) const;
@@ -75,6 +79,7 @@ protected:
 
 private:
     void userEdited();
+    QRect areaDoTexto() const;
 
     std::unique_ptr<FieldDataLink> m_link;
     CharCase m_charCase = CharCase::Normal;

@@ -458,6 +458,65 @@ private slots:
         QFile::copy(dir.filePath("agenda.pdf"), QString("agenda_25_%1dia.pdf").arg(dias));
     }
 
+    // Deliveries late in the evening, a few minutes apart, share a "+N" box at
+    // the end of the day: it grows upwards until it lists every one of them,
+    // inside its day and over no other box.
+    void tardeNoDia_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<QStringList>("horas");
+        QTest::newRow("7 dias, dois") << 7 << QStringList{"22:24", "22:28"};
+        QTest::newRow("5 dias, dois") << 5 << QStringList{"22:24", "22:28"};
+        QTest::newRow("7 dias, três à meia-noite") << 7 << QStringList{"23:50", "23:55", "23:59"};
+        QTest::newRow("1 dia, dois") << 1 << QStringList{"22:24", "22:28"};
+    }
+    void tardeNoDia()
+    {
+        QFETCH(int, dias);
+        QFETCH(QStringList, horas);
+        guardarMarco();
+        const QSqlDatabase db = m_amb->dm.zcFirebird();
+        for (int i = 0; i < horas.size(); ++i) {
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME, CODIGO) VALUES (?, ?, ?)",
+                      {600 + i, QString("Noturno %1 Albuquerque").arg(i), QString::number(600 + i)});
+            Sql::exec(db, "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, DATAENTREGA, HORAENTREGA, "
+                          "STATUS, VALORTOTAL) VALUES (?, ?, 'NORMAL', '2025-03-01', '2025-03-05', ?, 'Pendente', 10)",
+                      {600 + i, 600 + i, QTime::fromString(horas[i], "HH:mm")});
+        }
+        const auto apagar = qScopeGuard([&] {
+            Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO >= 600 AND IDPEDIDO < 610");
+            Sql::exec(db, "DELETE FROM CADASTRO WHERE IDCADASTRO >= 600 AND IDCADASTRO < 610");
+        });
+        GravarIni("zuv", "Agenda", "ExibeDias", QString::number(dias));
+        TTelaAgenda tela;
+        tela.irParaDia(QDate(2025, 3, dias == 1 ? 5 : 3));
+        tela.resize(1366, 728);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QList<Item> &itens = tela.DBPlanner->itens();
+        const Planejador::Geometria g = tela.DBPlanner->geometria();
+        const Planejador::Disposicao d = Planejador::Dispor(g, itens);
+        const QRectF dia = g.coluna(int(g.primeiro.daysTo(QDate(2025, 3, 5))));
+        const double linha = g.alturaMinima - 4;
+        QSet<int> nomeados;
+        for (int k = 0; k < itens.size(); ++k)
+            if (itens[k].idPedido >= 600 && !d.caixas[k].isEmpty()) {
+                QVERIFY(d.caixas[k].height() >= tela.DBPlanner->fontMetrics().height());
+                nomeados << itens[k].idPedido;
+            }
+        for (const Planejador::Disposicao::Mais &m : d.mais) {
+            // The count and a line per order, inside the day.
+            QVERIFY2(m.caixa.height() >= (m.itens.size() + 1) * linha + 4 - 0.01, qPrintable(QString::number(m.caixa.height())));
+            QVERIFY(m.caixa.top() >= dia.top() - 0.01 && m.caixa.bottom() <= dia.bottom() + 0.01);
+            for (const QRectF &c : d.caixas)
+                QVERIFY(!c.intersects(m.caixa.adjusted(0.5, 0.5, -0.5, -0.5)));
+            for (int k : m.itens)
+                nomeados << itens[k].idPedido;
+        }
+        QCOMPARE(nomeados.size(), horas.size());
+        QVERIFY(tela.grab().save(QString("agenda_tarde_%1_%2.png").arg(dias).arg(horas.size())));
+    }
+
     // The side panel clears when the filter changes.
     void painelLimpoNoFiltro()
     {
