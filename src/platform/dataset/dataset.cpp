@@ -994,7 +994,11 @@ void DataSet::readKeysThrough(Bookmark id)
                 const qint64 through = qint64(id) - qint64(m_firstKeyRow);
                 readKeysAgain();
                 id = Bookmark(qint64(m_firstKeyRow) + through);
-                QMetaObject::invokeMethod(this, &DataSet::notifyAll, Qt::QueuedConnection);
+                // Told once nothing reads the list (this may run while a grid paints it).
+                QMetaObject::invokeMethod(this, [this] {
+                    emit counted();
+                    notifyAll();
+                }, Qt::QueuedConnection);
             }
             readKeysFromCursor(id);
             return;

@@ -201,7 +201,7 @@ private slots:
         TdmZUV dm;
         dm.DataModuleCreate();
         QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
-        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
+        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 20000) DO BEGIN "
                                    "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
                                    "i = i + 1; END END");
         DataSet lista(QStringLiteral("lista"));
@@ -214,31 +214,41 @@ private slots:
         q.totals << QStringLiteral("SUM(IDCADASTRO)");
         lista.setOnDemand(q);
         lista.open();
+        // Far from the end: the keys not yet read are more than the client holds ahead.
         lista.setRecNo(2500);
         QCOMPARE(lista.fieldByName("NOME")->asString(), QString("Cliente 02500"));
         QVERIFY(m_servidor->matar());
         QVERIFY(m_servidor->iniciar());
         {
             QSqlDatabase outra = AbrirConexaoFirebird(QStringLiteral("outra"), c);
-            Sql::exec(outra, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (9000, ?)", {nome});
+            Sql::exec(outra, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (30000, ?)", {nome});
         }
         RemoverConexaoFirebird(QStringLiteral("outra"));
-        QVERIFY(FieldDataLink::guarded([&] { lista.setRecNo(4800); }));
+        // Another window of this workstation reads first: the connection is opened
+        // again, and the keys the list's cursor had not handed over are gone with it.
+        QCOMPARE(Sql::scalar(dm.zcFirebird(), "SELECT COUNT(*) FROM CADASTRO").toInt(), 20001);
+        QString aos19000;
+        QVERIFY(FieldDataLink::guarded([&] {
+            lista.setRecNo(19000);
+            aos19000 = lista.fieldByName("NOME")->asString();
+        }));
+        // The row the user asked for, the new customer counted in.
+        QCOMPARE(aos19000, QString("Cliente %1").arg(posicao <= 19000 ? 18999 : 19000, 5, 10, QChar('0')));
         QCOMPARE(prompt.texts(), QStringList());
-        QCOMPARE(lista.recordCount(), 5001);
-        QCOMPARE(lista.total(0).toLongLong(), qlonglong(5000 * 5001 / 2 + 9000));
+        QCOMPARE(lista.recordCount(), 20001);
+        QCOMPARE(lista.total(0).toLongLong(), qlonglong(20000) * 20001 / 2 + 30000);
         QStringList nomes;
         qlonglong soma = 0;
         for (lista.first(); !lista.eof(); lista.next()) {
             nomes << lista.fieldByName("NOME")->asString();
             soma += lista.fieldByName("IDCADASTRO")->asInteger();
-            if (lista.fieldByName("IDCADASTRO")->asInteger() == 9000)
+            if (lista.fieldByName("IDCADASTRO")->asInteger() == 30000)
                 QCOMPARE(lista.recNo(), posicao);
         }
-        QCOMPARE(nomes.size(), 5001);
+        QCOMPARE(nomes.size(), 20001);
         QCOMPARE(soma, lista.total(0).toLongLong());
         QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
-        QCOMPARE(QSet<QString>(nomes.begin(), nomes.end()).size(), nome == "Cliente 01000" ? 5000 : 5001);
+        QCOMPARE(QSet<QString>(nomes.begin(), nomes.end()).size(), nome == "Cliente 01000" ? 20000 : 20001);
         QVERIFY(nomes.contains(nome));
     }
 
