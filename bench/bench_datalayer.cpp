@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 using namespace Bench;
 
@@ -41,9 +42,15 @@ void requireQuiet(const QuietPrompt &prompt, int before, const char *what)
 
 // --- (a) opening the database ---------------------------------------------------
 
-double openLayer(const QuietPrompt &prompt)
+using Comandos = std::vector<Sql::Gravacao::Comando>;
+
+// The data module's creation; the statements it ran go to `ran` when given.
+double openLayer(const QuietPrompt &prompt, Comandos *ran = nullptr)
 {
     const int before = prompt.shown;
+    std::optional<Sql::Gravacao> gravacao;
+    if (ran)
+        gravacao.emplace();
     QElapsedTimer t;
     t.start();
     TdmZUV dm;
@@ -52,13 +59,16 @@ double openLayer(const QuietPrompt &prompt)
     requireQuiet(prompt, before, "opening the data module");
     if (!dm.conectado() || !dm.tbConfig->active())
         throw ZuvError(QStringLiteral("the data module did not open the database"));
+    if (ran)
+        *ran = gravacao->comandos();
     return ms;
 }
 
-// What a plain opening does through the client library: attach with the settings
-// of rede.ini and read the data the module opens. Not the module's own schema
-// checks and upgrade steps, which only the layer runs.
-double openPlain()
+// A plain opening through the client library: attach with the settings of
+// rede.ini, then the statements the data module ran on an opening (its schema,
+// trigger and balance checks, the data it opens), each read as far as the module
+// read it.
+double openPlain(const Comandos &comandos, qint64 &rows)
 {
     QElapsedTimer t;
     t.start();
@@ -68,17 +78,7 @@ double openPlain()
     c.user = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("User"));
     c.password = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Pass"));
     FbPlain fb(c);
-    std::vector<Row> config;
-    fb.select(QStringLiteral("SELECT * FROM CONFIG"), {}, &config);
-    fb.select(QStringLiteral("SELECT * FROM EMPRESA"), {});
-    fb.select(QStringLiteral("SELECT * FROM cadastro WHERE IDCADASTRO = -1"), {});
-    for (const char *table : {"GROUPS", "GROUPACCESS", "GROUPMEMBERS", "USERS", "USERACCESS", "PERMISSIONS"})
-        fb.select(QStringLiteral("SELECT * FROM ") + QLatin1String(table), {});
-    LerIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("UserAtualizado"));
-    std::vector<Row> stock;
-    fb.select(QStringLiteral("SELECT * FROM estoque ORDER by descricaoproduto"), {}, &stock);
-    fb.select(QStringLiteral("SELECT * FROM itemestoque WHERE IDESTOQUE = ?"),
-              {stock.empty() ? QVariant() : stock.front().front()});
+    rows = replayAll(fb, comandos);
     fb.commit();
     return t.nsecsElapsed() / 1e6;
 }
@@ -278,8 +278,14 @@ int benchmark(const Options &o)
 
     if (o.only.contains(QLatin1Char('a'))) {
         Timing openL, openP;
-        compare(o.runs, {{&openL, [&] { return openLayer(prompt); }}, {&openP, [&] { return openPlain(); }}});
-        allOk &= printComparison(QStringLiteral("(a) open the database"), openL, openP, kTarget);
+        // The statements of a warm opening, for the plain side to run.
+        Comandos comandos;
+        openLayer(prompt);
+        openLayer(prompt, &comandos);
+        qint64 plainRows = 0;
+        compare(o.runs, {{&openL, [&] { return openLayer(prompt); }}, {&openP, [&] { return openPlain(comandos, plainRows); }}});
+        allOk &= printComparison(QStringLiteral("(a) open the database"), openL, openP, kTarget, rowsRead(comandos), plainRows);
+        std::printf("%-46s %zu statements run on both sides\n", "", comandos.size());
     }
 
     TdmZUV dm;

@@ -192,11 +192,6 @@ int benchmark(const Options &o)
     {
         const QDate hoje = QDate::currentDate();
         const FiltroCaixa mesFiltro = cashBookFilter(QStringLiteral("Mês"), hoje);
-        const auto [mesSql, mesParams] = cashBookStatement(mesFiltro.atalho, hoje);
-        const auto mesPlain = [&, mesSql = mesSql, mesParams = mesParams] {
-            std::vector<Row> rows;
-            return fb.select(mesSql, mesParams, &rows);
-        };
         // The kept balance's statement as the cash book runs it.
         const QString saldoSql = QStringLiteral(
             "SELECT COALESCE(SUM(CASE WHEN DIA <= ? THEN CREDITO - DEBITO END), 0), COUNT(*), COUNT(DISTINCT DIA) "
@@ -209,30 +204,46 @@ int benchmark(const Options &o)
         TCaixaDados caixa;
         Money mantido, lido;
         Timing layer, plain, saldoMantido, saldoSomado;
-        int nLayer = 0, nPlain = 0;
-        compare(o.runs, {{&layer, [&] { return timeMs([&] {
-                              caixa.Listar(mesFiltro, hoje);
-                              nLayer = caixa.qryCaixa->recordCount();
-                              caixa.Totais();
-                              mantido = SaldoAtualCaixa(plainDb, hoje);
-                          }); }},
+        int nLayer = 0;
+        const auto listar = [&] {
+            caixa.Listar(mesFiltro, hoje);
+            nLayer = caixa.qryCaixa->recordCount();
+            caixa.Totais();
+            mantido = SaldoAtualCaixa(plainDb, hoje);
+        };
+        // The plain side runs what the window ran (keys with their count and
+        // totals, one page of rows, the kept balance), each read as far as it was.
+        std::vector<Sql::Gravacao::Comando> comandos;
+        listar();
+        {
+            const Sql::Gravacao gravacao;
+            listar();
+            comandos = gravacao.comandos();
+        }
+        caixa.qryCaixa->close();
+        qint64 nPlain = 0;
+        compare(o.runs, {{&layer, [&] { return timeMs(listar); }},
                          {&plain, [&] { return timeMs([&] {
-                              nPlain = mesPlain();
-                              std::vector<Row> saldo;
-                              fb.select(saldoSql, {hoje}, &saldo);
-                              lido = Money::fromRaw(saldo.at(0).value(0).toLongLong());
+                              nPlain = replayAll(fb, comandos);
                           }); }},
                          {&saldoMantido, [&] { return timeMs([&] { std::vector<Row> r; fb.select(saldoSql, {hoje}, &r); }); }},
                          {&saldoSomado, [&] { return timeMs([&] { std::vector<Row> r; fb.select(somaTudo, somaParams, &r); }); }}});
         caixa.qryCaixa->close();
+        {
+            std::vector<Row> saldo;
+            fb.select(saldoSql, {hoje}, &saldo);
+            lido = Money::fromRaw(saldo.at(0).value(0).toLongLong());
+        }
         // The kept balance must be the sum of every row, generated shop included.
         std::vector<Row> soma;
         fb.select(somaTudo, somaParams, &soma);
         const Money somado = Money::fromRaw(soma.at(0).value(0).toLongLong()) - Money::fromRaw(soma.at(0).value(1).toLongLong());
-        if (nLayer != nPlain || mantido != lido || mantido != somado)
-            throw ZuvError(QStringLiteral("cash book: %1 rows and balance %2 kept, %3 rows and %4 read, %5 summed")
-                               .arg(nLayer).arg(mantido.toString()).arg(nPlain).arg(lido.toString(), somado.toString()));
-        printComparison(QStringLiteral("cash book: the month with totals and kept balance"), layer, plain, 0, nLayer);
+        if (rowsRead(comandos) != nPlain || mantido != lido || mantido != somado)
+            throw ZuvError(QStringLiteral("cash book: %1 rows read and balance %2 kept, %3 rows and %4 read, %5 summed")
+                               .arg(rowsRead(comandos)).arg(mantido.toString()).arg(nPlain).arg(lido.toString(), somado.toString()));
+        printComparison(QStringLiteral("cash book: the month with totals and kept balance"), layer, plain, 0,
+                        rowsRead(comandos), nPlain);
+        std::printf("%-46s %d rows listed; %zu statements on both sides\n", "", nLayer, comandos.size());
         const qint64 dias = Sql::scalar(plainDb, QStringLiteral("SELECT COUNT(*) FROM CAIXASALDO")).toLongLong();
         std::printf("%-46s %12.1f %12.1f   ms: the kept balance (%lld rows) against summing every cash row\n",
                     "cash balance: kept vs summed (both plain)", saldoMantido.median(), saldoSomado.median(), dias);

@@ -45,13 +45,27 @@ constexpr double kFirstRowsMs = 300;
 constexpr double kCashYearMs = 1300;
 constexpr double kMemoryMb = 300;
 
+using Comandos = std::vector<Sql::Gravacao::Comando>;
+
 struct Figures
 {
     Timing firstRows, counted, toEnd, find;
     double peakMb = 0, afterMb = 0;
     int rows = 0;
     QString sum;
+    // What the list ran for its first rows and for its count, on the last run: the
+    // plain side runs the same.
+    Comandos firstRan, countRan;
 };
+
+// f() timed with the statements it ran written down.
+double timeRecorded(Comandos &ran, const std::function<void()> &f)
+{
+    const Sql::Gravacao gravacao;
+    const double ms = timeMs(f);
+    ran = gravacao.comandos();
+    return ms;
+}
 
 void paint(QAbstractItemView *grid)
 {
@@ -71,12 +85,12 @@ void waitForCount(DataSet *list)
 void timeListing(Figures &f, double idleMb, QDialog &tela, QAbstractItemView *grid, const std::function<void()> &list,
                  const std::function<int()> &rows, const QWidget *sum, DataSet *countOf = nullptr)
 {
-    f.firstRows.add(timeMs([&] {
+    f.firstRows.add(timeRecorded(f.firstRan, [&] {
         list();
         paint(grid);
     }));
     if (countOf)
-        f.counted.add(timeMs([&] { waitForCount(countOf); }));
+        f.counted.add(timeRecorded(f.countRan, [&] { waitForCount(countOf); }));
     f.rows = rows();
     f.sum = sum->property("text").toString();
     f.toEnd.add(timeMs([&] {
@@ -116,11 +130,11 @@ void customerList(Figures &f, double idleMb, const QString &name)
         tela.resize(1100, 650);
         tela.show();
         QApplication::processEvents();
-        f.firstRows.add(timeMs([&] {
+        f.firstRows.add(timeRecorded(f.firstRan, [&] {
             tela.btnTodosClick();
             paint(tela.rdgClientes);
         }));
-        f.counted.add(timeMs([&] { waitForCount(dmZUV->qryCadastro); }));
+        f.counted.add(timeRecorded(f.countRan, [&] { waitForCount(dmZUV->qryCadastro); }));
         f.rows = dmZUV->qryCadastro->recordCount();
         f.toEnd.add(timeMs([&] {
             tela.rdgClientes->scrollToBottom();
@@ -162,42 +176,33 @@ void cashYear(Figures &f, double idleMb)
     f.afterMb = std::max(f.afterMb, rssMb() - idleMb);
 }
 
-// Rows read through the client library by hand, statement prepared once, kept
-// (every row) or counted; the peak memory of the reading.
+// Rows read through the client library by hand, statements prepared once: what
+// the list ran for its first rows and for its count, each statement read as far as
+// the list read it; and, for reference, every row of the list's statement kept,
+// with the peak memory of that reading.
 struct Plain
 {
     Timing firstRows, every, count;
     double peakMb = 0;
     int rows = 0;
+    qint64 firstRowsRead = 0, countRowsRead = 0;
 };
 
-void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Plain &p, double idleMb, int runs,
-               const QString &countSql = {}, const QVariantList &params = {})
+void plainSide(FbPlain &fb, const Figures &f, const QString &everySql, Plain &p, double idleMb, int runs,
+               const QVariantList &params = {})
 {
-    FbPlain::Statement *first = fb.prepare(firstSql);
-    FbPlain::Statement *every = fb.prepare(everySql);
-    FbPlain::Statement *count = countSql.isEmpty() ? nullptr : fb.prepare(countSql);
-    for (int i = 0; count && i <= runs; ++i) {
-        const double ms = timeMs([&] {
-            std::vector<QVector<QVariant>> rows;
-            fb.startRead();
-            fb.run(count, {}, &rows);
-            fb.commit();
-        });
+    for (int i = 0; !f.countRan.empty() && i <= runs; ++i) {
+        const double ms = timeMs([&] { p.countRowsRead = replayAll(fb, f.countRan); });
         if (i > 0)
             p.count.add(ms);
     }
     for (int i = 0; i <= runs; ++i) {
-        const double ms = timeMs([&] {
-            std::vector<QVector<QVariant>> rows;
-            fb.startRead();
-            fb.run(first, params, &rows);
-            fb.commit();
-        });
+        const double ms = timeMs([&] { p.firstRowsRead = replayAll(fb, f.firstRan); });
         if (i > 0)
             p.firstRows.add(ms);
     }
     // Every row kept, as a list that reads all it shows holds them.
+    FbPlain::Statement *every = fb.prepare(everySql);
     for (int i = 0; i < std::min(runs, 2); ++i) {
         resetPeakRss();
         p.every.add(timeMs([&] {
@@ -213,17 +218,19 @@ void plainSide(FbPlain &fb, const QString &firstSql, const QString &everySql, Pl
 
 void print(const QString &label, const Figures &f, const Plain &p, bool find, double limitMs = kFirstRowsMs)
 {
-    printComparison(QStringLiteral("%1: first rows painted vs 100 rows").arg(label), f.firstRows, p.firstRows, 0, f.rows);
+    printComparison(QStringLiteral("%1: first rows painted").arg(label), f.firstRows, p.firstRows, 0, rowsRead(f.firstRan),
+                    p.firstRowsRead);
+    if (!f.counted.ms.empty())
+        printComparison(QStringLiteral("%1: count and totals").arg(label), f.counted, p.count, 0, rowsRead(f.countRan),
+                        p.countRowsRead);
     std::printf("\n%s: %d rows (plain: %d)\n", qPrintable(label), f.rows, p.rows);
     std::printf("%-46s %12s %12s\n", "", "layer", "plain");
-    std::printf("%-46s %12.1f %12.1f   ms; plain: the first 100 rows\n", "first rows painted", f.firstRows.median(),
-                p.firstRows.median());
+    std::printf("%-46s %12.1f %12.1f   ms; plain: the list's statements (%zu), read as far as it read them\n",
+                "first rows painted", f.firstRows.median(), p.firstRows.median(), f.firstRan.size());
     if (!f.counted.ms.empty())
-        std::printf("%-46s %12.1f %12s   ms after the first rows\n", "count and totals shown", f.counted.median(), "");
+        std::printf("%-46s %12.1f %12.1f   ms after the first rows; plain: the list's statements (%zu)\n",
+                    "count and totals shown", f.counted.median(), p.count.median(), f.countRan.size());
     std::printf("%-46s %12s %12.1f   ms; plain: every row, kept\n", "every row", "", p.every.median());
-    if (!p.count.ms.empty())
-        std::printf("%-46s %12s %12.1f   ms; plain: what the list counts (and sums) at opening\n", "count", "",
-                    p.count.median());
     std::printf("%-46s %12.1f %12s   ms\n", "scrolled to the last row", f.toEnd.median(), "");
     if (find)
         std::printf("%-46s %12.1f %12s   ms\n", "quick find of a name", f.find.median(), "");
@@ -341,19 +348,13 @@ int benchmark(const ShopOptions &o)
     const OnDemandQuery clientes = dm.qryCadastro->onDemandQuery();
     dm.qryCadastro->close();
     Plain pc;
-    plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(clientes.columns, clientes.from, clientes.orderBy),
-              clientes.statement(), pc, idleMb, o.runs, QStringLiteral("SELECT COUNT(*) FROM %1").arg(clientes.from));
+    plainSide(fb, fc, clientes.statement(), pc, idleMb, o.runs);
 
     Plain pp;
-    plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(pedidos.columns, pedidos.from, pedidos.orderBy),
-              pedidos.statement(), pp, idleMb, o.runs,
-              QStringLiteral("SELECT COUNT(*), %1 FROM %2%3")
-                  .arg(pedidos.totals.join(QStringLiteral(", ")), pedidos.keyFrom.isEmpty() ? pedidos.from : pedidos.keyFrom,
-                       pedidos.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + pedidos.where));
+    plainSide(fb, fp, pedidos.statement(), pp, idleMb, o.runs);
     print(QStringLiteral("order list, \"Exibir\" without a period"), fp, pp, false);
     Plain old;
-    plainSide(fb, QStringLiteral("SELECT FIRST 100 %1 FROM %2 ORDER BY %3").arg(pedidos.columns, pedidos.from, pedidos.orderBy),
-              QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(ConsultaPedidos::ColunasPedidoCliente, pedidos.from, pedidos.orderBy),
+    plainSide(fb, fp, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(ConsultaPedidos::ColunasPedidoCliente, pedidos.from, pedidos.orderBy),
               old, idleMb, 1);
     std::printf("%-46s %12s %12.1f   ms, %.0f MB above idle: every row, all 47 columns\n", "the list's former reading", "",
                 old.every.median(), old.peakMb);
@@ -364,7 +365,7 @@ int benchmark(const ShopOptions &o)
         const QDate hoje = QDate::currentDate();
         const auto [sql, params] = cashBookStatement(QStringLiteral("Ano Anterior"), hoje);
         Plain py;
-        plainSide(fb, QStringLiteral("SELECT FIRST 100 ") + sql.trimmed().mid(6), sql, py, idleMb, o.runs, {}, params);
+        plainSide(fb, fy, sql, py, idleMb, o.runs, params);
         print(QStringLiteral("cash book, \"Ano Anterior\""), fy, py, false, kCashYearMs);
     }
 

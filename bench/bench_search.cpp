@@ -23,6 +23,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -190,6 +192,74 @@ Inicio startToWindow(const QuietPrompt &prompt)
     return r;
 }
 
+// --- cold start ---------------------------------------------------------------------------
+
+// A new process, timed from its start until it prints `until` (empty: until it
+// ends); -1 when it did not get there within a minute.
+double timeProcess(const QString &program, const QStringList &args, const QByteArray &input, const QByteArray &until)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForStarted(60000))
+        return -1;
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    double ms = -1;
+    if (until.isEmpty()) {
+        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            ms = t.nsecsElapsed() / 1e6;
+    } else {
+        QByteArray out;
+        while (!out.contains(until) && t.elapsed() < 60000 && p.waitForReadyRead(60000 - int(t.elapsed())))
+            out += p.readAllStandardOutput();
+        if (out.contains(until))
+            ms = t.nsecsElapsed() / 1e6;
+    }
+    if (!p.waitForFinished(ms < 0 ? 0 : 30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (ms < 0)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
+    return ms;
+}
+
+// The program started as a user starts it, in a process of its own, to its main
+// window shown and idle (it says so when ZUV_SAIR_QUANDO_OCIOSO is set), against
+// Firebird's own isql-fb attaching the same database and quitting. Neither finds
+// the database attached by this process.
+void coldStart(const LargeShop &shop, int runs, bool &allOk)
+{
+    // The shop's counts were read through a connection of this process.
+    FecharConexaoFirebird(QStringLiteral("bench-counts"));
+    const QString zuv = QCoreApplication::applicationDirPath() + QStringLiteral("/zuv");
+    // The lookup lists the program finds beside it.
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/auxiliar.db"), shop.folder() + QStringLiteral("auxiliar.db"));
+    qputenv("ZUV_SAIR_QUANDO_OCIOSO", "1");
+    Timing program, isql;
+    const auto side = [](Timing &timing, const std::function<double()> &run) {
+        return std::pair<Timing *, std::function<double()>>{&timing, [&timing, run] {
+            const double ms = run();
+            if (ms < 0)
+                throw ZuvError(QStringLiteral("a cold start did not reach its end (see above)"));
+            return ms;
+        }};
+    };
+    compare(runs, {side(program, [&] { return timeProcess(zuv, {}, {}, "ocioso"); }),
+                   side(isql, [&] {
+                       return timeProcess(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"),
+                                                                      QStringLiteral("SYSDBA"), shop.path()},
+                                          "quit;\n", {});
+                   })});
+    qunsetenv("ZUV_SAIR_QUANDO_OCIOSO");
+    allOk &= printComparison(QStringLiteral("cold start: new process to the idle main window vs isql-fb"), program, isql, 0);
+}
+
 // --- driver -------------------------------------------------------------------------------
 
 using Options = ShopOptions;
@@ -204,11 +274,15 @@ int benchmark(const Options &o, double appMs)
     std::printf("database: %s in %.1f s\n", shop.reused() ? "copied from the kept file" : "generated", shop.preparationSeconds());
     std::printf("shop: %s\n", qPrintable(shop.counts().text()));
     std::printf("%d timed runs per side, median (and best) shown\n\n", o.runs);
+    bool allOk = true;
     shop.writeNetworkSettings();
+    // Before this process attaches the database: the embedded engine lets one process have it.
+    printHeader();
+    coldStart(shop, o.runs, allOk);
+    std::printf("\n");
     shop.connection(QStringLiteral("bench-keeper"));   // keeps the engine's cache warm between runs
     const QSqlDatabase plainDb = shop.connection(QStringLiteral("bench-plain"));
     FbPlain fb(shop.conexao());
-    bool allOk = true;
 
     // Start to window first, while the main data module is not yet created.
     Timing start;

@@ -837,7 +837,7 @@ struct CaseResult
 {
     QString label;
     double layerMs, plainMs, target;
-    qint64 rows;
+    qint64 rows, plainRows;
 };
 std::vector<CaseResult> &results()
 {
@@ -846,7 +846,8 @@ std::vector<CaseResult> &results()
 }
 } // namespace
 
-bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows)
+bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows,
+                     qint64 plainRows)
 {
     const double ratio = plain.median() > 0 ? layer.median() / plain.median() : 0;
     const bool ok = target <= 0 || ratio <= target;
@@ -857,18 +858,20 @@ bool printComparison(const QString &label, const Timing &layer, const Timing &pl
         std::printf("%-46s %12.1f %12.1f %7.2fx\n", qPrintable(label), layer.median(), plain.median(), ratio);
     std::printf("%-46s %12.1f %12.1f   (best of %d)\n", "", layer.best(), plain.best(), int(layer.ms.size()));
     std::fflush(stdout);
-    results().push_back({label, layer.median(), plain.median(), target, rows});
+    results().push_back({label, layer.median(), plain.median(), target, rows, plainRows < 0 ? rows : plainRows});
     return ok;
 }
 
 void printSummary()
 {
     std::printf("\nevery case (medians; plain: Firebird's client library, statements prepared once)\n");
-    std::printf("%-70s %10s %10s %8s %10s %8s\n", "case", "layer ms", "plain ms", "ratio", "rows", "target");
+    std::printf("%-64s %10s %10s %8s %10s %10s %8s\n", "case", "layer ms", "plain ms", "ratio", "rows layer", "rows plain",
+                "target");
+    const auto number = [](qint64 n) { return n < 0 ? QStringLiteral("-") : QString::number(n); };
     for (const CaseResult &r : results()) {
         const double ratio = r.plainMs > 0 ? r.layerMs / r.plainMs : 0;
-        std::printf("%-70s %10.1f %10.1f %7.2fx %10s %8s%s\n", qPrintable(r.label.left(70)), r.layerMs, r.plainMs, ratio,
-                    r.rows < 0 ? "-" : qPrintable(QString::number(r.rows)),
+        std::printf("%-64s %10.1f %10.1f %7.2fx %10s %10s %8s%s\n", qPrintable(r.label.left(64)), r.layerMs, r.plainMs, ratio,
+                    qPrintable(number(r.rows)), qPrintable(number(r.plainRows)),
                     r.target > 0 ? qPrintable(QStringLiteral("%1x").arg(r.target, 0, 'f', 2)) : "-",
                     r.rows == 0 ? "  (no rows)" : (r.target > 0 && ratio > r.target ? "  MISSED" : ""));
     }

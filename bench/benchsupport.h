@@ -189,7 +189,9 @@ void printHeader();
 // Returns whether the layer kept within target times the plain figure (no
 // target: 0). Each case is kept for the closing table with the rows it read
 // (-1: not a reading).
-bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows = -1);
+// plainRows: the rows the plain side read, when not the same number.
+bool printComparison(const QString &label, const Timing &layer, const Timing &plain, double target, qint64 rows = -1,
+                     qint64 plainRows = -1);
 // The table every benchmark ends with: each case compared, both medians, the
 // ratio and the rows read, so a case that read nothing shows.
 void printSummary();

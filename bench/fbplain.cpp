@@ -219,7 +219,23 @@ int FbPlain::columnIndex(Statement *s, const QString &name) const
     return -1;
 }
 
-int FbPlain::run(Statement *s, const QVariantList &params, std::vector<QVector<QVariant>> *rows)
+qint64 FbPlain::replay(const QString &sql, const QVariantList &params, qint64 rows)
+{
+    Statement *st = prepared(sql);
+    if (!st->select) {
+        startWrite();
+        run(st, params);
+        commit();
+        return 0;
+    }
+    beginKeptRead();
+    std::vector<QVector<QVariant>> kept;
+    const qint64 n = run(st, params, &kept, rows);
+    endKeptRead();
+    return n;
+}
+
+int FbPlain::run(Statement *s, const QVariantList &params, std::vector<QVector<QVariant>> *rows, qint64 maxRows)
 {
     ISC_STATUS_ARRAY st{};
     // Parameters in the type the value has; the server converts.
@@ -275,7 +291,7 @@ int FbPlain::run(Statement *s, const QVariantList &params, std::vector<QVector<Q
     check(st, "execute");
     int count = 0;
     const int n = s->out->sqld;
-    while (isc_dsql_fetch(st, &s->h, SQL_DIALECT_V6, s->out) == 0) {
+    while ((maxRows < 0 || count < maxRows) && isc_dsql_fetch(st, &s->h, SQL_DIALECT_V6, s->out) == 0) {
         ++count;
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
@@ -329,6 +345,22 @@ int FbPlain::run(Statement *s, const QVariantList &params, std::vector<QVector<Q
     }
     isc_dsql_free_statement(st, &s->h, DSQL_close);
     return count;
+}
+
+qint64 replayAll(FbPlain &fb, const std::vector<Sql::Gravacao::Comando> &comandos)
+{
+    qint64 n = 0;
+    for (const Sql::Gravacao::Comando &c : comandos)
+        n += fb.replay(c.sql, c.params, c.linhas);
+    return n;
+}
+
+qint64 rowsRead(const std::vector<Sql::Gravacao::Comando> &comandos)
+{
+    qint64 n = 0;
+    for (const Sql::Gravacao::Comando &c : comandos)
+        n += c.linhas;
+    return n;
 }
 
 } // namespace Bench

@@ -4,6 +4,7 @@
 // and run again in later transactions; every value is read into a QVariant (blob
 // contents included), as the layer keeps them.
 #include "ground/firebird.h"
+#include "ground/gravacao.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -41,8 +42,13 @@ public:
     // A statement's rows read in that shape (prepared once); the number of rows.
     int select(const QString &sql, const QVariantList &params, std::vector<QVector<QVariant>> *rows = nullptr);
 
-    // Runs a statement in the open transaction; a SELECT's rows are read fully.
-    int run(Statement *st, const QVariantList &params, std::vector<QVector<QVariant>> *rows = nullptr);
+    // Runs a statement in the open transaction; a SELECT's rows are read fully, or
+    // the first maxRows of them (then its cursor is closed).
+    int run(Statement *st, const QVariantList &params, std::vector<QVector<QVariant>> *rows = nullptr, qint64 maxRows = -1);
+    // A statement the program ran, run again: a read in the kept-read shape with as
+    // many rows read as the program read; a write in a write transaction of its own.
+    // Answers the rows read.
+    qint64 replay(const QString &sql, const QVariantList &params, qint64 rows);
     int columnIndex(Statement *st, const QString &name) const;
 
 private:
@@ -52,5 +58,12 @@ private:
     QElapsedTimer m_keptSince;
     std::vector<std::unique_ptr<Statement>> m_statements;
 };
+
+// The statements a run of the program made (Sql::Gravacao), run again through
+// the client library in the same order, each read as far as the program read it:
+// the plain side of a case in the program's own shape. Answers the rows read.
+qint64 replayAll(FbPlain &fb, const std::vector<Sql::Gravacao::Comando> &comandos);
+// The rows the program read in those statements.
+qint64 rowsRead(const std::vector<Sql::Gravacao::Comando> &comandos);
 
 } // namespace Bench

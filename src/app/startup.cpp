@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 namespace {
 
@@ -148,6 +149,14 @@ int runProgram(int argc, char *argv[])
         TelaPrincipal->setAttribute(Qt::WA_DeleteOnClose);
         TelaPrincipal->show();
         QTimer::singleShot(0, &sinais, [&sinais] { sinais.lacoPrincipalIniciado(); });
+        // A benchmark times a cold start to here: the window shown and the event
+        // loop idle, told on the standard output, and the program ends.
+        if (qEnvironmentVariableIsSet("ZUV_SAIR_QUANDO_OCIOSO"))
+            QTimer::singleShot(0, &app, [] {
+                std::fputs("ocioso\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         rc = app.exec();
         delete TelaPrincipal;
     }

@@ -1,4 +1,5 @@
 #include "ground/sql.h"
+#include "ground/gravacao.h"
 #include "ground/fbclient.h"
 #include "ground/zuverror.h"
 
@@ -126,18 +127,61 @@ void transacaoQt(const QSqlDatabase &db, const std::function<void()> &work)
 
 } // namespace
 
+thread_local Gravacao *t_gravacao = nullptr;
+
+struct GravacaoAcesso
+{
+    // The place of a statement in the recording of this thread; -1 when none.
+    static qsizetype anotar(const QString &sql, const QVariantList &params)
+    {
+        if (!t_gravacao)
+            return -1;
+        t_gravacao->m_comandos.push_back({sql, params, 0});
+        return qsizetype(t_gravacao->m_comandos.size()) - 1;
+    }
+    static void linhas(qsizetype i, qint64 n)
+    {
+        if (t_gravacao && i >= 0 && i < qsizetype(t_gravacao->m_comandos.size()))
+            t_gravacao->m_comandos[size_t(i)].linhas += n;
+    }
+};
+
+Gravacao::Gravacao() : m_anterior(t_gravacao)
+{
+    t_gravacao = this;
+}
+
+Gravacao::~Gravacao()
+{
+    t_gravacao = m_anterior;
+}
+
 Resultado consulta(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
-    if (Fb::ehFirebird(db))
-        return Fb::executar(db, sql, params);
+    if (Fb::ehFirebird(db)) {
+        const qsizetype g = GravacaoAcesso::anotar(sql, params);
+        Resultado r = Fb::executar(db, sql, params);
+        GravacaoAcesso::linhas(g, r.linhas.size());
+        return r;
+    }
     return consultaQt(db, sql, params);
 }
 
 QList<Coluna> percorrer(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
                         const Receptor &receptor)
 {
-    if (Fb::ehFirebird(db))
-        return Fb::executar(db, sql, params, receptor).colunas;
+    if (Fb::ehFirebird(db)) {
+        const qsizetype g = GravacaoAcesso::anotar(sql, params);
+        if (g < 0)
+            return Fb::executar(db, sql, params, receptor).colunas;
+        qint64 n = 0;
+        const QList<Coluna> colunas = Fb::executar(db, sql, params, [&](QVariantList &linha) {
+            ++n;
+            receptor(linha);
+        }).colunas;
+        GravacaoAcesso::linhas(g, n);
+        return colunas;
+    }
     return consultaQt(db, sql, params, receptor).colunas;
 }
 
@@ -147,13 +191,15 @@ struct Cursor::Dados
     std::unique_ptr<Fb::Cursor> fb;
     Resultado lido;
     qsizetype proxima = 0;
+    qsizetype gravado = -1;   // its place in a recording
 };
 
 Cursor::Cursor(const QSqlDatabase &db, const QString &sql, const QVariantList &params) : d(std::make_unique<Dados>())
 {
-    if (Fb::ehFirebird(db))
+    if (Fb::ehFirebird(db)) {
+        d->gravado = GravacaoAcesso::anotar(sql, params);
         d->fb = std::make_unique<Fb::Cursor>(db, sql, params);
-    else
+    } else
         d->lido.colunas =
             consultaQt(db, sql, params, [this](QVariantList &linha) { d->lido.linhas << std::move(linha); }).colunas;
 }
@@ -167,6 +213,15 @@ const QList<Coluna> &Cursor::colunas() const
 
 bool Cursor::ler(int n, const Receptor &receptor)
 {
+    if (d->fb && d->gravado >= 0) {
+        qint64 lidas = 0;
+        const bool mais = d->fb->ler(n, [&](QVariantList &linha) {
+            ++lidas;
+            receptor(linha);
+        });
+        GravacaoAcesso::linhas(d->gravado, lidas);
+        return mais;
+    }
     if (d->fb)
         return d->fb->ler(n, receptor);
     for (; n > 0 && d->proxima < d->lido.linhas.size(); --n)

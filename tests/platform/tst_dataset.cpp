@@ -809,7 +809,7 @@ private slots:
 
     // Rows added or deleted at another workstation between the first keys and the
     // count: the list ends with the keys its cursor gives, never with rows of no key,
-    // and the count is what it shows.
+    // and the count, the totals and the rows walked agree.
     void onDemandCountLaterOtherWorkstation_data()
     {
         QTest::addColumn<QString>("ordem");
@@ -821,6 +821,9 @@ private slots:
         // The keys' index is walked as the list is read: it sees what was committed.
         QTest::newRow("by key, one added") << "IDCADASTRO" << "insert" << 301 << base + 1000 << true;
         QTest::newRow("by key, one deleted") << "IDCADASTRO" << "delete" << 299 << base - 250 << true;
+        // Among the rows already shown: counted, the list is those rows as they are now.
+        QTest::newRow("by key, one deleted among the first rows") << "IDCADASTRO" << "delete first" << 299 << base - 50 << true;
+        QTest::newRow("by name, one added among the first rows") << "NOME" << "insert" << 301 << base + 1000 << true;
         // Sorted once at opening: the keys, the count and the sum are those of that
         // moment (a row deleted since shows its number only).
         QTest::newRow("sorted, one added") << "NOME DESC" << "insert" << 300 << base << false;
@@ -851,7 +854,7 @@ private slots:
         if (mudanca == "insert")
             Sql::exec(outra, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1000, 'Cliente 000000')");
         else
-            Sql::exec(outra, "DELETE FROM CADASTRO WHERE IDCADASTRO = 250");
+            Sql::exec(outra, "DELETE FROM CADASTRO WHERE IDCADASTRO = ?", {mudanca == "delete first" ? 50 : 250});
         lista.countRows();
         QCOMPARE(lista.total(0).toLongLong(), soma);
         QCOMPARE(lista.total(1).toLongLong(), 2 * soma);
@@ -861,15 +864,19 @@ private slots:
         QCOMPARE(lista.recordCount(), linhas);
         QSet<int> lidas;
         int comValores = 0;
+        qlonglong somadas = 0;
         for (lista.first(); !lista.eof(); lista.next()) {
             QVERIFY(!lista.fieldByName("IDCADASTRO")->isNull());
             lidas << lista.fieldByName("IDCADASTRO")->asInteger();
+            somadas += lista.fieldByName("IDCADASTRO")->asInteger();
             comValores += lista.fieldByName("NOME")->isNull() ? 0 : 1;
         }
         QCOMPARE(lista.recordCount(), linhas);
         QCOMPARE(lidas.size(), linhas);
+        // The rows walked are the rows summed.
+        QCOMPARE(somadas, soma);
         // A row deleted after its key was read shows its number only.
-        QCOMPARE(comValores, mudanca == "delete" ? 299 : linhas);
+        QCOMPARE(comValores, mudanca == "delete" && !depois ? 299 : linhas);
         QVERIFY(!nome.isEmpty());
     }
 

@@ -100,6 +100,11 @@ const QList<QStringList> &AtualizadorEsquema::passos()
         passo({"CREATE INDEX IDX_CADASTRO_DATACADASTRO ON CADASTRO (DATACADASTRO)",
                "CREATE INDEX IDX_PEDIDOS_DATACOBRANCA ON PEDIDOS (DATACOBRANCA)",
                "CREATE DESCENDING INDEX IDX_PEDIDOS_DATAPEDIDO_DESC ON PEDIDOS (DATAPEDIDO)"}),
+        // Lists read on demand end their order with the key (rows tied on the date
+        // or the name keep one order): the index walks that order, either way.
+        passo({"CREATE INDEX IDX_PEDIDOS_DATAPEDIDO_ID ON PEDIDOS (DATAPEDIDO, IDPEDIDO)",
+               "CREATE DESCENDING INDEX IDX_PEDIDOS_DATAPEDIDO_ID_DESC ON PEDIDOS (DATAPEDIDO, IDPEDIDO)",
+               "CREATE INDEX IDX_CADASTRO_NOME_ID ON CADASTRO (NOME, IDCADASTRO)"}),
     };
     return lista;
 }

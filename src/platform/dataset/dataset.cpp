@@ -646,12 +646,60 @@ static QString inOrder(const QString &sql, const QString &orderBy)
     return orderBy.trimmed().isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + orderBy;
 }
 
+// The list's order ended with its key: rows that tie on the columns asked for
+// come always in the same order, so a list read again meets its rows where it
+// left them. The key takes the direction of the last column (a descending index
+// on both gives the order then).
+static QString orderWithKey(const QString &orderBy, const QString &key)
+{
+    QStringList terms;
+    int depth = 0;
+    QChar quote;
+    QString current;
+    for (const QChar c : orderBy) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            terms << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        terms << current.trimmed();
+    if (terms.isEmpty())   // no order asked (a sum of the list): none given
+        return orderBy;
+    static const QRegularExpression direction(
+        QStringLiteral("(?:\\s+(ASC|ASCENDING|DESC|DESCENDING))?(?:\\s+NULLS\\s+(?:FIRST|LAST))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto bare = [](const QString &e) { return e.mid(e.lastIndexOf(QLatin1Char('.')) + 1).trimmed(); };
+    QString lastDirection;
+    for (const QString &t : std::as_const(terms)) {
+        const QRegularExpressionMatch m = direction.match(t);
+        const QString expr = t.left(m.capturedStart()).trimmed();
+        lastDirection = m.captured(1).toUpper();
+        if (expr.compare(key, Qt::CaseInsensitive) == 0 || bare(expr).compare(bare(key), Qt::CaseInsensitive) == 0)
+            return orderBy;
+    }
+    const bool desc = lastDirection.startsWith(QLatin1String("DESC"));
+    terms << key + (desc ? QStringLiteral(" DESC") : QString());
+    return terms.join(QStringLiteral(", "));
+}
+
 QString OnDemandQuery::statement() const
 {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + from;
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    return inOrder(sql, orderBy);
+    return inOrder(sql, key.isEmpty() ? orderBy : orderWithKey(orderBy, key));
 }
 
 QString OnDemandQuery::statement(QVariantList &values) const
@@ -705,6 +753,7 @@ void DataSet::readKeys()
     loadMetadata();
     m_keyCursor.reset();
     const QString from = m_demand.keyFrom.isEmpty() ? m_demand.from : m_demand.keyFrom;
+    const QString order = orderWithKey(m_demand.orderBy, m_demand.key);
     QStringList names;
     QVariantList params;
     const auto bind = [&](const QString &text) {
@@ -716,13 +765,16 @@ void DataSet::readKeys()
         return sql;
     };
     m_countPending = false;
-    m_keysExhausted = false;
     m_totals.clear();
+    std::vector<Row>().swap(m_rows);
+    m_loaded.clear();
+    m_firstKeyRow = m_nextKeyRow = m_nextId;
+    m_lastKeyRow = m_nextId - 1;
+    m_keySql.clear();
     if (m_demand.countLater && !m_demand.countWithKeys) {
-        const QString keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), m_demand.orderBy));
+        const QString keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), order));
         // Keys the engine sorts are all read before the first comes, as of that
-        // moment: such a list is counted with its keys from now on, so a later
-        // count never sees rows the keys do not (or misses rows they give).
+        // moment: such a list is counted with its keys from now on.
         if (!sortsEveryRow(database(), keySql)) {
             readFirstKeys(keySql, params);
             return;
@@ -730,22 +782,18 @@ void DataSet::readKeys()
         m_demand.countWithKeys = true;
     }
     if (m_demand.countWithKeys) {
-        readKeysWithCount(from);
+        readKeysAgain();
     } else {
         const QString counted = bind(demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
                                                from, QString()));
         const QVariantList counts = Sql::rows(database(), counted, params).value(0);
         m_totals = counts.mid(1);
-        std::vector<Row>().swap(m_rows);
-        m_loaded.clear();
         m_rows.resize(size_t(std::max(counts.value(0).toLongLong(), qlonglong(0))));
         for (Row &r : m_rows)
             r.id = m_nextId++;
-        m_nextKeyRow = m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
         m_lastKeyRow = m_nextId - 1;
-        m_keySql.clear();
         if (!m_rows.empty()) {
-            m_keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), m_demand.orderBy));
+            m_keySql = bind(inOrder(demandSql(m_demand.key, from, QString()), order));
             m_keyParams = params;
             m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
         }
@@ -758,54 +806,106 @@ void DataSet::readKeys()
     loadPage(first, !active() || m_fields.empty());
 }
 
-// The keys with the count and the totals as windows over the whole list: its
-// first row tells how many rows come and what they sum to.
-void DataSet::readKeysWithCount(const QString &from)
+// The keys (again) with the count and the totals as windows over the whole list,
+// one statement whose sort holds every key: what the list shows, counts and sums
+// are the same rows, of one moment. The keys read before keep their rows when
+// they come first again; when rows were added or deleted among them at another
+// workstation, the list is made of the new keys, on the same current row.
+void DataSet::readKeysAgain()
 {
     QStringList select{m_demand.key, QStringLiteral("COUNT(*) OVER ()")};
     for (const QString &t : std::as_const(m_demand.totals))
         select << overWholeList(t);
     QStringList names;
-    m_keySql = positionalSql(inOrder(demandSql(select.join(QStringLiteral(", ")), from, QString()), m_demand.orderBy), names);
-    m_keyParams.clear();
+    const QString sql = positionalSql(inOrder(demandSql(select.join(QStringLiteral(", ")),
+                                                        m_demand.keyFrom.isEmpty() ? m_demand.from : m_demand.keyFrom, QString()),
+                                              orderWithKey(m_demand.orderBy, m_demand.key)),
+                                      names);
+    QVariantList params;
     for (const QString &n : std::as_const(names))
-        m_keyParams << m_params.value(n);
-    std::vector<Row>().swap(m_rows);
-    m_loaded.clear();
-    m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
-    QVariantList first;
-    const bool more = m_keyCursor->ler(1, [&first](QVariantList &linha) { first = std::move(linha); });
-    const qint64 count = first.isEmpty() ? 0 : first.value(1).toLongLong();
-    // An empty list sums to nothing.
-    for (int i = 0; i < m_demand.totals.size(); ++i)
-        m_totals << (first.isEmpty() ? QVariant(0) : first.value(2 + i));
-    m_rows.resize(size_t(std::max<qint64>(count, 0)));
-    for (Row &r : m_rows)
-        r.id = m_nextId++;
-    m_firstKeyRow = m_rows.empty() ? m_nextId : m_rows.front().id;
-    m_nextKeyRow = m_firstKeyRow;
-    m_lastKeyRow = m_nextId - 1;
-    if (!m_rows.empty()) {
-        m_rows.front().key = first.value(0).toLongLong();
-        ++m_nextKeyRow;
+        params << m_params.value(n);
+    std::vector<qint64> read;
+    for (const Row &r : m_rows)
+        if (r.id >= m_firstKeyRow && r.id < m_nextKeyRow && r.key != kNoKey)
+            read.push_back(r.key);
+    auto cursor = std::make_unique<Sql::Cursor>(database(), sql, params);
+    std::vector<qint64> keys;
+    qint64 count = 0;
+    QVariantList totals;
+    const size_t wanted = std::max<size_t>(read.size(), 1);
+    bool more = true;
+    while (more && keys.size() < wanted)
+        more = cursor->ler(int(std::min<size_t>(wanted - keys.size(), size_t(kKeyChunk))), [&](QVariantList &linha) {
+            if (keys.empty()) {
+                count = linha.value(1).toLongLong();
+                totals = linha.mid(2);
+            }
+            keys.push_back(linha.value(0).toLongLong());
+        });
+    if (keys.empty())   // an empty list sums to nothing
+        for (int i = 0; i < m_demand.totals.size(); ++i)
+            totals << QVariant(0);
+    m_totals = totals;
+    m_countPending = false;
+    const bool sameKeys = keys.size() >= read.size() && std::equal(read.begin(), read.end(), keys.begin());
+    // A record being edited keeps its row: the rows read stay.
+    if (sameKeys || isEditing()) {
+        if (m_nextId == m_lastKeyRow + 1) {
+            // The rows past the keys read are as many as the new count leaves.
+            while (!m_rows.empty() && m_rows.back().id >= m_nextKeyRow)
+                m_rows.pop_back();
+            std::erase_if(m_view, [this](int idx) { return idx >= int(m_rows.size()); });
+            m_nextId = m_nextKeyRow;
+            for (qint64 i = qint64(read.size()); i < count; ++i) {
+                Row r;
+                r.id = m_nextId++;
+                m_rows.push_back(std::move(r));
+                m_view.push_back(int(m_rows.size()) - 1);
+            }
+            m_lastKeyRow = m_nextId - 1;
+        }
+        for (size_t i = read.size(); i < keys.size() && m_nextKeyRow <= m_lastKeyRow; ++i)
+            if (Row *r = rowById(m_nextKeyRow++))
+                r->key = keys[i];
+    } else {
+        const qint64 currentKey = m_cur >= 0 && m_cur < int(m_view.size()) ? m_rows[m_view[m_cur]].key : kNoKey;
+        std::vector<Row>().swap(m_rows);
+        m_loaded.clear();
+        m_rows.resize(size_t(std::max<qint64>(count, 0)));
+        m_firstKeyRow = m_nextId;
+        for (Row &r : m_rows)
+            r.id = m_nextId++;
+        m_lastKeyRow = m_nextId - 1;
+        const size_t known = std::min(keys.size(), m_rows.size());
+        for (size_t i = 0; i < known; ++i)
+            m_rows[i].key = keys[i];
+        m_nextKeyRow = m_firstKeyRow + known;
+        m_view.resize(m_rows.size());
+        for (int i = 0; i < int(m_view.size()); ++i)
+            m_view[i] = i;
+        const auto at = std::find(keys.begin(), keys.begin() + known, currentKey);
+        m_cur = m_view.empty() ? -1 : at != keys.begin() + known ? int(at - keys.begin()) : std::min(std::max(m_cur, 0), int(m_view.size()) - 1);
+        m_bof = m_cur <= 0;
+        m_eof = m_view.empty();
     }
-    if (!more || m_nextKeyRow > m_lastKeyRow) {
+    if (m_cur >= int(m_view.size()))
+        m_cur = int(m_view.size()) - 1;
+    if (more && m_nextKeyRow <= m_lastKeyRow) {
+        m_keyCursor = std::move(cursor);
+        m_keySql = sql;
+        m_keyParams = params;
+    } else {
         m_keyCursor.reset();
         m_keySql.clear();
     }
 }
 
 // The first page of keys straight from the keys' cursor, without the count: the
-// rows are those keys; countRows() adds the others.
+// rows are those keys; countRows() reads them again with the count and the others.
 void DataSet::readFirstKeys(const QString &keySql, const QVariantList &params)
 {
-    std::vector<Row>().swap(m_rows);
-    m_loaded.clear();
-    m_keySql = keySql;
-    m_keyParams = params;
-    m_firstKeyRow = m_nextId;
-    m_keyCursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
-    const bool more = m_keyCursor->ler(kPageRows, [this](QVariantList &linha) {
+    Sql::Cursor cursor(database(), keySql, params);
+    const bool more = cursor.ler(kPageRows, [this](QVariantList &linha) {
         Row r;
         r.id = m_nextId++;
         r.key = linha.value(0).toLongLong();
@@ -817,13 +917,10 @@ void DataSet::readFirstKeys(const QString &keySql, const QVariantList &params)
     if (!more) {
         // A list that ends within its first page is counted; its totals are read
         // at once, for they cost no more than its keys did.
-        m_keyCursor.reset();
-        m_keySql.clear();
-        m_keysExhausted = true;
         if (m_demand.totals.isEmpty())
             m_countPending = false;
         else
-            readCount();
+            readKeysAgain();
     }
     std::vector<int> first;
     for (int i = 0; i < int(m_rows.size()); ++i)
@@ -835,46 +932,10 @@ void DataSet::countRows() const
 {
     if (!m_countPending || !active())
         return;
-    readCount();
     auto *self = const_cast<DataSet *>(this);
+    self->readKeysAgain();
     emit self->counted();
     self->notifyAll();
-}
-
-void DataSet::readCount() const
-{
-    auto *self = const_cast<DataSet *>(this);
-    QStringList names;
-    const QString sql = positionalSql(
-        demandSql((QStringList{QStringLiteral("COUNT(*)")} + m_demand.totals).join(QStringLiteral(", ")),
-                  m_demand.keyFrom.isEmpty() ? m_demand.from : m_demand.keyFrom, QString()),
-        names);
-    QVariantList params;
-    for (const QString &n : std::as_const(names))
-        params << m_params.value(n);
-    const QVariantList counts = Sql::rows(database(), sql, params).value(0);
-    self->m_totals = counts.mid(1);
-    self->m_countPending = false;
-    // Rows are added only past the keys read; a list whose keys all came keeps them.
-    const qint64 read = qint64(m_lastKeyRow + 1 - m_firstKeyRow);
-    const qint64 more = m_keysExhausted ? 0 : counts.value(0).toLongLong() - read;
-    if (more > 0) {
-        self->m_rows.reserve(m_rows.size() + size_t(more));
-        self->m_view.reserve(m_view.size() + size_t(more));
-        for (qint64 i = 0; i < more; ++i) {
-            Row r;
-            r.id = self->m_nextId++;
-            self->m_rows.push_back(std::move(r));
-            self->m_view.push_back(int(m_rows.size()) - 1);
-        }
-        self->m_lastKeyRow = m_nextId - 1;
-        if (m_cur >= 0)
-            self->m_eof = false;
-    } else {
-        // What was counted has been read already.
-        self->m_keyCursor.reset();
-        self->m_keySql.clear();
-    }
 }
 
 // Rows counted whose keys the cursor never gave: gone at another workstation
@@ -920,14 +981,25 @@ DataSet::Row *DataSet::rowById(Bookmark id)
 }
 
 // Keys come in the list's order, to the rows counted at open, in theirs. A keys'
-// cursor whose connection was lost is opened again, once the connection is back,
-// past the keys already read: the list goes on where it stopped.
+// cursor whose connection was lost is not opened again at the position it had
+// (rows added or deleted elsewhere meanwhile would shift it): once the connection
+// is back the keys are read again with the count, and the list goes on after the
+// last key it had read.
 void DataSet::readKeysThrough(Bookmark id)
 {
     for (int tentativa = 0;; ++tentativa) {
         try {
-            if (!m_keyCursor && !m_keySql.isEmpty() && m_nextKeyRow <= std::min(id, m_lastKeyRow))
-                reopenKeyCursor();
+            if (!m_keyCursor && !m_keySql.isEmpty() && m_nextKeyRow <= std::min(id, m_lastKeyRow)) {
+                // Read again, the rows may be new ones: the same place in the list.
+                const qint64 through = qint64(id) - qint64(m_firstKeyRow);
+                readKeysAgain();
+                id = Bookmark(qint64(m_firstKeyRow) + through);
+                // Told once nothing reads the list (this may run while a grid paints it).
+                QMetaObject::invokeMethod(this, [this] {
+                    emit counted();
+                    notifyAll();
+                }, Qt::QueuedConnection);
+            }
             readKeysFromCursor(id);
             return;
         } catch (const Sql::ConexaoPerdida &) {
@@ -938,47 +1010,16 @@ void DataSet::readKeysThrough(Bookmark id)
     }
 }
 
-void DataSet::reopenKeyCursor()
-{
-    auto cursor = std::make_unique<Sql::Cursor>(database(), m_keySql, m_keyParams);
-    for (qint64 lidas = m_nextKeyRow - m_firstKeyRow; lidas > 0;) {
-        const int n = int(std::min<qint64>(lidas, kKeyChunk));
-        if (!cursor->ler(n, [](QVariantList &) {})) {
-            m_keySql.clear();   // fewer rows now than were read: no key left to give
-            return;
-        }
-        lidas -= n;
-    }
-    m_keyCursor = std::move(cursor);
-}
-
 void DataSet::readKeysFromCursor(Bookmark id)
 {
     while (m_keyCursor && m_nextKeyRow <= std::min(id, m_lastKeyRow)) {
         const qint64 wanted = std::max<qint64>(qint64(std::min(id, m_lastKeyRow) - m_nextKeyRow) + 1, kKeyChunk);
         const int n = int(std::min<qint64>(wanted, qint64(m_lastKeyRow - m_nextKeyRow) + 1));
-        bool more = m_keyCursor->ler(n, [this](QVariantList &linha) {
+        const bool more = m_keyCursor->ler(n, [this](QVariantList &linha) {
             if (Row *r = rowById(m_nextKeyRow))
                 r->key = linha.value(0).toLongLong();
             ++m_nextKeyRow;
         });
-        // A list counted after its first keys takes the keys past the count too:
-        // rows added at another workstation before it was counted.
-        if (more && m_nextKeyRow > m_lastKeyRow && m_demand.countLater && !m_demand.countWithKeys
-            && !m_countPending && m_nextId == m_nextKeyRow) {
-            while (more)
-                more = m_keyCursor->ler(int(kKeyChunk), [this](QVariantList &linha) {
-                    Row r;
-                    r.id = m_nextId++;
-                    r.key = linha.value(0).toLongLong();
-                    m_rows.push_back(std::move(r));
-                    m_view.push_back(int(m_rows.size()) - 1);
-                });
-            m_nextKeyRow = m_nextId;
-            m_lastKeyRow = m_nextId - 1;
-            // Told once nothing reads the list (this may run while a grid paints it).
-            QMetaObject::invokeMethod(this, &DataSet::notifyAll, Qt::QueuedConnection);
-        }
         // Keys past the count are of rows added since it: the list shows what it counted.
         if (!more || m_nextKeyRow > m_lastKeyRow) {
             m_keyCursor.reset();
@@ -1022,7 +1063,8 @@ void DataSet::ensureLoaded(int pos) const
             lastCounted = std::max(lastCounted, m_rows[m_view[p]].id);
     self->readKeysThrough(lastCounted);
     std::vector<int> missing;
-    for (int p = first; p < last; ++p)
+    // Keys read again after a lost connection may leave fewer rows.
+    for (int p = first; p < last && p < int(m_view.size()); ++p)
         if (m_rows[m_view[p]].values.isEmpty())
             missing.push_back(m_view[p]);
     self->loadPage(missing, false);
@@ -1522,6 +1564,8 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
     ensureLoaded(row);
+    if (row >= int(m_view.size()))
+        return QVariant();
     return m_rows[m_view[row]].values[fieldIndex];
 }
 
@@ -1530,6 +1574,8 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QString();
     ensureLoaded(row);
+    if (row >= int(m_view.size()))
+        return QString();
     // The field reads the row being calculated when there is one: lend it this row.
     auto *self = const_cast<DataSet *>(this);
     Row *prev = self->m_calcRow;
@@ -1571,6 +1617,8 @@ DataSet::Row *DataSet::currentRow()
     if (m_cur < 0 || m_cur >= int(m_view.size()))
         return nullptr;
     ensureLoaded(m_cur);
+    if (m_cur < 0)   // read again after a lost connection: no row left
+        return nullptr;
     return &m_rows[m_view[m_cur]];
 }
 
@@ -1579,6 +1627,8 @@ const DataSet::Row *DataSet::currentRow() const
     if (m_cur < 0 || m_cur >= int(m_view.size()))
         return nullptr;
     ensureLoaded(m_cur);
+    if (m_cur < 0)   // read again after a lost connection: no row left
+        return nullptr;
     return &m_rows[m_view[m_cur]];
 }
 

@@ -283,7 +283,7 @@ private:
     void forgetOldPages();
     void readKeysThrough(Bookmark id);
     void readKeysFromCursor(Bookmark id);
-    void reopenKeyCursor();
+    void readKeysAgain();
     Row *rowById(Bookmark id);
     int firstPositionOf(const std::function<bool(qint64)> &matches);
     std::optional<int> locateOnServer(const QList<Field *> &fields, const QVariantList &wanted, int options);
@@ -356,10 +356,7 @@ private:
     Bookmark m_firstKeyRow = 0;
     QVariantList m_totals;
     bool m_countPending = false;
-    bool m_keysExhausted = false;               // read with countLater: the cursor gave its last key
     void readFirstKeys(const QString &keySql, const QVariantList &params);
-    void readKeysWithCount(const QString &from);
-    void readCount() const;
     void dropKeylessRows();
     std::deque<Bookmark> m_loaded;              // read on demand: rows holding values, oldest first
     std::vector<Row> m_rows;                    // every row read, in server order (and bookmark order)

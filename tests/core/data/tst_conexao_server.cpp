@@ -18,7 +18,9 @@
 #include "support/servidorproprio.h"
 #include "support/testdb.h"
 
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +43,7 @@ class TestConexaoServer : public QObject
         return c;
     }
     // The program's settings point at a new database of the server.
-    void configurarRede()
+    ConexaoFirebird configurarRede()
     {
         const ConexaoFirebird c = bancoNovo();
         GravarIni("rede", "ServerEngine", "TipoConfig", "servidor");
@@ -49,6 +51,7 @@ class TestConexaoServer : public QObject
         GravarIni("rede", "Config", "Hostname", c.host);
         GravarIni("rede", "Config", "User", c.user);
         GravarIni("rede", "Config", "Pass", c.password);
+        return c;
     }
     QString perdida(const std::function<void()> &acao)
     {
@@ -173,6 +176,80 @@ private slots:
         QVERIFY(ir(5000));
         QCOMPARE(nome, QString("Cliente 05000"));
         QCOMPARE(prompt.texts(), QStringList({kPerdida}));
+    }
+
+    // The connection is lost while a list is read on demand, and another workstation
+    // adds a customer before it goes on: the list goes on after the last row it had
+    // read, every customer once, in order, the new one in its place, and the count
+    // is the rows walked.
+    void listaRetomaAposAUltimaChave_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("posicao");
+        QTest::newRow("before the rows read") << "Cliente 00000" << 1;
+        QTest::newRow("after the rows read") << "Cliente 04999b" << 5000;
+        // Tied on the name with a row read: after it, by its key.
+        QTest::newRow("tied with a row read") << "Cliente 01000" << 1001;
+    }
+    void listaRetomaAposAUltimaChave()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, posicao);
+        TestDatabase pasta;
+        const ConexaoFirebird c = configurarRede();
+        FakePrompt prompt;
+        TdmZUV dm;
+        dm.DataModuleCreate();
+        QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
+        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 20000) DO BEGIN "
+                                   "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
+                                   "i = i + 1; END END");
+        DataSet lista(QStringLiteral("lista"));
+        lista.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
+        OnDemandQuery q;
+        q.columns = QStringLiteral("IDCADASTRO, NOME");
+        q.from = QStringLiteral("CADASTRO");
+        q.orderBy = QStringLiteral("NOME");
+        q.key = QStringLiteral("IDCADASTRO");
+        q.totals << QStringLiteral("SUM(IDCADASTRO)");
+        lista.setOnDemand(q);
+        lista.open();
+        // Far from the end: the keys not yet read are more than the client holds ahead.
+        lista.setRecNo(2500);
+        QCOMPARE(lista.fieldByName("NOME")->asString(), QString("Cliente 02500"));
+        QVERIFY(m_servidor->matar());
+        QVERIFY(m_servidor->iniciar());
+        {
+            QSqlDatabase outra = AbrirConexaoFirebird(QStringLiteral("outra"), c);
+            Sql::exec(outra, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (30000, ?)", {nome});
+        }
+        RemoverConexaoFirebird(QStringLiteral("outra"));
+        // Another window of this workstation reads first: the connection is opened
+        // again, and the keys the list's cursor had not handed over are gone with it.
+        QCOMPARE(Sql::scalar(dm.zcFirebird(), "SELECT COUNT(*) FROM CADASTRO").toInt(), 20001);
+        QString aos19000;
+        QVERIFY(FieldDataLink::guarded([&] {
+            lista.setRecNo(19000);
+            aos19000 = lista.fieldByName("NOME")->asString();
+        }));
+        // The row the user asked for, the new customer counted in.
+        QCOMPARE(aos19000, QString("Cliente %1").arg(posicao <= 19000 ? 18999 : 19000, 5, 10, QChar('0')));
+        QCOMPARE(prompt.texts(), QStringList());
+        QCOMPARE(lista.recordCount(), 20001);
+        QCOMPARE(lista.total(0).toLongLong(), qlonglong(20000) * 20001 / 2 + 30000);
+        QStringList nomes;
+        qlonglong soma = 0;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            nomes << lista.fieldByName("NOME")->asString();
+            soma += lista.fieldByName("IDCADASTRO")->asInteger();
+            if (lista.fieldByName("IDCADASTRO")->asInteger() == 30000)
+                QCOMPARE(lista.recNo(), posicao);
+        }
+        QCOMPARE(nomes.size(), 20001);
+        QCOMPARE(soma, lista.total(0).toLongLong());
+        QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
+        QCOMPARE(QSet<QString>(nomes.begin(), nomes.end()).size(), nome == "Cliente 01000" ? 20000 : 20001);
+        QVERIFY(nomes.contains(nome));
     }
 
     // The server dies inside a transaction: after it comes back none of its writes is there.

@@ -151,6 +151,13 @@ private slots:
                                            << "SELECT IDPEDIDO FROM PEDIDOS WHERE DATACOBRANCA BETWEEN ? AND ?";
         QTest::newRow("latest orders") << "IDX_PEDIDOS_DATAPEDIDO_DESC"
                                        << "SELECT FIRST 20 IDPEDIDO FROM PEDIDOS ORDER BY DATAPEDIDO DESC";
+        // Lists end their order with the key: the index walks it, either way.
+        QTest::newRow("orders of a day by number") << "IDX_PEDIDOS_DATAPEDIDO_ID"
+                                                   << "SELECT FIRST 20 IDPEDIDO FROM PEDIDOS ORDER BY DATAPEDIDO, IDPEDIDO";
+        QTest::newRow("latest orders by number") << "IDX_PEDIDOS_DATAPEDIDO_ID_DESC"
+                                                 << "SELECT FIRST 20 IDPEDIDO FROM PEDIDOS ORDER BY DATAPEDIDO DESC, IDPEDIDO DESC";
+        QTest::newRow("customers by name") << "IDX_CADASTRO_NOME_ID"
+                                           << "SELECT FIRST 20 IDCADASTRO FROM CADASTRO ORDER BY NOME, IDCADASTRO";
     }
     void filterIndexesAdded()
     {

@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "ground/sql.h"
 #include "ground/inifile.h"
 #include "registers/cliente/painelclientes.h"
 #include "core/util/sharedparams.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,10 +252,10 @@ private slots:
         Filtro f;
         f.ordem = "NOME";
         f.ascendente = true;
-        QVERIFY(Montar(f).sql.endsWith("ORDER BY c.NOME ASC"));
+        QVERIFY(Montar(f).sql.endsWith("ORDER BY c.NOME ASC, p.IDPEDIDO"));
         f.ordem = "NOME; DELETE FROM PEDIDOS";
         f.ascendente = false;
-        QVERIFY(Montar(f).sql.endsWith("ORDER BY p.DATAPEDIDO DESC"));
+        QVERIFY(Montar(f).sql.endsWith("ORDER BY p.DATAPEDIDO DESC, p.IDPEDIDO DESC"));
     }
 
     void soma()
@@ -281,6 +283,67 @@ private slots:
         lista.open();
         QCOMPARE(Somar(lista).toString(2), QString("465,60"));
         QCOMPARE(lista.recordCount(), int(listar(f).size()));
+    }
+
+    // Orders of one day come in the order of their numbers, either way, and the
+    // list shows its first rows before any count (the index walks the date and the
+    // number). Another workstation adds an order among the rows shown before the
+    // list is counted: the count, the sum and the rows walked agree.
+    void mesmoDiaPelaChave_data()
+    {
+        QTest::addColumn<bool>("ascendente");
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<int>("novo");
+        QTest::newRow("newest first") << false << QDate(2030, 1, 1) << 2000;
+        QTest::newRow("oldest first") << true << QDate(2000, 1, 1) << 999;
+    }
+    void mesmoDiaPelaChave()
+    {
+        QFETCH(bool, ascendente);
+        QFETCH(QDate, dia);
+        QFETCH(int, novo);
+        QSqlDatabase db = dmZUV->zcFirebird();
+        Sql::exec(db, "EXECUTE BLOCK (DIA DATE = ?) AS DECLARE i INTEGER = 1000; BEGIN WHILE (i < 1150) DO BEGIN "
+                      "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, VALORTOTAL) "
+                      "VALUES (:i, 1, 'NORMAL', :DIA, 1); i = i + 1; END END",
+                  {dia});
+        const auto limpar = qScopeGuard([&] { Sql::exec(db, "DELETE FROM PEDIDOS WHERE IDPEDIDO BETWEEN 999 AND 2000"); });
+        const int antes = Sql::scalar(db, "SELECT COUNT(*) FROM PEDIDOS").toInt();
+        Filtro f;
+        f.ascendente = ascendente;
+        DataSet lista("qryListaPedidos");
+        lista.setConnectionName(dmZUV->qryPedido->connectionName());
+        lista.setOnDemand(Listagem(f));
+        lista.open();
+        QVERIFY(lista.countPending());
+        QCOMPARE(lista.recordCount(), 100);
+        Sql::exec(m_amb->db,
+                  "INSERT INTO PEDIDOS (IDPEDIDO, IDCADASTRO, TIPOPEDIDO, DATAPEDIDO, VALORTOTAL) VALUES (?, 1, 'NORMAL', ?, 10)",
+                  {novo, dia});
+        const Money soma = Somar(lista);
+        QCOMPARE(soma.toString(2), QString("625,60"));
+        QCOMPARE(lista.recordCount(), antes + 1);
+        Money andada;
+        QSet<int> vistos;
+        QDate diaAnterior;
+        int idAnterior = 0;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            const QDate d = lista.fieldByName("DATAPEDIDO")->asDate();
+            const int id = lista.fieldByName("IDPEDIDO")->asInteger();
+            if (vistos.isEmpty()) {
+                QCOMPARE(id, novo);   // the newest or oldest of its day, by number
+            } else if (d == diaAnterior) {
+                QVERIFY2(ascendente ? id > idAnterior : id < idAnterior, qPrintable(QString::number(id)));
+            } else if (d.isValid() && diaAnterior.isValid()) {
+                QVERIFY(ascendente ? d > diaAnterior : d < diaAnterior);
+            }
+            vistos << id;
+            andada += Money::fromDouble(lista.fieldByName("VALORTOTAL")->asFloat());
+            diaAnterior = d;
+            idAnterior = id;
+        }
+        QCOMPARE(vistos.size(), antes + 1);
+        QCOMPARE(andada, soma);
     }
 
     // The window reads its listing on demand: a title click sorts every order on
