@@ -561,16 +561,14 @@ constexpr int kPageRows = 100;     // rows read by one statement
 constexpr int kKeptRows = 4000;    // rows whose values are kept; older pages are dropped
 constexpr qint64 kKeyChunk = 2000; // keys read from the cursor at a time
 
-// The field name of each item of a select list ("p.NOME" -> NOME, "X AS Y" -> Y)
-// with its expression.
-QHash<QString, QString> columnExpressions(const QString &columns)
+// The items of a list separated by commas outside parentheses and quotes, untrimmed.
+QStringList splitAtTopLevelCommas(const QString &text)
 {
-    QHash<QString, QString> out;
     QStringList items;
     int depth = 0;
     QChar quote;
     QString current;
-    for (const QChar c : columns) {
+    for (const QChar c : text) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -588,6 +586,15 @@ QHash<QString, QString> columnExpressions(const QString &columns)
         current += c;
     }
     items << current;
+    return items;
+}
+
+// The field name of each item of a select list ("p.NOME" -> NOME, "X AS Y" -> Y)
+// with its expression.
+QHash<QString, QString> columnExpressions(const QString &columns)
+{
+    QHash<QString, QString> out;
+    const QStringList items = splitAtTopLevelCommas(columns);
     static const QRegularExpression alias(QStringLiteral("^(.*\\S)\\s+AS\\s+\"?([A-Za-z_][A-Za-z0-9_$]*)\"?$"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression column(QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)$"));
@@ -653,28 +660,10 @@ static QString inOrder(const QString &sql, const QString &orderBy)
 static QString orderWithKey(const QString &orderBy, const QString &key)
 {
     QStringList terms;
-    int depth = 0;
-    QChar quote;
-    QString current;
-    for (const QChar c : orderBy) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            terms << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        terms << current.trimmed();
+    for (const QString &t : splitAtTopLevelCommas(orderBy))
+        terms << t.trimmed();
+    if (terms.last().isEmpty())
+        terms.removeLast();
     if (terms.isEmpty())   // no order asked (a sum of the list): none given
         return orderBy;
     static const QRegularExpression direction(
