@@ -103,7 +103,8 @@ void TdmZUV::LigarRegrasPedidos()
     tbItem->onNewRecord = [this](DataSet &d) { tbItemNewRecord(d); };
     tbItem->beforePost = [this](DataSet &d) { tbItemBeforePost(d); };
     tbItem->onCalcFields = tbItemCalcFields;
-    // Each item's write stores its order's (or counter sale's) money; the row shown takes it.
+    // Each item's write stores its order's (or counter sale's) money; the row shown
+    // takes it, and whether the order is still received after it.
     const auto totaisComOsItens = [](DataSet *itens, DataSet *pedidos) {
         struct TotaisDoItem { QVariant idPedido; TotaisDoPedido totais; };
         auto ultimo = std::make_shared<TotaisDoItem>();
@@ -115,7 +116,8 @@ void TdmZUV::LigarRegrasPedidos()
             if (ultimo->totais.existe && TemLinha(pedidos)
                 && pedidos->fieldByName(QStringLiteral("IDPEDIDO"))->value() == ultimo->idPedido)
                 pedidos->adoptStoredValues({{QStringLiteral("VALORPEDIDO"), ultimo->totais.subtotal.toDouble()},
-                                            {QStringLiteral("VALORTOTAL"), ultimo->totais.total.toDouble()}});
+                                            {QStringLiteral("VALORTOTAL"), ultimo->totais.total.toDouble()},
+                                            {QStringLiteral("RECEBIDO"), ultimo->totais.marcaRecebido}});
         };
         itens->duringPost = gravar;
         itens->duringDelete = gravar;

@@ -33,7 +33,7 @@ bool MudaValoresDoPedido(const DataSet &pedido)
     return false;
 }
 
-TotaisDoPedido GravarTotaisDoPedido(const QSqlDatabase &db, const QVariant &idPedido)
+TotaisDoPedido GravarTotaisDoPedido(const QSqlDatabase &db, const QVariant &idPedido, bool tambemRecebido)
 {
     TotaisDoPedido t;
     if (idPedido.isNull())
@@ -45,8 +45,9 @@ TotaisDoPedido GravarTotaisDoPedido(const QSqlDatabase &db, const QVariant &idPe
         return t;
     const QVariantList &p = pedido.first();
     t.existe = true;
+    t.marcaRecebido = p.value(0);
     t.recebido = p.value(0).toString() == QLatin1String("True");
-    if (t.recebido) {
+    if (t.recebido && !tambemRecebido) {
         t.subtotal = Money::fromDouble(p.value(3).toDouble());
         t.total = Money::fromDouble(p.value(4).toDouble());
         return t;

@@ -23,12 +23,14 @@ bool MudaValoresDoPedido(const DataSet &pedido);
 struct TotaisDoPedido
 {
     bool existe = false;     // the order row was found
-    bool recebido = false;   // received: its amounts were left as they are
+    bool recebido = false;   // RECEBIDO is "True"
+    QVariant marcaRecebido;  // RECEBIDO as stored
     Money subtotal;          // VALORPEDIDO
     Money total;             // VALORTOTAL
 };
 // Inside the caller's write transaction, with the order's row locked: VALORPEDIDO
 // becomes the sum of the order's items as they are in the database, VALORTOTAL
 // the stored acréscimo + that sum - the stored desconto. A received order keeps
-// the amounts it was received for. Answers what the row holds afterwards.
-TotaisDoPedido GravarTotaisDoPedido(const QSqlDatabase &db, const QVariant &idPedido);
+// the amounts it was received for, unless `tambemRecebido` (a change of its
+// items the user confirmed). Answers what the row holds afterwards.
+TotaisDoPedido GravarTotaisDoPedido(const QSqlDatabase &db, const QVariant &idPedido, bool tambemRecebido = false);

@@ -7,6 +7,7 @@
 #include "ground/zuverror.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
+#include "orders/receber/recebimento.h"
 #include "ground/prompt.h"
 
 #include <QLocale>
@@ -72,9 +73,9 @@ QVariantList travarPedido(const QSqlDatabase &db, const QVariant &idPedido)
 }
 
 // The editor's write on the order as it is in the database, inside the write's
-// transaction. A change of an item of an order its window shows received was
-// asked for there (counter sales never ask); any other write refuses a received
-// order.
+// transaction. The editor of an order its window shows received was opened after
+// the user confirmed changing it (counter sales never ask): its change or
+// removal goes on; any other write refuses a received order.
 void conferirPedidoDoEditor(DataSet &itens, bool excluindo)
 {
     DataSet *p = pedidoDaTela(itens);
@@ -84,26 +85,28 @@ void conferirPedidoDoEditor(DataSet &itens, bool excluindo)
     if (!excluindo)
         mudanca = itens.state() == DataSetState::Insert ? Mudanca::Incluir : Mudanca::Alterar;
     const QVariantList pedido = travarPedido(itens.database(), campo(&itens, "IDPEDIDO")->value());
-    if (mudanca == Mudanca::Alterar && recebidoNaTela && !balcao)
+    if ((mudanca == Mudanca::Alterar || mudanca == Mudanca::Excluir) && recebidoNaTela && !balcao)
         return;
     const QString recusa = RecusaDoPedido(mudanca, pedido.value(0).toString(), pedido.value(1).toString());
     if (!recusa.isEmpty())
         throw Sql::RegistroAlterado(recusa, kTravarPedido);
 }
 
-// A received order keeps the amounts it was received for: an item of it may
-// change its description, material or notes, not what it is worth (in cents).
-QString recusaValorNoRecebido(const DataSet &itens, const QString &recebido)
+// Whether the pending edit changes what the item is worth, in cents.
+bool mudaValorDoItem(const DataSet &itens)
 {
-    if (recebido != QLatin1String("True") || itens.state() != DataSetState::Edit)
-        return QString();
+    if (itens.state() != DataSetState::Edit)
+        return false;
     const Field *unitario = itens.fieldByName(QStringLiteral("VALORUNITARIO"));
     const Field *quantidade = itens.fieldByName(QStringLiteral("QUANTIDADE"));
     const Money antes = ValorDoItem(unitario->oldValue().toDouble(), quantidade->oldValue().toDouble());
-    if (ValorDoItem(unitario->asFloat(), quantidade->asFloat()).inCents() == antes.inCents())
-        return QString();
-    return QStringLiteral("Pedido já marcado como RECEBIDO!\rA quantidade e o valor unitário do item não podem mudar: "
-                          "o pedido foi recebido pelo total que tem.");
+    return ValorDoItem(unitario->asFloat(), quantidade->asFloat()).inCents() != antes.inCents();
+}
+
+void avisarRetotalizado(const Recebimento::Retotalizacao &r)
+{
+    if (const QString texto = Recebimento::TextoPedidoAlterado(r); !texto.isEmpty())
+        Prompt::warning(texto);
 }
 
 const char *const kColunasCopiadas[] = {"IDESTOQUE", "CODIGOPRODUTO", "DESCRICAO", "UNIDADE", "VALORUNITARIO",
@@ -355,24 +358,16 @@ bool PostarItem(DataSet &itens)
     // The update finds the row only while it still holds this quantity: the
     // difference is the one the database sees.
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
-    if (const DataSet *p = pedidoDaTela(itens))
-        if (const QString recusa = recusaValorNoRecebido(itens, p->fieldByName(QStringLiteral("RECEBIDO"))->asString());
-            !recusa.isEmpty()) {
-            Prompt::warning(recusa);
-            return false;
-        }
+    const bool mudaValor = mudaValorDoItem(itens);
+    Recebimento::Retotalizacao retotalizado;
     bool moveu = false;
     // A rule's refusal (an empty description) leaves the item in edit to be put
     // right; a failed write leaves nothing pending (the data set cancels it).
     if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
             itens.postWith([&] {
                 conferirPedidoDoEditor(itens, false);
-                const QVariant idPedido = campo(&itens, "IDPEDIDO")->value();
-                if (const QString recusa = recusaValorNoRecebido(
-                        itens, Sql::scalar(itens.database(), QStringLiteral("SELECT RECEBIDO FROM PEDIDOS WHERE IDPEDIDO = ?"),
-                                           {idPedido}).toString());
-                    !recusa.isEmpty())
-                    throw Sql::RegistroAlterado(recusa, QString());
+                retotalizado = mudaValor ? Recebimento::RetotalizarRecebido(itens.database(), campo(&itens, "IDPEDIDO")->value())
+                                         : Recebimento::Retotalizacao{};
                 const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
                 if (!alterando || diferenca == 0.0)
                     return;
@@ -385,6 +380,7 @@ bool PostarItem(DataSet &itens)
         return false;
     if (moveu && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
+    avisarRetotalizado(retotalizado);
     return true;
 }
 
@@ -409,17 +405,21 @@ bool ExcluirItemEditor(DataSet &itens)
         itens.cancel();
     const QString codigo = campo(&itens, "CODIGOPRODUTO")->asString();
     const double quantidade = campo(&itens, "QUANTIDADE")->asFloat();
+    const QVariant idPedido = campo(&itens, "IDPEDIDO")->value();
+    Recebimento::Retotalizacao retotalizado;
     bool voltou = false;
     if (!Gravar(pedidoParaReler(itens), &itens, [&] {
             itens.deleteRecordWith([&] {
                 conferirPedidoDoEditor(itens, true);
                 MovimentoEstoque estoque(itens.database());
                 voltou = estoque.Retornar(estoque.ProdutoPorCodigo(codigo), quantidade);
+                retotalizado = Recebimento::RetotalizarRecebido(itens.database(), idPedido);
             });
         }))
         return false;
     if (voltou && dmZUV)
         atualizarEstoqueAberto(*dmZUV);
+    avisarRetotalizado(retotalizado);
     return true;
 }
 

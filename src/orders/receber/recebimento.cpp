@@ -1,6 +1,7 @@
 #include "orders/receber/recebimento.h"
 #include "core/data/dmzuv.h"
 #include "core/data/livrocaixa.h"
+#include "core/data/totalitens.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/zuverror.h"
@@ -420,6 +421,35 @@ bool FechaPedido(const QSqlDatabase &db, const Entrada &e)
         --s.abertas;
     s.pago += valor;
     return s.quitado();
+}
+
+Retotalizacao RetotalizarRecebido(const QSqlDatabase &db, const QVariant &idPedido)
+{
+    Retotalizacao r;
+    SaldoPedido s = LerSaldoPedido(db, idPedido.toInt());
+    if (!s.recebido)
+        return r;
+    s.total = GravarTotaisDoPedido(db, idPedido, true).total;
+    const Money falta = s.falta();
+    if (falta.isPositive()) {
+        r.reaberto = Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET RECEBIDO = 'False' WHERE IDPEDIDO = ? AND RECEBIDO = 'True'"),
+                               {idPedido})
+                     == 1;
+        r.falta = falta;
+    } else if (EmAberto(s.total, s.pago).isNegative()) {
+        r.excedente = -EmAberto(s.total, s.pago);
+    }
+    return r;
+}
+
+QString TextoPedidoAlterado(const Retotalizacao &r)
+{
+    if (r.falta.isPositive())
+        return QStringLiteral("Pedido alterado: falta receber ") + r.falta.toCurrencyString() + QStringLiteral(".");
+    if (r.excedente.isPositive())
+        return QStringLiteral("Pedido alterado: o valor pago excede o total em ") + r.excedente.toCurrencyString()
+               + QStringLiteral(".");
+    return QString();
 }
 
 QString TextoPedidoPago(Money total, Money pago)

@@ -108,6 +108,20 @@ QString TextoPedidoPago(Money total, Money pago);
 // Every instalment received, the order not paid in full: what is still open.
 QString TextoFaltaNoPedido(Money total, Money pago, Money falta);
 
+// A received order whose items changed what they are worth after the user
+// confirmed it, inside that write's transaction with the order's row locked:
+// its totals are written from its items, and it stays received only while
+// nothing is owed on it (as a receipt decides). `falta`: what is now open;
+// `excedente`: what was paid beyond the new total.
+struct Retotalizacao
+{
+    bool reaberto = false;
+    Money falta, excedente;
+};
+Retotalizacao RetotalizarRecebido(const QSqlDatabase &db, const QVariant &idPedido);
+// What the user is told after such a change; empty when nothing is to be told.
+QString TextoPedidoAlterado(const Retotalizacao &r);
+
 // The amount of this receipt: what was handed over, never more than due when
 // the change is handed back.
 Money ValorDoRecebimento(const Entrada &e);

@@ -3,6 +3,7 @@
 // showed, and a failed item leaves nothing behind for a later post to write.
 #include "core/data/concorrencia.h"
 #include "ground/fbclient.h"
+#include "orders/parcelas/parcelas.h"
 #include "orders/pedido/itenspedido.h"
 #include "orders/pedido/movimentoestoque.h"
 #include "orders/pedido/regraspedido.h"
@@ -407,35 +408,130 @@ private slots:
     }
 
     // The order window asked before its editor changed an item of a received
-    // order: a change of what the item is goes on; a change of what it is worth
-    // is refused (the order was received for its total), and nothing moves.
-    // Deleting from the editor is still refused.
+    // order (2,50, paid 2,50): the change goes on with its stock, the order's
+    // total follows its items, and the order stays received only while what was
+    // paid covers it; the user is told what is open or paid beyond it. What is
+    // open is then received by an instalment added for it. The order window's
+    // own delete is still refused.
+    void alteracaoPerguntadaNoRecebido_data()
+    {
+        QTest::addColumn<QString>("coluna");   // empty: removed in the editor
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<qint64>("totalCentavos");
+        QTest::addColumn<QString>("recebido");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<double>("estoqueDepois");
+        const QString falta = "Pedido alterado: falta receber ";
+        const QString excede = "Pedido alterado: o valor pago excede o total em ";
+        QTest::newRow("quantity up") << "QUANTIDADE" << QVariant(3) << qint64(750) << "False" << falta + "R$ 5,00." << 7.0;
+        QTest::newRow("unit price up") << "VALORUNITARIO" << QVariant(2.51) << qint64(251) << "False" << falta + "R$ 0,01."
+                                       << 9.0;
+        QTest::newRow("unit price down") << "VALORUNITARIO" << QVariant(2) << qint64(200) << "True" << excede + "R$ 0,50."
+                                         << 9.0;
+        QTest::newRow("price within the cent") << "VALORUNITARIO" << QVariant(2.5049) << qint64(250) << "True" << QString()
+                                               << 9.0;
+        QTest::newRow("material") << "MATERIAL" << QVariant("Couché") << qint64(250) << "True" << QString() << 9.0;
+        QTest::newRow("removed in the editor") << QString() << QVariant() << qint64(0) << "True" << excede + "R$ 2,50."
+                                               << 10.0;
+    }
     void alteracaoPerguntadaNoRecebido()
     {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(qint64, totalCentavos);
+        QFETCH(QString, recebido);
+        QFETCH(QString, mensagem);
+        QFETCH(double, estoqueDepois);
         const int id = pedidoComItem(false);
         receberPorNumero(outra(), id, false);
         dm().tbPedido->refresh();
         QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), QString("True"));
-        DataSet *i = dm().tbItem;
-        for (const char *coluna : {"QUANTIDADE", "VALORUNITARIO"}) {
-            i->edit();
-            i->fieldByName(coluna)->setValue(3);
-            QVERIFY(!ItensPedido::PostarItem(*i));
-            QCOMPARE(env->prompt.lastText(), QString("Pedido já marcado como RECEBIDO!\rA quantidade e o valor unitário do item "
-                                                     "não podem mudar: o pedido foi recebido pelo total que tem."));
-            i->cancel();
-        }
-        QCOMPARE(estoque(prod), 9.0);
-        QCOMPARE(Sql::scalar(db(), "SELECT QUANTIDADE * VALORUNITARIO FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toDouble(), 2.5);
-        i->edit();
-        i->fieldByName("MATERIAL")->setValue("Couché");
-        QVERIFY(ItensPedido::PostarItem(*i));
-        QCOMPARE(Sql::scalar(db(), "SELECT MATERIAL FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toString(), QString("Couché"));
-        QCOMPARE(Money::fromDouble(pedido(id).value("VALORTOTAL").toDouble()), Money::fromDouble(2.5));
-        QVERIFY(!executar(NoEditor, false));
+        QVERIFY(!executar(ExcluindoItem, false));
         QCOMPARE(env->prompt.lastText(), QString("Não é possível excluir itens em um pedido já recebido!"));
-        QCOMPARE(itens(id), 1);
-        QCOMPARE(estoque(prod), 9.0);
+        env->prompt.shown.clear();
+
+        DataSet *i = dm().tbItem;
+        if (coluna.isEmpty()) {
+            QVERIFY(executar(NoEditor, false));
+            QCOMPARE(itens(id), 0);
+        } else {
+            i->edit();
+            i->fieldByName(coluna)->setValue(valor);
+            QVERIFY(ItensPedido::PostarItem(*i));
+            QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT %1 FROM ITENSPEDIDO WHERE IDPEDIDO = ?").arg(coluna), {id}), valor);
+        }
+        const QStringList avisos = mensagem.isEmpty() ? QStringList{} : QStringList{mensagem};
+        QCOMPARE(env->prompt.texts().mid(coluna.isEmpty() ? 1 : 0), avisos);
+        QCOMPARE(estoque(prod), estoqueDepois);
+        const Money total = Money::fromCents(totalCentavos);
+        QVariantMap o = pedido(id);
+        QCOMPARE(Money::fromDouble(o.value("VALORTOTAL").toDouble()).inCents(), total);
+        QCOMPARE(o.value("RECEBIDO").toString(), recebido);
+        QCOMPARE(Money::fromDouble(o.value("VALORPAGO").toDouble()), Money::fromCents(250));
+        // The window shows the order as it is stored.
+        QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), recebido);
+        QCOMPARE(Money::fromDouble(dm().tbPedido->fieldByName("VALORTOTAL")->asFloat()).inCents(), total);
+        if (recebido == "True")
+            return;
+
+        // What is open, by an instalment added for it and received.
+        dm().tbPedido->refresh();
+        DataSet *g = dm().tbPagto;
+        g->refresh();
+        g->append();
+        g->fieldByName("NUMERODOCTO")->setValue("ÚNICA");
+        g->fieldByName("DATAVENCTO")->setValue(QDate::currentDate());
+        g->fieldByName("VALOR")->setValue((total - Money::fromCents(250)).toDouble());
+        QVERIFY(Parcelas::ConfirmarParcela(dm()));
+        Recebimento::Entrada e;
+        e.modo = Recebimento::ModoParcela;
+        e.id = g->fieldByName("IDPAGTO")->asInteger();
+        e.pago = e.devido = total - Money::fromCents(250);
+        e.forma = QStringLiteral("Dinheiro");
+        e.dataRecebimento = QDate::currentDate();
+        const Recebimento::Resultado r = Recebimento::Receber(db(), e, QString());
+        QCOMPARE(r.situacao, Recebimento::Situacao::Recebido);
+        QVERIFY(r.pedidoRecebido);
+        o = pedido(id);
+        QCOMPARE(o.value("RECEBIDO").toString(), QString("True"));
+        QCOMPARE(Money::fromDouble(o.value("VALORPAGO").toDouble()).inCents(), total);
+    }
+
+    // The order window showed the order received (2,50, paid 2,50) and was
+    // asked; meanwhile another workstation took a further payment on it, or
+    // reversed its receipt. The raised quantity is decided on the order as it
+    // is now, not as the window read it.
+    void recebidoMudouNaOutra_data()
+    {
+        QTest::addColumn<QString>("naOutra");
+        QTest::addColumn<QString>("recebido");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("paid more elsewhere") << "UPDATE PEDIDOS SET VALORPAGO = 10 WHERE IDPEDIDO = ?" << "True"
+                                             << "Pedido alterado: o valor pago excede o total em R$ 2,50.";
+        QTest::newRow("reversed elsewhere") << "UPDATE PEDIDOS SET RECEBIDO = 'False', VALORPAGO = 0 WHERE IDPEDIDO = ?"
+                                            << "False" << QString();
+    }
+    void recebidoMudouNaOutra()
+    {
+        QFETCH(QString, naOutra);
+        QFETCH(QString, recebido);
+        QFETCH(QString, mensagem);
+        const int id = pedidoComItem(false);
+        receberPorNumero(outra(), id, false);
+        dm().tbPedido->refresh();
+        QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), QString("True"));
+        Sql::exec(outra(), naOutra, {id});
+
+        DataSet *i = dm().tbItem;
+        i->edit();
+        i->fieldByName("QUANTIDADE")->setValue(3);
+        QVERIFY(ItensPedido::PostarItem(*i));
+        QCOMPARE(env->prompt.texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+        QCOMPARE(estoque(prod), 7.0);
+        const QVariantMap o = pedido(id);
+        QCOMPARE(o.value("RECEBIDO").toString(), recebido);
+        QCOMPARE(Money::fromDouble(o.value("VALORTOTAL").toDouble()), Money::fromCents(750));
+        QCOMPARE(dm().tbPedido->fieldByName("RECEBIDO")->asString(), recebido);
     }
 
     // One workstation changes the quantity 1 -> 3, the other 1 -> 5 from what its
