@@ -43,6 +43,24 @@ class TestConexaoServer : public QObject
         return c;
     }
     // The program's settings point at a new database of the server.
+    // Customers 1..n named "Cliente 00001"...
+    static void inserirClientes(const QSqlDatabase &db, int n)
+    {
+        Sql::exec(db, "EXECUTE BLOCK (n INTEGER = ?) AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= n) DO BEGIN "
+                      "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
+                      "i = i + 1; END END",
+                  {n});
+    }
+    static OnDemandQuery clientesPorNome()
+    {
+        OnDemandQuery q;
+        q.columns = QStringLiteral("IDCADASTRO, NOME");
+        q.from = QStringLiteral("CADASTRO");
+        q.orderBy = QStringLiteral("NOME");
+        q.key = QStringLiteral("IDCADASTRO");
+        return q;
+    }
+
     ConexaoFirebird configurarRede()
     {
         const ConexaoFirebird c = bancoNovo();
@@ -137,16 +155,10 @@ private slots:
         TdmZUV dm;
         dm.DataModuleCreate();
         QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
-        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 5000) DO BEGIN "
-                                   "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
-                                   "i = i + 1; END END");
+        inserirClientes(dm.zcFirebird(), 5000);
         DataSet lista(QStringLiteral("lista"));
         lista.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
-        OnDemandQuery q;
-        q.columns = QStringLiteral("IDCADASTRO, NOME");
-        q.from = QStringLiteral("CADASTRO");
-        q.orderBy = QStringLiteral("NOME");
-        q.key = QStringLiteral("IDCADASTRO");
+        OnDemandQuery q = clientesPorNome();
         lista.setOnDemand(q);
         lista.open();
         QCOMPARE(lista.recordCount(), 5000);
@@ -201,16 +213,10 @@ private slots:
         TdmZUV dm;
         dm.DataModuleCreate();
         QVERIFY2(dm.conectado(), qPrintable(prompt.lastText()));
-        Sql::exec(dm.zcFirebird(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 20000) DO BEGIN "
-                                   "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (:i, 'Cliente ' || LPAD(:i, 5, '0')); "
-                                   "i = i + 1; END END");
+        inserirClientes(dm.zcFirebird(), 20000);
         DataSet lista(QStringLiteral("lista"));
         lista.setConnectionName(QString::fromLatin1(TdmZUV::ConnectionName));
-        OnDemandQuery q;
-        q.columns = QStringLiteral("IDCADASTRO, NOME");
-        q.from = QStringLiteral("CADASTRO");
-        q.orderBy = QStringLiteral("NOME");
-        q.key = QStringLiteral("IDCADASTRO");
+        OnDemandQuery q = clientesPorNome();
         q.totals << QStringLiteral("SUM(IDCADASTRO)");
         lista.setOnDemand(q);
         lista.open();
