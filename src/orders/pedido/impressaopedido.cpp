@@ -420,15 +420,9 @@ void Conectar(TTelaPedido &t)
     QWidget *w = &t;
     // A note or attachment still being typed into the item is written by its own
     // command first: the printout shows the item as stored.
-    const auto comItem = [](const std::function<void()> &f) {
-        FieldDataLink::guarded([&f] {
-            if (ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
-                f();
-        });
-    };
-    const auto liga = [&t, comItem](const char *acao, std::function<void()> f) {
+    const auto liga = [&t](const char *acao, std::function<void()> f) {
         if (QAction *a = t.findChild<QAction *>(QLatin1String(acao))) {
-            QObject::connect(a, &QAction::triggered, &t, [f, comItem] { comItem(f); });
+            QObject::connect(a, &QAction::triggered, &t, [&t, f] { t.executar(f); });
             a->setProperty("impressao", true);
         }
     };
@@ -442,8 +436,8 @@ void Conectar(TTelaPedido &t)
     liga("ImprimirProtocolo1", [w] { ImprimirProtocoloClick(false, w); });
     liga("ImprimirProtocoloComCanhoto1", [w] { ImprimirProtocoloClick(true, w); });
     liga("ExportarparaPDF1", [w] { ExportarPdfClick(w); });
-    QObject::connect(t.btnImprimir, &QPushButton::clicked, &t, [w, comItem] { comItem([w] { Imprimir1Click(w); }); });
-    QObject::connect(t.bbQrcode, &QPushButton::clicked, &t, [w, comItem] { comItem([w] { QrcodeClick(w); }); });
+    QObject::connect(t.btnImprimir, &QPushButton::clicked, &t, [&t, w] { t.executar([w] { Imprimir1Click(w); }); });
+    QObject::connect(t.bbQrcode, &QPushButton::clicked, &t, [&t, w] { t.executar([w] { QrcodeClick(w); }); });
     QObject::connect(t.bbAbrirArquivo, &QPushButton::clicked, &t,
                      [w] { FieldDataLink::guarded([w] { AbrirArquivo(w); }); });
     botaoNoCampo(t.rdceEntregador, QStringLiteral("rdceEntregadorBotao"), [w] { EscolherEntregador(w); });

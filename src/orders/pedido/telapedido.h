@@ -38,6 +38,10 @@ public:
     static int Executar(QWidget *parent, const std::function<void(TTelaPedido &)> &preparar = {});
     // The main window's "Incluir Pedido": a new order of the current customer.
     static void AbrirNovoPedido(QWidget *parent);
+    // Runs a command of the window (its printing included): an item note or
+    // attachment still being typed is written first; refusals stop silently,
+    // other errors are shown.
+    void executar(const std::function<void()> &acao);
     // The window standing on an order (pending orders, lists): locates it first.
     static void AbrirPedido(QWidget *parent, int idPedido);
     static QString TituloCliente();
@@ -158,8 +162,6 @@ private:
     void irParaConfirmar();
     // The customer names and the order count read as links under the mouse.
     void destacarLink(QWidget *w, bool sobre);
-    // Runs a handler; refusals stop silently, other errors are shown.
-    void executar(const std::function<void()> &acao);
     QAction *acaoMenu(const QString &nome, const QString &legenda, const QKeySequence &atalho,
                       const std::function<void()> &executar);
 

@@ -2,6 +2,7 @@
 #include "core/ui/cores.h"
 #include "core/util/datasetroutines.h"
 #include "orders/parcelas/parcelas.h"
+#include "orders/pedido/fechamentopedido.h"
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telapedido.h"
 #include "orders/receber/aviso.h"
@@ -262,14 +263,9 @@ void TTelaPedido::bbEstornarClick()
         return;
     // The reversal acts on the selected instalment as stored: an edit pending
     // here is confirmed or cancelled first, never dropped on the way.
-    if (dmZUV->tbPedido->isEditing() || dmZUV->tbPagto->isEditing()) {
-        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
-        if (dmZUV->tbPedido->isEditing())
-            irParaConfirmar();
-        else
-            bbConfirmarPg->setFocus();
+    if (!FechamentoPedido::SemEdicaoPendente(dmZUV->tbPedido, [this] { irParaConfirmar(); })
+        || !FechamentoPedido::SemEdicaoPendente(dmZUV->tbPagto, [this] { bbConfirmarPg->setFocus(); }))
         return;
-    }
     EstornarParcela(this);
 }
 
