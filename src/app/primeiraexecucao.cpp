@@ -1,5 +1,6 @@
 #include "app/primeiraexecucao.h"
 #include "app/startup.h"
+#include "admin/rede/rede.h"
 #include "core/data/dmaux.h"
 #include "ground/inifile.h"
 #include "ground/prompt.h"
@@ -21,15 +22,10 @@ namespace {
 std::unique_ptr<QLockFile> g_vez;
 QString g_pastaDaVez;
 
-QString bancoPadrao()
-{
-    return ProgramFolder() + QStringLiteral("zuv.fdb");
-}
-
 QList<ValorIni> valoresPadrao()
 {
     return {{QStringLiteral("ServerEngine"), QStringLiteral("TipoConfig"), QStringLiteral("mono")},
-            {QStringLiteral("Config"), QStringLiteral("Database"), bancoPadrao()},
+            {QStringLiteral("Config"), QStringLiteral("Database"), BancoLocal()},
             {QStringLiteral("Config"), QStringLiteral("Hostname"), QString()}};
 }
 
@@ -39,7 +35,7 @@ QList<ValorIni> valoresPadrao()
 // the database writes.
 bool inicioAntigoInterrompido(const IniFile &rede)
 {
-    if (!rede.existed() || !rede.recusa().isEmpty() || QFileInfo::exists(bancoPadrao())
+    if (!rede.existed() || !rede.recusa().isEmpty() || QFileInfo::exists(BancoLocal())
         || IniFile(CaminhoIni(QStringLiteral("zuv"))).existed())
         return false;
     QList<ValorIni> escritos;
@@ -154,7 +150,7 @@ bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
     try {
         if (!rede.existed())
             Prompt::warning(TextoPrimeiraInstalacao());
-        gravarMarca(bancoPadrao());
+        gravarMarca(BancoLocal());
         // An earlier version wrote the defaults one by one: those it did not get to are added.
         const QList<ValorIni> padrao = valoresPadrao();
         const bool faltaChave = std::any_of(padrao.begin(), padrao.end(), [&rede](const ValorIni &v) {

@@ -205,3 +205,8 @@ void CriarBancoNovo(const ConexaoFirebird &c, const std::function<void(int, int)
         throw DbError(QStringLiteral("Não foi possível gravar o banco de dados %1: %2")
                           .arg(QDir::toNativeSeparators(c.database), QString::fromLocal8Bit(std::strerror(errno))));
 }
+
+QString UsuarioFirebird(const ConexaoFirebird &conexao)
+{
+    return conexao.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : conexao.user.trimmed();
+}

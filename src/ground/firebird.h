@@ -20,6 +20,9 @@ struct ConexaoFirebird
 // Throws DbError with the server's message.
 void CriarBancoFirebird(const ConexaoFirebird &conexao);
 
+// The user the engine's tools and services log in as: SYSDBA when none is set.
+QString UsuarioFirebird(const ConexaoFirebird &conexao);
+
 // On SIGINT and SIGTERM the client library shuts itself down, dropping every
 // attachment, unless a shutdown callback refuses: this one refuses for signals,
 // so the program ends through its own close instead.

@@ -42,7 +42,7 @@ void ValidarBancoFirebird(const ConexaoFirebird &c, const std::function<void(con
     QByteArray spb;
     spb += char(isc_spb_version);
     spb += char(isc_spb_current_version);
-    spbTexto1(spb, isc_spb_user_name, (c.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : c.user.trimmed()).toUtf8());
+    spbTexto1(spb, isc_spb_user_name, UsuarioFirebird(c).toUtf8());
     if (!c.password.isEmpty())
         spbTexto1(spb, isc_spb_password, c.password.toUtf8());
     const QByteArray servico =
@@ -89,8 +89,8 @@ void ValidarBancoFirebird(const ConexaoFirebird &c, const std::function<void(con
                 acabou = true;
                 break;
             }
-            if (aoLer)
-                aoLer(QString::fromUtf8(p, n).trimmed());
+            if (const QString linha = QString::fromUtf8(p, n).trimmed(); aoLer && !linha.isEmpty())
+                aoLer(linha);
             p += n;
         }
         if (acabou)

@@ -87,11 +87,12 @@ bool MesmoCaminho(const QString &a, const QString &b)
 
 ConexaoFirebird ConexaoConfigurada()
 {
+    const IniFile rede(CaminhoIni(kRede));
     ConexaoFirebird c;
-    c.database = LerIni(QStringLiteral("Rede"), QStringLiteral("Config"), QStringLiteral("Database")).trimmed();
-    c.host = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed();
-    c.user = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("User"));
-    c.password = LerIni(kRede, QStringLiteral("Config"), QStringLiteral("Pass"));
+    c.database = rede.readString(QStringLiteral("Config"), QStringLiteral("Database")).trimmed();
+    c.host = rede.readString(QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed();
+    c.user = rede.readString(QStringLiteral("Config"), QStringLiteral("User"));
+    c.password = rede.readString(QStringLiteral("Config"), QStringLiteral("Pass"));
     return c;
 }
 
@@ -195,10 +196,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         // A copy of a damaged file is no backup: the engine reads every page and row first.
         informar(-1, QStringLiteral("Verificando o banco de dados..."));
         try {
-            ValidarBancoFirebird(conexao, [&](const QString &linha) {
-                if (!linha.isEmpty())
-                    informar(-1, linha);
-            });
+            ValidarBancoFirebird(conexao, [&](const QString &linha) { informar(-1, linha); });
         } catch (const ZuvError &e) {
             throw ZuvError(QStringLiteral("O banco de dados está danificado: o backup não foi gravado.\r"
                                           "Não substitua nem apague cópias de backup anteriores.\r\r")

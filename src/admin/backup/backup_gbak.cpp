@@ -16,11 +16,6 @@
 
 namespace {
 
-QString usuario(const ConexaoFirebird &c)
-{
-    return c.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : c.user.trimmed();
-}
-
 // gbak's words when the disk it writes to is full. Writing a backup, it asks for
 // the next volume when the disk is full; reading one, when the file ends early.
 bool faltouEspaco(const QString &linha, bool restauracao)
@@ -57,7 +52,7 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
             ::_exit(1);
     });
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ISC_USER"), usuario(c));
+    ambiente.insert(QStringLiteral("ISC_USER"), UsuarioFirebird(c));
     if (c.password.isEmpty())
         ambiente.remove(QStringLiteral("ISC_PASSWORD"));
     else

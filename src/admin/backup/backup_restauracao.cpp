@@ -249,7 +249,7 @@ void Restauracao::substituirBanco(const ConexaoFirebird &novo, const QString &at
         m_progresso(-1, QStringLiteral("Verificando o banco de dados restaurado..."));
     try {
         ValidarBancoFirebird(novo, [&](const QString &linha) {
-            if (m_progresso && !linha.isEmpty())
+            if (m_progresso)
                 m_progresso(-1, linha);
         });
         VerificarBanco(novo);
