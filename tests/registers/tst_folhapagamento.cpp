@@ -4,6 +4,7 @@
 #include "ground/zuverror.h"
 #include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbcombobox.h"
+#include "platform/dbwidgets/dbedit.h"
 #include "registers/folhapagamento/folhapagamento_regras.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "support/dmfixture.h"
@@ -240,6 +241,46 @@ private slots:
         QCOMPARE(c[0]["NUMDOCTO"].toString(), QStringLiteral("FP") + QString::number(id));
         QCOMPARE(c[0]["VALORDEBITO"].toDouble(), 600.15);
         QCOMPARE(c[0]["HISTORICO"].toString(), QStringLiteral("Pag. funcionário: Abril/2025"));
+    }
+
+    // A salary typed and "Pagar" fired with the focus still in the field (as
+    // a key would, taking no focus): the net value checked and debited is the
+    // one typed.
+    void pagarValorDigitado_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<qint64>("debitoCentavos");   // 0: refused
+        QTest::newRow("3000: net 3000,00") << "3000" << qint64(300000);
+        QTest::newRow("0: net zero") << "0" << qint64(0);
+    }
+    void pagarValorDigitado()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(qint64, debitoCentavos);
+        folha(42);
+        abrir();
+        TTelaFolhaPagamento tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.dbeSalarioBase->setFocus();
+        tela.dbeSalarioBase->selectAll();
+        QTest::keyClicks(tela.dbeSalarioBase, digitado);
+        tela.botaoPagar->click();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tela.dbeSalarioBase));
+        const auto c = Sql::records(db(), "SELECT VALORDEBITO FROM CAIXA");
+        if (debitoCentavos == 0) {
+            QCOMPARE(prompt().texts(), QStringList{"Valor líquido inválido!"});
+            QCOMPARE(c.size(), 0);
+            QCOMPARE(lancada(42), QStringLiteral("False"));
+            folhas()->cancel();
+            return;
+        }
+        QCOMPARE(prompt().texts(), QStringList{"Pagamento efetuado !"});
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(Money::fromDouble(c[0]["VALORDEBITO"].toDouble()).inCents(), Money::fromCents(debitoCentavos));
+        QCOMPARE(Money::fromDouble(Sql::scalar(db(), "SELECT VLRSALARIOBASE FROM FOLHAPAG WHERE IDFOLHAPAG = 42").toDouble()),
+                 Money::fromCents(debitoCentavos));
+        QCOMPARE(lancada(42), QStringLiteral("True"));
     }
 
     void janela()

@@ -38,6 +38,9 @@ bool TdmZUV::PagarFolhaPagto()
     DataSet *folha = tbFolhaPagto;
     if (!folha->active() || (folha->isEmpty() && !folha->isEditing()))
         return false;
+    // The net value is checked and paid as typed, whichever key or button asked.
+    if (folha->isEditing())
+        folha->updateRecord();
     const auto liquido = [folha] {
         const Field *f = folha->fieldByName(QStringLiteral("VlrLiqPagto"));
         return f->isNull() ? Money() : Money::fromDouble(f->asFloat());

@@ -62,7 +62,10 @@ Money TotalDaParcela(Money valor, Money desconto, Money acrescimo)
 
 void TotalizarParcela(DataSet &pagto)
 {
-    if (!pagto.isEditing())
+    // What is still only typed counts, whichever key or button asked.
+    if (pagto.isEditing())
+        pagto.updateRecord();
+    else
         pagto.edit();
     const Money total = TotalDaParcela(Dinheiro(&pagto, "VALOR"), Dinheiro(&pagto, "VALORDESCONTO"),
                                        Dinheiro(&pagto, "VALORACRESCIMO"));

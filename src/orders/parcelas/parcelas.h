@@ -28,7 +28,8 @@ QList<Plano> PlanoParcelas(Money total, int n, const QDate &primeiro);
 
 // instalment VALORTOTAL = VALOR - VALORDESCONTO + VALORACRESCIMO.
 Money TotalDaParcela(Money valor, Money desconto, Money acrescimo);
-// The same on the current row of `pagto` (put in edit when needed).
+// The same on the current row of `pagto` (put in edit when needed), on what
+// is typed in its controls.
 void TotalizarParcela(DataSet &pagto);
 
 // "Gerar": rewrites the order's instalments (kept rows by their ids, new rows

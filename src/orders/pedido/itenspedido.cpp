@@ -358,7 +358,6 @@ bool PostarItem(DataSet &itens)
     // The update finds the row only while it still holds this quantity: the
     // difference is the one the database sees.
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
-    const bool mudaValor = mudaValorDoItem(itens);
     Recebimento::Retotalizacao retotalizado;
     bool moveu = false;
     // A rule's refusal (an empty description) leaves the item in edit to be put
@@ -366,8 +365,11 @@ bool PostarItem(DataSet &itens)
     if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
             itens.postWith([&] {
                 conferirPedidoDoEditor(itens, false);
-                retotalizado = mudaValor ? Recebimento::RetotalizarRecebido(itens.database(), campo(&itens, "IDPEDIDO")->value())
-                                         : Recebimento::Retotalizacao{};
+                // Decided on what this post writes: a quantity or price still only
+                // typed (the focus kept by a tool button) is in the record by now.
+                retotalizado = mudaValorDoItem(itens)
+                                   ? Recebimento::RetotalizarRecebido(itens.database(), campo(&itens, "IDPEDIDO")->value())
+                                   : Recebimento::Retotalizacao{};
                 const double diferenca = campo(&itens, "QUANTIDADE")->asFloat() - antes;
                 if (!alterando || diferenca == 0.0)
                     return;

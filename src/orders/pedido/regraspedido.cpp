@@ -52,6 +52,7 @@ bool NovoPedido(TdmZUV &dm, const QDateTime &agora)
         return false;
     }
     try {
+        GravarPendente(dm);
         pedido->insert();
         const ConfigRow cfg(dm.tbConfig);
         const QDate hoje = agora.date();
@@ -139,22 +140,56 @@ void TotalizarPedido(TdmZUV &dm)
     p->post();
 }
 
-std::optional<Money> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total)
+std::optional<ParcelasDoPedido> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total)
 {
-    const auto r = Sql::rows(db, QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM PAGTOS WHERE IDPEDIDO = ?"), {idPedido});
+    const auto r = Sql::rows(db, QStringLiteral("SELECT COUNT(*), SUM(VALOR), SUM(CASE WHEN RECEBIDO = 'True' OR "
+                                                "COALESCE(VALORPAGO, 0) > 0 THEN 1 ELSE 0 END) FROM PAGTOS WHERE IDPEDIDO = ?"),
+                             {idPedido});
     if (r.isEmpty() || r.first().value(0).toInt() == 0)
         return std::nullopt;
     const Money soma = Money::fromDouble(r.first().value(1).toDouble());
     if (soma.inCents() == total.inCents())
         return std::nullopt;
-    return soma;
+    return ParcelasDoPedido{soma, r.first().value(2).toInt() > 0};
 }
 
-QString MensagemParcelasDivergentes(Money total, Money parcelas)
+QString MensagemParcelasDivergentes(Money total, Money parcelas, bool recebidas)
 {
-    return QStringLiteral("O total do pedido (") + total.rounded(2).toCurrencyString()
-           + QStringLiteral(") não confere com a soma das parcelas (") + parcelas.rounded(2).toCurrencyString()
-           + QStringLiteral(").\rGere as parcelas novamente.");
+    const QString texto = QStringLiteral("O total do pedido (") + total.rounded(2).toCurrencyString()
+                          + QStringLiteral(") não confere com a soma das parcelas (") + parcelas.rounded(2).toCurrencyString()
+                          + QStringLiteral(").\r");
+    if (!recebidas)
+        return texto + QStringLiteral("Gere as parcelas novamente.");
+    // Received instalments are never generated again.
+    const Money diferenca = total.inCents() - parcelas.inCents();
+    if (diferenca.isPositive())
+        return texto + QStringLiteral("Existem parcelas já RECEBIDAS: inclua uma parcela com a diferença (")
+               + diferenca.toCurrencyString() + QStringLiteral(").");
+    return texto + QStringLiteral("Existem parcelas já RECEBIDAS: reduza as parcelas em aberto em ")
+           + (-diferenca).toCurrencyString() + QStringLiteral(" ou faça o ESTORNO antes de gerar novas parcelas.");
+}
+
+void AvisarParcelasDivergentes(TdmZUV &dm)
+{
+    DataSet *p = dm.tbPedido;
+    if (!TemLinha(p) || p->isEditing())
+        return;
+    const Money total = Dinheiro(p, "VALORTOTAL");
+    if (const std::optional<ParcelasDoPedido> parcelas = ParcelasDivergentes(dm.zcFirebird(), Campo(p, "IDPEDIDO")->value(), total))
+        Prompt::warning(MensagemParcelasDivergentes(total, parcelas->soma, parcelas->recebidas));
+}
+
+void GravarPendente(TdmZUV &dm)
+{
+    DataSet *p = dm.tbPedido;
+    if (!p->isEditing())
+        return;
+    p->updateRecord();
+    // Nothing changed: the move drops the edit, as it always did.
+    if (!p->modified())
+        return;
+    p->post();
+    AvisarParcelasDivergentes(dm);
 }
 
 bool StatusPermitido(const QString &tipoPedido, const QString &status)
@@ -240,9 +275,7 @@ Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas)
         GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoEndereco"), endereco);
     GravarIni(QStringLiteral("zuv"), QStringLiteral("Config"), QStringLiteral("TipoPedido"), Campo(p, "TIPOPEDIDO")->asString());
     // Instalments made before the total last changed no longer pay it.
-    if (const std::optional<Money> parcelas =
-            ParcelasDivergentes(dm.zcFirebird(), Campo(p, "IDPEDIDO")->value(), Dinheiro(p, "VALORTOTAL")))
-        Prompt::warning(MensagemParcelasDivergentes(Dinheiro(p, "VALORTOTAL"), *parcelas));
+    AvisarParcelasDivergentes(dm);
     return Recusa::Nenhuma;
 }
 
@@ -251,17 +284,23 @@ void AtualizarValorPago(TdmZUV &dm)
     DataSet *p = dm.tbPedido;
     if (p->isEmpty() || !Dinheiro(p, "VALORPAGO").isZero() || dm.tbPagto->isEmpty())
         return;
-    const Money pago = Money::fromDouble(
-        Sql::scalar(dm.zcFirebird(), QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"),
-                    {Campo(p, "IDPEDIDO")->value()})
-            .toDouble());
+    const QSqlDatabase db = p->database();
     emEdicao(p);
-    if (pago.isPositive())
+    // Decided inside the post, on the total it stores: an "acréscimo" still
+    // only typed is in it.
+    p->postWith([&] {
+        const QVariant id = Campo(p, "IDPEDIDO")->value();
+        const Money total = GravarTotaisDoPedido(db, id).total;
+        Money pago = Money::fromDouble(
+            Sql::scalar(db, QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"), {id}).toDouble());
+        if (!pago.isPositive())
+            pago = Dinheiro(p, "VALORPAGO");
+        // A cent short from rounding counts as paid in full.
+        if (Recebimento::EmAberto(total, pago) == Money::fromCents(1))
+            pago = total;
+        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET VALORPAGO = ? WHERE IDPEDIDO = ?"), {pago.toDouble(), id});
         Campo(p, "VALORPAGO")->setValue(pago.toDouble());
-    // A cent short from rounding counts as paid in full.
-    if (Recebimento::EmAberto(Dinheiro(p, "VALORTOTAL"), Dinheiro(p, "VALORPAGO")) == Money::fromCents(1))
-        Campo(p, "VALORPAGO")->setValue(Campo(p, "VALORTOTAL")->value());
-    p->post();
+    });
 }
 
 bool PodeExcluir(TdmZUV &dm)

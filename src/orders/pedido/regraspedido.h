@@ -32,7 +32,8 @@ struct Entrega
 Entrega CalcularEntrega(int prazoMinutos, const QDateTime &agora);
 
 // "acNovoPedido": inserts and posts a new order of the current customer with its
-// defaults, and stamps the customer's last purchase. False when the customer is
+// defaults, and stamps the customer's last purchase (a pending edit of the
+// current order is written first, see GravarPendente). False when the customer is
 // blocked (told) or a rule refused the post (the new row then stays inserting).
 bool NovoPedido(TdmZUV &dm, const QDateTime &agora = QDateTime::currentDateTime());
 // The order window's "Novo" completes the address type and the description.
@@ -49,9 +50,24 @@ void TotalizarItens(TdmZUV &dm);
 void TotalizarPedido(TdmZUV &dm);
 Money TotalCalculado(const DataSet *pedido);
 // The instalments' sum when the order has instalments that do not add up to
-// `total` (compared in cents).
-std::optional<Money> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total);
-QString MensagemParcelasDivergentes(Money total, Money parcelas);
+// `total` (compared in cents), and whether one of them is received or paid in
+// part (then "Gerar" refuses).
+struct ParcelasDoPedido
+{
+    Money soma;
+    bool recebidas = false;
+};
+std::optional<ParcelasDoPedido> ParcelasDivergentes(const QSqlDatabase &db, const QVariant &idPedido, Money total);
+// "Gere as parcelas novamente", or with received instalments what can be done
+// instead: an instalment for the difference, or the open ones changed.
+QString MensagemParcelasDivergentes(Money total, Money parcelas, bool recebidas = false);
+// The word of "Confirmar" on the order as stored, when its instalments no
+// longer add up to its total.
+void AvisarParcelasDivergentes(TdmZUV &dm);
+// Before a command of the order window moves away or writes the order on its
+// way (arrows, F1/F2, a new order): a pending edit that changed something is
+// written, with the word "Confirmar" gives about its instalments.
+void GravarPendente(TdmZUV &dm);
 
 // Why confirm stopped (the window moves to the page and control concerned).
 enum class Recusa { Nenhuma, TipoPedido, Status, StatusOrcamento, Recebido };
@@ -63,7 +79,9 @@ QString MensagemStatusOrcamento(const QString &status);
 // value, post, the customer's last purchase, and the remembered choices.
 Recusa Confirmar(TdmZUV &dm, const std::function<void()> &gerarParcelas = {});
 
-// Refresh of the paid value from the instalments (navigator refresh button).
+// Refresh of the paid value from the instalments (navigator refresh button),
+// written with the order's pending edit and decided on the total that post
+// stores.
 void AtualizarValorPago(TdmZUV &dm);
 
 // Delete of the whole order, with its questions; true when the order was deleted.

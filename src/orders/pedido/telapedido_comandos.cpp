@@ -102,7 +102,11 @@ void TTelaPedido::btnExcluirClick()
 
 void TTelaPedido::dbnvgrPedidosRefresh()
 {
+    DataSet *p = dmZUV->tbPedido;
+    const bool pendente = p->isEditing();
     RegrasPedido::AtualizarValorPago(*dmZUV);
+    if (pendente && !p->isEditing())
+        RegrasPedido::AvisarParcelasDivergentes(*dmZUV);
 }
 
 void TTelaPedido::campoCodigoEnter()
@@ -215,6 +219,7 @@ void TTelaPedido::botaoTotalPedidoClick()
     }
     totalizarItens();
     RegrasPedido::TotalizarPedido(*dmZUV);
+    RegrasPedido::AvisarParcelasDivergentes(*dmZUV);
 }
 
 void TTelaPedido::Totalizarpedido1Click()
@@ -222,15 +227,18 @@ void TTelaPedido::Totalizarpedido1Click()
     if (dmZUV->tbPedido->isEmpty())
         return;
     RegrasPedido::TotalizarPedido(*dmZUV);
+    RegrasPedido::AvisarParcelasDivergentes(*dmZUV);
 }
 
 void TTelaPedido::PedidoAnterior1Click()
 {
+    RegrasPedido::GravarPendente(*dmZUV);
     dmZUV->tbPedido->prior();
 }
 
 void TTelaPedido::ProximoPedido1Click()
 {
+    RegrasPedido::GravarPendente(*dmZUV);
     dmZUV->tbPedido->next();
 }
 

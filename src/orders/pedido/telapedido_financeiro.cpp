@@ -244,7 +244,7 @@ void TTelaPedido::ReceberParcela1Click()
         btnConfirmarClick();
         if (p->isEditing())
             return;
-        // Instalments that no longer pay the total (as "Confirmar" said) are generated again first.
+        // Instalments that no longer pay the total (as "Confirmar" said) are put right first.
         if (RegrasPedido::ParcelasDivergentes(dmZUV->zcFirebird(), p->fieldByName(QStringLiteral("IDPEDIDO"))->value(),
                                               Dinheiro(p, "VALORTOTAL")))
             return;
