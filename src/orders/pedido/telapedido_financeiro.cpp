@@ -179,6 +179,7 @@ void TTelaPedido::bbGerarParcelasClick()
 void TTelaPedido::bbNovoPagtoClick()
 {
     DataSet *p = dmZUV->tbPedido;
+    RegrasPedido::GravarPendente(*dmZUV);
     if (p->isEditing())
         p->post();
     dmZUV->tbPagto->append();

@@ -276,7 +276,7 @@ private slots:
     void acrescimoNoCaminho_data()
     {
         QTest::addColumn<QString>("caminho");
-        for (const char *c : {"F1", "F2", "<", ">", "F4", "F5", "Totalizar", "F6", "Atualizar", "Confirmar"})
+        for (const char *c : {"F1", "F2", "<", ">", "F4", "F5", "Totalizar", "F6", "Atualizar", "Nova parcela", "Confirmar"})
             QTest::newRow(c) << c;
     }
     void acrescimoNoCaminho()
@@ -306,7 +306,11 @@ private slots:
             QTest::mouseClick(t.botaoTotalPedido, Qt::LeftButton);
         else if (caminho == "Atualizar")
             QTest::mouseClick(t.dbnvgrAtualizar, Qt::LeftButton);
-        else
+        else if (caminho == "Nova parcela") {
+            t.pcPedido->setCurrentWidget(t.tsFinanceiro);
+            QTest::mouseClick(t.bbNovoPagto, Qt::LeftButton);
+            QCOMPARE(dm().tbPagto->state(), DataSetState::Insert);
+        } else
             QTest::mouseClick(t.btnConfirmar, Qt::LeftButton);
         const QString aviso = "O total do pedido (R$ 110,00) não confere com a soma das parcelas (R$ 100,00).\r"
                               "Gere as parcelas novamente.";
@@ -319,15 +323,32 @@ private slots:
         QCOMPARE(centavos(o.value("VALORTOTAL")), qint64(11000));
         QCOMPARE(centavos(parcela(idPagto).value("VALOR")), qint64(10000));
         QCOMPARE(caixa().first, 0);
-        if (dm().tbPedido->isEditing())
-            dm().tbPedido->cancel();
+        for (DataSet *ds : {dm().tbPedido, dm().tbPagto})
+            if (ds->isEditing())
+                ds->cancel();
     }
 
-    // An "Acréscimo" of 10,00 on an order of 100,00 whose first of two
-    // instalments was received: "Receber" (F8) says what can be done, as "Gerar"
-    // refuses; an instalment added for the difference then completes the order.
-    void acrescimoComParcelaRecebida()
+    // An "Acréscimo" or a "Desconto" of 10,00 on an order of 100,00 whose first
+    // of two instalments (50,00 each) was received: "Receber" (F8) says what can
+    // be done, as "Gerar" refuses; doing it (an instalment added for the
+    // difference, the open one reduced) completes the order with the rest.
+    void totalMudadoComParcelaRecebida_data()
     {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<qint64>("totalCentavos");
+        QTest::addColumn<QString>("conselho");
+        const QString recebidas = "Existem parcelas já RECEBIDAS: ";
+        QTest::newRow("acréscimo") << "dbeAcrescimo" << qint64(11000)
+                                   << recebidas + "inclua uma parcela com a diferença (R$ 10,00).";
+        QTest::newRow("desconto") << "dbeDesconto" << qint64(9000)
+                                  << recebidas + "reduza as parcelas em aberto em R$ 10,00 ou faça o ESTORNO antes de gerar "
+                                                 "novas parcelas.";
+    }
+    void totalMudadoComParcelaRecebida()
+    {
+        QFETCH(QString, campo);
+        QFETCH(qint64, totalCentavos);
+        QFETCH(QString, conselho);
         const int id = pedidoComParcelas(100, 2);
         DataSet *g = dm().tbPagto;
         g->first();
@@ -341,36 +362,45 @@ private slots:
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
         t.pcPedido->setCurrentWidget(t.tsStatus);
-        digitar(t.dbeAcrescimo, "10,00");
+        digitar(t.findChild<DbEdit *>(campo), "10,00");
         t.pcPedido->setCurrentWidget(t.tsFinanceiro);
         env->prompt.answers = {Prompt::No};   // still Registrado
         ModalScript roteiro;
-        t.findChild<QAction *>("ReceberParcela1")->trigger();
+        QTest::keyClick(&t, Qt::Key_F8);
         QCOMPARE(roteiro.shown, 0);
-        const QString aviso = "O total do pedido (R$ 110,00) não confere com a soma das parcelas (R$ 100,00).\r"
-                              "Existem parcelas já RECEBIDAS: inclua uma parcela com a diferença (R$ 10,00).";
-        QCOMPARE(env->prompt.lastText(), aviso);
-        QCOMPARE(centavos(pedido(id).value("VALORTOTAL")), qint64(11000));
+        const QString total = Money::fromCents(totalCentavos).toCurrencyString();
+        QCOMPARE(env->prompt.lastText(),
+                 "O total do pedido (" + total + ") não confere com a soma das parcelas (R$ 100,00).\r" + conselho);
+        QCOMPARE(centavos(pedido(id).value("VALORTOTAL")), totalCentavos);
 
-        // "Gerar" is refused, as the advice says.
+        // "Gerar" is refused.
         env->prompt.shown.clear();
         env->prompt.answers = {Prompt::Yes};   // "Já existem parcelas cadastradas!"
         QTest::mouseClick(t.bbGerarParcelas2, Qt::LeftButton);
         QCOMPARE(env->prompt.lastText(), QString("Existem parcelas já RECEBIDAS!\rFaça o ESTORNO antes de gerar novas parcelas."));
 
-        // The instalment for the difference, then both open ones received.
-        QTest::mouseClick(t.bbNovoPagto, Qt::LeftButton);
-        digitar(t.rdceValor, "10,00");
-        QTest::mouseClick(t.bbConfirmarPg, Qt::LeftButton);
-        QVERIFY(!g->isEditing());
-        const int nova = g->fieldByName("IDPAGTO")->asInteger();
-        QCOMPARE(receber(Recebimento::ModoParcela, segunda, 5000).situacao, Recebimento::Situacao::Recebido);
-        QCOMPARE(receber(Recebimento::ModoParcela, nova, 1000).situacao, Recebimento::Situacao::Recebido);
+        // What the advice says, then the open instalments received.
+        QList<QPair<int, qint64>> abertas;
+        if (campo == "dbeAcrescimo") {
+            QTest::mouseClick(t.bbNovoPagto, Qt::LeftButton);
+            digitar(t.rdceValor, "10,00");
+            QTest::mouseClick(t.bbConfirmarPg, Qt::LeftButton);
+            QVERIFY(!g->isEditing());
+            abertas = {{segunda, 5000}, {g->fieldByName("IDPAGTO")->asInteger(), 1000}};
+        } else {
+            QVERIFY(g->locate("IDPAGTO", segunda));
+            digitar(t.rdceValor, "40,00");
+            QTest::mouseClick(t.bbConfirmarPg, Qt::LeftButton);
+            QVERIFY(!g->isEditing());
+            abertas = {{segunda, 4000}};
+        }
+        for (const auto &[idPagto, valor] : std::as_const(abertas))
+            QCOMPARE(receber(Recebimento::ModoParcela, idPagto, valor).situacao, Recebimento::Situacao::Recebido);
         const QVariantMap o = pedido(id);
-        QCOMPARE(centavos(o.value("VALORTOTAL")), qint64(11000));
-        QCOMPARE(centavos(o.value("VALORPAGO")), qint64(11000));
+        QCOMPARE(centavos(o.value("VALORTOTAL")), totalCentavos);
+        QCOMPARE(centavos(o.value("VALORPAGO")), totalCentavos);
         QCOMPARE(o.value("RECEBIDO").toString(), QString("True"));
-        QCOMPARE(caixa(), qMakePair(3, qint64(11000)));
+        QCOMPARE(caixa(), qMakePair(int(abertas.size()) + 1, totalCentavos));
     }
 
     // The instalment's "=" fired while the focus stays in "Acréscimo" (as a
