@@ -462,6 +462,26 @@ private slots:
         tela.close();
         QVERIFY(!dm().tbContrato->active() && !dm().tbClausula->active());
     }
+    // A title typed and "Nova" clause fired with the focus still in it (as a key
+    // would): the contract is saved with it and the clause begins.
+    void clausulaComTituloDigitado()
+    {
+        Sql::exec(env->db, "DELETE FROM CLAUSULA");
+        Sql::exec(env->db, "DELETE FROM CONTRATO");
+        TTelaContrato tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.bbInsereConClick();
+        tela.dbeTitulo->setFocus();
+        QTest::keyClicks(tela.dbeTitulo, "Aluguel");
+        tela.bbInsereCla->click();
+        QVERIFY2(env->prompt.shown.isEmpty(), qPrintable(env->prompt.lastText()));
+        QCOMPARE(dm().tbClausula->state(), DataSetState::Insert);
+        const int id = dm().tbContrato->fieldByName("IDCONTRATO")->asInteger();
+        QCOMPARE(valor("SELECT TITULO FROM CONTRATO WHERE IDCONTRATO = ?", {id}).toString(), QString("Aluguel"));
+        dm().tbClausula->cancel();
+        tela.close();
+    }
     // A contract goes with its clauses; another contract's stay.
     void excluirContrato()
     {

@@ -154,6 +154,9 @@ void TTelaContrato::dsContratoDataChange()
 void TTelaContrato::bbInsereClaClick()
 {
     DataSet *contrato = dmZUV->tbContrato;
+    // The title counts as typed, the focus still in it or not.
+    if (contrato->active() && contrato->isEditing() && !FieldDataLink::guarded([contrato] { contrato->updateRecord(); }))
+        return;
     if (!contrato->active() || contrato->fieldByName(QStringLiteral("TITULO"))->isNull()) {
         Prompt::error(QStringLiteral("TÍTULO DO CONTRATO INEXISTENTE !\rÉ necessário cadastrar ou selecionar um "
                                      "contrato antes de incluir as cláusulas."));
