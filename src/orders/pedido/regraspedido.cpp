@@ -182,7 +182,8 @@ void AvisarParcelasDivergentes(TdmZUV &dm)
 void GravarPendente(TdmZUV &dm)
 {
     DataSet *p = dm.tbPedido;
-    if (!p->isEditing())
+    // Ending, the move drops it.
+    if (!p->isEditing() || DataSet::discardPending())
         return;
     p->updateRecord();
     // Nothing changed: the move drops the edit, as it always did.
