@@ -9,14 +9,12 @@
 #include "orders/pedido/telapedido.h"
 #include "orders/receber/comandosreceber.h"
 #include "orders/receber/recebimento.h"
-#include "orders/receber/telareceber.h"
 #include "pedidofixture.h"
 #include "platform/dbwidgets/dbedit.h"
 #include "platform/dbwidgets/fielddatalink.h"
 #include "support/modalscript.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
