@@ -14,6 +14,8 @@ namespace {
 // filling column, the one the grid is read by, may take more.
 const int kCaracteresColuna = 40;
 const int kCaracteresPreenchida = 60;
+// The least a filling column keeps when it gives way to columns kept in sight.
+const int kCaracteresCedendo = 12;
 
 // Check boxes in the middle of their cells, over the cell's usual background.
 class CheckCellDelegate : public QStyledItemDelegate
@@ -210,19 +212,27 @@ void DbGrid::resizeEvent(QResizeEvent *event)
 
 void DbGrid::fillFreeWidth()
 {
-    int alvo = -1, outras = 0;
+    int alvo = -1, ultimaEmVista = -1;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        if (alvo < 0 && m_model->column(c).fill)
+        const DbGridColumn col = m_model->column(c);
+        if (alvo < 0 && col.fill)
             alvo = c;
-        else
-            outras += columnWidth(c);
+        if (col.inSight)
+            ultimaEmVista = c;
     }
     if (alvo < 0)
         return;
+    // Giving way: only the columns up to the last one kept in sight count.
+    const bool cedendo = ultimaEmVista > alvo && !m_model->column(alvo).userWidth;
+    int outras = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (c != alvo && !isColumnHidden(c) && (!cedendo || c <= ultimaEmVista))
+            outras += columnWidth(c);
+    const int minimo = cedendo ? fontMetrics().averageCharWidth() * kCaracteresCedendo : fittedWidth(alvo);
     QScopedValueRollback guard(m_applying, true);
-    setColumnWidth(alvo, std::max(fittedWidth(alvo), viewport()->width() - outras));
+    setColumnWidth(alvo, std::max(minimo, viewport()->width() - outras));
 }
 
 void DbGrid::followDataSet(int row)

@@ -13,7 +13,9 @@ class QTimer;
 // its title and the values of a bounded sample of rows (those in sight first),
 // again whenever the values change; a width set by code is the least it takes,
 // a width the user drags is kept as it is, and both survive the data set
-// reopening. A filling column takes the width the others leave free.
+// reopening. A filling column takes the width the others leave free, or, with
+// columns kept in sight after it, the width these leave, whenever the grid's
+// room or a width changes.
 class DbGrid : public QTableView
 {
     Q_OBJECT
