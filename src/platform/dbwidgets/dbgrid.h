@@ -14,8 +14,9 @@ class QTimer;
 // again whenever the values change; a width set by code is the least it takes,
 // a width the user drags is kept as it is, and both survive the data set
 // reopening. A filling column takes the width the others leave free, or, with
-// columns kept in sight after it, the width these leave, whenever the grid's
-// room or a width changes.
+// columns kept in sight after it, the width these leave (they give up what
+// they were given beyond their needs before its text is cut), whenever the
+// grid's room or a width changes.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     void fitColumns();
     void fitColumn(int column);
     int fittedWidth(int column) const;
+    // What the column's title and values need (a bounded sample of rows).
+    int contentWidth(int column) const;
     void widthSet(int column, int oldSize, int size);
     void fillFreeWidth();
 

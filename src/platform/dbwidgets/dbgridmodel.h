@@ -22,7 +22,9 @@ struct DbGridColumn
     DbGridColumn &filling() { fill = true; return *this; }
     // In sight with the columns before it: a filling column before it takes
     // only the width these leave, down to a few characters (its text then ends
-    // in "…"); the columns after the last such column are reached by scrolling.
+    // in "…"), and they give up what they were given beyond what their titles
+    // and values need before it is cut; the columns after the last such column
+    // are reached by scrolling.
     DbGridColumn &keptInSight() { inSight = true; return *this; }
 
     QString fieldName;

@@ -1,13 +1,14 @@
 // The order window's item grid on a laptop's screen: codes typed into a new
 // order show their amounts whole and in sight at every width the window takes,
 // whether it takes it before it shows, after the rows come or while another page
-// is in front.
+// is in front. With ZUV_CAPTURAS set, each window is saved there as PNG.
 #include "orders/pedido/telapedido.h"
 #include "pedidofixture.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "support/telanotebook.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,8 @@ int necessaria(const QTableView *v, int coluna)
 }
 
 // The columns from the code to the total that are cut or out of sight, and a
-// description cut while room is left over.
+// description cut while room is left over, at the grid's end or in a column
+// wider than it needs.
 QStringList falhas(const QTableView *v)
 {
     QStringList out;
@@ -51,9 +53,16 @@ QStringList falhas(const QTableView *v)
         if (c != kDescricao && w < necessaria(v, c))
             out << QStringLiteral("%1 cortada: %2 de %3").arg(titulo).arg(w).arg(necessaria(v, c));
     }
+    if (v->columnWidth(kDescricao) >= necessaria(v, kDescricao))
+        return out;
     const int fimDoTotal = h->sectionViewportPosition(kTotal) + v->columnWidth(kTotal);
-    if (v->columnWidth(kDescricao) < necessaria(v, kDescricao) && fimDoTotal < vista - 1)
+    if (fimDoTotal < vista - 1)
         out << QStringLiteral("Descrição cortada com %1 px sobrando").arg(vista - fimDoTotal);
+    for (int c = kCodigo; c <= kTotal; ++c)
+        if (c != kDescricao && v->columnWidth(c) > necessaria(v, c) + 6)
+            out << QStringLiteral("Descrição cortada ao lado de %1 com %2 px sobrando")
+                       .arg(v->model()->headerData(c, Qt::Horizontal).toString())
+                       .arg(v->columnWidth(c) - necessaria(v, c));
     return out;
 }
 
@@ -134,6 +143,9 @@ private slots:
         }
         if (largura > 0)
             QCOMPARE(t.width(), largura);
+        if (qEnvironmentVariableIsSet("ZUV_CAPTURAS"))
+            t.grab().save(QDir(qEnvironmentVariable("ZUV_CAPTURAS"))
+                              .filePath(QStringLiteral("TTelaPedido-%1.png").arg(QTest::currentDataTag())));
         const QStringList f = falhas(g);
         QVERIFY2(f.isEmpty(), qPrintable(QStringLiteral("janela de %1 px: ").arg(t.width()) + f.join(QStringLiteral("; "))));
         t.hide();
