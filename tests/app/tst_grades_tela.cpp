@@ -1,7 +1,8 @@
 // Every grid of the program on a laptop (1366 x 728 free), opened as the
 // program opens its window, over a shop with the values a shop has (a long
 // phone, dates, money in the thousands, "Cartão de Visita"): each shown column
-// is as wide as its title and values need, so none is cut.
+// is as wide as its title and values need, so none is cut, and the amounts of
+// the order, sale, cash and list windows are in sight as they open.
 #include "admin/auditoria/telalistaauditoria.h"
 #include "app/telaprincipal.h"
 #include "core/data/dmaux.h"
@@ -35,6 +36,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -98,6 +100,41 @@ QStringList cortadas(const QTableView *v)
         }
         if (v->columnWidth(c) < precisa)
             out << QStringLiteral("%1: \"%2\" pede %3, tem %4").arg(titulo, maior).arg(precisa).arg(v->columnWidth(c));
+    }
+    return out;
+}
+
+// The grids, by window, whose amounts are in sight as the window opens, with
+// no scrolling.
+const QHash<QString, QStringList> kValoresEmVista{
+    {QStringLiteral("TTelaPedido"), {QStringLiteral("rdbgItensPedido"), QStringLiteral("rdgPagtos")}},
+    {QStringLiteral("TTelaVendaDireta"), {QStringLiteral("rdbgItensPedido")}},
+    {QStringLiteral("TTelaCaixa"), {QStringLiteral("rdgCaixa")}},
+    {QStringLiteral("TTelaListaPagamentos"), {QStringLiteral("rdbgPagtos")}},
+    {QStringLiteral("TTelaListaPedidos"), {QStringLiteral("rdbgPedidos"), QStringLiteral("rdbgItens")}},
+};
+
+// The columns holding amounts not wholly in sight.
+QStringList valoresForaDeVista(const QTableView *v)
+{
+    QStringList out;
+    const QAbstractItemModel *m = v->model();
+    const QRegularExpression valor(QStringLiteral("^-?(R\\$ )?[\\d.]+,\\d\\d$"));
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+            const QString texto = m->index(r, c).data().toString();
+            const QRect celula = v->visualRect(m->index(r, c));
+            if (texto.contains(valor) && (celula.left() < 0 || celula.right() >= v->viewport()->width())) {
+                out << QStringLiteral("%1: \"%2\" de %3 a %4 em %5 px")
+                           .arg(m->headerData(c, Qt::Horizontal).toString(), texto)
+                           .arg(celula.left())
+                           .arg(celula.right())
+                           .arg(v->viewport()->width());
+                break;
+            }
+        }
     }
     return out;
 }
@@ -256,7 +293,10 @@ private slots:
                 continue;
             if (grades.contains(v->objectName()))
                 QVERIFY2(v->model()->rowCount() > 0, qPrintable(v->objectName() + " sem linhas"));
-            for (const QString &f : cortadas(v))
+            QStringList erros = cortadas(v);
+            if (kValoresEmVista.value(QTest::currentDataTag()).contains(v->objectName()))
+                erros += valoresForaDeVista(v);
+            for (const QString &f : std::as_const(erros))
                 falhas << v->objectName() + " - " + f;
         }
         for (const QString &nome : grades)

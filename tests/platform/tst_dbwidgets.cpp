@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -474,6 +476,102 @@ private slots:
         QCOMPARE(prompt.lastText(), QString("Informe o valor em \"Valor Recebido\"."));
         edit->setReadOnly(true);
         QVERIFY(edit->isReadOnly());
+    }
+
+    // Left, an amount typed on its own shows as the entry writes amounts; a
+    // quantity, or what the rule cannot read, stays as typed.
+    void standaloneAmountShownAsWrittenOnceLeft_data()
+    {
+        QTest::addColumn<bool>("quantidade");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("thousands") << false << "25000" << "25.000,00";
+        QTest::newRow("keypad point") << false << "80.5" << "80,50";
+        QTest::newRow("grouped") << false << "1.234,5" << "1.234,50";
+        QTest::newRow("refused") << false << "25,000,00" << "25,000,00";
+        QTest::newRow("empty") << false << "" << "";
+        QTest::newRow("quantity") << true << "2" << "2";
+    }
+    void standaloneAmountShownAsWrittenOnceLeft()
+    {
+        QFETCH(bool, quantidade);
+        QFETCH(QString, digitado);
+        FakePrompt prompt;
+        Form form;
+        auto *edit = form.add(new DbEdit);
+        edit->setRegraNumero(quantidade ? RegraNumero::Quantidade() : RegraNumero::Moeda());
+        QVERIFY(form.showActive());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, digitado);
+        QCOMPARE(edit->text(), digitado);   // as typed while in it
+        const LeituraNumero antes = edit->leitura();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        QTEST(edit->text(), "mostrado");
+        QVERIFY(edit->leitura().valor == antes.valor);
+        QCOMPARE(edit->isModified(), !digitado.isEmpty());
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // A long text shown from its start, ending in "…", out of focus: a click or
+    // a drag acts on the character drawn under the mouse, wherever the field was
+    // scrolled to while it was read.
+    void clickActsOnTheCharacterDrawn_data()
+    {
+        QTest::addColumn<QString>("botao");   // beside the text
+        QTest::addColumn<bool>("arrastar");
+        QTest::newRow("click") << "" << false;
+        QTest::newRow("drag") << "" << true;
+        QTest::newRow("clear button, click") << "limpar" << false;
+        QTest::newRow("action on the left, drag") << "esquerda" << true;
+    }
+    void clickActsOnTheCharacterDrawn()
+    {
+        QFETCH(QString, botao);
+        QFETCH(bool, arrastar);
+        const QString complemento = QStringLiteral("Condomínio Edifício Residencial das Acácias");
+        Sql::exec(db(), "INSERT INTO CADASTRO (IDCADASTRO, NOME, ENDCOMPLEMENTO) VALUES (1, 'Ana', ?)", {complemento});
+        auto ds = customers();
+        DataSource src("dsCadastro", ds.get());
+        Form form;
+        auto *edit = form.add(new DbEdit(&src, "ENDCOMPLEMENTO"));
+        edit->setFixedWidth(160);
+        if (botao == "limpar") {
+            edit->setClearButtonEnabled(true);
+        } else if (botao == "esquerda") {
+            QPixmap icone(16, 16);
+            icone.fill(Qt::darkBlue);
+            edit->addAction(QIcon(icone), QLineEdit::LeadingPosition);
+        }
+        QVERIFY(form.showActive());
+        // Read to its end, then left.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::qWait(20);
+        QVERIFY(form.leave());
+        QTest::qWait(20);
+        const QString mostrado = edit->textoMostrado();
+        QVERIFY2(mostrado.endsWith(QChar(0x2026)) && mostrado.size() > 12, qPrintable(mostrado));
+
+        // Just past the left edge of the character drawn at `i`.
+        const QFontMetrics fm = edit->fontMetrics();
+        const auto em = [&](int i) {
+            return QPoint(edit->inicioDoTexto().x() + fm.horizontalAdvance(mostrado.left(i)) + 1, edit->height() / 2);
+        };
+        if (!arrastar) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, em(4));
+            QCOMPARE(edit->cursorPosition(), 4);
+            QTest::keyClicks(edit, "X");
+            QCOMPARE(edit->text(), complemento.left(4) + "X" + complemento.mid(4));
+        } else {
+            QTest::mousePress(edit, Qt::LeftButton, {}, em(4));
+            QMouseEvent movendo(QEvent::MouseMove, QPointF(em(10)), edit->mapToGlobal(QPointF(em(10))), Qt::NoButton,
+                                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &movendo);
+            QTest::mouseRelease(edit, Qt::LeftButton, {}, em(10));
+            QCOMPARE(edit->selectedText(), complemento.mid(4, 6));
+        }
     }
 
     void standaloneDateEntry()

@@ -198,6 +198,51 @@ private slots:
         QCOMPARE(dm().tbEmpresa->fieldByName("UF")->asString(), QString("SP"));
         QVERIFY(tela.close());
     }
+    // A long address or name, read to its end and left, shows its start ending
+    // in "…": a click on its fifth character puts the caret there, and what is
+    // typed next goes there.
+    void cliqueNoCaractereMostrado_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Endereço") << "dbeEndereco" << "ENDERECO" << "Avenida Presidente Juscelino Kubitschek de Oliveira, 1502";
+        QTest::newRow("Razão Social") << "dbeNomeEmpresa" << "RAZAOSOCIAL"
+                                      << "Gráfica e Editora Kubitschek Comunicação Visual Ltda";
+    }
+    void cliqueNoCaractereMostrado()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, coluna);
+        QFETCH(QString, texto);
+        Sql::exec(env->db, "DELETE FROM EMPRESA");
+        Sql::exec(env->db, QString("INSERT INTO EMPRESA (IDEMPRESA, NOMEFANTASIA, %1) VALUES (1, 'Gráfica', ?)").arg(coluna),
+                  {texto});
+        dm().tbEmpresa->refresh();
+        TTelaEmpresa tela;
+        QVERIFY(ativar(tela));
+        auto *e = tela.findChild<DbEdit *>(campo);
+        QVERIFY(e);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::qWait(20);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QVERIFY(!e->hasFocus());
+        QTest::qWait(20);
+        const QString mostrado = e->textoMostrado();
+        QVERIFY2(mostrado.endsWith(QChar(0x2026)), qPrintable(mostrado));
+        // Just past the left edge of the fifth character drawn.
+        const QPoint quinto(e->inicioDoTexto().x() + e->fontMetrics().horizontalAdvance(mostrado.left(4)) + 1,
+                            e->height() / 2);
+        QTest::mouseClick(e, Qt::LeftButton, {}, quinto);
+        QCOMPARE(e->cursorPosition(), 4);
+        QTest::keyClicks(e, "X");
+        QCOMPARE(e->text(), texto.left(4) + "X" + texto.mid(4));
+        tela.botaoCancelar->click();
+        QCOMPARE(dm().tbEmpresa->fieldByName(coluna)->asString(), texto);
+    }
+
     // The e-mail is a calculated field (the stored one is scrambled): it still takes
     // typing, in lower case, and is saved scrambled.
     void emailDigitado_data()

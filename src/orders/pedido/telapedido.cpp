@@ -25,7 +25,6 @@
 
 #include <QFocusEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -35,23 +34,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-
-namespace {
-
-// The description takes what the code, quantity, unit and total leave in
-// sight (a longer text ends in "…"), so no amount is cut at the grid's edge.
-void DescricaoNoQueSobra(DbGrid *g)
-{
-    int outras = 0;
-    for (int c : {0, 2, 3, 4})
-        outras += g->columnWidth(c);
-    const int minimo = g->fontMetrics().averageCharWidth() * 12;
-    const int largura = std::max(minimo, g->viewport()->width() - outras);
-    if (g->columnWidth(1) != largura)
-        g->setColumnWidth(1, largura);
-}
-
-} // namespace
 
 std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
 std::function<int(QWidget *)> TTelaPedido::EscolherPedidoParaCopiar;
@@ -92,10 +74,6 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     connect(bbExcluirItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
     connect(bbAlterarItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
     connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlterarItemClick(); }); });
-    connect(rdbgItensPedido->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna) {
-        if (coluna == 0 || (coluna >= 2 && coluna <= 4))
-            DescricaoNoQueSobra(rdbgItensPedido);
-    });
     connect(bbCopiar, &QPushButton::clicked, this, [this] { executar([this] { bbCopiarClick(); }); });
     connect(botaoSomaItens, &QPushButton::clicked, this, [this] { executar([this] { botaoSomaItensClick(); }); });
     connect(botaoTotalPedido, &QPushButton::clicked, this, [this] { executar([this] { botaoTotalPedidoClick(); }); });
@@ -214,12 +192,12 @@ void TTelaPedido::FormResize()
     static const int estreita[] = {113, 143, 44, 45, 80, 60, 33, 75, 79, 19, 19, 40, 17};
     const int w = width();
     const int *larguras = w > 1200 ? larga : w > 1000 ? media : w < 900 ? estreita : nullptr;
-    // The description (column 1) is not set: see DescricaoNoQueSobra.
+    // The description (column 1) takes what the columns up to the total leave
+    // in sight, however wide the grid is (see the grid's columns).
     if (larguras)
         for (int c = 0; c < 13; ++c)
             if (c != 1)
                 rdbgItensPedido->setColumnWidth(c, larguras[c]);
-    DescricaoNoQueSobra(rdbgItensPedido);
     pcPedido->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }")
                                 .arg(qRound(double(pcPedido->width()) / pcPedido->count()) - 1));
 }

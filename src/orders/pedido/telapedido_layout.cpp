@@ -140,7 +140,7 @@ QWidget *TTelaPedido::montarConteudo()
                                           DbGridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).filling(),
                                           DbGridColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")),
                                           DbGridColumn(QStringLiteral("UNIDADE"), QStringLiteral("Unid.")),
-                                          DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Total")),
+                                          DbGridColumn(QStringLiteral("ValorTotal"), QStringLiteral("Total")).keptInSight(),
                                           DbGridColumn(QStringLiteral("FORMATO"), QStringLiteral("Formato")),
                                           DbGridColumn(QStringLiteral("QUANTVIAS"), QStringLiteral("Vias")),
                                           DbGridColumn(QStringLiteral("MATERIAL"), QStringLiteral("Material")),

@@ -6,7 +6,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
@@ -165,6 +167,20 @@ void DbEdit::setValor(Money valor)
     setText(valor.toString(regraNumero().decimais));
 }
 
+void DbEdit::mostrarValorDigitado()
+{
+    // An amount read is shown as a bound one is; a quantity, or a text the rule
+    // refuses, stays as typed.
+    if (!numerico() || regraNumero().quantidade)
+        return;
+    const std::optional<Money> v = leitura().valor;
+    if (!v)
+        return;
+    const bool digitado = isModified();
+    setValor(*v);
+    setModified(digitado);
+}
+
 void DbEdit::load()
 {
     const Field *f = field();
@@ -228,7 +244,10 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 {
     // A pop-up, a context menu or another window taking over does not leave the
     // control: the typing is written later, at the latest before the record posts.
-    if (!avulso() && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    const bool deixado = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    if (avulso() && deixado)
+        mostrarValorDigitado();
+    if (!avulso() && deixado) {
         if (!m_link->commit()) {
             QLineEdit::focusOutEvent(event);
             selectAll();
@@ -305,10 +324,18 @@ QString DbEdit::textoMostrado() const
     return fontMetrics().elidedText(t, Qt::ElideRight, areaDoTexto().width() - 4);
 }
 
+QPoint DbEdit::inicioDoTexto() const
+{
+    // Placed as the line edit places its own text: 2 pixels in, centred in height.
+    const QRect r = areaDoTexto();
+    return QPoint(r.x() + 2, r.y() + (r.height() - fontMetrics().height() + 1) / 2);
+}
+
 void DbEdit::paintEvent(QPaintEvent *event)
 {
     const QString mostrado = textoMostrado();
-    if (mostrado == displayText()) {
+    m_inicioDesenhado = !m_semReticencias && mostrado != displayText();
+    if (!m_inicioDesenhado) {
         QLineEdit::paintEvent(event);
         return;
     }
@@ -316,11 +343,27 @@ void DbEdit::paintEvent(QPaintEvent *event)
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    // Placed as the line edit places its own text.
     const QRect r = areaDoTexto();
     const QFontMetrics fm = fontMetrics();
-    const QRect linha(r.x() + 2, r.y() + (r.height() - fm.height() + 1) / 2, r.width() - 4, fm.height());
+    const QRect linha(inicioDoTexto(), QSize(r.width() - 4, fm.height()));
     p.setClipRect(r);
     p.setPen(palette().color(QPalette::Text));
     p.drawText(linha, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, mostrado);
+}
+
+void DbEdit::mousePressEvent(QMouseEvent *event)
+{
+    // The line edit finds the character under the mouse by the scroll of its own
+    // last drawing; over the shortened start it drew none, and may be scrolled to
+    // the end. Drawn once from the start, a click or a drag finds what is shown.
+    if (m_inicioDesenhado) {
+        setCursorPosition(0);
+        {
+            QScopedValueRollback plano(m_semReticencias, true);
+            repaint();
+        }
+        if (!hasFocus())
+            update();
+    }
+    QLineEdit::mousePressEvent(event);
 }

@@ -9,13 +9,16 @@
 // typing starts an edit of the record (when the source edits on typing); the
 // typed text is written on Enter, when focus leaves, and before the record posts.
 // Escape throws the typing away. Integer fields accept only integer characters.
+// A click or a drag acts on the character drawn under the mouse, also where the
+// text was shortened.
 //
 // It is also the one entry for amounts and quantities: over a floating-point
 // field, or on its own once given a RegraNumero, whatever is typed stays as
 // typed and is read by that rule when written (or asked for with valor()); a
 // text the rule refuses is never written, and the message names the field by
 // its caption (setRotulo, else the text of the label whose buddy it is). The
-// numeric keypad's decimal key types a comma.
+// numeric keypad's decimal key types a comma. On its own, an amount it reads is
+// shown as setValor writes it once the control is left ("25000": "25.000,00").
 class DbEdit : public QLineEdit
 {
     Q_OBJECT
@@ -59,11 +62,14 @@ public:
     // What the control shows: out of focus, a text longer than the control ends
     // in "…" (amounts are never cut so).
     QString textoMostrado() const;
+    // Where the text shown starts, in the control's coordinates.
+    QPoint inicioDoTexto() const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // The text shown for the field: plain (to type over) or formatted.
@@ -79,6 +85,7 @@ protected:
 
 private:
     void userEdited();
+    void mostrarValorDigitado();
     QRect areaDoTexto() const;
 
     std::unique_ptr<FieldDataLink> m_link;
@@ -86,4 +93,8 @@ private:
     std::optional<RegraNumero> m_regra;
     QString m_rotulo;
     bool m_loading = false;
+    // The last paint drew the start of the text itself (ending in "…"): the
+    // line edit's own scroll is still where it last drew the text.
+    bool m_inicioDesenhado = false;
+    bool m_semReticencias = false;
 };

@@ -14,6 +14,8 @@ namespace {
 // filling column, the one the grid is read by, may take more.
 const int kCaracteresColuna = 40;
 const int kCaracteresPreenchida = 60;
+// The least a filling column keeps when it gives way to columns kept in sight.
+const int kCaracteresCedendo = 12;
 
 // Check boxes in the middle of their cells, over the cell's usual background.
 class CheckCellDelegate : public QStyledItemDelegate
@@ -162,10 +164,15 @@ int DbGrid::fittedWidth(int column) const
     // to it is all it claims before the others.
     if (col.width > 0 && (col.userWidth || col.fill))
         return col.width;
-    const int maximo = fontMetrics().averageCharWidth() * (col.fill ? kCaracteresPreenchida : kCaracteresColuna);
+    return std::max(col.width, contentWidth(column));
+}
+
+int DbGrid::contentWidth(int column) const
+{
+    const int maximo = fontMetrics().averageCharWidth() * (m_model->column(column).fill ? kCaracteresPreenchida : kCaracteresColuna);
     const int titulo = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(column);
     const int valores = m_model->rowCount() > 0 ? sizeHintForColumn(column) : 0;
-    return std::max(col.width, std::min(std::max(titulo, valores), maximo));
+    return std::min(std::max(titulo, valores), maximo);
 }
 
 void DbGrid::widthSet(int column, int oldSize, int size)
@@ -210,19 +217,53 @@ void DbGrid::resizeEvent(QResizeEvent *event)
 
 void DbGrid::fillFreeWidth()
 {
-    int alvo = -1, outras = 0;
+    int alvo = -1, ultimaEmVista = -1;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        if (alvo < 0 && m_model->column(c).fill)
+        const DbGridColumn col = m_model->column(c);
+        if (alvo < 0 && col.fill)
             alvo = c;
-        else
-            outras += columnWidth(c);
+        if (col.inSight)
+            ultimaEmVista = c;
     }
     if (alvo < 0)
         return;
     QScopedValueRollback guard(m_applying, true);
-    setColumnWidth(alvo, std::max(fittedWidth(alvo), viewport()->width() - outras));
+    const int vista = viewport()->width();
+    // Giving way: only the columns up to the last one kept in sight count, and
+    // before the filling column's text is cut they give up the width they were
+    // given beyond what their titles and values need.
+    const bool cedendo = ultimaEmVista > alvo && !m_model->column(alvo).userWidth;
+    if (!cedendo) {
+        int outras = 0;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (c != alvo && !isColumnHidden(c))
+                outras += columnWidth(c);
+        setColumnWidth(alvo, std::max(fittedWidth(alvo), vista - outras));
+        return;
+    }
+    // Counted from the widths they take with room to spare, so that room coming
+    // back gives them theirs back too.
+    QList<std::pair<int, int>> larguras;
+    int ocupado = 0;
+    for (int c = 0; c <= ultimaEmVista; ++c)
+        if (c != alvo && !isColumnHidden(c)) {
+            larguras.append({c, m_model->column(c).userWidth ? columnWidth(c) : fittedWidth(c)});
+            ocupado += larguras.last().second;
+        }
+    int falta = contentWidth(alvo) - (vista - ocupado);
+    for (auto &[c, largura] : larguras) {
+        if (falta > 0 && !m_model->column(c).userWidth) {
+            const int cede = std::min(falta, std::max(0, largura - contentWidth(c)));
+            largura -= cede;
+            ocupado -= cede;
+            falta -= cede;
+        }
+        if (columnWidth(c) != largura)
+            setColumnWidth(c, largura);
+    }
+    setColumnWidth(alvo, std::max(fontMetrics().averageCharWidth() * kCaracteresCedendo, vista - ocupado));
 }
 
 void DbGrid::followDataSet(int row)

@@ -13,7 +13,10 @@ class QTimer;
 // its title and the values of a bounded sample of rows (those in sight first),
 // again whenever the values change; a width set by code is the least it takes,
 // a width the user drags is kept as it is, and both survive the data set
-// reopening. A filling column takes the width the others leave free.
+// reopening. A filling column takes the width the others leave free, or, with
+// columns kept in sight after it, the width these leave (they give up what
+// they were given beyond their needs before its text is cut), whenever the
+// grid's room or a width changes.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ private:
     void fitColumns();
     void fitColumn(int column);
     int fittedWidth(int column) const;
+    // What the column's title and values need (a bounded sample of rows).
+    int contentWidth(int column) const;
     void widthSet(int column, int oldSize, int size);
     void fillFreeWidth();
 

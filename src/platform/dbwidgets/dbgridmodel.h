@@ -20,6 +20,12 @@ struct DbGridColumn
     DbGridColumn &asCheckBox() { checkBox = true; return *this; }
     // Takes the width the other columns leave free (never less than its own).
     DbGridColumn &filling() { fill = true; return *this; }
+    // In sight with the columns before it: a filling column before it takes
+    // only the width these leave, down to a few characters (its text then ends
+    // in "…"), and they give up what they were given beyond what their titles
+    // and values need before it is cut; the columns after the last such column
+    // are reached by scrolling.
+    DbGridColumn &keptInSight() { inSight = true; return *this; }
 
     QString fieldName;
     QString title;              // empty: the field's display label
@@ -28,6 +34,7 @@ struct DbGridColumn
     bool userWidth = false;     // width is the user's own (dragged): kept exactly
     bool checkBox = false;      // a yes/no field ("True" or a boolean) drawn as a check box
     bool fill = false;          // see filling()
+    bool inSight = false;       // see keptInSight()
     Qt::Alignment alignment = {};   // none: numbers right, the rest left
     bool visible = true;
 };

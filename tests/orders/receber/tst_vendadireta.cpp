@@ -150,6 +150,43 @@ private slots:
         QCOMPARE(Money::fromDouble(row.value("VALORCREDITO").toDouble()), Money::fromCents(1200));
     }
 
+    // The amount handed over, typed as "25000" and left by Tab or by clicking
+    // "Confirmar", shows as the window writes its amounts, beside the total and
+    // the change.
+    void valorRecebidoComoEscrito_data()
+    {
+        QTest::addColumn<bool>("confirmar");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Confirmar") << true;
+    }
+    void valorRecebidoComoEscrito()
+    {
+        QFETCH(bool, confirmar);
+        novoProduto("BAN", false, 0, 0, 24700);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        QVERIFY(VendaDireta::IncluirItem(dm(), true, "BAN", 1, Money::fromCents(2470000)));
+        TTelaReceber r(ModoAvulso);
+        formas(r);
+        r.show();
+        QVERIFY(QTest::qWaitForWindowActive(&r));
+        QCOMPARE(r.ceTotalPedido->text(), QString("24.700,00"));
+        QTest::mouseClick(r.ceValorPago, Qt::LeftButton);
+        QTest::keyClick(r.ceValorPago, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(r.ceValorPago, "25000");
+        QCOMPARE(r.ceValorPago->text(), QString("25000"));
+        if (confirmar) {
+            env->prompt.answers = {Prompt::Yes, Prompt::Yes};
+            QTest::mouseClick(r.bbConfirmar, Qt::LeftButton);
+            QCOMPARE(r.resultado().situacao, Situacao::Recebido);
+        } else {
+            QTest::keyClick(r.ceValorPago, Qt::Key_Tab);
+            QVERIFY(!r.ceValorPago->hasFocus());
+        }
+        QCOMPARE(r.ceValorPago->text(), QString("25.000,00"));
+        QCOMPARE(r.ceTroco->text(), QString("300,00"));
+        r.hide();
+    }
+
     // Paid less by number: not marked received.
     void porNumeroAMenor()
     {
