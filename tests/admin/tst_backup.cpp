@@ -817,6 +817,44 @@ private slots:
         QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
     }
 
+    // zuv.ini a link to a file in another folder (or on another disk): the restore
+    // writes that file and the link stays.
+    void restoreOverALinkedSettingsFile_data()
+    {
+        QTest::addColumn<bool>("outroDisco");
+        QTest::newRow("same disk") << false;
+        QTest::newRow("another disk") << true;
+    }
+    void restoreOverALinkedSettingsFile()
+    {
+        QFETCH(bool, outroDisco);
+        QTemporaryDir fora(outroDisco ? QStringLiteral("/dev/shm/zuv-XXXXXX") : QString());
+        if (outroDisco && !fora.isValid())
+            QSKIP("no /dev/shm here");
+        Instalacao i;
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        const QString link = i.pasta() + "zuv.ini";
+        const QString real = (outroDisco ? fora.path() + "/" : i.pasta() + "config/") + "zuv.ini";
+        QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+        gravar(real, "[Config]\nTipoPedido=LOCAL\n");
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(real, link));
+
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.ini"};
+        o.destino = i.pasta();
+        i.prompt.shown.clear();
+        QVERIFY2(ExecutarRestauracao(o), qPrintable(i.prompt.texts().join(" | ")));
+        QCOMPARE(i.prompt.texts(), QStringList{"Restauração concluída:\rzuv.ini"});
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(ler(real), entrada(zip, "zuv.ini"));
+        QVERIFY(ler(real).contains("TipoPedido=NORMAL"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        QVERIFY(temporarios(QFileInfo(real).absolutePath()).isEmpty());
+    }
+
     void firebirdBackupRestoredOnSingleMachine()
     {
         Instalacao i;
