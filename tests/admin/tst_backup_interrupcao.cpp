@@ -399,6 +399,7 @@ private slots:
             }
         });
         QVERIFY2(saida.endsWith("FIM\n"), qPrintable(saida));
+        QVERIFY2(saida.count("Copiando o banco de dados") > 1, "the database was copied in one step: no pause midway");
         QVERIFY2(!escreveu, "another program attached and wrote during the copy");
         QVERIFY2(erroDoOutro.startsWith(QString::fromUtf8("O banco de dados %1 está em uso por outro programa neste "
                                                           "computador (um backup ou uma restauração em andamento, "

@@ -59,7 +59,6 @@ void copiarBancoTravado(const QString &banco, const QString &copia, const QStrin
     qint64 feito = 0;
     QByteArray bloco(256 * 1024, Qt::Uninitialized);
     const QString etapa = QStringLiteral("Copiando o banco de dados...");
-    informar(0, etapa);
     for (;;) {
         const qint64 lidos = origem.read(bloco.data(), bloco.size());
         if (lidos < 0)
