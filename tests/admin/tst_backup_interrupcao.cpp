@@ -24,6 +24,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -615,6 +617,25 @@ private slots:
         QCOMPARE(identidade(t.path()), idBanco);
         QVERIFY(QFileInfo::exists(registro));
         QVERIFY(!QFileInfo::exists(registro + ".trava"));
+    }
+
+    // The work areas a dead restore's record names hold what is still to be put in
+    // place: a clean-up leaves them (and the record) to that record's recovery.
+    void areasDeUmRegistroPendenteFicam()
+    {
+        QTemporaryDir pasta;
+        const QByteArray antes = qgetenv("ZUV_HOME");
+        qputenv("ZUV_HOME", pasta.path().toLocal8Bit());
+        const auto voltar = qScopeGuard([&] { qputenv("ZUV_HOME", antes); });
+        const QString area = pasta.path() + "/.zuv-restauracao-aBc123";
+        const QString solta = pasta.path() + "/.zuv-restauracao-xYz789";
+        QVERIFY(QDir().mkpath(area));
+        QVERIFY(QDir().mkpath(solta));
+        gravarRegistro(pasta.path() + "/.zuv-restauracao-QwE456.diario", QJsonObject{{"areas", QJsonArray{area}}});
+        LimparSobras(pasta.path());
+        QVERIFY(QFileInfo(area).isDir());
+        QVERIFY(QFileInfo::exists(pasta.path() + "/.zuv-restauracao-QwE456.diario"));
+        QVERIFY(!QFileInfo::exists(solta));
     }
 
     // Only work files whose process is gone are removed: a run still going on keeps
