@@ -44,9 +44,9 @@ bool nomeDeArea(const QString &nome)
     return re.match(nome).hasMatch();
 }
 
-QString semBarra(const QString &pasta)
+QString caminhoAbsoluto(const QString &caminho)
 {
-    return QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
 }
 
 // The configured database as this installation has it, and the file a link there leads to.
@@ -55,7 +55,7 @@ QStringList caminhosDoBanco()
     const QString banco = ConexaoConfigurada().database.trimmed();
     if (banco.isEmpty())
         return {};
-    QStringList c{semBarra(banco)};
+    QStringList c{caminhoAbsoluto(banco)};
     const QString real = QFileInfo(banco).canonicalFilePath();
     if (!real.isEmpty() && !c.contains(real))
         c << real;
@@ -67,7 +67,7 @@ QStringList caminhosDoBanco()
 // it did not make or that are not the program's); empty when it is.
 QString naoPertence(const QJsonObject &d, QStringList &areas)
 {
-    const QString programa = semBarra(ProgramFolder());
+    const QString programa = caminhoAbsoluto(ProgramFolder());
     const QString doRegistro = d.value(QStringLiteral("programa")).toString();
     if (doRegistro != programa || d.value(QStringLiteral("programaId")).toString() != identidade(programa))
         return QStringLiteral("foi feito na pasta do programa %1, não nesta").arg(nativo(doRegistro));
@@ -75,7 +75,7 @@ QString naoPertence(const QJsonObject &d, QStringList &areas)
     const QString bancoConfigurado = d.value(QStringLiteral("bancoConfigurado")).toString();
     if (bancoConfigurado.isEmpty() || bancoConfigurado != ConexaoConfigurada().database.trimmed())
         return QStringLiteral("foi feito para o banco de dados %1").arg(nativo(bancoConfigurado));
-    const QString destino = semBarra(d.value(QStringLiteral("destino")).toString());
+    const QString destino = caminhoAbsoluto(d.value(QStringLiteral("destino")).toString());
     QStringList pastas{programa, destino};
     for (const QString &b : bancos)
         pastas << QFileInfo(b).absolutePath();
@@ -86,7 +86,7 @@ QString naoPertence(const QJsonObject &d, QStringList &areas)
         areas << fi.absoluteFilePath();
     }
     if (d.value(QStringLiteral("temBanco")).toBool() && d.contains(QStringLiteral("banco"))
-        && !bancos.contains(semBarra(d.value(QStringLiteral("banco")).toString())))
+        && !bancos.contains(caminhoAbsoluto(d.value(QStringLiteral("banco")).toString())))
         return QStringLiteral("substituiria %1, que não é o banco de dados desta instalação")
             .arg(nativo(d.value(QStringLiteral("banco")).toString()));
     for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
@@ -100,7 +100,7 @@ QString naoPertence(const QJsonObject &d, QStringList &areas)
         EntradaZip e;
         e.nomeCompleto = alvo.fileName();
         const bool doPrograma = ClassificarEntrada(e, QString()).tipo != TipoItemBackup::Recusado;
-        const bool banco = bancos.contains(semBarra(alvo.filePath())) || MesmoCaminho(alvo.filePath(), bancos.value(0));
+        const bool banco = bancos.contains(caminhoAbsoluto(alvo.filePath())) || MesmoCaminho(alvo.filePath(), bancos.value(0));
         if (!doPrograma || banco || (alvo.absolutePath() != programa && alvo.absolutePath() != destino))
             return QStringLiteral("%1 não é um arquivo que a restauração substitui").arg(nativo(alvo.filePath()));
     }
@@ -195,11 +195,11 @@ DiarioRestauracao::DiarioRestauracao(const QString &arquivoZip, const QString &d
 {
     // What tells at the next start that the record is this installation's: the
     // program folder (a copy of it is another folder) and the database.
-    const QString programa = semBarra(ProgramFolder());
+    const QString programa = caminhoAbsoluto(ProgramFolder());
     m_dados.insert(QStringLiteral("programa"), programa);
     m_dados.insert(QStringLiteral("programaId"), identidade(programa));
     m_dados.insert(QStringLiteral("bancoConfigurado"), ConexaoConfigurada().database.trimmed());
-    m_dados.insert(QStringLiteral("destino"), semBarra(destino));
+    m_dados.insert(QStringLiteral("destino"), caminhoAbsoluto(destino));
     m_dados.insert(QStringLiteral("arquivo"), QFileInfo(arquivoZip).absoluteFilePath());
     m_dados.insert(QStringLiteral("temBanco"), temBanco);
     gravar();
