@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "admin/rede/rede.h"
 #include "core/data/dmaux.h"
+#include "ground/acessoarquivo.h"
 #include "ground/inifile.h"
 #include "ground/prompt.h"
 
@@ -52,19 +53,37 @@ bool inicioAntigoInterrompido(const IniFile &rede)
     return true;
 }
 
-// The database this folder's unfinished first start is making; null when none is.
-QString lerMarca()
+// The marker: the database this folder's unfinished first start is for, then,
+// once that database exists, a line saying so.
+const QByteArray kBancoFeito = "banco-feito";
+
+QList<QByteArray> linhasMarca()
 {
     QFile f(MarcaPrimeiraExecucao());
     if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
+        return {};
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    for (QByteArray &l : linhas)
+        l = l.trimmed();
+    return linhas;
 }
 
-void gravarMarca(const QString &banco)
+// The database this folder's unfinished first start is making; null when none is.
+QString lerMarca()
+{
+    return QString::fromUtf8(linhasMarca().value(0));
+}
+
+bool marcaBancoFeito()
+{
+    return linhasMarca().mid(1).contains(kBancoFeito);
+}
+
+void gravarMarca(const QString &banco, bool bancoFeito)
 {
     QSaveFile f(MarcaPrimeiraExecucao());
-    if (!f.open(QIODevice::WriteOnly) || f.write(banco.toUtf8() + '\n') < 0 || !f.commit())
+    const QByteArray conteudo = banco.toUtf8() + '\n' + (bancoFeito ? kBancoFeito + '\n' : QByteArray());
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !f.commit())
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(MarcaPrimeiraExecucao()), f.errorString()));
 }
@@ -150,7 +169,9 @@ bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
     try {
         if (!rede.existed())
             Prompt::warning(TextoPrimeiraInstalacao());
-        gravarMarca(BancoLocal());
+        // Once there was a database (made by this first start before it stopped, or
+        // there already, even as a link leading nowhere), none is made in its place.
+        gravarMarca(BancoLocal(), (marcada && marcaBancoFeito()) || !NadaNoCaminho(BancoLocal()));
         // An earlier version wrote the defaults one by one: those it did not get to are added.
         const QList<ValorIni> padrao = valoresPadrao();
         const bool faltaChave = std::any_of(padrao.begin(), padrao.end(), [&rede](const ValorIni &v) {
@@ -166,6 +187,22 @@ bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido)
     TdmAux::InstalarArquivoDistribuido(auxiliarDistribuido.isEmpty() ? TdmAux::ArquivoDistribuido()
                                                                      : auxiliarDistribuido);
     return true;
+}
+
+bool PrimeiraExecucaoCriaBanco(const QString &banco)
+{
+    return !(marcaBancoFeito() && lerMarca() == banco.trimmed());
+}
+
+void AnotarBancoDaPrimeiraExecucao(const QString &banco)
+{
+    if (!g_vez || lerMarca() != banco.trimmed() || marcaBancoFeito())
+        return;
+    try {
+        gravarMarca(lerMarca(), true);
+    } catch (const ZuvError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 void ConcluirPrimeiraExecucao(bool bancoAberto, bool auxiliarAberto)

@@ -25,6 +25,13 @@ public:
 // when the folder cannot be written.
 bool PrepararPrimeiraExecucao(const QString &auxiliarDistribuido = QString());
 
+// Whether this first start may still create the database `banco`: not once the
+// database it is for existed (made by it before it stopped, or found there), even
+// if it is now missing.
+bool PrimeiraExecucaoCriaBanco(const QString &banco);
+// The first start's database `banco` exists: no later start makes one in its place.
+void AnotarBancoDaPrimeiraExecucao(const QString &banco);
+
 // After the database and the lookup file were opened (or tried): the first start is
 // over when both opened, else the next start goes on with it. Ends the turn.
 void ConcluirPrimeiraExecucao(bool bancoAberto, bool auxiliarAberto);

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "app/primeiraexecucao.h"
+#include "ground/acessoarquivo.h"
 #include "admin/backup/backup_diario.h"
 #include "core/data/dmaux.h"
 #include "core/data/dmzuv.h"
@@ -77,9 +79,10 @@ void AvisarArquivosIniRecusados()
 
 void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)
 {
-    dm.CriarBancoSeFaltar = primeiraExecucao;
     const QString banco = LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Database"));
-    const bool criar = primeiraExecucao && !banco.trimmed().isEmpty() && !QFileInfo::exists(banco)
+    const bool podeCriar = primeiraExecucao && PrimeiraExecucaoCriaBanco(banco);
+    dm.CriarBancoSeFaltar = podeCriar;
+    const bool criar = podeCriar && !banco.trimmed().isEmpty() && NadaNoCaminho(banco)
                        && LerIni(QStringLiteral("rede"), QStringLiteral("Config"), QStringLiteral("Hostname")).trimmed().isEmpty();
     std::unique_ptr<QLabel> aviso;
     if (criar) {
@@ -97,6 +100,8 @@ void AbrirBancoDeDados(TdmZUV &dm, bool primeiraExecucao)
     }
     dm.DataModuleCreate();
     dm.CriarBancoSeFaltar = false;
+    if (primeiraExecucao && !banco.trimmed().isEmpty() && !NadaNoCaminho(banco))
+        AnotarBancoDaPrimeiraExecucao(banco);
     if (criar)
         QApplication::restoreOverrideCursor();
 }

@@ -1,4 +1,5 @@
 #include "ground/inifile.h"
+#include "ground/acessoarquivo.h"
 #include "ground/zuverror.h"
 
 #include <QCoreApplication>
@@ -56,25 +57,6 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
-QString motivoErro(int erro)
-{
-    switch (erro) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("sem permissão de leitura");
-    case ELOOP:
-        return QStringLiteral("é um atalho (link) que não leva a um arquivo");
-    case EIO:
-        return QStringLiteral("erro de leitura no disco");
-    case ENOTDIR:
-        return QStringLiteral("uma parte do caminho não é uma pasta");
-    case ENAMETOOLONG:
-        return QStringLiteral("o caminho é longo demais");
-    default:
-        return QStringLiteral("erro %1 do sistema: %2").arg(erro).arg(QString::fromLocal8Bit(std::strerror(erro)));
-    }
-}
-
 QString textoIlegivel(const QString &path, const QString &motivo)
 {
     return QStringLiteral("O arquivo de configuração %1 não pode ser lido (%2) e não será usado nem alterado.\r"
@@ -104,10 +86,11 @@ IniFile::IniFile(const QString &path) : m_path(path)
     struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const int erro = errno;
-        if (erro == ENOENT)
+        // A link whose target is gone is there all the same.
+        if (erro == ENOENT && NadaNoCaminho(path))
             return;
         m_existed = true;
-        m_recusa = textoIlegivel(path, motivoErro(erro));
+        m_recusa = textoIlegivel(path, erro == ENOENT ? MotivoInacessivel(path) : MotivoErroSistema(erro));
         return;
     }
     m_existed = true;
@@ -119,7 +102,7 @@ IniFile::IniFile(const QString &path) : m_path(path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         const int erro = errno;
-        m_recusa = textoIlegivel(path, erro ? motivoErro(erro) : f.errorString());
+        m_recusa = textoIlegivel(path, erro ? MotivoErroSistema(erro) : f.errorString());
         return;
     }
     const QString nome = QDir::toNativeSeparators(path);
@@ -321,10 +304,11 @@ QString CaminhoIni(const QString &base)
 {
     const QString folder = ProgramFolder();
     const QString wanted = base.toLower() + QStringLiteral(".ini");
-    if (QFileInfo::exists(folder + wanted))
+    if (!NadaNoCaminho(folder + wanted))
         return folder + wanted;
     // A file copied from a case-insensitive system may carry other capitals.
-    const QStringList found = QDir(folder).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")}, QDir::Files);
+    const QStringList found = QDir(folder).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI"), QStringLiteral("*.Ini")},
+                                                    QDir::Files | QDir::System);
     for (const QString &name : found)
         if (sameName(name, wanted))
             return folder + name;

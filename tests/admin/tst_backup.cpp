@@ -737,6 +737,124 @@ private slots:
         QVERIFY(i.dm->conectado());
     }
 
+    // zuv.fdb a link to the database on another disk: the backup copies the file it
+    // leads to; a restore replaces that file in its own folder, with the same checks
+    // for other programs attached to it, and the link stays. A link that leads
+    // nowhere is refused with its reason and nothing is made in its place.
+    void restoreOverALinkedDatabase_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("alone") << "sozinho";
+        QTest::newRow("another program attached to the file") << "outro";
+        QTest::newRow("the disk not mounted") << "desmontado";
+    }
+    void restoreOverALinkedDatabase()
+    {
+        QFETCH(QString, caso);
+        Instalacao i;
+        const QString link = i.banco.path();
+        const QString disco = i.pasta() + "disco/";
+        const QString real = disco + "zuv.fdb";
+        i.dm->FecharArquivos();
+        QVERIFY(QDir().mkpath(disco));
+        QVERIFY(QFile::rename(link, real));
+        QVERIFY(QFile::link(real, link));
+        i.dm->AbrirBaseDados();
+        i.cliente(1, "Antes");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY2(ExecutarBackup(zip, VarianteBackup::Janela), qPrintable(i.prompt.lastText()));
+        QVERIFY(nomes(zip).contains("zuv.fdb"));
+        i.cliente(2, "Depois");
+        struct stat antes {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &antes), 0);
+
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.fdb"};
+        o.destino = i.pasta();
+        i.prompt.shown.clear();
+        if (caso == "sozinho") {
+            QVERIFY2(ExecutarRestauracao(o), qPrintable(i.prompt.texts().join(" | ")));
+            QCOMPARE(i.prompt.texts(), QStringList{"Restauração concluída:\rzuv.fdb"});
+            QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+            struct stat depois {};
+            QCOMPARE(::stat(QFile::encodeName(real).constData(), &depois), 0);
+            QVERIFY(depois.st_ino != antes.st_ino);
+            QCOMPARE(i.clientes(), QStringList({"Antes"}));
+            QVERIFY(temporarios(disco).isEmpty());
+            QVERIFY(temporarios(i.pasta()).isEmpty());
+            return;
+        }
+        if (caso == "outro") {
+            ConexaoFirebird c = i.banco.conexao();
+            c.database = real;
+            AbrirConexaoFirebird("outro programa", c);
+            QVERIFY(!ExecutarRestauracao(o));
+            RemoverConexaoFirebird("outro programa");
+            QVERIFY2(i.prompt.lastText().startsWith("A restauração não foi feita:\rHá outras conexões ao banco de dados (1)."),
+                     qPrintable(i.prompt.lastText()));
+            QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+            struct stat depois {};
+            QCOMPARE(::stat(QFile::encodeName(real).constData(), &depois), 0);
+            QCOMPARE(depois.st_ino, antes.st_ino);
+            QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
+            return;
+        }
+        i.dm->FecharArquivos();
+        QVERIFY(QDir().rename(disco, i.pasta() + "fora"));
+        QVERIFY(!ExecutarRestauracao(o));
+        const QString motivo = QString::fromUtf8("é um atalho (link) para %1, que não foi encontrado")
+                                   .arg(QDir::toNativeSeparators(real));
+        QVERIFY2(i.prompt.lastText().startsWith(QString::fromUtf8("A restauração não foi feita:\rO arquivo %1 não pode ser substituído: ")
+                                                    .arg(QDir::toNativeSeparators(link)) + motivo),
+                 qPrintable(i.prompt.lastText()));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QVERIFY(!QFileInfo::exists(disco));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        // The disk back, the database is the one that was there.
+        QVERIFY(QDir().rename(i.pasta() + "fora", disco));
+        i.dm->AbrirBaseDados();
+        QCOMPARE(i.clientes(), QStringList({"Antes", "Depois"}));
+    }
+
+    // zuv.ini a link to a file in another folder (or on another disk): the restore
+    // writes that file and the link stays.
+    void restoreOverALinkedSettingsFile_data()
+    {
+        QTest::addColumn<bool>("outroDisco");
+        QTest::newRow("same disk") << false;
+        QTest::newRow("another disk") << true;
+    }
+    void restoreOverALinkedSettingsFile()
+    {
+        QFETCH(bool, outroDisco);
+        QTemporaryDir fora(outroDisco ? QStringLiteral("/dev/shm/zuv-XXXXXX") : QString());
+        if (outroDisco && !fora.isValid())
+            QSKIP("no /dev/shm here");
+        Instalacao i;
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+        const QString link = i.pasta() + "zuv.ini";
+        const QString real = (outroDisco ? fora.path() + "/" : i.pasta() + "config/") + "zuv.ini";
+        QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+        gravar(real, "[Config]\nTipoPedido=LOCAL\n");
+        QVERIFY(QFile::remove(link));
+        QVERIFY(QFile::link(real, link));
+
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = {"zuv.ini"};
+        o.destino = i.pasta();
+        i.prompt.shown.clear();
+        QVERIFY2(ExecutarRestauracao(o), qPrintable(i.prompt.texts().join(" | ")));
+        QCOMPARE(i.prompt.texts(), QStringList{"Restauração concluída:\rzuv.ini"});
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(ler(real), entrada(zip, "zuv.ini"));
+        QVERIFY(ler(real).contains("TipoPedido=NORMAL"));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        QVERIFY(temporarios(QFileInfo(real).absolutePath()).isEmpty());
+    }
+
     void firebirdBackupRestoredOnSingleMachine()
     {
         Instalacao i;

@@ -3,6 +3,7 @@
 // removed by the next run in that folder. The work runs in a process of its own,
 // this test binary started again with --filho, which stops itself where asked
 // and is then killed.
+#include "core/data/dmzuv.h"
 #include "ground/firebird.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
@@ -13,16 +14,24 @@
 #include "admin/backup/backup_restauracao.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
+#include "ground/servicosfirebird.h"
 #include "core/util/sharedparams.h"
 #include "support/testdb.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,9 +49,11 @@ int filho(int argc, char **argv)
     const QString acao = a.value(2), zip = a.value(3), entrada = a.value(4), destino = a.value(5),
                   parada = a.value(6);
     LimparSessao();
+    bool parou = false;   // once: a step told again (a copy's progress) goes on when continued
     const ProgressoBackup progresso = [&](int, const QString &etapa) {
         std::printf("%s\n", qPrintable(etapa));
-        if (etapa.contains(parada)) {
+        if (!parou && etapa.contains(parada)) {
+            parou = true;
             std::printf("PAROU\n");
             std::fflush(stdout);
             ::raise(SIGSTOP);
@@ -92,6 +103,64 @@ bool matarEm(const QStringList &argumentos, const QString &parada, QString *said
     out += p.readAll();
     *saida = QString::fromLocal8Bit(out);
     return parou;
+}
+
+// Runs the child until it stops at `parada`, lets `enquanto` act meanwhile (as
+// another program would), then lets the child go on to its end.
+QString continuarDepois(const QStringList &argumentos, const QString &parada, const std::function<void()> &enquanto)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(QStringList{QStringLiteral("--filho")} + argumentos + QStringList{parada});
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    QByteArray out;
+    const QDeadlineTimer prazo(120000);
+    while (!prazo.hasExpired() && !out.contains("PAROU\n")) {
+        const bool veio = p.waitForReadyRead(200);
+        out += p.readAll();
+        if (!veio && p.state() == QProcess::NotRunning)
+            break;
+    }
+    if (out.contains("PAROU\n")) {
+        enquanto();
+        ::kill(pid_t(p.processId()), SIGCONT);
+    }
+    p.waitForFinished(120000);
+    out += p.readAll();
+    return QString::fromLocal8Bit(out);
+}
+
+// A file's identity (device and inode), to tell a file replaced from one written over.
+QPair<qulonglong, qulonglong> identidade(const QString &arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
+        return {0, 0};
+    return {qulonglong(st.st_dev), qulonglong(st.st_ino)};
+}
+
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList registros(const QString &pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral(".zuv-restauracao-*.diario")}, QDir::Files | QDir::Hidden);
+}
+
+QJsonObject lerRegistro(const QString &arquivo)
+{
+    return QJsonDocument::fromJson(conteudo(arquivo)).object();
+}
+
+void gravarRegistro(const QString &arquivo, const QJsonObject &d)
+{
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(d).toJson());
 }
 
 QStringList sobras(const QString &pasta)
@@ -302,6 +371,271 @@ private slots:
         const ResultadoBackup r = CriarArquivoBackup(pasta + "segunda.zip");
         QVERIFY(r.entradas.contains(entradaBanco(servidor)));
         QCOMPARE(sobras(pasta), QStringList());
+    }
+
+    // A single machine's backup holds the engine's lock on the database while it
+    // copies it: another program that starts meanwhile cannot attach (and so write)
+    // and is told; the archive holds the database as it was, whole, and the other
+    // program works once the backup is done.
+    void outroProgramaDuranteACopia()
+    {
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QStringList antes = estado(t);
+        const QString zip = t.folder() + "copia.zip";
+        QString erroDoOutro;
+        bool escreveu = true;
+        const QString saida = continuarDepois({"backup", zip, QString(), QString()}, "Copiando o banco de dados", [&] {
+            TdmZUV outro;
+            try {
+                outro.Conectar();
+            } catch (const ZuvError &e) {
+                erroDoOutro = e.message();
+            }
+            try {
+                QSqlDatabase db = t.connection(QStringLiteral("outro"));
+                Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Mudado'");
+                db.close();
+            } catch (const ZuvError &) {
+                escreveu = false;
+            }
+        });
+        QVERIFY2(saida.endsWith("FIM\n"), qPrintable(saida));
+        QVERIFY2(saida.count("Copiando o banco de dados") > 1, "the database was copied in one step: no pause midway");
+        QVERIFY2(!escreveu, "another program attached and wrote during the copy");
+        QVERIFY2(erroDoOutro.startsWith(QString::fromUtf8("O banco de dados %1 está em uso por outro programa neste "
+                                                          "computador (um backup ou uma restauração em andamento, "
+                                                          "ou outro programa ZUV aberto).\r")
+                                            .arg(QDir::toNativeSeparators(t.path()))),
+                 qPrintable(erroDoOutro));
+        QCOMPARE(estado(t), antes);
+
+        // What the archive holds passes the engine's check and is the database as it was.
+        const QString extraido = t.folder() + "extraido.fdb";
+        ZipLeitura leitura(zip);
+        leitura.extrair(leitura.localizar(QStringLiteral("zuv.fdb")).indice, extraido);
+        ConexaoFirebird c = t.conexao();
+        c.database = extraido;
+        ValidarBancoFirebird(c);
+        {
+            QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("extraido"), c);
+            QCOMPARE(Sql::scalar(db, "SELECT COUNT(*) FROM CADASTRO WHERE NOME = 'Mudado'").toInt(), 0);
+            QCOMPARE(Sql::scalar(db, "SELECT COUNT(*) FROM CADASTRO").toString(), antes.at(1).mid(9));
+        }
+        RemoverConexaoFirebird(QStringLiteral("extraido"));
+
+        // The backup over, the other program works.
+        QSqlDatabase db = t.connection(QStringLiteral("depois"));
+        Sql::exec(db, "UPDATE CADASTRO SET NOME = 'Mudado' WHERE IDCADASTRO = 1");
+        db.close();
+    }
+
+    // The record of a dead restore is acted on only when it is this installation's:
+    // one naming files it did not prepare, or targets that are not the program's,
+    // or made for another database or folder, is left as it is and told; the
+    // database and the settings stay as they were.
+    void registroQueNaoPertenceFica_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("another file put over the database") << "fonte-fora" << "não foi preparado por ela";
+        QTest::newRow("its own area, the database as target") << "alvo-banco" << "não é um arquivo que a restauração substitui";
+        QTest::newRow("a target outside the installation") << "alvo-fora" << "não foi preparado por ela";
+        QTest::newRow("another database") << "outro-banco" << "foi feito para o banco de dados";
+        QTest::newRow("a work area elsewhere") << "area-fora" << "não é uma área de trabalho de restauração";
+    }
+    void registroQueNaoPertenceFica()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
+        const QString zip = t.folder() + "copia.zip";
+        CriarArquivoBackup(zip);
+        GravarIni("zuv", "Teste", "Marca", "local");
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        QCOMPARE(registros(t.folder()).size(), 1);
+        const QString registro = t.folder() + registros(t.folder()).first();
+        QJsonObject d = lerRegistro(registro);
+        QJsonArray prontos = d.value("prontos").toArray();
+        QCOMPARE(prontos.size(), 1);
+        const QString area = d.value("areas").toArray().first().toString();
+        const QString outro = t.folder() + "outro.fdb";
+        QVERIFY(QFile::copy(zip, outro));
+        if (caso == "fonte-fora") {
+            prontos[0] = QJsonArray{outro, t.path()};
+        } else if (caso == "alvo-banco") {
+            QVERIFY(QFile::copy(zip, area + "/zuv.fdb"));
+            prontos[0] = QJsonArray{area + "/zuv.fdb", t.path()};
+        } else if (caso == "alvo-fora") {
+            QVERIFY(QDir().mkpath(t.folder() + "fora"));
+            prontos[0] = QJsonArray{area + "/zuv.ini", t.folder() + "fora/zuv.ini"};
+        } else if (caso == "outro-banco") {
+            d.insert("bancoConfigurado", outro);
+        } else {
+            d.insert("areas", QJsonArray{area, "/etc"});
+        }
+        d.insert("prontos", prontos);
+        gravarRegistro(registro, d);
+        const QByteArray escrito = conteudo(registro);
+        const QStringList antes = estado(t);
+        const auto idBanco = identidade(t.path());
+        const QByteArray bytesBanco = conteudo(t.path());   // an attachment changes its header
+
+        const QString texto = RetomarRestauracaoInterrompida();
+        QVERIFY2(texto.startsWith(QString::fromUtf8("Foi encontrado o registro de uma restauração interrompida que não "
+                                                    "pertence a esta instalação do programa:\r")
+                                  + QDir::toNativeSeparators(registro) + "\r("),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QString::fromUtf8(motivo.toUtf8())), qPrintable(texto));
+        QVERIFY(texto.contains(QString::fromUtf8("Ele não foi usado: nada foi alterado.")));
+        QCOMPARE(identidade(t.path()), idBanco);
+        QCOMPARE(conteudo(t.path()), bytesBanco);
+        QCOMPARE(estado(t), antes);
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        QVERIFY(!QFileInfo::exists(t.folder() + "fora/zuv.ini"));
+        QCOMPARE(conteudo(registro), escrito);
+        // Neither a backup's clean-up nor the next start removes it: told again.
+        CriarArquivoBackup(t.folder() + "nova.zip");
+        QCOMPARE(conteudo(registro), escrito);
+        QCOMPARE(RetomarRestauracaoInterrompida(), texto);
+    }
+
+    // A program folder copied (cp -a) with the record of a dead restore: the copy's
+    // start does not finish it in the original folder; the original's does.
+    void pastaCopiadaNaoConcluiARestauracao()
+    {
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
+        const QString zip = t.folder() + "copia.zip";
+        CriarArquivoBackup(zip);
+        GravarIni("zuv", "Teste", "Marca", "local");
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        const QString original = QDir::cleanPath(t.folder());
+        const QString copia = original + "-copia";
+        QCOMPARE(QProcess::execute("cp", {"-a", original, copia}), 0);
+        const QString registroCopia = copia + "/" + registros(copia).value(0);
+        QVERIFY(QFileInfo::exists(registroCopia));
+        const auto idIni = identidade(original + "/zuv.ini");
+
+        qputenv("ZUV_HOME", copia.toLocal8Bit());
+        const QString texto = RetomarRestauracaoInterrompida();
+        QVERIFY2(texto.startsWith(QString::fromUtf8("Foi encontrado o registro de uma restauração interrompida que não "
+                                                    "pertence a esta instalação do programa:\r")
+                                  + QDir::toNativeSeparators(registroCopia)),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QString::fromUtf8("foi feito na pasta do programa ") + QDir::toNativeSeparators(original)),
+                 qPrintable(texto));
+        QVERIFY(!texto.contains("Restaurados"));
+        QCOMPARE(identidade(original + "/zuv.ini"), idIni);
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));   // the copy's own
+        QVERIFY(QFileInfo::exists(registroCopia));
+
+        qputenv("ZUV_HOME", original.toLocal8Bit());
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        const QString noOriginal = RetomarRestauracaoInterrompida();
+        QVERIFY2(noOriginal.endsWith(QString::fromUtf8("Ela foi concluída agora. Restaurados:\rzuv.ini")), qPrintable(noOriginal));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(registros(original), QStringList());
+        QDir(copia).removeRecursively();
+    }
+
+    // The prepared file of a dead restore that is no longer there is a failure,
+    // unless the file in its place is that very file (put there before the death).
+    void arquivoPreparadoQueFaltou_data()
+    {
+        QTest::addColumn<bool>("posto");
+        QTest::newRow("removed by someone else") << false;
+        QTest::newRow("put in place before the process died") << true;
+    }
+    void arquivoPreparadoQueFaltou()
+    {
+        QFETCH(bool, posto);
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
+        const QString zip = t.folder() + "copia.zip";
+        CriarArquivoBackup(zip);
+        GravarIni("zuv", "Teste", "Marca", "local");
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "rede.ini|zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        const QString registro = t.folder() + registros(t.folder()).value(0);
+        const QString area = lerRegistro(registro).value("areas").toArray().first().toString();
+        const auto idRede = identidade(t.folder() + "rede.ini");
+        if (posto)
+            QCOMPARE(::rename(QFile::encodeName(area + "/zuv.ini").constData(),
+                              QFile::encodeName(t.folder() + "zuv.ini").constData()),
+                     0);
+        else
+            QVERIFY(QFile::remove(area + "/zuv.ini"));
+
+        const QString texto = RetomarRestauracaoInterrompida();
+        const QString inicio = QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r")
+                                   .arg(QDir::toNativeSeparators(zip));
+        if (posto) {
+            QCOMPARE(texto, inicio + QString::fromUtf8("Ela foi concluída agora. Restaurados:\rrede.ini\rzuv.ini"));
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        } else {
+            QCOMPARE(texto, inicio + QString::fromUtf8("Não foi possível concluí-la.\rRestaurados:\rrede.ini\r\r"
+                                                       "Não restaurados (restaure-os novamente):\r"
+                                                       "zuv.ini: o arquivo preparado não foi encontrado"));
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        }
+        QVERIFY(identidade(t.folder() + "rede.ini") != idRede);   // put back from the archive
+        QCOMPARE(registros(t.folder()), QStringList());
+        QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+    }
+
+    // A record gone or unreadable once locked was finished by another start: nothing
+    // is told for it and it is not taken for a restore that changed nothing.
+    void registroIlegivelNaoEContado_data()
+    {
+        QTest::addColumn<QByteArray>("dados");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a record") << QByteArray("{\"arq");
+    }
+    void registroIlegivelNaoEContado()
+    {
+        QFETCH(QByteArray, dados);
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString registro = t.folder() + ".zuv-restauracao-AbC123.diario";
+        {
+            QFile f(registro);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dados);
+        }
+        const auto idBanco = identidade(t.path());
+        QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+        QCOMPARE(identidade(t.path()), idBanco);
+        QVERIFY(QFileInfo::exists(registro));
+        QVERIFY(!QFileInfo::exists(registro + ".trava"));
+    }
+
+    // The work areas a dead restore's record names hold what is still to be put in
+    // place: a clean-up leaves them (and the record) to that record's recovery.
+    void areasDeUmRegistroPendenteFicam()
+    {
+        QTemporaryDir pasta;
+        const QByteArray antes = qgetenv("ZUV_HOME");
+        qputenv("ZUV_HOME", pasta.path().toLocal8Bit());
+        const auto voltar = qScopeGuard([&] { qputenv("ZUV_HOME", antes); });
+        const QString area = pasta.path() + "/.zuv-restauracao-aBc123";
+        const QString solta = pasta.path() + "/.zuv-restauracao-xYz789";
+        QVERIFY(QDir().mkpath(area));
+        QVERIFY(QDir().mkpath(solta));
+        gravarRegistro(pasta.path() + "/.zuv-restauracao-QwE456.diario", QJsonObject{{"areas", QJsonArray{area}}});
+        LimparSobras(pasta.path());
+        QVERIFY(QFileInfo(area).isDir());
+        QVERIFY(QFileInfo::exists(pasta.path() + "/.zuv-restauracao-QwE456.diario"));
+        QVERIFY(!QFileInfo::exists(solta));
     }
 
     // Only work files whose process is gone are removed: a run still going on keeps

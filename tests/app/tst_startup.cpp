@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +79,15 @@ void gravarArquivo(const QString &caminho, const QByteArray &conteudo)
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
+}
+
+// The file a path leads to (links followed): device and inode.
+QPair<qulonglong, qulonglong> identidade(const QString &caminho)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return {0, 0};
+    return {qulonglong(st.st_dev), qulonglong(st.st_ino)};
 }
 
 QByteArray lerArquivo(const QString &caminho)
@@ -526,6 +536,134 @@ private slots:
         // The network set-up's reconnect does not create it either.
         QVERIFY_THROWS_EXCEPTION(ZuvError, dm.Conectar());
         QVERIFY(!QFileInfo::exists(banco));
+    }
+
+    // A first start whose lookup file does not open stays unfinished; its database,
+    // made once, is never made again: moved away, or a link to a disk that is not
+    // mounted, it is told missing and the link stays a link.
+    void firstStartMakesItsDatabaseOnce_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("moved away") << false;
+        QTest::newRow("link to a disk not mounted") << true;
+    }
+    void firstStartMakesItsDatabaseOnce()
+    {
+        QFETCH(bool, link);
+        TestDatabase t(TestDatabase::Schema::Empty);
+        const QString pasta = t.folder() + "loja/";
+        const QString disco = t.folder() + "disco/";
+        QVERIFY(QDir().mkpath(pasta));
+        QVERIFY(QDir().mkpath(disco));
+        qputenv("ZUV_HOME", pasta.toLocal8Bit());
+        gravarArquivo(pasta + "auxiliar.db", "isto não é um arquivo SQLite\n");
+        FakePrompt prompt;
+        const Partida primeira = partir(prompt);
+        QVERIFY(primeira.primeira && primeira.banco && !primeira.auxiliar);
+        QVERIFY(QFileInfo::exists(pasta + "zuv.instalando"));
+        const auto feito = identidade(pasta + "zuv.fdb");
+
+        if (link) {
+            QVERIFY(QFile::rename(pasta + "zuv.fdb", disco + "zuv.fdb"));
+            QVERIFY(QFile::link(disco + "zuv.fdb", pasta + "zuv.fdb"));
+        } else {
+            QVERIFY(QFile::rename(pasta + "zuv.fdb", disco + "zuv.fdb"));
+        }
+        const QString desmontado = t.folder() + "fora/";
+        QVERIFY(QDir().rename(disco, desmontado));   // the disk goes away
+
+        const Partida depois = partir(prompt);
+        QVERIFY(depois.primeira);   // the lookup file is still to be done
+        QVERIFY(!depois.banco);
+        QVERIFY(!depois.caixas.isEmpty());
+        const QString texto = depois.caixas.first();
+        QVERIFY2(texto.startsWith(QString::fromUtf8("Banco de dados não encontrado:\r")
+                                  + QDir::toNativeSeparators(pasta + "zuv.fdb")),
+                 qPrintable(texto));
+        if (link) {
+            QVERIFY2(texto.contains(QString::fromUtf8("é um atalho (link) para ") + QDir::toNativeSeparators(disco + "zuv.fdb")),
+                     qPrintable(texto));
+            QCOMPARE(QFileInfo(pasta + "zuv.fdb").symLinkTarget(), disco + "zuv.fdb");
+        } else {
+            QVERIFY(!QFileInfo::exists(pasta + "zuv.fdb"));
+            QVERIFY(!QFileInfo(pasta + "zuv.fdb").isSymLink());
+        }
+        QVERIFY(!QFileInfo::exists(disco));
+        QVERIFY(!QFileInfo::exists(pasta + "zuv.fdb.criando"));
+
+        // The disk back: the start opens the database the first start made.
+        QVERIFY(QDir().rename(desmontado, disco));
+        if (!link)
+            QVERIFY(QFile::rename(disco + "zuv.fdb", pasta + "zuv.fdb"));
+        QFile::remove(pasta + "auxiliar.db");
+        const Partida volta = partir(prompt);
+        QVERIFY2(volta.banco && volta.auxiliar, qPrintable(volta.caixas.join(" | ")));
+        QVERIFY(!QFileInfo::exists(pasta + "zuv.instalando"));
+        QCOMPARE(QFileInfo(pasta + "zuv.fdb").isSymLink(), link);
+        QCOMPARE(identidade(pasta + "zuv.fdb"), feito);
+    }
+
+    // A settings file that is a link leading nowhere is refused with its reason, as
+    // any unreadable one: no defaults are written through it and no database is made.
+    // One that leads to a file is read and written there, and stays a link.
+    void settingsFileLinks_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("alcancavel");
+        QTest::newRow("rede.ini leading nowhere") << "rede" << false;
+        QTest::newRow("zuv.ini leading nowhere") << "zuv" << false;
+        QTest::newRow("rede.ini leading to a file") << "rede" << true;
+    }
+    void settingsFileLinks()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, alcancavel);
+        TestDatabase t(TestDatabase::Schema::Empty);
+        const QString pasta = t.folder() + "loja/";
+        const QString disco = t.folder() + "disco/";
+        QVERIFY(QDir().mkpath(pasta));
+        qputenv("ZUV_HOME", pasta.toLocal8Bit());
+        const QString arquivo = pasta + base + ".ini";
+        const QString alvo = disco + base + ".ini";
+        if (alcancavel) {
+            QVERIFY(QDir().mkpath(disco));
+            gravarArquivo(alvo, redePadrao(pasta));
+        } else if (base == "zuv") {
+            gravarArquivo(pasta + "rede.ini", redePadrao(pasta));
+            CriarBancoNovo(ConexaoFirebird{pasta + "zuv.fdb", {}, {}, {}});
+            QVERIFY(QFile::copy(QStringLiteral(ZUV_AUXILIAR_DISTRIBUIDO), pasta + "auxiliar.db"));
+        }
+        QVERIFY(QFile::link(alvo, arquivo));
+        QCOMPARE(CaminhoIni(base), arquivo);
+
+        FakePrompt prompt;
+        if (alcancavel) {
+            QCOMPARE(ProblemaIni(base), QString());
+            QCOMPARE(LerIni(base, "Config", "Database"), pasta + "zuv.fdb");
+            GravarIni(base, "Estilo", "Opcao", "2");
+            QCOMPARE(QFileInfo(arquivo).symLinkTarget(), alvo);
+            QCOMPARE(lerArquivo(alvo), redePadrao(pasta) + "[Estilo]\nOpcao=2\n");
+            QVERIFY(!PrepararPrimeiraExecucao());
+            return;
+        }
+        const QString problema = ProblemaIni(base);
+        QVERIFY2(problema.contains(QDir::toNativeSeparators(arquivo))
+                     && problema.contains(QString::fromUtf8("é um atalho (link) para ") + QDir::toNativeSeparators(alvo)),
+                 qPrintable(problema));
+        QVERIFY_THROWS_EXCEPTION(ZuvError, GravarIni(base, "Config", "CampoPesquisa", "1"));
+        AvisarArquivosIniRecusados();
+        QCOMPARE(prompt.texts(), QStringList{problema});
+        const Partida p = partir(prompt);
+        QVERIFY(!p.primeira);
+        QVERIFY(!QFileInfo::exists(disco));
+        QCOMPARE(QFileInfo(arquivo).symLinkTarget(), alvo);
+        if (base == "rede") {
+            QVERIFY(!p.banco);
+            QVERIFY(!QFileInfo::exists(pasta + "zuv.fdb"));
+            QVERIFY(!QFileInfo::exists(pasta + "zuv.instalando"));
+        } else {
+            QVERIFY2(p.banco, qPrintable(p.caixas.join(" | ")));
+        }
     }
 
     void styleChangesThePalette()

@@ -2,6 +2,7 @@
 #include "ground/inifile.h"
 #include "admin/backup/backup_diario.h"
 #include "admin/backup/backup_gbak.h"
+#include "admin/backup/backup_substituicao.h"
 #include "ground/servicosfirebird.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,51 @@ struct ItemPrevisto
     QString nome;
     qint64 tamanho;
 };
+
+// Copies the database while holding the engine's own lock on it: no program
+// attaches (and writes) while the copy is made, and one attached now makes the
+// backup wait and then fail.
+void copiarBancoTravado(const QString &banco, const QString &copia, const QString &pastaDestino,
+                        const ProgressoBackup &informar)
+{
+    std::optional<TravaArquivoLivre> trava;
+    try {
+        trava.emplace(banco);
+    } catch (const ZuvError &e) {
+        throw BackupSemBanco(e.message());
+    }
+    QFile origem(banco);
+    if (!origem.open(QIODevice::ReadOnly))
+        throw BackupSemBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
+                                 .arg(nativo(banco), origem.errorString()));
+    QFile destino(copia);
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nativo(copia), destino.errorString()));
+    destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const qint64 total = origem.size();
+    qint64 feito = 0;
+    QByteArray bloco(256 * 1024, Qt::Uninitialized);
+    const QString etapa = QStringLiteral("Copiando o banco de dados...");
+    for (;;) {
+        const qint64 lidos = origem.read(bloco.data(), bloco.size());
+        if (lidos < 0)
+            throw ZuvError(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
+                               .arg(nativo(banco), origem.errorString()));
+        if (lidos == 0)
+            break;
+        if (destino.write(bloco.constData(), lidos) != lidos || !destino.flush()) {
+            if (DiscoCheio(pastaDestino))
+                throw SemEspaco(pastaDestino);
+            throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                               .arg(nativo(copia), destino.errorString()));
+        }
+        feito += lidos;
+        informar(total > 0 ? int(100 * feito / total) : 100, etapa);
+    }
+    destino.close();
+    if (destino.error() != QFileDevice::NoError || feito != total)
+        throw ZuvError(QStringLiteral("Não foi possível copiar o banco de dados %1.").arg(nativo(banco)));
+}
 
 } // namespace
 
@@ -177,7 +224,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     }
 
     if (conexao.embedded()) {
-        // The engine's own file: copied only when nothing holds it open.
+        // The engine's own file, followed when it is a link.
         const QFileInfo banco(conexao.database);
         if (!banco.isFile())
             throw BackupSemBanco(QStringLiteral("O banco de dados %1 não foi encontrado.").arg(nativo(conexao.database)));
@@ -189,21 +236,22 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         }
         if (outras > 0)
             throw BackupSemBanco(QStringLiteral("O banco de dados está em uso por outra conexão."));
-        QFile f(conexao.database);
-        if (!f.open(QIODevice::ReadOnly))
-            throw BackupSemBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2")
-                                     .arg(nativo(conexao.database), f.errorString()));
-        // A copy of a damaged file is no backup: the engine reads every page and row first.
+        const QString copia = privada.caminho() + QLatin1Char('/') + banco.fileName();
+        copiarBancoTravado(banco.canonicalFilePath(), copia, pastaDestino, informar);
+        // What goes into the archive is what the engine checked, every page and row:
+        // a copy of a damaged file is no backup.
         informar(-1, QStringLiteral("Verificando o banco de dados..."));
         try {
-            ValidarBancoFirebird(conexao, [&](const QString &linha) { informar(-1, linha); });
+            ConexaoFirebird daCopia = conexao;
+            daCopia.database = copia;
+            ValidarBancoFirebird(daCopia, [&](const QString &linha) { informar(-1, linha); });
         } catch (const ZuvError &e) {
             throw ZuvError(QStringLiteral("O banco de dados está danificado: o backup não foi gravado.\r"
                                           "Não substitua nem apague cópias de backup anteriores.\r\r")
                            + e.message());
         }
-        zip.adicionarArquivo(banco.fileName(), conexao.database);
-        previstos << ItemPrevisto{banco.fileName(), f.size()};
+        zip.adicionarArquivo(banco.fileName(), copia);
+        previstos << ItemPrevisto{banco.fileName(), QFileInfo(copia).size()};
     } else {
         // A server's database may be in use and its file is not ours: the
         // server makes a consistent copy through its backup tool.

@@ -67,8 +67,11 @@ struct ResultadoBackup
 // Writes the archive at `arquivoZip` (replacing a file of that name) from the
 // program folder and the configured database. The database must be free of the
 // program's own connections (the caller closed them). A single machine's database
-// is first checked by the engine (every page and row): a damaged one is not
-// archived (ZuvError); a server's is read whole by its backup tool. The archive is written
+// (the file a link leads to) is copied while the engine's own lock is held on it,
+// so no program attaches or writes meanwhile (one attached makes the backup fail:
+// BackupSemBanco); the copy is checked by the engine (every page and row) and is
+// what the archive holds: a damaged one is not archived (ZuvError). A server's is
+// read whole by its backup tool. The archive is written
 // under a temporary name in a private folder beside it, read back and checked
 // (entries, sizes, CRC), made readable by its owner only and then renamed: on
 // any failure nothing is left at `arquivoZip`; what an earlier backup killed midway

@@ -12,7 +12,7 @@
 class DiarioRestauracao
 {
 public:
-    DiarioRestauracao(const QString &arquivoZip, bool temBanco);
+    DiarioRestauracao(const QString &arquivoZip, const QString &destino, bool temBanco);
     // Removes the record: the restore ended (done or refused) in this process.
     ~DiarioRestauracao() = default;
     DiarioRestauracao(const DiarioRestauracao &) = delete;
@@ -35,8 +35,12 @@ private:
 // A restore whose process died: when the database had already been replaced, or
 // no database was restored and every file was ready, the files still waiting are
 // put in place (the restore is finished); otherwise nothing had changed. Either
-// way the work files it left are removed. Returns what to tell the user, empty
-// when there was nothing. Runs before every backup and restore, and at the start.
+// way the work files it left are removed. A record is acted on only when it is
+// this installation's (this program folder, not a copy of it, and this database;
+// its ready files in its own work areas, its targets the program's files): any
+// other is left where it is, unused, and told. One gone or unreadable once locked
+// was finished by another start: nothing is told. Returns what to tell the user,
+// empty when there was nothing. Runs before every backup and restore, and at the start.
 QString RetomarRestauracaoInterrompida();
 
 // The same at the program's start, telling the user through the prompt service.

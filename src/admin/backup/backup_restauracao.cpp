@@ -57,8 +57,8 @@ bool foraDaPasta(const QString &nome)
 
 QFileDevice::Permissions permissoesPara(const QString &alvo, QFileDevice::Permissions padrao)
 {
-    const QFileInfo fi(alvo);
-    return fi.exists() && !fi.isSymLink() ? fi.permissions() : padrao;
+    const QFileInfo fi(alvo);   // a link's target's
+    return fi.exists() ? fi.permissions() : padrao;
 }
 
 bool ehBanco(const ItemBackup &item)
@@ -172,8 +172,10 @@ void Restauracao::restaurarBanco(const Escolhido &x)
 
 void Restauracao::restaurarBancoLocal(const Escolhido &x)
 {
+    // A link stays: the file it leads to is replaced, in its own folder (a link
+    // leading nowhere is refused: the database is there, only not reachable).
+    const QFileInfo atual(ArquivoReal(m_conexao.database));
     exigirBancoLivre(m_conexao);
-    const QFileInfo atual(m_conexao.database);
     if (!QFileInfo(atual.absolutePath()).isDir())
         throw ZuvError(QStringLiteral("A pasta do banco de dados %1 não existe.").arg(nativo(atual.absolutePath())));
     LimparSobras(atual.absolutePath());
@@ -210,7 +212,8 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
         throw ZuvError(QStringLiteral("O banco de dados só pode ser restaurado no computador servidor, onde está o "
                                       "arquivo %1 (o caminho em rede.ini deve ser o do arquivo).")
                            .arg(m_conexao.database));
-    const QString pastaBanco = atual.absolutePath();
+    const QString real = ArquivoReal(atual.absoluteFilePath());
+    const QString pastaBanco = QFileInfo(real).absolutePath();
     if (!QFileInfo(pastaBanco).isWritable())
         throw ZuvError(QStringLiteral("O programa não tem permissão para gravar na pasta do banco de dados %1.\r"
                                       "O banco restaurado é criado nessa pasta antes de substituir o atual: "
@@ -238,7 +241,7 @@ void Restauracao::restaurarBancoServidor(const Escolhido &x)
             m_progresso(-1, linha);
     });
     QFile::remove(fbk);
-    substituirBanco(novo, atual.absoluteFilePath());
+    substituirBanco(novo, real);
 }
 
 // The new database is checked by the engine, page by page and row by row, and,
@@ -410,7 +413,7 @@ ResultadoRestauracao Restauracao::executar()
     }
     // What was done is noted as it goes, so that a restore that dies is finished
     // or found harmless at the next start.
-    m_diario.emplace(m_opcoes.arquivoZip, banco.has_value());
+    m_diario.emplace(m_opcoes.arquivoZip, m_opcoes.destino, banco.has_value());
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
     LimparSobras(m_opcoes.destino);

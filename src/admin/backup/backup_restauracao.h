@@ -71,7 +71,9 @@ struct ResultadoRestauracao
 // finished at the next start (RetomarRestauracaoInterrompida, run first here
 // too). Every other entry is extracted within its size limit and checked
 // (settings as text, the lookup file as SQLite with its lists) before anything
-// is replaced. An entry whose target is the database in use goes that
+// is replaced. A target that is a link stays one: the file it leads to is
+// replaced, in its own folder, after the same checks (a link leading nowhere
+// refuses the restore). An entry whose target is the database in use goes that
 // checked way whatever the destination folder. A rede.ini put back keeps this
 // machine's connection settings. Throws ZuvError when nothing was replaced; a
 // failure after something was replaced is told in `falhas` instead.

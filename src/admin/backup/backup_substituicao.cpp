@@ -1,4 +1,6 @@
 #include "admin/backup/backup_substituicao.h"
+#include "admin/backup/backup_temporarios.h"
+#include "ground/acessoarquivo.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,28 +34,22 @@ ZuvError emUso(const QString &arquivo)
 
 } // namespace
 
-bool ArquivoTravadoPorProcesso(const QString &arquivo)
+QString ArquivoReal(const QString &arquivo)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953554 0 EOF": device in hexadecimal, inode in decimal.
-    const QByteArray procurado = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
-                                 + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
-                                 + QByteArray::number(qulonglong(st.st_ino));
-    for (const QByteArray &linha : locks.readAll().split('\n')) {
-        const QList<QByteArray> campos = linha.simplified().split(' ');
-        if (campos.size() > 5 && campos.value(1) == "FLOCK" && campos.contains(procurado))
-            return true;
-    }
-    return false;
+    const QFileInfo fi(arquivo);
+    if (!fi.isSymLink())
+        return fi.absoluteFilePath();
+    const QString real = fi.canonicalFilePath();
+    if (real.isEmpty())
+        throw ZuvError(QStringLiteral("O arquivo %1 não pode ser substituído: %2.")
+                           .arg(nativo(arquivo), MotivoInacessivel(arquivo)));
+    return real;
 }
 
-TravaArquivoLivre::TravaArquivoLivre(const QString &arquivo, int esperaMs)
+TravaArquivoLivre::TravaArquivoLivre(const QString &arquivoOuLink, int esperaMs)
 {
+    // The engine has the file a link leads to open, never the link.
+    const QString arquivo = ArquivoReal(arquivoOuLink);
     const QByteArray caminho = QFile::encodeName(arquivo);
     struct stat st {};
     if (::lstat(caminho.constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -84,7 +80,7 @@ TravaArquivoLivre::~TravaArquivoLivre()
 bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo)
 {
     struct stat modelo {};
-    const bool substitui = ::lstat(QFile::encodeName(alvo).constData(), &modelo) == 0 && S_ISREG(modelo.st_mode);
+    const bool substitui = ::stat(QFile::encodeName(alvo).constData(), &modelo) == 0 && S_ISREG(modelo.st_mode);
     if (!substitui
         && (!pastaSeNovo || ::stat(QFile::encodeName(QFileInfo(alvo).absolutePath()).constData(), &modelo) != 0))
         return true;
@@ -100,9 +96,23 @@ bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo)
 
 void SubstituirArquivo(const QString &novo, const QString &alvo)
 {
-    const TravaArquivoLivre trava(alvo);
-    // rename(2) replaces the target itself (a link there is not followed).
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(alvo).constData()) != 0)
-        throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
-                           .arg(nativo(alvo), QString::fromLocal8Bit(std::strerror(errno))));
+    // A link stays: the file it leads to is the one replaced, in its own folder.
+    const QString real = ArquivoReal(alvo);
+    const TravaArquivoLivre trava(real);
+    const auto falhou = [&real](int erro) {
+        return ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
+                            .arg(nativo(real), QString::fromLocal8Bit(std::strerror(erro))));
+    };
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(real).constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw falhou(errno);
+    // On another disk: copied beside it first, so the last step is still one rename.
+    AreaTemporaria copia(QFileInfo(real).absolutePath(), QStringLiteral("restauracao"), AreaTemporaria::Tipo::Arquivo);
+    if (!copia.valida() || !QFile::copy(novo, copia.caminho()))
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(QFileInfo(real).absolutePath())));
+    QFile::setPermissions(copia.caminho(), QFileInfo(novo).permissions());
+    if (std::rename(QFile::encodeName(copia.caminho()).constData(), QFile::encodeName(real).constData()) != 0)
+        throw falhou(errno);
+    QFile::remove(novo);
 }

@@ -1,6 +1,12 @@
 #include "admin/backup/backup_temporarios.h"
 
+#include "ground/inifile.h"
+
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -12,6 +18,7 @@
 namespace {
 
 const QString kSufixoTrava = QStringLiteral(".trava");
+const QString kSufixoDiario = QStringLiteral(".diario");
 const QStringList kPrefixos{QStringLiteral(".zuv-backup-"), QStringLiteral(".zuv-restauracao-")};
 
 // Only a lock whose process is gone is taken over (never one that is merely old).
@@ -50,6 +57,27 @@ QString pastaDoUsuario(const QString &pasta)
         if (fi.fileName().startsWith(p))
             return fi.absolutePath();
     return fi.absoluteFilePath();
+}
+
+// The work areas named by the records of restores in `pasta` and in the program
+// folder: they hold what a dead restore still has to put in place, and only its
+// recovery removes them (another program folder's clean-up, a copy's, must not).
+QSet<QString> areasDeRegistros(const QString &pasta)
+{
+    QSet<QString> areas;
+    QSet<QString> pastas{QDir(pasta).absolutePath(), QDir(ProgramFolder()).absolutePath()};
+    for (const QString &p : std::as_const(pastas)) {
+        const QFileInfoList registros = QDir(p).entryInfoList({QStringLiteral(".zuv-restauracao-*") + kSufixoDiario},
+                                                             QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &fi : registros) {
+            QFile f(fi.absoluteFilePath());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const QJsonValue &a : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("areas")).toArray())
+                areas.insert(QFileInfo(a.toString()).absoluteFilePath());
+        }
+    }
+    return areas;
 }
 
 } // namespace
@@ -101,6 +129,14 @@ std::unique_ptr<AreaTemporaria> AreaTemporaria::assumir(const QString &caminho)
     return area;
 }
 
+void AreaTemporaria::soltar()
+{
+    if (m_caminho.isEmpty())
+        return;
+    m_caminho.clear();
+    m_trava->unlock();
+}
+
 AreaTemporaria::~AreaTemporaria()
 {
     if (m_caminho.isEmpty())
@@ -117,11 +153,14 @@ void LimparSobras(const QString &pasta)
         filtros << p + QLatin1Char('*');
     const QFileInfoList achados =
         dir.entryInfoList(filtros, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QSet<QString> anotadas = areasDeRegistros(pasta);
     for (const QFileInfo &fi : achados) {
         QString caminho = fi.absoluteFilePath();
         // A lock left without its work file is dealt with as that file.
         if (caminho.endsWith(kSufixoTrava))
             caminho.chop(kSufixoTrava.size());
+        if (caminho.endsWith(kSufixoDiario) || anotadas.contains(caminho))
+            continue;
         auto trava = travar(caminho);
         if (!trava)
             continue;   // its process still works there

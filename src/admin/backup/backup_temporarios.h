@@ -43,6 +43,8 @@ public:
     // Takes over the work file or folder of a run that is gone (its lock
     // abandoned): it is then removed as this area's own. Null while that run goes on.
     static std::unique_ptr<AreaTemporaria> assumir(const QString &caminho);
+    // Gives the name back without removing what is there.
+    void soltar();
 
 private:
     AreaTemporaria() = default;
@@ -52,5 +54,7 @@ private:
 };
 
 // Removes from `pasta` the work files of runs that are gone (their lock abandoned,
-// or none). Work files of a run still going on are left alone.
+// or none). Work files of a run still going on are left alone, and so are the
+// records of restores (".diario") with the work areas they name: only their
+// recovery decides about them.
 void LimparSobras(const QString &pasta);

@@ -1,4 +1,5 @@
 #include "core/data/dmaux.h"
+#include "ground/acessoarquivo.h"
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "ground/inifile.h"
@@ -170,7 +171,8 @@ QString TdmAux::ArquivoDistribuido()
 bool TdmAux::InstalarArquivoDistribuido(const QString &origem)
 {
     const QString destino = CaminhoArquivo();
-    if (QFileInfo::exists(destino) || !QFileInfo(origem).isFile())
+    // A link there, even one leading nowhere, is the shop's file: never replaced.
+    if (!NadaNoCaminho(destino) || !QFileInfo(origem).isFile())
         return false;
     // QFile::copy refuses a file that is there by now.
     if (!QFile::copy(origem, destino))
@@ -203,9 +205,12 @@ void TdmAux::Conectar()
 {
     const QString path = CaminhoArquivo();
     // Checked first: SQLite would otherwise make a new, empty file.
-    if (!QFileInfo(path).isFile())
-        throw ZuvError(QStringLiteral("Arquivo das tabelas auxiliares não encontrado:\r%1")
-                           .arg(QDir::toNativeSeparators(path)));
+    if (!QFileInfo(path).isFile()) {
+        const QString motivo = MotivoInacessivel(path);
+        throw ZuvError(QStringLiteral("Arquivo das tabelas auxiliares não encontrado:\r%1%2")
+                           .arg(QDir::toNativeSeparators(path),
+                                motivo.isEmpty() ? QString() : QStringLiteral("\r(") + motivo + QLatin1Char(')')));
+    }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ZuvError(QStringLiteral("O suporte a SQLite (QSQLITE) não está instalado."));
     QSqlDatabase db = QSqlDatabase::contains(connectionName())

@@ -1,4 +1,5 @@
 #include "core/data/dmzuv.h"
+#include "ground/acessoarquivo.h"
 #include "ground/firebird.h"
 #include "ground/sql.h"
 #include "core/data/upgrade.h"
@@ -366,15 +367,30 @@ void TdmZUV::Conectar()
         throw DbError(QStringLiteral("O caminho do banco de dados não está configurado (rede.ini)."));
     if (c.embedded() && !QFileInfo::exists(c.database)) {
         // A moved file or an unmounted disk must not get a new empty database in its
-        // place; a creation that did not finish is started again.
-        if (!CriarBancoSeFaltar && !QFileInfo::exists(ArquivoCriacaoBanco(c.database)))
-            throw DbError(QStringLiteral("Banco de dados não encontrado:\r%1\r\r"
+        // place; a creation that did not finish is started again. A link whose target
+        // is gone is a database all the same: nothing is made over it.
+        const QString motivo = MotivoInacessivel(c.database);
+        if (!motivo.isEmpty() || (!CriarBancoSeFaltar && !QFileInfo::exists(ArquivoCriacaoBanco(c.database))))
+            throw DbError(QStringLiteral("Banco de dados não encontrado:\r%1%2\r\r"
                                          "Verifique se o arquivo foi movido ou se o disco está acessível, "
                                          "ou corrija a configuração da rede.")
-                              .arg(QDir::toNativeSeparators(c.database)));
+                              .arg(QDir::toNativeSeparators(c.database),
+                                   motivo.isEmpty() ? QString() : QStringLiteral("\r(") + motivo + QLatin1Char(')')));
         CriarBancoNovo(c);
     }
-    AbrirConexaoFirebird(QString::fromLatin1(ConnectionName), c);
+    try {
+        AbrirConexaoFirebird(QString::fromLatin1(ConnectionName), c);
+    } catch (const DbError &e) {
+        // The engine of another program here has the file (a backup copying it, a
+        // restore replacing it): said plainly, the engine's words kept below.
+        if (!c.embedded() || !ArquivoTravadoPorProcesso(c.database))
+            throw;
+        throw DbError(QStringLiteral("O banco de dados %1 está em uso por outro programa neste computador (um backup "
+                                     "ou uma restauração em andamento, ou outro programa ZUV aberto).\r"
+                                     "Aguarde o outro programa terminar e abra o banco de dados novamente.\r\r")
+                          .arg(QDir::toNativeSeparators(c.database))
+                      + e.message());
+    }
     emit conexaoAlterada();
 }
 

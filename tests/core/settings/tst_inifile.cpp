@@ -134,6 +134,7 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("motivo");
         QTest::newRow("link to itself") << "laco" << "atalho";
+        QTest::newRow("link to a disk not mounted") << "pendente" << QString::fromUtf8("é um atalho (link) para %1disco/zuv.ini, que não foi encontrado");
         QTest::newRow("folder") << "pasta" << "pasta";
         QTest::newRow("pipe") << "fifo" << "não é um arquivo comum";
         QTest::newRow("no read permission") << "permissao" << "sem permissão de leitura";
@@ -145,6 +146,9 @@ private slots:
         const QString caminho = home() + "zuv.ini";
         if (tipo == "laco") {
             QVERIFY(QFile::link("zuv.ini", caminho));
+        } else if (tipo == "pendente") {
+            QVERIFY(QFile::link(home() + "disco/zuv.ini", caminho));
+            motivo = motivo.arg(QDir::toNativeSeparators(home()));
         } else if (tipo == "pasta") {
             QVERIFY(QDir().mkpath(caminho));
         } else if (tipo == "fifo") {

@@ -1,0 +1,79 @@
+#include "ground/acessoarquivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+QString MotivoErroSistema(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de leitura");
+    case ELOOP:
+        return QStringLiteral("é um atalho (link) que não leva a um arquivo");
+    case EIO:
+        return QStringLiteral("erro de leitura no disco");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
+    case ENAMETOOLONG:
+        return QStringLiteral("o caminho é longo demais");
+    default:
+        return QStringLiteral("erro %1 do sistema: %2").arg(erro).arg(QString::fromLocal8Bit(std::strerror(erro)));
+    }
+}
+
+bool NadaNoCaminho(const QString &caminho)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) != 0 && errno == ENOENT;
+}
+
+QString MotivoInacessivel(const QString &caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0) {
+        const int erro = errno;
+        if (erro != ENOENT)
+            return MotivoErroSistema(erro);
+        if (NadaNoCaminho(caminho))
+            return QString();
+        // A link whose target (or a link on the way) leads nowhere.
+        const QString alvo = QFileInfo(caminho).symLinkTarget();
+        return QStringLiteral("é um atalho (link) para %1, que não foi encontrado (o disco ou a pasta não está "
+                              "acessível?)")
+            .arg(QDir::toNativeSeparators(alvo.isEmpty() ? caminho : alvo));
+    }
+    if (S_ISREG(st.st_mode) && ::access(nome.constData(), R_OK) != 0)
+        return MotivoErroSistema(errno);
+    return QString();
+}
+
+bool ArquivoTravadoPorProcesso(const QString &arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953554 0 EOF": device in hexadecimal, inode in decimal.
+    const QByteArray procurado = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
+                                 + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
+                                 + QByteArray::number(qulonglong(st.st_ino));
+    for (const QByteArray &linha : locks.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.simplified().split(' ');
+        if (campos.size() > 5 && campos.value(1) == "FLOCK" && campos.contains(procurado))
+            return true;
+    }
+    return false;
+}

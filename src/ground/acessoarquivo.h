@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// A file of the shop that is there but cannot be reached (a link whose target is
+// gone, a disk not mounted, no permission) is never taken for a missing one: what
+// would be made in its place would replace the link or hide the real file.
+
+// Why the file at `caminho` cannot be read; empty when it can, or when nothing at
+// all is there (not even a link).
+QString MotivoInacessivel(const QString &caminho);
+
+// Nothing at all at `caminho`, not even a link.
+bool NadaNoCaminho(const QString &caminho);
+
+// The reason a system call failed with `erro`, as told to the user.
+QString MotivoErroSistema(int erro);
+
+// Whether a process holds a flock on the file (from /proc/locks): the Firebird
+// engine, a server's or one embedded in any program, holds one on every database
+// it has open.
+bool ArquivoTravadoPorProcesso(const QString &arquivo);
