@@ -203,6 +203,17 @@ std::unique_ptr<TestDatabase> instalacao(bool servidor)
     return banco;
 }
 
+// A backup whose zuv.ini holds the mark "do-arquivo", the folder's then "local":
+// what a restore of it changed shows in the mark.
+QString backupMarcado(TestDatabase &t)
+{
+    GravarIni("zuv", "Teste", "Marca", "do-arquivo");
+    const QString zip = t.folder() + "copia.zip";
+    CriarArquivoBackup(zip);
+    GravarIni("zuv", "Teste", "Marca", "local");
+    return zip;
+}
+
 } // namespace
 
 class TestBackupInterrupcao : public QObject
@@ -299,10 +310,7 @@ private slots:
             QSKIP("no Firebird server for the tests (run ./test as root)");
         const auto banco = instalacao(servidor);
         TestDatabase &t = *banco;
-        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
-        const QString zip = t.folder() + "copia.zip";
-        CriarArquivoBackup(zip);
-        GravarIni("zuv", "Teste", "Marca", "local");
+        const QString zip = backupMarcado(t);
         {
             QSqlDatabase db = t.connection(QStringLiteral("preparo"));
             Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
@@ -450,10 +458,7 @@ private slots:
         QFETCH(QString, motivo);
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
-        const QString zip = t.folder() + "copia.zip";
-        CriarArquivoBackup(zip);
-        GravarIni("zuv", "Teste", "Marca", "local");
+        const QString zip = backupMarcado(t);
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
@@ -510,10 +515,7 @@ private slots:
     {
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
-        const QString zip = t.folder() + "copia.zip";
-        CriarArquivoBackup(zip);
-        GravarIni("zuv", "Teste", "Marca", "local");
+        const QString zip = backupMarcado(t);
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
@@ -559,10 +561,7 @@ private slots:
         QFETCH(bool, posto);
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        GravarIni("zuv", "Teste", "Marca", "do-arquivo");
-        const QString zip = t.folder() + "copia.zip";
-        CriarArquivoBackup(zip);
-        GravarIni("zuv", "Teste", "Marca", "local");
+        const QString zip = backupMarcado(t);
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "rede.ini|zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
