@@ -49,10 +49,9 @@ QString caminhoAbsoluto(const QString &caminho)
     return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
 }
 
-// The configured database as this installation has it, and the file a link there leads to.
-QStringList caminhosDoBanco()
+// The configured database `banco` as this installation has it, and the file a link there leads to.
+QStringList caminhosDoBanco(const QString &banco)
 {
-    const QString banco = ConexaoConfigurada().database.trimmed();
     if (banco.isEmpty())
         return {};
     QStringList c{caminhoAbsoluto(banco)};
@@ -71,9 +70,10 @@ QString naoPertence(const QJsonObject &d, QStringList &areas)
     const QString doRegistro = d.value(QStringLiteral("programa")).toString();
     if (doRegistro != programa || d.value(QStringLiteral("programaId")).toString() != identidade(programa))
         return QStringLiteral("foi feito na pasta do programa %1, não nesta").arg(nativo(doRegistro));
-    const QStringList bancos = caminhosDoBanco();
+    const QString configurado = ConexaoConfigurada().database;
+    const QStringList bancos = caminhosDoBanco(configurado);
     const QString bancoConfigurado = d.value(QStringLiteral("bancoConfigurado")).toString();
-    if (bancoConfigurado.isEmpty() || bancoConfigurado != ConexaoConfigurada().database.trimmed())
+    if (bancoConfigurado.isEmpty() || bancoConfigurado != configurado)
         return QStringLiteral("foi feito para o banco de dados %1").arg(nativo(bancoConfigurado));
     const QString destino = caminhoAbsoluto(d.value(QStringLiteral("destino")).toString());
     QStringList pastas{programa, destino};
@@ -198,7 +198,7 @@ DiarioRestauracao::DiarioRestauracao(const QString &arquivoZip, const QString &d
     const QString programa = caminhoAbsoluto(ProgramFolder());
     m_dados.insert(QStringLiteral("programa"), programa);
     m_dados.insert(QStringLiteral("programaId"), identidade(programa));
-    m_dados.insert(QStringLiteral("bancoConfigurado"), ConexaoConfigurada().database.trimmed());
+    m_dados.insert(QStringLiteral("bancoConfigurado"), ConexaoConfigurada().database);
     m_dados.insert(QStringLiteral("destino"), caminhoAbsoluto(destino));
     m_dados.insert(QStringLiteral("arquivo"), QFileInfo(arquivoZip).absoluteFilePath());
     m_dados.insert(QStringLiteral("temBanco"), temBanco);
