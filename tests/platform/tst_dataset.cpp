@@ -537,10 +537,11 @@ private slots:
         QCOMPARE(ds.fieldByName("CIDADE")->asString(), agora.value(1).toString());
     }
 
-    // A post whose transaction failed after the row was written leaves nothing a
-    // later move or post could write without what went with it; a plain post that
-    // failed stays in edit for the user to put right.
-    void failedPostLeavesNothingPending_data()
+    // A post refused after the row was written (its own writes failed, or the
+    // server refused the row) writes nothing and leaves the record pending as
+    // typed, without what the transaction set in it; the same post then writes
+    // the row and its own writes together.
+    void refusedPostKeepsWhatWasTyped_data()
     {
         QTest::addColumn<bool>("inserindo");
         QTest::addColumn<bool>("comJunto");
@@ -548,7 +549,7 @@ private slots:
         QTest::newRow("edit with its own writes") << false << true;
         QTest::newRow("plain insert") << true << false;
     }
-    void failedPostLeavesNothingPending()
+    void refusedPostKeepsWhatWasTyped()
     {
         QFETCH(bool, inserindo);
         QFETCH(bool, comJunto);
@@ -557,37 +558,86 @@ private slots:
         ds.setConnectionName(m_conn);
         ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
         ds.open();
+        const QString nome = inserindo ? "Bia" : "Ana Paula";
         if (inserindo) {
             ds.append();
             // A key already taken: the server refuses the plain insert.
             ds.fieldByName("IDCADASTRO")->setValue(comJunto ? 2 : 1);
-            ds.fieldByName("NOME")->setAsString("Bia");
         } else {
+            ds.edit();
+        }
+        ds.fieldByName("NOME")->setAsString(nome);
+        bool recusar = true;
+        const auto junto = [&] {
+            Sql::exec(db(), "UPDATE CADASTRO SET OBSERVACOES = 'junto' WHERE IDCADASTRO = 1");
+            ds.fieldByName("CIDADE")->setAsString("Calculada");
+            if (recusar)
+                throw DbError("Disco cheio");
+        };
+        if (comJunto)
+            QVERIFY_THROWS_EXCEPTION(DbError, ds.postWith(junto));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+        QCOMPARE(ds.state(), inserindo ? DataSetState::Insert : DataSetState::Edit);
+        QVERIFY(ds.modified());
+        QCOMPARE(ds.fieldByName("NOME")->asString(), nome);
+        QVERIFY(ds.fieldByName("CIDADE")->isNull());
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CADASTRO").toInt(), 1);
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO").toString(), QString("Ana"));
+        QVERIFY(Sql::scalar(db(), "SELECT OBSERVACOES FROM CADASTRO").isNull());
+
+        // Once it can, the same post writes what was typed with what goes with it.
+        recusar = false;
+        if (comJunto) {
+            ds.postWith(junto);
+        } else {
+            ds.fieldByName("IDCADASTRO")->setValue(3);
+            ds.post();
+        }
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        const int id = ds.fieldByName("IDCADASTRO")->asInteger();
+        QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO WHERE IDCADASTRO = ?", {id}).toString(), nome);
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM CADASTRO WHERE OBSERVACOES = 'junto'").toInt(), comJunto ? 1 : 0);
+    }
+
+    // A command that edits and writes the record itself gives it back when its
+    // write is refused: an edit it started goes, an edit typed before it stays
+    // as typed, without what the command set.
+    void commandRefusedGivesTheRecordBack_data()
+    {
+        QTest::addColumn<bool>("digitado");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("typed before the command") << true;
+    }
+    void commandRefusedGivesTheRecordBack()
+    {
+        QFETCH(bool, digitado);
+        addCustomer(1, "Ana");
+        DataSet ds("tbCadastro");
+        ds.setConnectionName(m_conn);
+        ds.setSQL("SELECT * FROM cadastro ORDER BY IDCADASTRO");
+        ds.open();
+        if (digitado) {
             ds.edit();
             ds.fieldByName("NOME")->setAsString("Ana Paula");
         }
-        const auto falha = [&] {
-            Sql::exec(db(), "UPDATE CADASTRO SET OBSERVACOES = 'junto' WHERE IDCADASTRO = 1");
-            throw DbError("Disco cheio");
+        const auto comando = [&] {
+            if (!ds.isEditing())
+                ds.edit();
+            ds.fieldByName("CIDADE")->setAsString("Copiada");
+            ds.postWith([] { throw DbError("Conexão perdida"); });
         };
-        if (comJunto)
-            QVERIFY_THROWS_EXCEPTION(DbError, ds.postWith(falha));
-        else
-            QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
-        if (!comJunto) {
-            QCOMPARE(ds.state(), DataSetState::Insert);
-            QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Bia"));
-            return;
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.runRestoringOnFailure(comando));
+        QCOMPARE(ds.state(), digitado ? DataSetState::Edit : DataSetState::Browse);
+        QCOMPARE(ds.modified(), digitado);
+        QCOMPARE(ds.fieldByName("NOME")->asString(), QString(digitado ? "Ana Paula" : "Ana"));
+        QVERIFY(ds.fieldByName("CIDADE")->isNull());
+        QVERIFY(Sql::scalar(db(), "SELECT CIDADE FROM CADASTRO").isNull());
+        if (digitado) {
+            ds.post();
+            QCOMPARE(Sql::scalar(db(), "SELECT NOME FROM CADASTRO").toString(), QString("Ana Paula"));
+            QVERIFY(Sql::scalar(db(), "SELECT CIDADE FROM CADASTRO").isNull());
         }
-        QCOMPARE(ds.state(), DataSetState::Browse);
-        QCOMPARE(ds.recordCount(), 1);
-        QCOMPARE(ds.fieldByName("NOME")->asString(), QString("Ana"));
-        ds.checkBrowseMode();
-        ds.refresh();
-        const auto linhas = Sql::rows(db(), "SELECT NOME, OBSERVACOES FROM CADASTRO");
-        QCOMPARE(linhas.size(), 1);
-        QCOMPARE(linhas[0].value(0).toString(), QString("Ana"));
-        QVERIFY(linhas[0].value(1).isNull());
     }
 
     void signalsReachDataSource()

@@ -240,8 +240,10 @@ bool GravarConferindoEstoque(const std::function<bool(const ConferirEstoque &con
     }
 }
 
-bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
+bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado, bool *gravacaoRecusada)
 {
+    if (gravacaoRecusada)
+        *gravacaoRecusada = false;
     if (!PodeIncluir(dm, haPedido))
         return false;
     DataSet *produtos = dm.tbEstoque;
@@ -284,8 +286,11 @@ bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado)
                 MovimentoEstoque(db).Baixar(idEstoque, 1);
         });
     });
-    if (!gravou)
+    if (!gravou) {
+        if (gravacaoRecusada)
+            *gravacaoRecusada = true;
         return false;
+    }
     if (controlado)
         atualizarEstoqueAberto(dm);
     RegrasPedido::TotalizarItens(dm);
@@ -304,11 +309,13 @@ bool LocalizarProduto(DataSet *produtos, const CodigoDigitado &codigo)
     return produtos->locate(coluna, codigo.texto);
 }
 
-bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado)
+bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado, bool *gravacaoRecusada)
 {
+    if (gravacaoRecusada)
+        *gravacaoRecusada = false;
     if (!digitado.isEmpty()) {
         if (LocalizarProduto(dm.tbEstoque, ClassificarCodigo(digitado))) {
-            IncluirPorCodigo(dm, haPedido, digitado);
+            IncluirPorCodigo(dm, haPedido, digitado, gravacaoRecusada);
             return false;
         }
     } else if (haPedido && !dm.tbItem->isEmpty()) {
@@ -360,8 +367,8 @@ bool PostarItem(DataSet &itens)
     const double antes = alterando ? campo(&itens, "QUANTIDADE")->oldValue().toDouble() : 0.0;
     Recebimento::Retotalizacao retotalizado;
     bool moveu = false;
-    // A rule's refusal (an empty description) leaves the item in edit to be put
-    // right; a failed write leaves nothing pending (the data set cancels it).
+    // Refused (an empty description, a row held elsewhere), the item stays in
+    // edit as typed, to be put right or confirmed again.
     if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
             itens.postWith([&] {
                 conferirPedidoDoEditor(itens, false);
@@ -390,11 +397,7 @@ bool GravarItemDaTela(DataSet &itens)
 {
     if (!itens.active() || !itens.isEditing())
         return true;
-    if (PostarItem(itens))
-        return true;
-    if (itens.isEditing())
-        itens.cancel();
-    return false;
+    return PostarItem(itens);
 }
 
 bool ExcluirItemEditor(DataSet &itens)
@@ -477,24 +480,28 @@ bool CopiarItens(TdmZUV &dm, int idOrigem)
         // An order received elsewhere meanwhile is told in these words; the
         // order's post alone would only say that the row changed.
         Sql::transacao(db, [&] { ConferirPedido(db, destino, Mudanca::Copiar); });
-        if (!pedido->isEditing())
-            pedido->edit();
-        campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
-        campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
-        // The order, every copied item and the stock each takes, in one transaction:
-        // a refusal half way leaves nothing copied, so asking again copies once.
-        pedido->postWith([&] {
-            ConferirPedido(db, destino, Mudanca::Copiar);
-            moveu = false;
-            for (const QVariantMap &linha : linhas) {
-                QVariantList valores{Sql::scalar(db, QStringLiteral("SELECT GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1) FROM RDB$DATABASE")),
-                                     destino};
-                for (const QString &c : std::as_const(colunas))
-                    valores << linha.value(c);
-                Sql::exec(db, inserir, valores);
-                moveu |= estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
-                                        linha.value(QStringLiteral("QUANTIDADE")).toDouble());
-            }
+        // Refused, the order is given back as typed, without the copied
+        // description and type, so that asking again copies once.
+        pedido->runRestoringOnFailure([&] {
+            if (!pedido->isEditing())
+                pedido->edit();
+            campo(pedido, "DESCRICAOPEDIDO")->setValue(origem.value(QStringLiteral("DESCRICAOPEDIDO")));
+            campo(pedido, "TIPOPEDIDO")->setValue(origem.value(QStringLiteral("TIPOPEDIDO")));
+            // The order, every copied item and the stock each takes, in one transaction:
+            // a refusal half way leaves nothing copied.
+            pedido->postWith([&] {
+                ConferirPedido(db, destino, Mudanca::Copiar);
+                moveu = false;
+                for (const QVariantMap &linha : linhas) {
+                    QVariantList valores{
+                        Sql::scalar(db, QStringLiteral("SELECT GEN_ID(ITENSPEDIDO_IDITEM_GEN, 1) FROM RDB$DATABASE")), destino};
+                    for (const QString &c : std::as_const(colunas))
+                        valores << linha.value(c);
+                    Sql::exec(db, inserir, valores);
+                    moveu |= estoque.Baixar(estoque.ProdutoPorCodigo(linha.value(QStringLiteral("CODIGOPRODUTO")).toString()),
+                                            linha.value(QStringLiteral("QUANTIDADE")).toDouble());
+                }
+            });
         });
     });
     if (!gravou)

@@ -65,13 +65,15 @@ bool PodeIncluir(TdmZUV &dm, bool haPedido);
 
 // "Incluir" with a typed code: finds the product, asks when its stock is below
 // the minimum, adds one unit, takes the stock and re-sums the order (left in
-// edit). False when refused or not found (told).
-bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado);
+// edit). False when refused or not found (told); `gravacaoRecusada`, when
+// given, tells whether it was the write that was refused (the window then
+// keeps the code typed, to be added again).
+bool IncluirPorCodigo(TdmZUV &dm, bool haPedido, const QString &digitado, bool *gravacaoRecusada = nullptr);
 
 // Enter in the code box: "Código não encontrado!" for an unknown code, else
 // "Incluir". Answers true when the box was empty and the order has items (the
 // window then moves to "Confirmar").
-bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado);
+bool CodigoDigitadoEnter(TdmZUV &dm, bool haPedido, const QString &digitado, bool *gravacaoRecusada = nullptr);
 
 // Removes the current item, giving its stock back, and re-sums the order.
 bool ExcluirItem(TdmZUV &dm);
@@ -83,8 +85,8 @@ bool ExcluirItem(TdmZUV &dm);
 // refused (told).
 bool PostarItem(DataSet &itens);
 // An item edit typed into the order window itself (its note or attachment):
-// written through PostarItem; refused (told), it is dropped, so nothing stays
-// pending where the window offers no item "Confirmar". True when nothing is
+// written through PostarItem; refused (told), it stays pending as typed, for
+// the next command to write or Esc in the field to drop. True when nothing is
 // left pending (written, or there was none).
 bool GravarItemDaTela(DataSet &itens);
 // Deletes the current item of the editor's data set after its question, giving

@@ -286,21 +286,26 @@ void AtualizarValorPago(TdmZUV &dm)
     if (p->isEmpty() || !Dinheiro(p, "VALORPAGO").isZero() || dm.tbPagto->isEmpty())
         return;
     const QSqlDatabase db = p->database();
-    emEdicao(p);
-    // Decided inside the post, on the total it stores: an "acréscimo" still
-    // only typed is in it.
-    p->postWith([&] {
-        const QVariant id = Campo(p, "IDPEDIDO")->value();
-        const Money total = GravarTotaisDoPedido(db, id).total;
-        Money pago = Money::fromDouble(
-            Sql::scalar(db, QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"), {id}).toDouble());
-        if (!pago.isPositive())
-            pago = Dinheiro(p, "VALORPAGO");
-        // A cent short from rounding counts as paid in full.
-        if (Recebimento::EmAberto(total, pago) == Money::fromCents(1))
-            pago = total;
-        Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET VALORPAGO = ? WHERE IDPEDIDO = ?"), {pago.toDouble(), id});
-        Campo(p, "VALORPAGO")->setValue(pago.toDouble());
+    // Refused, what was typed stays for "Atualizar" to write again; an edit
+    // started here goes.
+    p->runRestoringOnFailure([&] {
+        emEdicao(p);
+        // Decided inside the post, on the total it stores: an "acréscimo" still
+        // only typed is in it.
+        p->postWith([&] {
+            const QVariant id = Campo(p, "IDPEDIDO")->value();
+            const Money total = GravarTotaisDoPedido(db, id).total;
+            Money pago = Money::fromDouble(
+                Sql::scalar(db, QStringLiteral("SELECT SUM(VALORPAGO) AS VLR_PAGO FROM PAGTOS WHERE IDPEDIDO = ?"), {id})
+                    .toDouble());
+            if (!pago.isPositive())
+                pago = Dinheiro(p, "VALORPAGO");
+            // A cent short from rounding counts as paid in full.
+            if (Recebimento::EmAberto(total, pago) == Money::fromCents(1))
+                pago = total;
+            Sql::exec(db, QStringLiteral("UPDATE PEDIDOS SET VALORPAGO = ? WHERE IDPEDIDO = ?"), {pago.toDouble(), id});
+            Campo(p, "VALORPAGO")->setValue(pago.toDouble());
+        });
     });
 }
 

@@ -112,8 +112,11 @@ void TTelaPedido::dbnvgrPedidosRefresh()
 void TTelaPedido::campoCodigoEnter()
 {
     const QString texto = campoCodigo->text();
-    const bool paraConfirmar = ItensPedido::CodigoDigitadoEnter(*dmZUV, haPedido(), texto);
-    campoCodigo->clear();
+    bool recusada = false;
+    const bool paraConfirmar = ItensPedido::CodigoDigitadoEnter(*dmZUV, haPedido(), texto, &recusada);
+    // A write refused (the order held elsewhere) keeps the code for another try.
+    if (!recusada)
+        campoCodigo->clear();
     if (paraConfirmar && btnConfirmar->isEnabled())
         btnConfirmar->setFocus();
     else
@@ -124,8 +127,10 @@ void TTelaPedido::Incluiritem1Click()
 {
     const QString texto = campoCodigo->text();
     if (!texto.isEmpty()) {
-        ItensPedido::IncluirPorCodigo(*dmZUV, haPedido(), texto);
-        campoCodigo->clear();
+        bool recusada = false;
+        ItensPedido::IncluirPorCodigo(*dmZUV, haPedido(), texto, &recusada);
+        if (!recusada)
+            campoCodigo->clear();
         campoCodigo->setFocus();
         return;
     }

@@ -60,7 +60,7 @@ TTelaVendaDireta::TTelaVendaDireta(QWidget *parent) : QDialog(parent), FormPlace
     connect(bbExcluiItem, &QPushButton::clicked, this, [this] { executar([this] { bbExcluiItemClick(); }); });
     connect(bbAlteraItem, &QPushButton::clicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
     connect(rdbgItensPedido, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { bbAlteraItemClick(); }); });
-    // A changed quantity moves its stock with it; a refused save leaves nothing pending.
+    // A changed quantity moves its stock with it; a refused save keeps what was typed.
     connect(bbConfirmaItem, &QPushButton::clicked, this,
             [this] { executar([] { ItensPedido::PostarItem(*dmZUV->tbItemAvulso); }); });
     connect(bbCancelaItem, &QPushButton::clicked, this, [this] { executar([] { dmZUV->tbItemAvulso->cancel(); }); });

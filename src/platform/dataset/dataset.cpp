@@ -1865,6 +1865,9 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
         if (f->required() && !f->calculated() && f->value().isNull())
             throw ZuvError(QStringLiteral("O campo '%1' precisa ser preenchido.").arg(f->displayLabel()));
     Row &row = *currentRow();
+    // What a refused write gives back: the record as typed, without what the
+    // write itself set in it (a new key, values the transaction computed).
+    const Row digitado = row;
     if (!updateTable().isEmpty() || mesmaTransacao || duringPost) {
         const bool inserindo = m_state == DataSetState::Insert;
         try {
@@ -1885,10 +1888,12 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
             refreshAfterConflict();
             throw;
         } catch (...) {
-            // Kept in edit, the record would be written by the next move or post
-            // without what went with it (an item without its stock).
-            if (mesmaTransacao)
-                cancel();
+            // Refused (a row held elsewhere, a lost connection, a rule): nothing was
+            // written and what was typed stays pending, for the same command to
+            // write once it can. Where writes carry rules no other road writes it
+            // meanwhile (setPostOnlyByCommand).
+            row = digitado;
+            notifyAll();
             throw;
         }
     }
@@ -1907,6 +1912,34 @@ void DataSet::postWith(const std::function<void()> &mesmaTransacao)
     if (afterPost)
         afterPost(*this);
     notifyAll();
+}
+
+void DataSet::runRestoringOnFailure(const std::function<void()> &command)
+{
+    checkActive();
+    const bool editando = isEditing();
+    if (editando)
+        updateRecord();   // what is still only typed belongs to the record kept
+    const DataSetState estado = m_state;
+    const std::optional<Row> antes = editando ? std::optional<Row>(*currentRow()) : std::nullopt;
+    const Row lido = m_oldRow;
+    const bool modificado = m_modified;
+    try {
+        command();
+    } catch (...) {
+        if (isEditing()) {
+            const Row *atual = currentRow();
+            if (!antes || m_state != estado || !atual || atual->id != antes->id) {
+                cancel();
+            } else {
+                *currentRow() = *antes;
+                m_oldRow = lido;
+                m_modified = modificado;
+                notifyAll();
+            }
+        }
+        throw;
+    }
 }
 
 // Takes the current record out of the rows and the view; the cursor stays at

@@ -192,11 +192,18 @@ public:
     // Posts with `mesmaTransacao` run right after the row is written, in the same
     // database transaction: both happen or neither (an item and its stock). It may
     // run more than once (the transaction is re-run on an update conflict). When
-    // the transaction fails the record is cancelled, so that no later post writes
-    // the row without what went with it.
+    // the write is refused (a lock held elsewhere, a lost connection, a rule) the
+    // record stays pending as it was typed, without what the transaction set in
+    // it, so that the same command can write it again; a data set whose writes
+    // carry rules keeps every other road from writing it (setPostOnlyByCommand).
     // An update or delete that finds its row no longer as read (Sql::RegistroAlterado)
     // cancels the edit and reads the rows again before the error goes on.
     void postWith(const std::function<void()> &mesmaTransacao);
+    // Runs `command`, which changes and writes the current record itself (an
+    // edit it starts, fields it sets before its post). When it fails, the record
+    // is given back as it was: what was typed stays pending, what the command set
+    // goes, and an edit the command started is cancelled.
+    void runRestoringOnFailure(const std::function<void()> &command);
     void cancel();
     void deleteRecord();
     void deleteRecordWith(const std::function<void()> &mesmaTransacao);

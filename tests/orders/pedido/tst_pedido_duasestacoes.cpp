@@ -690,8 +690,9 @@ private slots:
     }
 
     // An item whose write failed (a lock held elsewhere past the time-out, a server
-    // error half way) is not left pending: the next change of the order writes no
-    // item without its stock, and asking again writes both.
+    // error half way): one the command made itself is not left pending, a quantity
+    // typed in the editor stays as typed for its "Confirmar"; the next change of
+    // the order writes no item without its stock, and asking again writes both.
     void falhaNaoFicaPendente_data()
     {
         QTest::addColumn<bool>("balcao");
@@ -739,16 +740,28 @@ private slots:
             falharEstoqueNestaEstacao(false);
         }
         QVERIFY(!incluiu);
-        QVERIFY(!itensDe(balcao)->isEditing());
+        const bool digitado = caminho == Quantidade;
+        QCOMPARE(itensDe(balcao)->isEditing(), digitado);
         QCOMPARE(itensDe(balcao)->recordCount(), 1);
-        QCOMPARE(itensDe(balcao)->fieldByName("QUANTIDADE")->asFloat(), 1.0);
+        QCOMPARE(itensDe(balcao)->fieldByName("QUANTIDADE")->asFloat(), digitado ? 2.0 : 1.0);
 
-        // The next change of the order.
-        if (balcao) {
-            VendaDireta::TotalizarVenda(dm());
+        // The next change of the order; with an item still typed it waits for the
+        // item's "Confirmar" or "Cancelar".
+        const auto proximaMudanca = [&] {
+            if (balcao) {
+                VendaDireta::TotalizarVenda(dm());
+            } else {
+                RegrasPedido::TotalizarItens(dm());
+                RegrasPedido::TotalizarPedido(dm());
+            }
+        };
+        if (digitado) {
+            env->prompt.shown.clear();
+            QVERIFY_THROWS_EXCEPTION(OperationAborted, proximaMudanca());
+            QCOMPARE(env->prompt.texts(), QStringList{"Confirme ou cancele as alterações!"});
+            QCOMPARE(itensDe(balcao)->fieldByName("QUANTIDADE")->asFloat(), 2.0);
         } else {
-            RegrasPedido::TotalizarItens(dm());
-            RegrasPedido::TotalizarPedido(dm());
+            proximaMudanca();
         }
         QCOMPARE(itens(id), 1);
         QCOMPARE(estoque(prod), 9.0);
@@ -760,7 +773,7 @@ private slots:
         // Asked again, the item goes in whole, with its stock (a changed quantity
         // moves the product only).
         env->prompt.shown.clear();
-        QVERIFY(executar(Caminho(caminho), balcao));
+        QVERIFY(digitado ? ItensPedido::PostarItem(*itensDe(balcao)) : executar(Caminho(caminho), balcao));
         QCOMPARE(itens(id), caminho == Quantidade ? 1 : 2);
         QCOMPARE(estoque(prod), 8.0);
         QCOMPARE(materia(mp), caminho == Quantidade ? 19.0 : 18.0);
