@@ -4,6 +4,8 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+
 namespace {
 
 // Services parameter blocks: a tag, then a length of one byte (attach) or two
@@ -31,13 +33,36 @@ void spbNumero(QByteArray &spb, char tag, quint32 valor)
         spb += char((valor >> (8 * i)) & 0xff);
 }
 
+// The file could not be opened or read at all: an open that failed, or a read
+// refused by the system for another reason than the disk's (a folder, no permission).
+bool naoAbriu(const ISC_STATUS *status)
+{
+    bool falhaDeEntrada = false;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        const ISC_STATUS tipo = status[i];
+        const ISC_STATUS valor = status[i + 1];
+        if (tipo == isc_arg_gds
+            && (valor == isc_io_open_err || valor == isc_io_access_err || valor == isc_io_create_err))
+            return true;
+        if (tipo == isc_arg_gds && valor == isc_io_error)
+            falhaDeEntrada = true;
+        if (tipo == isc_arg_unix && falhaDeEntrada && valor != EIO)
+            return true;
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 } // namespace
 
 void ValidarBancoFirebird(const ConexaoFirebird &c, const std::function<void(const QString &)> &aoLer)
 {
-    const auto falhou = [&](const ISC_STATUS *status) {
-        return DbError(QStringLiteral("O banco de dados %1 está danificado ou não pôde ser verificado:\n%2")
-                           .arg(c.database, Fb::textoStatus(status)));
+    const auto falhou = [&](const ISC_STATUS *status, bool servico = false) {
+        if (servico || naoAbriu(status))
+            throw BancoNaoAberto(QStringLiteral("O banco de dados %1 não pôde ser aberto para a verificação:\n%2")
+                                     .arg(c.database, Fb::textoStatus(status)));
+        throw DbError(QStringLiteral("O banco de dados %1 está danificado ou não pôde ser verificado:\n%2")
+                          .arg(c.database, Fb::textoStatus(status)));
     };
     QByteArray spb;
     spb += char(isc_spb_version);
@@ -50,7 +75,7 @@ void ValidarBancoFirebird(const ConexaoFirebird &c, const std::function<void(con
     ISC_STATUS_ARRAY status{};
     isc_svc_handle svc = 0;
     if (isc_service_attach(status, 0, servico.constData(), &svc, static_cast<unsigned short>(spb.size()), spb.constData()))
-        throw falhou(status);
+        falhou(status, true);
     struct Desligar {
         isc_svc_handle *svc;
         ~Desligar()
@@ -66,14 +91,14 @@ void ValidarBancoFirebird(const ConexaoFirebird &c, const std::function<void(con
     spbTexto2(pedido, isc_spb_dbname, c.database.toUtf8());
     spbNumero(pedido, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
     if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.constData()))
-        throw falhou(status);
+        falhou(status);
     // The findings come as the query's error once the engine is done; an empty line ends.
     const char itens[] = {isc_info_svc_line};
     QByteArray resposta(16384, '\0');
     for (;;) {
         if (isc_service_query(status, &svc, nullptr, 0, nullptr, sizeof itens, itens,
                               static_cast<unsigned short>(resposta.size()), resposta.data()))
-            throw falhou(status);
+            falhou(status);
         const char *p = resposta.constData();
         const char *fim = p + resposta.size();
         bool acabou = p < fim && *p == isc_info_end;   // nothing more to tell

@@ -10,6 +10,7 @@
 #include "admin/backup/backup_zip.h"
 #include "core/util/sharedparams.h"
 #include "ground/zuverror.h"
+#include "support/auxiliarteste.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
@@ -48,40 +49,6 @@ void gravar(const QString &arquivo, const QByteArray &dados)
     QFile f(arquivo);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(dados);
-}
-
-const char *const kListas[] = {"catcaixa", "formapagto", "divulga", "servicos", "statuspedido", "materiais",
-                               "formatos", "cores", "unidades", "acabamentos", "horario"};
-
-// A lookup file with every list (or only the first ones), marked so two can be told apart.
-void auxiliar(const QString &arquivo, const QString &marca, int listas = 11)
-{
-    QFile::remove(arquivo);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
-        db.setDatabaseName(arquivo);
-        QVERIFY(db.open());
-        for (int i = 0; i < listas; ++i)
-            Sql::exec(db, QString("CREATE TABLE %1 (nome TEXT)").arg(kListas[i]));
-        Sql::exec(db, listas > 0 ? "INSERT INTO catcaixa VALUES (?)" : "CREATE TABLE outra (nome TEXT)",
-                  listas > 0 ? QVariantList{marca} : QVariantList{});
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("tst-auxiliar");
-}
-
-QString marcaAuxiliar(const QString &arquivo)
-{
-    QString marca;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-auxiliar");
-        db.setDatabaseName(arquivo);
-        if (db.open())
-            marca = Sql::scalar(db, "SELECT nome FROM catcaixa").toString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("tst-auxiliar");
-    return marca;
 }
 
 QByteArray entrada(const QString &zipPath, const QString &nome)
@@ -177,7 +144,7 @@ struct Instalacao
         }
         banco.writeNetworkSettings();
         GravarIni("rede", "ServerEngine", "TipoConfig", tipoConfig);
-        auxiliar(ProgramFolder() + "auxiliar.db", "v1");
+        GravarAuxiliar(ProgramFolder() + "auxiliar.db", "v1");
         gravar(ProgramFolder() + "zuv.ini", "[Config]\r\nTipoPedido=NORMAL\r\n");
         // The fixture's own attachment would count as another workstation.
         banco.connection("fixture-setup").close();
@@ -330,7 +297,7 @@ private slots:
 
         // Work goes on after the backup...
         i.cliente(2, "Depois do backup");
-        auxiliar(i.pasta() + "auxiliar.db", "v2");
+        GravarAuxiliar(i.pasta() + "auxiliar.db", "v2");
         GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
 
         // ...and the restore brings back the state of the archive.
@@ -342,7 +309,7 @@ private slots:
         QVERIFY(ExecutarRestauracao(o));
         QVERIFY(i.dm->conectado());
         QCOMPARE(i.clientes(), QStringList({QString::fromUtf8("Gráfica Ávila")}));
-        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
+        QCOMPARE(MarcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
         QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
         QCOMPARE(i.prompt.texts(), QStringList({"Restauração concluída:\rzuv.fdb\rauxiliar.db\rrede.ini\rzuv.ini"}));
         QVERIFY(temporarios(i.pasta()).isEmpty());
@@ -682,7 +649,7 @@ private slots:
         for (int i = 0; i < 64 * 1024; ++i)
             aleatorio.append(char((i * 7919 + (i >> 3) * 31) % 251));
         QTemporaryDir d;
-        auxiliar(d.path() + "/sem-listas.db", "x", 0);
+        GravarAuxiliar(d.path() + "/sem-listas.db", "x", 0);
         QTest::newRow("lookup file of random bytes") << "auxiliar.db" << aleatorio << "não é um arquivo de tabelas auxiliares";
         QTest::newRow("lookup file without its lists") << "auxiliar.db" << ler(d.path() + "/sem-listas.db") << "faltam as tabelas";
         QTest::newRow("lookup file of zeros") << "auxiliar.db" << QByteArray(TamanhoMaximoAuxiliar + 4096, '\0') << "grande demais";
@@ -710,7 +677,7 @@ private slots:
             QVERIFY2(e.message().contains(motivo), qPrintable(e.message()));
             QVERIFY(e.message().contains(nome));
         }
-        QCOMPARE(marcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
+        QCOMPARE(MarcaAuxiliar(i.pasta() + "auxiliar.db"), QString("v1"));
         QCOMPARE(LerIni("zuv", "Config", "TipoPedido"), QString("NORMAL"));
         QCOMPARE(ler(i.pasta() + "rede.ini"), rede);
         QVERIFY(!QFileInfo::exists(i.pasta() + "eng.ini"));
@@ -853,6 +820,92 @@ private slots:
         QVERIFY(ler(real).contains("TipoPedido=NORMAL"));
         QVERIFY(temporarios(i.pasta()).isEmpty());
         QVERIFY(temporarios(QFileInfo(real).absolutePath()).isEmpty());
+    }
+
+    // zuv.ini, rede.ini and auxiliar.db links to files on another disk (a shop's
+    // settings kept apart): the backup holds what they lead to under their own names
+    // (rede.ini without the password); a restore puts the archive's files in their
+    // places with the owner and mode they had, and the links stay.
+    void linkedSettingsFilesBackedUpAndRestored()
+    {
+        QTemporaryDir fora(QStringLiteral("/dev/shm/zuv-XXXXXX"));
+        if (!fora.isValid())
+            QSKIP("no /dev/shm here");
+        Instalacao i;
+        GravarIni("rede", "Config", "Pass", "segredo-123");
+        const QStringList ligados{"auxiliar.db", "rede.ini", "zuv.ini"};
+        for (const QString &nome : ligados) {
+            const QString real = fora.path() + "/" + nome;
+            QVERIFY(QFile::copy(i.pasta() + nome, real));
+            QVERIFY(QFile::remove(i.pasta() + nome));
+            QVERIFY(QFile::link(real, i.pasta() + nome));
+        }
+        const QByteArray zuvIni = ler(fora.path() + "/zuv.ini");
+        const QByteArray auxiliarDb = ler(fora.path() + "/auxiliar.db");
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY2(ExecutarBackup(zip, VarianteBackup::Janela), qPrintable(i.prompt.lastText()));
+        QCOMPARE(nomes(zip), QStringList({"auxiliar.db", "rede.ini", "zuv.ini", "zuv.fdb"}));
+        QCOMPARE(entrada(zip, "zuv.ini"), zuvIni);
+        QCOMPARE(entrada(zip, "auxiliar.db"), auxiliarDb);
+        QVERIFY(entrada(zip, "rede.ini").contains("TipoConfig=mono"));
+        QVERIFY(!entrada(zip, "rede.ini").contains("segredo-123"));
+
+        // The shop goes on; its files belong to its own user, each with its mode.
+        GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
+        GravarIni("rede", "Estilo", "Opcao", "3");
+        GravarAuxiliar(fora.path() + "/auxiliar.db", "v2");
+        const bool root = ::geteuid() == 0;
+        constexpr uid_t kLoja = 4242;
+        const QList<QPair<QString, mode_t>> modos{{"auxiliar.db", 0640}, {"rede.ini", 0600}, {"zuv.ini", 0604}};
+        for (const auto &[nome, modo] : modos) {
+            const QByteArray real = QFile::encodeName(fora.path() + "/" + nome);
+            QCOMPARE(::chmod(real.constData(), modo), 0);
+            if (root)
+                QCOMPARE(::chown(real.constData(), kLoja, kLoja), 0);
+        }
+
+        OpcoesRestauracao o;
+        o.arquivoZip = zip;
+        o.entradas = ligados;
+        o.destino = i.pasta();
+        i.prompt.shown.clear();
+        QVERIFY2(ExecutarRestauracao(o), qPrintable(i.prompt.texts().join(" | ")));
+        QCOMPARE(i.prompt.texts(), QStringList{"Restauração concluída:\rauxiliar.db\rrede.ini\rzuv.ini"});
+        for (const auto &[nome, modo] : modos) {
+            const QString real = fora.path() + "/" + nome;
+            QCOMPARE(QFileInfo(i.pasta() + nome).symLinkTarget(), real);
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, modo);
+            QCOMPARE(st.st_uid, root ? kLoja : ::geteuid());
+            QCOMPARE(st.st_gid, root ? gid_t(kLoja) : ::getegid());
+        }
+        QCOMPARE(ler(fora.path() + "/zuv.ini"), zuvIni);
+        QCOMPARE(MarcaAuxiliar(fora.path() + "/auxiliar.db"), QString("v1"));
+        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString());
+        QCOMPARE(LerIni("rede", "Config", "Pass"), QString("segredo-123"));   // this machine's, kept
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        QVERIFY(temporarios(fora.path()).isEmpty());
+    }
+
+    // A settings file that is a link leading nowhere (its disk not mounted) is not
+    // left out of a backup without a word: the backup says why and is not written.
+    void backupRefusesALinkLeadingNowhere()
+    {
+        Instalacao i;
+        const QString sumido = i.pasta() + "disco/zuv.ini";
+        QVERIFY(QFile::remove(i.pasta() + "zuv.ini"));
+        QVERIFY(QFile::link(sumido, i.pasta() + "zuv.ini"));
+        const QString zip = i.pasta() + "copia.zip";
+        QVERIFY(!ExecutarBackup(zip, VarianteBackup::Janela));
+        QCOMPARE(i.prompt.texts(),
+                 QStringList{QString::fromUtf8("O arquivo %1 não pode ser incluído no backup: é um atalho (link) para "
+                                               "%2, que não foi encontrado (o disco ou a pasta não está acessível?).\r"
+                                               "O backup não foi gravado.")
+                                 .arg(QDir::toNativeSeparators(i.pasta() + "zuv.ini"), QDir::toNativeSeparators(sumido))});
+        QVERIFY(!QFileInfo::exists(zip));
+        QVERIFY(temporarios(i.pasta()).isEmpty());
+        QVERIFY(i.dm->conectado());
     }
 
     void firebirdBackupRestoredOnSingleMachine()

@@ -16,9 +16,14 @@
 #include "admin/backup/backup_zip.h"
 #include "ground/servicosfirebird.h"
 #include "core/util/sharedparams.h"
+#include "support/auxiliarteste.h"
+#include "support/discoloop.h"
+#include "support/discopequeno.h"
 #include "support/testdb.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -294,11 +299,13 @@ private slots:
         QTest::addColumn<QString>("parada");
         QTest::addColumn<bool>("trocado");
         QTest::addColumn<bool>("peloBackup");   // a backup comes first instead of a start
-        QTest::newRow("single machine, before the swap") << false << "Verificando o banco de dados restaurado" << false << false;
-        QTest::newRow("single machine, after the swap") << false << "Gravando os arquivos restaurados" << true << false;
-        QTest::newRow("single machine, after the swap, then a backup") << false << "Gravando os arquivos restaurados" << true << true;
-        QTest::newRow("server, before the swap") << true << "creating indexes" << false << false;
-        QTest::newRow("server, after the swap") << true << "Gravando os arquivos restaurados" << true << false;
+        QTest::addColumn<bool>("formatoAnterior");   // the record as an earlier version wrote it
+        QTest::newRow("single machine, before the swap") << false << "Verificando o banco de dados restaurado" << false << false << false;
+        QTest::newRow("single machine, after the swap") << false << "Gravando os arquivos restaurados" << true << false << false;
+        QTest::newRow("single machine, after the swap, then a backup") << false << "Gravando os arquivos restaurados" << true << true << false;
+        QTest::newRow("single machine, after the swap, an earlier version's record") << false << "Gravando os arquivos restaurados" << true << false << true;
+        QTest::newRow("server, before the swap") << true << "creating indexes" << false << false << false;
+        QTest::newRow("server, after the swap") << true << "Gravando os arquivos restaurados" << true << false << false;
     }
     void restauracaoMortaRetomadaNoInicio()
     {
@@ -306,6 +313,7 @@ private slots:
         QFETCH(QString, parada);
         QFETCH(bool, trocado);
         QFETCH(bool, peloBackup);
+        QFETCH(bool, formatoAnterior);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
         const auto banco = instalacao(servidor);
@@ -325,6 +333,22 @@ private slots:
                  qPrintable(saida));
         QCOMPARE(estado(t) == antes, !trocado);
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        if (formatoAnterior) {
+            // Files named by device and inode, paths as given.
+            const QString registro = t.folder() + registros(t.folder()).value(0);
+            QJsonObject d = lerRegistro(registro);
+            const auto antigo = [](const QString &c) {
+                const auto [dispositivo, inode] = identidade(c);
+                return QString("%1:%2").arg(dispositivo).arg(inode);
+            };
+            d.insert("programaId", antigo(d.value("programa").toString()));
+            d.insert("bancoNovo", antigo(d.value("banco").toString()));
+            QJsonArray prontos;
+            for (const QJsonValue &v : d.value("prontos").toArray())
+                prontos.append(QJsonArray{v[0], v[1], antigo(v[0].toString())});
+            d.insert("prontos", prontos);
+            gravarRegistro(registro, d);
+        }
 
         // The next start (or backup).
         const QString texto = peloBackup ? CriarArquivoBackup(t.folder() + "nova.zip").avisos.value(0)
@@ -356,29 +380,75 @@ private slots:
     {
         QTest::addColumn<bool>("servidor");
         QTest::addColumn<QString>("parada");
-        QTest::newRow("single machine, packing") << false << "Gravando o arquivo";
-        QTest::newRow("server, copying the database") << true << "writing data for table";
-        QTest::newRow("server, packing") << true << "Gravando o arquivo";
+        QTest::addColumn<bool>("peloInicio");   // the next start cleans, before any backup
+        QTest::newRow("single machine, copying the database") << false << "Copiando o banco de dados" << false;
+        QTest::newRow("single machine, copying, then a start") << false << "Copiando o banco de dados" << true;
+        QTest::newRow("single machine, packing") << false << "Gravando o arquivo" << false;
+        QTest::newRow("single machine, packing, then a start") << false << "Gravando o arquivo" << true;
+        QTest::newRow("server, copying the database") << true << "writing data for table" << false;
+        QTest::newRow("server, packing") << true << "Gravando o arquivo" << false;
+        QTest::newRow("server, packing, then a start") << true << "Gravando o arquivo" << true;
     }
     void backupInterrompido()
     {
         QFETCH(bool, servidor);
         QFETCH(QString, parada);
+        QFETCH(bool, peloInicio);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
         const auto banco = instalacao(servidor);
         TestDatabase &t = *banco;
-        const QString pasta = t.folder() + "copias/";
-        QVERIFY(QDir().mkpath(pasta));
+        QTemporaryDir copias;   // a folder of its own, as a pen drive
+        const QString pasta = copias.path() + "/";
+        const QString pastaBanco = servidor ? t.folder() : QFileInfo(t.path()).absolutePath() + "/";
         QString saida;
         QVERIFY2(matarEm({"backup", pasta + "primeira.zip", QString(), QString()}, parada, &saida), qPrintable(saida));
-        const QStringList deixadas = sobras(pasta);
+        // The database was never copied into the backup folder: what was left there is the archive begun.
+        const QStringList deixadas = sobras(pasta) + sobras(pastaBanco) + sobras(t.folder());
         QVERIFY2(!deixadas.isEmpty(), qPrintable(saida));
         QVERIFY(!QFileInfo::exists(pasta + "primeira.zip"));
+        for (const QString &s : sobras(pasta)) {
+            QDirIterator it(pasta + s, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QVERIFY2(!it.next().endsWith(".fdb") && !it.filePath().endsWith(".fbk"), qPrintable(it.filePath()));
+        }
+        if (peloInicio) {
+            QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+            QCOMPARE(sobras(pasta), QStringList());
+            QCOMPARE(sobras(pastaBanco), QStringList());
+            QCOMPARE(sobras(t.folder()), QStringList());
+        }
 
         const ResultadoBackup r = CriarArquivoBackup(pasta + "segunda.zip");
         QVERIFY(r.entradas.contains(entradaBanco(servidor)));
         QCOMPARE(sobras(pasta), QStringList());
+        QCOMPARE(sobras(pastaBanco), QStringList());
+        QCOMPARE(sobras(t.folder()), QStringList());
+    }
+
+    // The copy of the database is checked by the engine; one the engine cannot open
+    // there (a folder in its place here) is told as that, not as a damaged database.
+    void copiaQueOFirebirdNaoAbre()
+    {
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString pastaBanco = QFileInfo(t.path()).absolutePath() + "/";
+        QTemporaryDir copias;
+        const QString zip = copias.path() + "/copia.zip";
+        const QString saida = continuarDepois({"backup", zip, QString(), QString()}, "Verificando o banco de dados", [&] {
+            const QStringList areas = sobras(pastaBanco).filter(QRegularExpression("^\\.zuv-backup-[A-Za-z0-9]{6}$"));
+            QCOMPARE(areas.size(), 1);
+            const QString copia = pastaBanco + areas.first() + "/zuv.fdb";
+            QVERIFY(QFile::remove(copia));
+            QVERIFY(QDir().mkpath(copia));
+        });
+        QVERIFY2(saida.contains(QString::fromUtf8("ERRO Não foi possível verificar a cópia do banco de dados: o Firebird "
+                                                  "não conseguiu abrir o arquivo ")),
+                 qPrintable(saida));
+        QVERIFY2(!saida.contains("danificado"), qPrintable(saida));
+        QVERIFY(!QFileInfo::exists(zip));
+        QCOMPARE(sobras(pastaBanco), QStringList());
+        QCOMPARE(sobras(copias.path()), QStringList());
     }
 
     // A single machine's backup holds the engine's lock on the database while it
@@ -510,14 +580,27 @@ private slots:
     }
 
     // A program folder copied (cp -a) with the record of a dead restore: the copy's
-    // start does not finish it in the original folder; the original's does.
+    // start does not finish it in the original folder, and says whether that restore
+    // had replaced the database already; the original's start finishes it.
+    void pastaCopiadaNaoConcluiARestauracao_data()
+    {
+        QTest::addColumn<QString>("entradas");
+        QTest::addColumn<QString>("jaFeito");
+        QTest::newRow("settings only") << "zuv.ini" << "Ele não foi usado: nada foi alterado.";
+        QTest::newRow("the database replaced already")
+            << "zuv.fdb|zuv.ini"
+            << "Ele não foi usado agora, mas essa restauração já tinha substituído o banco de dados %1 pelo do "
+               "arquivo de backup; estes arquivos dela ainda não foram restaurados: zuv.ini.";
+    }
     void pastaCopiadaNaoConcluiARestauracao()
     {
+        QFETCH(QString, entradas);
+        QFETCH(QString, jaFeito);
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
         const QString zip = backupMarcado(t);
         QString saida;
-        QVERIFY2(matarEm({"restaurar", zip, "zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+        QVERIFY2(matarEm({"restaurar", zip, entradas, t.folder()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
         const QString original = QDir::cleanPath(t.folder());
         const QString copia = original + "-copia";
@@ -534,6 +617,7 @@ private slots:
                  qPrintable(texto));
         QVERIFY2(texto.contains(QString::fromUtf8("foi feito na pasta do programa ") + QDir::toNativeSeparators(original)),
                  qPrintable(texto));
+        QVERIFY2(texto.contains(jaFeito.arg(QDir::toNativeSeparators(t.path()))), qPrintable(texto));
         QVERIFY(!texto.contains("Restaurados"));
         QCOMPARE(identidade(original + "/zuv.ini"), idIni);
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));   // the copy's own
@@ -542,10 +626,121 @@ private slots:
         qputenv("ZUV_HOME", original.toLocal8Bit());
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         const QString noOriginal = RetomarRestauracaoInterrompida();
-        QVERIFY2(noOriginal.endsWith(QString::fromUtf8("Ela foi concluída agora. Restaurados:\rzuv.ini")), qPrintable(noOriginal));
+        QVERIFY2(noOriginal.endsWith(QString::fromUtf8("Ela foi concluída agora. Restaurados:\r")
+                                     + QString(entradas).replace('|', '\r')),
+                 qPrintable(noOriginal));
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
         QCOMPARE(registros(original), QStringList());
+        QCOMPARE(sobras(original), QStringList());
         QDir(copia).removeRecursively();
+    }
+
+    // A restore killed after the database was replaced is finished at the next start
+    // however the program folder is named then: by its own path or through a link,
+    // relatively, with a trailing '/', and after its disk came back under another
+    // device number (a reboot). Every file is restored and nothing is left waiting.
+    void restauracaoRetomadaEmOutraGrafia_data()
+    {
+        QTest::addColumn<bool>("remontar");
+        QTest::addColumn<bool>("antesPeloLink");   // ZUV_HOME through the link for the restore, else for the start
+        QTest::newRow("by its path, then through a link") << false << false;
+        QTest::newRow("through a link, then by its path") << false << true;
+        QTest::newRow("by its path, the disk renumbered, then through a link") << true << false;
+        QTest::newRow("through a link, the disk renumbered, then by its path") << true << true;
+    }
+    void restauracaoRetomadaEmOutraGrafia()
+    {
+        QFETCH(bool, remontar);
+        QFETCH(bool, antesPeloLink);
+        TestDatabase t;
+        QTemporaryDir raiz;
+        std::unique_ptr<DiscoLoop> disco;
+        QString base = raiz.path() + "/";
+        if (remontar) {
+            disco = std::make_unique<DiscoLoop>();
+            if (!disco->ok())
+                QSKIP(qPrintable("no disk of its own to renumber: " + disco->erro()));
+            base = disco->pasta();
+        }
+        const QString programa = base + QString::fromUtf8("Gráfica São João");
+        QVERIFY(QDir().mkpath(programa));
+        QVERIFY(QFile::link(programa, raiz.path() + "/atalho"));
+        const QString cwd = QDir::currentPath();
+        const auto voltar = qScopeGuard([&] { QDir::setCurrent(cwd); });
+        QVERIFY(QDir::setCurrent(raiz.path()));
+        const QString pelaPasta = programa + "/";
+        const QString peloLink = QStringLiteral("atalho/");   // relative, with a trailing '/'
+        const QString antes = antesPeloLink ? peloLink : pelaPasta;
+        const QString depois = antesPeloLink ? pelaPasta : peloLink;
+
+        // The shop's folder as a first start leaves it, named the way the restore will name it.
+        qputenv("ZUV_HOME", QFile::encodeName(antes));
+        QVERIFY(QFile::copy(t.path(), programa + "/zuv.fdb"));
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", ProgramFolder() + "zuv.fdb");
+        GravarIni("rede", "Config", "Hostname", "");
+        ConexaoFirebird c = t.conexao();
+        c.database = programa + "/zuv.fdb";
+        const auto clientes = [&c] {
+            QStringList nomes;
+            {
+                QSqlDatabase db = AbrirConexaoFirebird("loja", c);
+                for (const auto &r : Sql::rows(db, "SELECT NOME FROM CADASTRO WHERE IDCADASTRO < 10 ORDER BY 1"))
+                    nomes << r[0].toString();
+            }
+            RemoverConexaoFirebird("loja");
+            return nomes;
+        };
+        const auto marcar = [&](const QString &marca) {
+            GravarIni("zuv", "Teste", "Marca", marca);
+            GravarIni("rede", "Estilo", "Opcao", marca == "do-arquivo" ? "2" : "1");
+            GravarAuxiliar(programa + "/auxiliar.db", marca);
+        };
+        {
+            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Antes')");
+        }
+        RemoverConexaoFirebird("loja");
+        marcar("do-arquivo");
+        const QString zip = raiz.path() + "/copia.zip";
+        CriarArquivoBackup(zip);
+        marcar("local");
+        {
+            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+        }
+        RemoverConexaoFirebird("loja");
+
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini|rede.ini|auxiliar.db", antes},
+                         "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        QCOMPARE(clientes(), QStringList{"Antes"});   // replaced, the rest still waiting
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        QCOMPARE(registros(programa).size(), 1);
+        if (remontar) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(programa).constData(), &st), 0);
+            const dev_t dispositivo = st.st_dev;
+            QVERIFY2(disco->remontar(), qPrintable(disco->erro()));
+            QCOMPARE(::stat(QFile::encodeName(programa).constData(), &st), 0);
+            QVERIFY2(st.st_dev != dispositivo, "the disk came back under the same device number");
+        }
+
+        // The next start, the folder named the other way.
+        qputenv("ZUV_HOME", QFile::encodeName(depois));
+        QCOMPARE(RetomarRestauracaoInterrompida(),
+                 QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r"
+                                   "Ela foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\rrede.ini\rauxiliar.db")
+                     .arg(QDir::toNativeSeparators(zip)));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString("2"));
+        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), QString("do-arquivo"));
+        QCOMPARE(clientes(), QStringList{"Antes"});
+        QCOMPARE(registros(programa), QStringList());
+        QCOMPARE(sobras(programa), QStringList());
+        QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+        VerificarBanco(c);
     }
 
     // The prepared file of a dead restore that is no longer there is a failure,
@@ -553,27 +748,44 @@ private slots:
     void arquivoPreparadoQueFaltou_data()
     {
         QTest::addColumn<bool>("posto");
-        QTest::newRow("removed by someone else") << false;
-        QTest::newRow("put in place before the process died") << true;
+        QTest::addColumn<bool>("ligado");   // zuv.ini a link to a file on another disk
+        QTest::newRow("removed by someone else") << false << false;
+        QTest::newRow("put in place before the process died") << true << false;
+        QTest::newRow("linked to another disk, removed by someone else") << false << true;
+        QTest::newRow("linked to another disk, put in place before the process died") << true << true;
     }
     void arquivoPreparadoQueFaltou()
     {
         QFETCH(bool, posto);
+        QFETCH(bool, ligado);
+        QTemporaryDir outroDisco(QStringLiteral("/dev/shm/zuv-XXXXXX"));
+        if (ligado && !outroDisco.isValid())
+            QSKIP("no /dev/shm here");
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
         const QString zip = backupMarcado(t);
+        QString real = t.folder() + "zuv.ini";
+        if (ligado) {
+            real = outroDisco.path() + "/zuv.ini";
+            QVERIFY(QFile::rename(t.folder() + "zuv.ini", real) || (QFile::copy(t.folder() + "zuv.ini", real)
+                                                                    && QFile::remove(t.folder() + "zuv.ini")));
+            QVERIFY(QFile::link(real, t.folder() + "zuv.ini"));
+        }
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "rede.ini|zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
         const QString registro = t.folder() + registros(t.folder()).value(0);
-        const QString area = lerRegistro(registro).value("areas").toArray().first().toString();
+        QString preparado;
+        for (const QJsonValue &v : lerRegistro(registro).value("prontos").toArray())
+            if (v[1].toString().endsWith("/zuv.ini"))
+                preparado = v[0].toString();
+        // Prepared beside the file it replaces, on its disk.
+        QCOMPARE(QFileInfo(QFileInfo(preparado).absolutePath()).absolutePath(), QFileInfo(real).canonicalPath());
         const auto idRede = identidade(t.folder() + "rede.ini");
         if (posto)
-            QCOMPARE(::rename(QFile::encodeName(area + "/zuv.ini").constData(),
-                              QFile::encodeName(t.folder() + "zuv.ini").constData()),
-                     0);
+            QCOMPARE(::rename(QFile::encodeName(preparado).constData(), QFile::encodeName(real).constData()), 0);
         else
-            QVERIFY(QFile::remove(area + "/zuv.ini"));
+            QVERIFY(QFile::remove(preparado));
 
         const QString texto = RetomarRestauracaoInterrompida();
         const QString inicio = QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r")
@@ -588,7 +800,10 @@ private slots:
             QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         }
         QVERIFY(identidade(t.folder() + "rede.ini") != idRede);   // put back from the archive
+        QCOMPARE(QFileInfo(t.folder() + "zuv.ini").isSymLink(), ligado);
         QCOMPARE(registros(t.folder()), QStringList());
+        QCOMPARE(sobras(t.folder()), QStringList());
+        QCOMPARE(sobras(QFileInfo(real).absolutePath()), QStringList());
         QCOMPARE(RetomarRestauracaoInterrompida(), QString());
     }
 
@@ -619,22 +834,48 @@ private slots:
     }
 
     // The work areas a dead restore's record names hold what is still to be put in
-    // place: a clean-up leaves them (and the record) to that record's recovery.
+    // place: a clean-up leaves them (and the record) to that record's recovery,
+    // however the record or the clean-up names their folder, and whichever program
+    // folder the record is in. An area whose record is gone goes.
+    void areasDeUmRegistroPendenteFicam_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("named as found") << "mesmo";
+        QTest::newRow("named through a link to the folder") << "registro-pelo-link";
+        QTest::newRow("cleaned through a link to the folder") << "limpeza-pelo-link";
+        QTest::newRow("named by another program folder's record") << "outro-programa";
+        QTest::newRow("its record gone") << "sem-registro";
+    }
     void areasDeUmRegistroPendenteFicam()
     {
-        QTemporaryDir pasta;
+        QFETCH(QString, caso);
+        QTemporaryDir raiz;
+        const QString programa = raiz.path() + "/programa";
+        const QString outro = raiz.path() + "/outra-instalacao";
+        QVERIFY(QDir().mkpath(programa) && QDir().mkpath(outro));
+        QVERIFY(QFile::link(programa, raiz.path() + "/atalho"));
         const QByteArray antes = qgetenv("ZUV_HOME");
-        qputenv("ZUV_HOME", pasta.path().toLocal8Bit());
+        qputenv("ZUV_HOME", programa.toLocal8Bit());
         const auto voltar = qScopeGuard([&] { qputenv("ZUV_HOME", antes); });
-        const QString area = pasta.path() + "/.zuv-restauracao-aBc123";
-        const QString solta = pasta.path() + "/.zuv-restauracao-xYz789";
+        // Another installation's record names an area in this folder (a database folder both use).
+        const QString registro = (caso == "outro-programa" ? outro : programa) + "/.zuv-restauracao-QwE456.diario";
+        const QString area = programa + "/.zuv-restauracao-aBc123";
+        const QString solta = programa + "/.zuv-restauracao-xYz789";
         QVERIFY(QDir().mkpath(area));
         QVERIFY(QDir().mkpath(solta));
-        gravarRegistro(pasta.path() + "/.zuv-restauracao-QwE456.diario", QJsonObject{{"areas", QJsonArray{area}}});
-        LimparSobras(pasta.path());
-        QVERIFY(QFileInfo(area).isDir());
-        QVERIFY(QFileInfo::exists(pasta.path() + "/.zuv-restauracao-QwE456.diario"));
+        // The area names its record beside it (an earlier version's record did not).
+        if (caso == "outro-programa" || caso == "sem-registro")
+            AnotarRegistroDaArea(area, registro);
+        if (caso != "sem-registro") {
+            const QString nomeada = caso == "registro-pelo-link" ? raiz.path() + "/atalho/.zuv-restauracao-aBc123" : area;
+            gravarRegistro(registro, QJsonObject{{"areas", QJsonArray{nomeada}}});
+        }
+        LimparSobras(caso == "limpeza-pelo-link" ? raiz.path() + "/atalho" : programa);
+        QCOMPARE(QFileInfo(area).isDir(), caso != "sem-registro");
+        QCOMPARE(QFileInfo::exists(registro), caso != "sem-registro");
         QVERIFY(!QFileInfo::exists(solta));
+        if (caso == "sem-registro")
+            QCOMPARE(sobras(programa), QStringList());
     }
 
     // Only work files whose process is gone are removed: a run still going on keeps
@@ -655,6 +896,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--filho") == 0)
         return filho(argc, argv);
+    // Mounts of the test's own disks go with it.
+    DiscoPequeno::isolarMontagens();
     QCoreApplication app(argc, argv);
     TestBackupInterrupcao teste;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -6,7 +6,9 @@
 #include "ground/servicosfirebird.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
+#include "core/util/numberroutines.h"
 #include "core/util/paths.h"
+#include "ground/acessoarquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -78,6 +81,39 @@ void copiarBancoTravado(const QString &banco, const QString &copia, const QStrin
     destino.close();
     if (destino.error() != QFileDevice::NoError || feito != total)
         throw ZuvError(QStringLiteral("Não foi possível copiar o banco de dados %1.").arg(nativo(banco)));
+}
+
+// Where the database is copied (or the server's copy written) before it is packed:
+// never the backup folder, which so needs about the archive's room only. The
+// database's own disk first, then the program folder's, then the system's
+// temporary folder: the first with room for `tamanho` (0: not known) and a margin.
+std::unique_ptr<AreaTemporaria> areaDeTrabalho(const QStringList &candidatas, qint64 tamanho)
+{
+    QStringList vistas;
+    QStringList motivos;
+    for (const QString &candidata : candidatas) {
+        const QString pasta = CaminhoResolvido(candidata);
+        if (vistas.contains(pasta) || !QFileInfo(pasta).isDir())
+            continue;
+        vistas << pasta;
+        const qint64 livre = EspacoLivre(pasta);
+        if (tamanho > 0 && livre >= 0 && livre < tamanho + FolgaDiscoBanco) {
+            motivos << QStringLiteral("%1: %2 livres").arg(nativo(pasta), FormatarTamanhoBytes(livre));
+            continue;
+        }
+        LimparSobras(pasta);
+        auto area = std::make_unique<AreaTemporaria>(pasta, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
+        if (area->valida())
+            return area;
+        motivos << QStringLiteral("%1: sem permissão de gravação").arg(nativo(pasta));
+    }
+    const QString necessario = tamanho > 0 ? QStringLiteral(" (cerca de %1, mais uma folga de %2)")
+                                                 .arg(FormatarTamanhoBytes(tamanho), FormatarTamanhoBytes(FolgaDiscoBanco))
+                                           : QString();
+    throw ZuvError(QStringLiteral("Não há onde fazer a cópia de trabalho do banco de dados%1 antes de gravar o "
+                                  "backup:\r%2\rO backup não foi gravado. Libere espaço em um desses discos e tente "
+                                  "novamente.")
+                       .arg(necessario, motivos.join(QLatin1Char('\r'))));
 }
 
 } // namespace
@@ -148,7 +184,9 @@ QStringList ArquivosDoPrograma(const QString &pasta)
     static const QStringList padroes{QStringLiteral("*.DB"), QStringLiteral("*.AV*"), QStringLiteral("*.INI"),
                                      QStringLiteral("*.DAT")};
     const QString banco = ConexaoConfigurada().database;
-    const QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    const QString programa = CaminhoResolvido(pasta);
+    // System: a link leading nowhere is listed too, to be refused below.
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::System, QDir::Name);
     QStringList escolhidos;
     for (const QString &padrao : padroes) {
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(padrao),
@@ -156,6 +194,18 @@ QStringList ArquivosDoPrograma(const QString &pasta)
         for (const QFileInfo &fi : arquivos) {
             if (escolhidos.contains(fi.fileName()) || !re.match(fi.fileName()).hasMatch())
                 continue;
+            if (fi.isSymLink()) {
+                const QString real = fi.canonicalFilePath();
+                if (real.isEmpty())
+                    throw ZuvError(QStringLiteral("O arquivo %1 não pode ser incluído no backup: %2.\r"
+                                                  "O backup não foi gravado.")
+                                       .arg(nativo(fi.absoluteFilePath()), MotivoInacessivel(fi.absoluteFilePath())));
+                // Another name for a file of this folder, which goes under its own.
+                if (!QFileInfo(real).isFile() || QFileInfo(real).absolutePath() == programa)
+                    continue;
+            } else if (!fi.isFile()) {
+                continue;
+            }
             if (!banco.isEmpty() && MesmoCaminho(fi.filePath(), banco))
                 continue;
             escolhidos << fi.fileName();
@@ -188,15 +238,17 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     if (!QFileInfo(pastaDestino).isDir())
         throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
     // A restore that died is dealt with before its work files could be taken for
-    // mere leftovers; what a backup killed midway left here goes too: it may hold
-    // a whole copy of the database.
+    // mere leftovers; what a backup killed midway left here goes too.
     const QString retomada = RetomarRestauracaoInterrompida();
     LimparSobras(pastaDestino);
-    // Everything is written in a private folder beside the archive, so a
-    // half-written archive never carries the final name and nobody else reads it.
+    AreasDoBackup areas;
+    // The archive is written in a private folder beside it, so a half-written
+    // archive never carries the final name and nobody else reads it.
     AreaTemporaria privada(pastaDestino, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
     if (!privada.valida())
         throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pastaDestino)));
+    areas.anotar(privada.caminho());
+    std::unique_ptr<AreaTemporaria> trabalho;
 
     const ConexaoFirebird conexao = ConexaoConfigurada();
     if (conexao.database.isEmpty())
@@ -209,11 +261,13 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
 
     informar(0, QStringLiteral("Incluindo os arquivos do programa..."));
     for (const QString &nome : ArquivosDoPrograma(pastaPrograma)) {
+        // A link: the file it leads to, under the link's name.
         const QString origem = pastaPrograma + nome;
         QFile f(origem);
         if (!f.open(QIODevice::ReadOnly))
             throw ZuvError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), f.errorString()));
-        if (nome.compare(QLatin1String("rede.ini"), Qt::CaseInsensitive) == 0) {
+        if (nome.compare(QLatin1String("rede.ini"), Qt::CaseInsensitive) == 0
+            || MesmoCaminho(origem, CaminhoIni(kRede))) {
             const QByteArray dados = RedeSemSenha(f.readAll());
             zip.adicionarDados(nome, dados, QFileInfo(origem).lastModified());
             previstos << ItemPrevisto{nome, dados.size()};
@@ -236,8 +290,12 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         }
         if (outras > 0)
             throw BackupSemBanco(QStringLiteral("O banco de dados está em uso por outra conexão."));
-        const QString copia = privada.caminho() + QLatin1Char('/') + banco.fileName();
-        copiarBancoTravado(banco.canonicalFilePath(), copia, pastaDestino, informar);
+        const QString real = banco.canonicalFilePath();
+        trabalho = areaDeTrabalho({QFileInfo(real).absolutePath(), pastaPrograma, QDir::tempPath()},
+                                  QFileInfo(real).size());
+        areas.anotar(trabalho->caminho());
+        const QString copia = trabalho->caminho() + QLatin1Char('/') + banco.fileName();
+        copiarBancoTravado(real, copia, trabalho->caminho(), informar);
         // What goes into the archive is what the engine checked, every page and row:
         // a copy of a damaged file is no backup.
         informar(-1, QStringLiteral("Verificando o banco de dados..."));
@@ -245,6 +303,12 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
             ConexaoFirebird daCopia = conexao;
             daCopia.database = copia;
             ValidarBancoFirebird(daCopia, [&](const QString &linha) { informar(-1, linha); });
+        } catch (const BancoNaoAberto &e) {
+            // Not the database's fault: the engine could not open the copy there.
+            throw ZuvError(QStringLiteral("Não foi possível verificar a cópia do banco de dados: o Firebird não "
+                                          "conseguiu abrir o arquivo %1.\rO backup não foi gravado.\r\r")
+                               .arg(nativo(copia))
+                           + e.message());
         } catch (const ZuvError &e) {
             throw ZuvError(QStringLiteral("O banco de dados está danificado: o backup não foi gravado.\r"
                                           "Não substitua nem apague cópias de backup anteriores.\r\r")
@@ -255,7 +319,9 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     } else {
         // A server's database may be in use and its file is not ours: the
         // server makes a consistent copy through its backup tool.
-        const QString fbk = privada.caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        trabalho = areaDeTrabalho({pastaPrograma, QDir::tempPath()}, 0);
+        areas.anotar(trabalho->caminho());
+        const QString fbk = trabalho->caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
         informar(-1, QStringLiteral("Copiando o banco de dados..."));
         GbakBackup(conexao, fbk, [&](const QString &linha) { informar(-1, linha); });
         zip.adicionarArquivo(QString::fromLatin1(EntradaBancoGbak), fbk);

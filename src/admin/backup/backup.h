@@ -43,7 +43,9 @@ ConexaoFirebird ConexaoConfigurada();
 
 // The files of the program folder that go into an archive, in the order they
 // are added: "*.DB", "*.AV*", "*.INI", "*.DAT" (any case), each pattern sorted
-// by name; symbolic links and the database file itself are left out.
+// by name; the database file itself is left out. A link goes in (the file it
+// leads to, under the link's name) unless it is another name for a file of the
+// folder; one leading nowhere refuses the backup (ZuvError with its reason).
 QStringList ArquivosDoPrograma(const QString &pasta);
 
 // rede.ini as archived: every "Pass" key left out, the rest as it was.
@@ -71,10 +73,12 @@ struct ResultadoBackup
 // so no program attaches or writes meanwhile (one attached makes the backup fail:
 // BackupSemBanco); the copy is checked by the engine (every page and row) and is
 // what the archive holds: a damaged one is not archived (ZuvError). A server's is
-// read whole by its backup tool. The archive is written
+// read whole by its backup tool. That copy is made on the database's own disk (or
+// the program folder's, or in the system's temporary folder, whichever has room),
+// so the backup folder needs about the archive's room only. The archive is written
 // under a temporary name in a private folder beside it, read back and checked
 // (entries, sizes, CRC), made readable by its owner only and then renamed: on
 // any failure nothing is left at `arquivoZip`; what an earlier backup killed midway
-// left in that folder is removed first. Throws BackupSemBanco, SemEspaco (the disk
-// filled up) or ZuvError.
+// left in that folder is removed first, and the next start removes what one leaves
+// anywhere. Throws BackupSemBanco, SemEspaco (the disk filled up) or ZuvError.
 ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso = {});

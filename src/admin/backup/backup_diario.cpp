@@ -17,19 +17,40 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
 const QString kPadrao = QStringLiteral(".zuv-restauracao-*.diario");
 
-// A file's identity: a rename keeps it, so the database in place tells whether it was swapped.
-QString identidade(const QString &arquivo)
+// What lasts of a file or folder across a reboot, whatever path reaches it: its
+// inode and birth time ("inode/nanoseconds", 0 when the file system keeps none).
+// Not the device number: a disk may come back under another one. A rename keeps
+// both, so the database in place tells whether it was swapped.
+QString identidade(const QString &caminho)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(caminho).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0)
         return QString();
-    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    const qint64 nascimento =
+        (st.stx_mask & STATX_BTIME) ? qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec : 0;
+    return QStringLiteral("%1/%2").arg(qulonglong(st.stx_ino)).arg(nascimento);
+}
+
+// Whether what is at `caminho` is what `gravada` names. An earlier version wrote
+// "device:inode", of which only the inode is trusted; a birth time counts when
+// both sides know it.
+bool mesmaIdentidade(const QString &gravada, const QString &caminho)
+{
+    const QStringList atual = identidade(caminho).split(QLatin1Char('/'));
+    if (gravada.isEmpty() || atual.size() != 2)
+        return false;
+    if (gravada.contains(QLatin1Char(':')))
+        return gravada.section(QLatin1Char(':'), 1) == atual[0];
+    const QStringList g = gravada.split(QLatin1Char('/'));
+    return g.size() == 2 && g[0] == atual[0]
+           && (g[1] == QLatin1String("0") || atual[1] == QLatin1String("0") || g[1] == atual[1]);
 }
 
 QString nativo(const QString &arquivo)
@@ -44,17 +65,32 @@ bool nomeDeArea(const QString &nome)
     return re.match(nome).hasMatch();
 }
 
-QString caminhoAbsoluto(const QString &caminho)
+// A file a restore replaces, as stored: the folders on its way resolved, its own
+// name kept (a link there stays one).
+QString alvoResolvido(const QString &alvo)
 {
-    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    const QFileInfo fi(alvo);
+    const QString pasta = CaminhoResolvido(fi.absolutePath());
+    return (pasta == QLatin1String("/") ? QString() : pasta) + QLatin1Char('/') + fi.fileName();
 }
 
-// The configured database `banco` as this installation has it, and the file a link there leads to.
+// The folder of the file `alvo` leads to (also when a link there leads nowhere now):
+// where the file to put in its place was prepared.
+QString pastaDoArquivo(const QString &alvo)
+{
+    const QFileInfo fi(alvo);
+    if (!fi.isSymLink())
+        return CaminhoResolvido(fi.absolutePath());
+    const QString real = fi.canonicalFilePath();
+    return CaminhoResolvido(QFileInfo(real.isEmpty() ? fi.symLinkTarget() : real).absolutePath());
+}
+
+// The configured database `banco` as stored, and the file a link there leads to.
 QStringList caminhosDoBanco(const QString &banco)
 {
     if (banco.isEmpty())
         return {};
-    QStringList c{caminhoAbsoluto(banco)};
+    QStringList c{alvoResolvido(banco)};
     const QString real = QFileInfo(banco).canonicalFilePath();
     if (!real.isEmpty() && !c.contains(real))
         c << real;
@@ -63,48 +99,88 @@ QStringList caminhosDoBanco(const QString &banco)
 
 // Why a record read back from disk is not this installation's restore (made in
 // another program folder, a copy of one, or for another database, or naming files
-// it did not make or that are not the program's); empty when it is.
+// it did not make or that are not the program's); empty when it is. Paths are
+// compared resolved: the program folder may be reached through a link or not.
 QString naoPertence(const QJsonObject &d, QStringList &areas)
 {
-    const QString programa = caminhoAbsoluto(ProgramFolder());
+    const QString programa = CaminhoResolvido(ProgramFolder());
     const QString doRegistro = d.value(QStringLiteral("programa")).toString();
-    if (doRegistro != programa || d.value(QStringLiteral("programaId")).toString() != identidade(programa))
+    if (doRegistro.isEmpty() || CaminhoResolvido(doRegistro) != programa)
         return QStringLiteral("foi feito na pasta do programa %1, não nesta").arg(nativo(doRegistro));
+    if (!mesmaIdentidade(d.value(QStringLiteral("programaId")).toString(), programa))
+        return QStringLiteral("foi feito em outra pasta do programa que estava neste mesmo lugar (%1); esta foi "
+                              "copiada ou criada depois")
+            .arg(nativo(programa));
     const QString configurado = ConexaoConfigurada().database;
-    const QStringList bancos = caminhosDoBanco(configurado);
     const QString bancoConfigurado = d.value(QStringLiteral("bancoConfigurado")).toString();
-    if (bancoConfigurado.isEmpty() || bancoConfigurado != configurado)
+    if (bancoConfigurado.isEmpty() || (bancoConfigurado != configurado && !MesmoCaminho(bancoConfigurado, configurado)))
         return QStringLiteral("foi feito para o banco de dados %1").arg(nativo(bancoConfigurado));
-    const QString destino = caminhoAbsoluto(d.value(QStringLiteral("destino")).toString());
+    const QStringList bancos = caminhosDoBanco(configurado);
+    const QString destino = CaminhoResolvido(d.value(QStringLiteral("destino")).toString());
+    const QJsonArray prontos = d.value(QStringLiteral("prontos")).toArray();
     QStringList pastas{programa, destino};
     for (const QString &b : bancos)
         pastas << QFileInfo(b).absolutePath();
+    for (const QJsonValue &v : prontos)
+        pastas << pastaDoArquivo(v.toArray().at(1).toString());
     for (const QJsonValue &a : d.value(QStringLiteral("areas")).toArray()) {
-        const QFileInfo fi(a.toString());
+        const QString area = CaminhoResolvido(a.toString());
+        const QFileInfo fi(area);
         if (!nomeDeArea(fi.fileName()) || !pastas.contains(fi.absolutePath()))
             return QStringLiteral("%1 não é uma área de trabalho de restauração").arg(nativo(a.toString()));
-        areas << fi.absoluteFilePath();
+        areas << area;
     }
-    if (d.value(QStringLiteral("temBanco")).toBool() && d.contains(QStringLiteral("banco"))
-        && !bancos.contains(caminhoAbsoluto(d.value(QStringLiteral("banco")).toString())))
-        return QStringLiteral("substituiria %1, que não é o banco de dados desta instalação")
-            .arg(nativo(d.value(QStringLiteral("banco")).toString()));
-    for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
+    const QString banco = d.value(QStringLiteral("banco")).toString();
+    if (d.value(QStringLiteral("temBanco")).toBool() && !banco.isEmpty() && !bancos.contains(alvoResolvido(banco))
+        && !MesmoCaminho(banco, configurado))
+        return QStringLiteral("substituiria %1, que não é o banco de dados desta instalação").arg(nativo(banco));
+    for (const QJsonValue &v : prontos) {
         const QJsonArray par = v.toArray();
-        const QFileInfo novo(par.at(0).toString());
-        const QFileInfo alvo(par.at(1).toString());
-        // Each ready file lies in one of its areas, beside the file it replaces, under its name.
-        if (!areas.contains(novo.absolutePath()) || QFileInfo(novo.absolutePath()).absolutePath() != alvo.absolutePath()
-            || novo.fileName() != alvo.fileName())
-            return QStringLiteral("%1 não foi preparado por ela").arg(nativo(novo.filePath()));
+        const QString novo = CaminhoResolvido(par.at(0).toString());
+        const QString alvo = alvoResolvido(par.at(1).toString());
+        const QString area = QFileInfo(novo).absolutePath();
+        const QString pastaDaArea = QFileInfo(area).absolutePath();
+        // Each ready file lies in one of its areas under the name of the file it replaces,
+        // beside the file a link there leads to (or, made by an earlier version, beside the link).
+        if (!areas.contains(area) || QFileInfo(novo).fileName() != QFileInfo(alvo).fileName()
+            || (pastaDaArea != pastaDoArquivo(alvo) && pastaDaArea != QFileInfo(alvo).absolutePath()))
+            return QStringLiteral("%1 não foi preparado por ela").arg(nativo(par.at(0).toString()));
         EntradaZip e;
-        e.nomeCompleto = alvo.fileName();
+        e.nomeCompleto = QFileInfo(alvo).fileName();
         const bool doPrograma = ClassificarEntrada(e, QString()).tipo != TipoItemBackup::Recusado;
-        const bool banco = bancos.contains(caminhoAbsoluto(alvo.filePath())) || MesmoCaminho(alvo.filePath(), bancos.value(0));
-        if (!doPrograma || banco || (alvo.absolutePath() != programa && alvo.absolutePath() != destino))
-            return QStringLiteral("%1 não é um arquivo que a restauração substitui").arg(nativo(alvo.filePath()));
+        const bool ehBanco = bancos.contains(alvo) || MesmoCaminho(alvo, configurado);
+        const QString pastaAlvo = QFileInfo(alvo).absolutePath();
+        if (!doPrograma || ehBanco || (pastaAlvo != programa && pastaAlvo != destino))
+            return QStringLiteral("%1 não é um arquivo que a restauração substitui").arg(nativo(par.at(1).toString()));
     }
     return QString();
+}
+
+// The database a record names was already swapped for the restored one.
+bool bancoTrocado(const QJsonObject &d)
+{
+    const QString banco = d.value(QStringLiteral("banco")).toString();
+    return d.value(QStringLiteral("temBanco")).toBool() && !banco.isEmpty()
+           && mesmaIdentidade(d.value(QStringLiteral("bancoNovo")).toString(), banco);
+}
+
+// What a record left unused had done: said truthfully, the database may be the restored one already.
+QString jaFeito(const QJsonObject &d)
+{
+    if (!bancoTrocado(d))
+        return QStringLiteral("Ele não foi usado: nada foi alterado.");
+    QStringList pendentes;
+    for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
+        const QJsonArray par = v.toArray();
+        if (!mesmaIdentidade(par.at(2).toString(), par.at(1).toString()))
+            pendentes << QFileInfo(par.at(1).toString()).fileName();
+    }
+    QString texto = QStringLiteral("Ele não foi usado agora, mas essa restauração já tinha substituído o banco de "
+                                   "dados %1 pelo do arquivo de backup")
+                        .arg(nativo(d.value(QStringLiteral("banco")).toString()));
+    if (!pendentes.isEmpty())
+        texto += QStringLiteral("; estes arquivos dela ainda não foram restaurados: ") + pendentes.join(QStringLiteral(", "));
+    return texto + QLatin1Char('.');
 }
 
 // One dead restore, whose record is locked here. Empty when there is nothing to
@@ -125,16 +201,16 @@ QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
     const QString motivo = naoPertence(d, areas);
     if (!motivo.isEmpty())
         return QStringLiteral("Foi encontrado o registro de uma restauração interrompida que não pertence a esta "
-                              "instalação do programa:\r%1\r(%2)\r\rEle não foi usado: nada foi alterado. Para "
-                              "concluir essa restauração, inicie o programa na pasta onde ela foi feita; "
-                              "se ela não for mais necessária, apague esse arquivo.")
-            .arg(nativo(caminho), motivo);
+                              "instalação do programa:\r%1\r(%2)\r\r%3 Para concluir essa restauração, inicie o "
+                              "programa na pasta onde ela foi feita; se ela não for mais necessária, apague esse "
+                              "arquivo.")
+            .arg(nativo(caminho), motivo, jaFeito(d));
     manter = false;
     // Its work areas are this run's from now on: nobody else's clean-up removes
     // what is still to be put in place.
     std::vector<std::unique_ptr<AreaTemporaria>> assumidas;
     for (const QString &a : std::as_const(areas)) {
-        pastas.insert(QFileInfo(a).absolutePath());
+        pastas.insert(QFileInfo(a).absolutePath());   // resolved already
         if (auto area = AreaTemporaria::assumir(a))
             assumidas.push_back(std::move(area));
     }
@@ -142,9 +218,8 @@ QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
     const QJsonArray prontos = d.value(QStringLiteral("prontos")).toArray();
     const bool temBanco = d.value(QStringLiteral("temBanco")).toBool();
     const QString banco = d.value(QStringLiteral("banco")).toString();
-    const QString novoId = d.value(QStringLiteral("bancoNovo")).toString();
-    const bool bancoTrocado = temBanco && !novoId.isEmpty() && identidade(banco) == novoId;
-    const bool terminar = d.value(QStringLiteral("preparado")).toBool() && (bancoTrocado || !temBanco);
+    const bool trocado = bancoTrocado(d);
+    const bool terminar = d.value(QStringLiteral("preparado")).toBool() && (trocado || !temBanco);
     if (!terminar)
         return QStringLiteral("A última restauração (arquivo %1) foi interrompida antes de substituir os dados: "
                               "nada foi alterado.\rOs arquivos de trabalho que ela deixou foram removidos.")
@@ -152,7 +227,7 @@ QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
 
     QStringList feitos;
     QStringList falhas;
-    if (bancoTrocado)
+    if (trocado)
         feitos << QFileInfo(banco).fileName();
     for (const QJsonValue &v : prontos) {
         const QJsonArray par = v.toArray();
@@ -161,8 +236,7 @@ QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
         const QString nome = QFileInfo(alvo).fileName();
         if (!QFileInfo::exists(novo)) {
             // Put in place before the process died only if the file there is the one prepared.
-            const QString id = par.at(2).toString();
-            if (!id.isEmpty() && identidade(alvo) == id)
+            if (mesmaIdentidade(par.at(2).toString(), alvo))
                 feitos << nome;
             else
                 falhas << nome + QStringLiteral(": o arquivo preparado não foi encontrado");
@@ -195,20 +269,23 @@ DiarioRestauracao::DiarioRestauracao(const QString &arquivoZip, const QString &d
 {
     // What tells at the next start that the record is this installation's: the
     // program folder (a copy of it is another folder) and the database.
-    const QString programa = caminhoAbsoluto(ProgramFolder());
+    const QString programa = CaminhoResolvido(ProgramFolder());
     m_dados.insert(QStringLiteral("programa"), programa);
     m_dados.insert(QStringLiteral("programaId"), identidade(programa));
     m_dados.insert(QStringLiteral("bancoConfigurado"), ConexaoConfigurada().database);
-    m_dados.insert(QStringLiteral("destino"), caminhoAbsoluto(destino));
-    m_dados.insert(QStringLiteral("arquivo"), QFileInfo(arquivoZip).absoluteFilePath());
+    m_dados.insert(QStringLiteral("destino"), CaminhoResolvido(destino));
+    m_dados.insert(QStringLiteral("arquivo"), CaminhoResolvido(arquivoZip));
     m_dados.insert(QStringLiteral("temBanco"), temBanco);
     gravar();
 }
 
 void DiarioRestauracao::anotarArea(const QString &caminho)
 {
+    // Named beside it too, so no clean-up removes it while this record waits.
+    if (m_arquivo.valida())
+        AnotarRegistroDaArea(caminho, m_arquivo.caminho());
     QJsonArray areas = m_dados.value(QStringLiteral("areas")).toArray();
-    areas.append(QFileInfo(caminho).absoluteFilePath());
+    areas.append(CaminhoResolvido(caminho));
     m_dados.insert(QStringLiteral("areas"), areas);
     gravar();
 }
@@ -217,8 +294,7 @@ void DiarioRestauracao::anotarProntos(const QList<QPair<QString, QString>> &novo
 {
     QJsonArray prontos;
     for (const auto &[novo, alvo] : novoEAlvo)
-        prontos.append(QJsonArray{QFileInfo(novo).absoluteFilePath(), QFileInfo(alvo).absoluteFilePath(),
-                                  identidade(novo)});
+        prontos.append(QJsonArray{CaminhoResolvido(novo), alvoResolvido(alvo), identidade(novo)});
     m_dados.insert(QStringLiteral("prontos"), prontos);
     m_dados.insert(QStringLiteral("preparado"), true);
     gravar();
@@ -226,7 +302,7 @@ void DiarioRestauracao::anotarProntos(const QList<QPair<QString, QString>> &novo
 
 void DiarioRestauracao::anotarBancoNovo(const QString &banco, const QString &novo)
 {
-    m_dados.insert(QStringLiteral("banco"), QFileInfo(banco).absoluteFilePath());
+    m_dados.insert(QStringLiteral("banco"), CaminhoResolvido(banco));
     m_dados.insert(QStringLiteral("bancoNovo"), identidade(novo));
     gravar();
 }
@@ -247,10 +323,11 @@ void DiarioRestauracao::gravar()
 QString RetomarRestauracaoInterrompida()
 {
     const QString programa = ProgramFolder();
-    QSet<QString> pastas{QFileInfo(programa).absoluteFilePath()};
+    QSet<QString> pastas{CaminhoResolvido(programa)};
     const ConexaoFirebird banco = ConexaoConfigurada();
     if (banco.embedded() && !banco.database.isEmpty())
-        pastas.insert(QFileInfo(banco.database).absolutePath());
+        for (const QString &b : caminhosDoBanco(banco.database))
+            pastas.insert(QFileInfo(b).absolutePath());
     QStringList textos;
     const QFileInfoList diarios =
         QDir(programa).entryInfoList({kPadrao}, QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);

@@ -36,9 +36,11 @@ private:
 // no database was restored and every file was ready, the files still waiting are
 // put in place (the restore is finished); otherwise nothing had changed. Either
 // way the work files it left are removed. A record is acted on only when it is
-// this installation's (this program folder, not a copy of it, and this database;
-// its ready files in its own work areas, its targets the program's files): any
-// other is left where it is, unused, and told. One gone or unreadable once locked
+// this installation's (this program folder, by any spelling of its path and after
+// a reboot that renumbered its disk, but not a copy of it; this database; its
+// ready files in its own work areas, its targets the program's files): any other
+// is left where it is, unused, with its work areas, and told, saying whether that
+// restore had replaced the database already. One gone or unreadable once locked
 // was finished by another start: nothing is told. Returns what to tell the user,
 // empty when there was nothing. Runs before every backup and restore, and at the start.
 QString RetomarRestauracaoInterrompida();

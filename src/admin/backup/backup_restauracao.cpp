@@ -21,7 +21,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,11 +108,11 @@ private:
     void extrair(const Escolhido &x, const QString &arquivoNovo, qint64 limite);
     qint64 limiteBanco(const QString &pasta) const;
     QString prepararArquivo(const Escolhido &x, const QString &pastaPrivada);
+    QString areaPara(const QString &alvo);
     void restaurarBanco(const Escolhido &x);
     void restaurarBancoLocal(const Escolhido &x);
     void restaurarBancoServidor(const Escolhido &x);
     void substituirBanco(const ConexaoFirebird &novo, const QString &atual);
-    void escreverArquivo(const Escolhido &x, const QString &pastaPrivada);
     void manterConexaoDestaMaquina(const QString &novo);
     bool ehBancoEmUso(const QString &alvo) const;
     void anotarArea(const QString &caminho)
@@ -123,6 +129,8 @@ private:
     ResultadoRestauracao m_resultado;
     bool m_noPrograma = false;   // the destination is the program folder
     std::optional<DiarioRestauracao> m_diario;
+    // The work areas of the files, one in each folder a file is replaced in.
+    std::vector<std::pair<QString, std::unique_ptr<AreaTemporaria>>> m_areas;
     qint64 m_total = 0;
     qint64 m_feito = 0;
 };
@@ -315,12 +323,32 @@ QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPri
     if (!ManterDono(novo, destino, ehBanco(x.item)) && ehBanco(x.item))
         throw recusar(QStringLiteral("não pôde receber o dono do arquivo que substituiria "
                                      "(execute a restauração como administrador do sistema)"));
+    // On the disk before it is ever renamed into place (rede.ini was written again above).
+    const int fd = ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_CLOEXEC);
+    const bool gravado = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!gravado)
+        throw recusar(QStringLiteral("não pôde ser gravado no disco"));
     return novo;
 }
 
-void Restauracao::escreverArquivo(const Escolhido &x, const QString &pastaPrivada)
+// Each file is prepared beside the file it replaces (the one a link leads to, on
+// whatever disk): the last step is then one rename there, which keeps the owner
+// and mode given here, and the record knows every area to clean.
+QString Restauracao::areaPara(const QString &alvo)
 {
-    SubstituirArquivo(pastaPrivada + QLatin1Char('/') + x.item.nomeDestino, alvo(x));
+    const QString pasta = CaminhoResolvido(QFileInfo(ArquivoReal(alvo)).absolutePath());
+    for (const auto &[p, area] : m_areas)
+        if (p == pasta)
+            return area->caminho();
+    LimparSobras(pasta);
+    auto area = std::make_unique<AreaTemporaria>(pasta, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
+    if (!area->valida())
+        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(pasta)));
+    anotarArea(area->caminho());
+    m_areas.emplace_back(pasta, std::move(area));
+    return m_areas.back().second->caminho();
 }
 
 // The database restored is the one this machine opens afterwards: where it is and
@@ -417,16 +445,9 @@ ResultadoRestauracao Restauracao::executar()
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
     LimparSobras(m_opcoes.destino);
-    std::optional<AreaTemporaria> privada;
     QList<QPair<QString, QString>> prontos;
-    if (!arquivos.isEmpty()) {
-        privada.emplace(m_opcoes.destino, QStringLiteral("restauracao"), AreaTemporaria::Tipo::Pasta);
-        if (!privada->valida())
-            throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(m_opcoes.destino)));
-        anotarArea(privada->caminho());
-        for (const Escolhido &x : std::as_const(arquivos))
-            prontos.append({prepararArquivo(x, privada->caminho()), alvo(x)});
-    }
+    for (const Escolhido &x : std::as_const(arquivos))
+        prontos.append({prepararArquivo(x, areaPara(alvo(x))), alvo(x)});
     m_diario->anotarProntos(prontos);
     if (banco) {
         restaurarBanco(*banco);
@@ -436,14 +457,15 @@ ResultadoRestauracao Restauracao::executar()
         informar(QStringLiteral("Gravando os arquivos restaurados..."));
     // From the first file replaced on, a failure no longer means nothing was done:
     // the rest is still tried and each failure told by name.
-    for (const Escolhido &x : std::as_const(arquivos)) {
+    for (qsizetype i = 0; i < arquivos.size(); ++i) {
+        const QString &nome = arquivos[i].entrada.nomeCompleto;
         try {
-            escreverArquivo(x, privada->caminho());
-            m_resultado.restauradas << x.entrada.nomeCompleto;
+            SubstituirArquivo(prontos[i].first, prontos[i].second);
+            m_resultado.restauradas << nome;
         } catch (const ZuvError &e) {
             if (m_resultado.restauradas.isEmpty() && m_resultado.falhas.isEmpty())
                 throw;
-            m_resultado.falhas << x.entrada.nomeCompleto + QStringLiteral(": ") + e.message();
+            m_resultado.falhas << nome + QStringLiteral(": ") + e.message();
         }
     }
     if (m_progresso)

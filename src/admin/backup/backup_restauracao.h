@@ -34,8 +34,6 @@ ItemBackup ClassificarEntrada(const EntradaZip &entrada, const QString &arquivoB
 // settings file (TamanhoMaximoIni), the lookup file well under this; the database
 // is bounded by the free space where it is rebuilt.
 constexpr qint64 TamanhoMaximoAuxiliar = 64 * 1024 * 1024;
-// Left free on the disk after the database is rebuilt.
-constexpr qint64 FolgaDiscoBanco = 64 * 1024 * 1024;
 
 // Administrators with an access level of at least 3 ("EXCLUSÃO") only. No message.
 bool RestauracaoPermitida();
@@ -71,10 +69,12 @@ struct ResultadoRestauracao
 // finished at the next start (RetomarRestauracaoInterrompida, run first here
 // too). Every other entry is extracted within its size limit and checked
 // (settings as text, the lookup file as SQLite with its lists) before anything
-// is replaced. A target that is a link stays one: the file it leads to is
-// replaced, in its own folder, after the same checks (a link leading nowhere
-// refuses the restore). An entry whose target is the database in use goes that
-// checked way whatever the destination folder. A rede.ini put back keeps this
+// is replaced; each is prepared beside the file it replaces, with that file's
+// owner and mode, and is on the disk before one rename puts it there. A target
+// that is a link stays one: the file it leads to is replaced, in its own folder
+// on its own disk, after the same checks (a link leading nowhere refuses the
+// restore). An entry whose target is the database in use goes that checked way
+// whatever the destination folder. A rede.ini put back keeps this
 // machine's connection settings. Throws ZuvError when nothing was replaced; a
 // failure after something was replaced is told in `falhas` instead.
 ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, const ProgressoBackup &progresso = {});

@@ -1,5 +1,4 @@
 #include "admin/backup/backup_substituicao.h"
-#include "admin/backup/backup_temporarios.h"
 #include "ground/acessoarquivo.h"
 
 #include <QDeadlineTimer>
@@ -99,20 +98,17 @@ void SubstituirArquivo(const QString &novo, const QString &alvo)
     // A link stays: the file it leads to is the one replaced, in its own folder.
     const QString real = ArquivoReal(alvo);
     const TravaArquivoLivre trava(real);
-    const auto falhou = [&real](int erro) {
-        return ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
-                            .arg(nativo(real), QString::fromLocal8Bit(std::strerror(erro))));
-    };
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(real).constData()) == 0)
-        return;
-    if (errno != EXDEV)
-        throw falhou(errno);
-    // On another disk: copied beside it first, so the last step is still one rename.
-    AreaTemporaria copia(QFileInfo(real).absolutePath(), QStringLiteral("restauracao"), AreaTemporaria::Tipo::Arquivo);
-    if (!copia.valida() || !QFile::copy(novo, copia.caminho()))
-        throw ZuvError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(nativo(QFileInfo(real).absolutePath())));
-    QFile::setPermissions(copia.caminho(), QFileInfo(novo).permissions());
-    if (std::rename(QFile::encodeName(copia.caminho()).constData(), QFile::encodeName(real).constData()) != 0)
-        throw falhou(errno);
-    QFile::remove(novo);
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(real).constData()) != 0) {
+        const int erro = errno;
+        throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
+                           .arg(nativo(real), erro == EXDEV ? QStringLiteral("o arquivo preparado está em outro disco")
+                                                            : QString::fromLocal8Bit(std::strerror(erro))));
+    }
+    // The new name on the disk too before anything is said done.
+    const int pasta = ::open(QFile::encodeName(QFileInfo(real).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
 }

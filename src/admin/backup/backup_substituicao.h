@@ -37,5 +37,6 @@ private:
 bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo);
 
 // Puts `novo` at `alvo` (the file a link there leads to: the link stays) in one
-// rename, once nothing has that file open. Throws ZuvError.
+// rename, once nothing has that file open. `novo` must be on that file's disk,
+// prepared with its owner and mode. Throws ZuvError.
 void SubstituirArquivo(const QString &novo, const QString &alvo);

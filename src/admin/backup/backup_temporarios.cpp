@@ -1,16 +1,19 @@
 #include "admin/backup/backup_temporarios.h"
 
+#include "core/util/numberroutines.h"
 #include "ground/inifile.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <sys/stat.h>
@@ -19,6 +22,8 @@ namespace {
 
 const QString kSufixoTrava = QStringLiteral(".trava");
 const QString kSufixoDiario = QStringLiteral(".diario");
+const QString kSufixoRegistro = QStringLiteral(".registro");
+const QString kSufixoNota = QStringLiteral(".areas");
 const QStringList kPrefixos{QStringLiteral(".zuv-backup-"), QStringLiteral(".zuv-restauracao-")};
 
 // Only a lock whose process is gone is taken over (never one that is merely old).
@@ -47,6 +52,7 @@ void remover(const QString &caminho)
         QDir(caminho).removeRecursively();
     else if (fi.exists() || fi.isSymLink())
         QFile::remove(caminho);
+    QFile::remove(caminho + kSufixoRegistro);
 }
 
 // The user's folder: a work area stands for the folder it was made in.
@@ -59,36 +65,102 @@ QString pastaDoUsuario(const QString &pasta)
     return fi.absoluteFilePath();
 }
 
+QJsonObject lerJson(const QString &arquivo, bool *legivel = nullptr)
+{
+    QFile f(arquivo);
+    const bool aberto = f.open(QIODevice::ReadOnly);
+    if (legivel)
+        *legivel = aberto;
+    return aberto ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+}
+
+QSet<QString> areasDoRegistro(const QJsonObject &registro)
+{
+    QSet<QString> areas;
+    for (const QJsonValue &a : registro.value(QStringLiteral("areas")).toArray())
+        areas.insert(CaminhoResolvido(a.toString()));
+    return areas;
+}
+
 // The work areas named by the records of restores in `pasta` and in the program
-// folder: they hold what a dead restore still has to put in place, and only its
-// recovery removes them (another program folder's clean-up, a copy's, must not).
+// folder (records of an earlier version name theirs there only).
 QSet<QString> areasDeRegistros(const QString &pasta)
 {
     QSet<QString> areas;
-    QSet<QString> pastas{QDir(pasta).absolutePath(), QDir(ProgramFolder()).absolutePath()};
-    for (const QString &p : std::as_const(pastas)) {
+    const QSet<QString> pastas{CaminhoResolvido(pasta), CaminhoResolvido(ProgramFolder())};
+    for (const QString &p : pastas) {
         const QFileInfoList registros = QDir(p).entryInfoList({QStringLiteral(".zuv-restauracao-*") + kSufixoDiario},
                                                              QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo &fi : registros) {
-            QFile f(fi.absoluteFilePath());
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            for (const QJsonValue &a : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("areas")).toArray())
-                areas.insert(QFileInfo(a.toString()).absoluteFilePath());
-        }
+        for (const QFileInfo &fi : registros)
+            areas.unite(areasDoRegistro(lerJson(fi.absoluteFilePath())));
     }
     return areas;
 }
 
+// The area is named by a record still waiting, wherever that record is: it stays
+// while the record is there, or cannot be reached to tell (its disk not mounted).
+bool esperadaPorRegistro(const QString &area)
+{
+    QFile f(area + kSufixoRegistro);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString registro = QString::fromUtf8(f.readAll()).trimmed();
+    if (registro.isEmpty())
+        return false;
+    if (!QFileInfo::exists(registro))
+        return !QFileInfo(QFileInfo(registro).absolutePath()).isDir();
+    bool legivel = false;
+    const QJsonObject d = lerJson(registro, &legivel);
+    return !legivel || areasDoRegistro(d).contains(CaminhoResolvido(area));
+}
+
+bool nomeDeArea(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral("^\\.zuv-(backup|restauracao)-[A-Za-z0-9]{6}(\\.fdb)?$"));
+    return re.match(nome).hasMatch();
+}
+
+// Removes the work file or folder of a run that is gone, unless a waiting record needs it.
+void removerSeAbandonada(const QString &caminho, const QSet<QString> &anotadas)
+{
+    if (anotadas.contains(CaminhoResolvido(caminho)) || esperadaPorRegistro(caminho))
+        return;
+    auto trava = travar(caminho);
+    if (!trava)
+        return;   // its process still works there
+    if (caminho.endsWith(kSufixoNota)) {
+        // A dead backup's note: the areas it made elsewhere go with it.
+        QFile nota(caminho);
+        if (nota.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &linha : nota.readAll().split('\n')) {
+                const QString area = QString::fromUtf8(linha).trimmed();
+                if (!area.isEmpty() && nomeDeArea(QFileInfo(area).fileName()))
+                    removerSeAbandonada(area, anotadas);
+            }
+        }
+    }
+    remover(caminho);
+    trava->unlock();
+}
+
 } // namespace
 
-SemEspaco::SemEspaco(const QString &pasta, bool restauracao)
-    : ZuvError((restauracao ? QStringLiteral("Não há espaço suficiente no disco para a restauração (pasta %1).\r"
-                                             "Nada foi alterado. Libere espaço no disco e tente novamente.")
-                            : QStringLiteral("Não há espaço suficiente no disco para o backup (pasta %1).\r"
-                                             "O backup não foi gravado. Libere espaço no disco ou escolha outra "
-                                             "pasta e tente novamente."))
-                   .arg(QDir::toNativeSeparators(pastaDoUsuario(pasta))))
+SemEspaco::SemEspaco(const QString &pasta, bool restauracao, qint64 necessario)
+    : ZuvError([&] {
+          const QString onde = QDir::toNativeSeparators(pastaDoUsuario(pasta));
+          QString texto = restauracao
+                              ? QStringLiteral("Não há espaço suficiente no disco para a restauração (pasta %1).\r")
+                              : QStringLiteral("Não há espaço suficiente no disco para o backup (pasta %1).\r");
+          texto = texto.arg(onde);
+          const qint64 livre = EspacoLivre(pastaDoUsuario(pasta));
+          if (necessario > 0 && livre >= 0)
+              texto += QStringLiteral("São necessários cerca de %1 livres nessa pasta; há %2.\r")
+                           .arg(FormatarTamanhoBytes(necessario), FormatarTamanhoBytes(livre));
+          return texto
+                 + (restauracao ? QStringLiteral("Nada foi alterado. Libere espaço no disco e tente novamente.")
+                                : QStringLiteral("O backup não foi gravado. Libere espaço no disco ou escolha outra "
+                                                 "pasta e tente novamente."));
+      }())
 {
 }
 
@@ -97,6 +169,27 @@ bool DiscoCheio(const QString &pasta)
     QStorageInfo disco(pasta);
     disco.refresh();
     return disco.isValid() && disco.bytesAvailable() < 64 * 1024;
+}
+
+qint64 EspacoLivre(const QString &pasta)
+{
+    QStorageInfo disco(pasta);
+    disco.refresh();
+    return disco.isValid() && disco.isReady() ? disco.bytesAvailable() : -1;
+}
+
+QString CaminhoResolvido(const QString &caminho)
+{
+    const QString absoluto = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    const QString real = QFileInfo(absoluto).canonicalFilePath();
+    if (!real.isEmpty())
+        return real;
+    // Not there (or a link leading nowhere): the folders on the way are resolved.
+    const qsizetype corte = absoluto.lastIndexOf(QLatin1Char('/'));
+    if (corte <= 0)
+        return absoluto;
+    const QString pai = CaminhoResolvido(absoluto.left(corte));
+    return (pai == QLatin1String("/") ? QString() : pai) + absoluto.mid(corte);
 }
 
 AreaTemporaria::AreaTemporaria(const QString &pasta, const QString &uso, Tipo tipo, const QString &sufixo)
@@ -145,6 +238,32 @@ AreaTemporaria::~AreaTemporaria()
     m_trava->unlock();
 }
 
+AreasDoBackup::AreasDoBackup()
+    : m_nota(ProgramFolder(), QStringLiteral("backup"), AreaTemporaria::Tipo::Arquivo, kSufixoNota)
+{
+}
+
+// Without a note (the program folder read-only) the backup still runs; only a
+// death midway would leave its areas to the next backup in their folders.
+void AreasDoBackup::anotar(const QString &area)
+{
+    m_areas << QFileInfo(area).absoluteFilePath();
+    if (!m_nota.valida())
+        return;
+    QSaveFile f(m_nota.caminho());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(m_areas.join(QLatin1Char('\n')).toUtf8() + '\n');
+        f.commit();
+    }
+}
+
+void AnotarRegistroDaArea(const QString &area, const QString &registro)
+{
+    QFile f(area + kSufixoRegistro);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(CaminhoResolvido(registro).toUtf8() + '\n');
+}
+
 void LimparSobras(const QString &pasta)
 {
     const QDir dir(pasta);
@@ -156,15 +275,12 @@ void LimparSobras(const QString &pasta)
     const QSet<QString> anotadas = areasDeRegistros(pasta);
     for (const QFileInfo &fi : achados) {
         QString caminho = fi.absoluteFilePath();
-        // A lock left without its work file is dealt with as that file.
-        if (caminho.endsWith(kSufixoTrava))
-            caminho.chop(kSufixoTrava.size());
-        if (caminho.endsWith(kSufixoDiario) || anotadas.contains(caminho))
+        // A lock or a record's name left without its work file is dealt with as that file.
+        for (const QString &sufixo : {kSufixoTrava, kSufixoRegistro})
+            if (caminho.endsWith(sufixo))
+                caminho.chop(sufixo.size());
+        if (caminho.endsWith(kSufixoDiario))
             continue;
-        auto trava = travar(caminho);
-        if (!trava)
-            continue;   // its process still works there
-        remover(caminho);
-        trava->unlock();
+        removerSeAbandonada(caminho, anotadas);
     }
 }

@@ -2,6 +2,7 @@
 #include "ground/zuverror.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,16 +14,28 @@ class QLockFile;
 // in the middle leaves them behind; the next backup or restore in that folder
 // finds their lock abandoned and removes them.
 
+// Left free on a disk after a database (a work copy, one rebuilt) is put there.
+constexpr qint64 FolgaDiscoBanco = 64 * 1024 * 1024;
+
 // The disk ran out of room while a backup or restore wrote there; what was
-// being written was removed and nothing else changed.
+// being written was removed and nothing else changed. `necessario`: about how
+// much room the work needed there, when it is known (bytes).
 class SemEspaco : public ZuvError
 {
 public:
-    SemEspaco(const QString &pasta, bool restauracao = false);
+    SemEspaco(const QString &pasta, bool restauracao = false, qint64 necessario = -1);
 };
 
 // The disk of the folder has less room than a few blocks left.
 bool DiscoCheio(const QString &pasta);
+
+// Bytes free for this user on the disk of `pasta` (-1 when unknown).
+qint64 EspacoLivre(const QString &pasta);
+
+// `caminho` with every link on the way to it resolved and no trailing '/', its
+// last part kept as named (a link there stays one): any spelling of a folder
+// (through a link, relative, with a trailing '/') is stored and compared as one.
+QString CaminhoResolvido(const QString &caminho);
 
 class AreaTemporaria
 {
@@ -53,8 +66,32 @@ private:
     std::unique_ptr<QLockFile> m_trava;
 };
 
+// The work areas a backup makes outside the program folder (the backup folder,
+// the disk of the database), named in a note in the program folder
+// (".zuv-backup-XXXXXX.areas", locked while the backup works): when the backup is
+// killed, the next start or backup, which cleans the program folder, removes them
+// wherever they are.
+class AreasDoBackup
+{
+public:
+    AreasDoBackup();
+    AreasDoBackup(const AreasDoBackup &) = delete;
+    AreasDoBackup &operator=(const AreasDoBackup &) = delete;
+
+    void anotar(const QString &area);
+
+private:
+    AreaTemporaria m_nota;
+    QStringList m_areas;
+};
+
+// A restore's work area named by its record: beside it "<area>.registro" names the
+// record, so that no clean-up removes the area while that record waits, whichever
+// program folder it belongs to.
+void AnotarRegistroDaArea(const QString &area, const QString &registro);
+
 // Removes from `pasta` the work files of runs that are gone (their lock abandoned,
-// or none). Work files of a run still going on are left alone, and so are the
-// records of restores (".diario") with the work areas they name: only their
-// recovery decides about them.
+// or none), and the areas a dead backup's note there names. Work files of a run
+// still going on are left alone, and so are the records of restores (".diario")
+// with the work areas they name: only their recovery decides about them.
 void LimparSobras(const QString &pasta);

@@ -69,6 +69,7 @@ void ZipEscrita::adicionarArquivo(const QString &nome, const QString &origem)
         throw ZuvError(QStringLiteral("Erro ao incluir %1 no arquivo: %2").arg(nativo(origem), textoErro(m_zip)));
     }
     depoisDeAdicionar(indice, nome);
+    m_fontes << Fonte{nome, origem, {}};
 }
 
 void ZipEscrita::adicionarDados(const QString &nome, const QByteArray &dados, const QDateTime &data)
@@ -86,6 +87,38 @@ void ZipEscrita::adicionarDados(const QString &nome, const QByteArray &dados, co
     if (data.isValid())
         zip_file_set_mtime(m_zip, static_cast<zip_uint64_t>(indice), static_cast<time_t>(data.toSecsSinceEpoch()), 0);
     depoisDeAdicionar(indice, nome);
+    m_fontes << Fonte{nome, {}, guardado};
+}
+
+// About what the archive takes, for a disk that ran out of room: every entry
+// compressed again as libzip does (deflate at its default level; stored when that
+// is no smaller), in pieces of 1 MB, and counted.
+qint64 ZipEscrita::tamanhoPrevisto() const
+{
+    constexpr int kNivel = 9;
+    constexpr qsizetype kPedaco = 1 << 20;
+    constexpr qint64 kCabecalhos = 30 + 46;   // local and central headers, besides the name twice
+    qint64 total = 22;                        // the end of the central directory
+    for (const Fonte &f : m_fontes) {
+        qint64 comprimido = 0;
+        qint64 lidos = 0;
+        const auto contar = [&](const QByteArray &pedaco) {
+            comprimido += qCompress(pedaco, kNivel).size() - 10;   // qCompress's own length and zlib's frame
+            lidos += pedaco.size();
+        };
+        if (f.arquivo.isEmpty()) {
+            for (qsizetype i = 0; i < f.dados.size(); i += kPedaco)
+                contar(f.dados.mid(i, kPedaco));
+        } else {
+            QFile arquivo(f.arquivo);
+            if (!arquivo.open(QIODevice::ReadOnly))
+                return -1;
+            for (QByteArray pedaco; !(pedaco = arquivo.read(kPedaco)).isEmpty();)
+                contar(pedaco);
+        }
+        total += qMin(comprimido, lidos) + kCabecalhos + 2 * f.nome.toUtf8().size();
+    }
+    return total;
 }
 
 void ZipEscrita::fechar(const std::function<void(double)> &progresso)
@@ -98,7 +131,7 @@ void ZipEscrita::fechar(const std::function<void(double)> &progresso)
             nullptr, &m_progresso);
     if (zip_close(m_zip) < 0) {
         if (zip_error_code_system(zip_get_error(m_zip)) == ENOSPC)
-            throw SemEspaco(QFileInfo(m_arquivo).absolutePath());
+            throw SemEspaco(QFileInfo(m_arquivo).absolutePath(), false, tamanhoPrevisto());
         throw ZuvError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nativo(m_arquivo), textoErro(m_zip)));
     }
     m_zip = nullptr;

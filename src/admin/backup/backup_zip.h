@@ -37,15 +37,25 @@ public:
 
     void adicionarArquivo(const QString &nome, const QString &origem);
     void adicionarDados(const QString &nome, const QByteArray &dados, const QDateTime &data);
-    // Writes everything; `progresso` gets 0.0 to 1.0.
+    // Writes everything; `progresso` gets 0.0 to 1.0. A full disk throws SemEspaco
+    // with about the room the archive needs.
     void fechar(const std::function<void(double)> &progresso = {});
 
 private:
     void depoisDeAdicionar(qint64 indice, const QString &nome);
+    qint64 tamanhoPrevisto() const;
+
+    struct Fonte
+    {
+        QString nome;
+        QString arquivo;    // or
+        QByteArray dados;
+    };
 
     zip *m_zip = nullptr;
     QString m_arquivo;
     QList<QByteArray> m_buffers;   // libzip reads them at close
+    QList<Fonte> m_fontes;         // of the entries, in their order
     std::function<void(double)> m_progresso;
 };
 
