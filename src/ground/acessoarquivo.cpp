@@ -77,3 +77,13 @@ bool ArquivoTravadoPorProcesso(const QString &arquivo)
     }
     return false;
 }
+
+bool GravarNoDisco(const QString &caminho)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool gravado = ::fsync(fd) == 0;
+    ::close(fd);
+    return gravado;
+}

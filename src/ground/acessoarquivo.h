@@ -12,6 +12,10 @@ QString MotivoInacessivel(const QString &caminho);
 // Nothing at all at `caminho`, not even a link.
 bool NadaNoCaminho(const QString &caminho);
 
+// Flushes what the system still holds of the file or folder at `caminho` to its
+// disk (a folder: the names in it); false when that could not be done.
+bool GravarNoDisco(const QString &caminho);
+
 // The reason a system call failed with `erro`, as told to the user.
 QString MotivoErroSistema(int erro);
 

@@ -8,6 +8,7 @@
 #include "ground/servicosfirebird.h"
 #include "admin/backup/backup_substituicao.h"
 #include "admin/backup/backup_temporarios.h"
+#include "ground/acessoarquivo.h"
 #include "admin/rede/rede.h"
 #include "core/util/sharedparams.h"
 
@@ -25,9 +26,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -324,11 +322,7 @@ QString Restauracao::prepararArquivo(const Escolhido &x, const QString &pastaPri
         throw recusar(QStringLiteral("não pôde receber o dono do arquivo que substituiria "
                                      "(execute a restauração como administrador do sistema)"));
     // On the disk before it is ever renamed into place (rede.ini was written again above).
-    const int fd = ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_CLOEXEC);
-    const bool gravado = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!gravado)
+    if (!GravarNoDisco(novo))
         throw recusar(QStringLiteral("não pôde ser gravado no disco"));
     return novo;
 }

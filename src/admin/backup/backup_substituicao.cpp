@@ -105,10 +105,5 @@ void SubstituirArquivo(const QString &novo, const QString &alvo)
                                                             : QString::fromLocal8Bit(std::strerror(erro))));
     }
     // The new name on the disk too before anything is said done.
-    const int pasta = ::open(QFile::encodeName(QFileInfo(real).absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
+    GravarNoDisco(QFileInfo(real).absolutePath());
 }
