@@ -357,7 +357,7 @@ bool ExcluirItem(TdmZUV &dm)
     return true;
 }
 
-bool PostarItem(DataSet &itens)
+bool PostarItem(DataSet &itens, bool *recusadoPorRegra)
 {
     if (!itens.isEditing())
         return true;
@@ -369,8 +369,17 @@ bool PostarItem(DataSet &itens)
     bool moveu = false;
     // Refused (an empty description, a row held elsewhere), the item stays in
     // edit as typed, to be put right or confirmed again.
+    const auto postar = [&](const std::function<void()> &mesmaTransacao) {
+        try {
+            itens.postWith(mesmaTransacao);
+        } catch (const OperationAborted &) {
+            if (recusadoPorRegra)
+                *recusadoPorRegra = true;
+            throw;
+        }
+    };
     if (!Gravar(pedidoParaReler(itens), nullptr, [&] {
-            itens.postWith([&] {
+            postar([&] {
                 conferirPedidoDoEditor(itens, false);
                 // Decided on what this post writes: a quantity or price still only
                 // typed (the focus kept by a tool button) is in the record by now.
@@ -397,7 +406,14 @@ bool GravarItemDaTela(DataSet &itens)
 {
     if (!itens.active() || !itens.isEditing())
         return true;
-    return PostarItem(itens);
+    bool regra = false;
+    if (PostarItem(itens, &regra))
+        return true;
+    // A rule about the item itself (no description, a read-only user) refuses it
+    // however often it is tried: told once, nothing of it stays pending.
+    if (regra && itens.isEditing())
+        itens.cancel();
+    return false;
 }
 
 bool ExcluirItemEditor(DataSet &itens)

@@ -82,12 +82,15 @@ bool ExcluirItem(TdmZUV &dm);
 // product moves the difference. The order is locked and read in the same
 // transaction: an order received since its window read it refuses the change (a
 // received order's items change only after the order window asked). False when
-// refused (told).
-bool PostarItem(DataSet &itens);
+// refused (told); `recusadoPorRegra`, when given, is set when a rule of the
+// item itself refused it (a blank description, a read-only user).
+bool PostarItem(DataSet &itens, bool *recusadoPorRegra = nullptr);
 // An item edit typed into the order window itself (its note or attachment):
-// written through PostarItem; refused (told), it stays pending as typed, for
-// the next command to write or Esc in the field to drop. True when nothing is
-// left pending (written, or there was none).
+// written through PostarItem. Refused where trying again can succeed (a row held
+// elsewhere, a lost connection), it stays pending as typed (told), for the next
+// command to write, or for the window's "Cancelar", its closing or Esc in the
+// field to drop; refused by a rule of the item itself, it is dropped (told).
+// True when nothing is left pending (written, or there was none).
 bool GravarItemDaTela(DataSet &itens);
 // Deletes the current item of the editor's data set after its question, giving
 // its stock back; refused on an order received, as the database holds it.

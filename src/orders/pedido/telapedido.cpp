@@ -62,7 +62,9 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
 
     connect(btnNovo, &QPushButton::clicked, this, [this] { executar([this] { Incluirpedido1Click(); }); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { executar([this] { btnConfirmarClick(); }); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { executar([this] { btnCancelarClick(); }); });
+    // "Cancelar" drops what is pending, an item edit the window could not write
+    // included: it is not written first.
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { FieldDataLink::guarded([this] { btnCancelarClick(); }); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     connect(dbnvgrAnterior, &QToolButton::clicked, this, [this] { executar([this] { PedidoAnterior1Click(); }); });
@@ -282,6 +284,8 @@ void TTelaPedido::dsItemDataChange()
     const bool temItens = haPedido() && TemLinha(dmZUV->tbPedido) && TemLinha(i);
     bbExcluirItem->setEnabled(temItens);
     bbAlterarItem->setEnabled(temItens);
+    // An item edit the window could not write is dropped by "Cancelar" too.
+    btnCancelar->setEnabled(dmZUV->tbPedido->isEditing() || (i->active() && i->isEditing()));
     dslItens->setText(QString::number(i->active() ? i->recordCount() : 0));
 }
 
@@ -301,10 +305,7 @@ void TTelaPedido::mostrarBotoesEdicao()
 bool TTelaPedido::FormCloseQuery()
 {
     DataSet *p = dmZUV->tbPedido;
-    if (!FieldDataLink::guarded([] {
-            if (!ItensPedido::GravarItemDaTela(*dmZUV->tbItem))
-                throw OperationAborted();
-        }))
+    if (!itemResolvidoParaFechar())
         return false;
     if (!FechamentoPedido::SemEdicaoPendente(p, [this] { irParaConfirmar(); }))
         return false;
@@ -325,6 +326,39 @@ bool TTelaPedido::FormCloseQuery()
            || MensagemComBotoes(QStringLiteral("Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"),
                                 Prompt::Kind::Warning, Prompt::Yes | Prompt::Cancel, {QStringLiteral("&Sim"), QStringLiteral("&Cancelar")})
                   == Prompt::Yes;
+}
+
+bool TTelaPedido::itemResolvidoParaFechar()
+{
+    DataSet *itens = dmZUV->tbItem;
+    if (FieldDataLink::guarded([itens] {
+            if (!ItensPedido::GravarItemDaTela(*itens))
+                throw OperationAborted();
+        }))
+        return true;
+    // Refused for good, it was dropped with its message: the close stops there.
+    if (!itens->active() || !itens->isEditing())
+        return false;
+    // Refused where trying again may succeed (told): the cashier stays to try
+    // again, or leaves without it.
+    if (Prompt::ask(Prompt::Kind::Warning,
+                    QStringLiteral("A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?"),
+                    Prompt::Yes | Prompt::No)
+        != Prompt::Yes) {
+        pcPedido->setCurrentWidget(tsConteudo);
+        dbeObsItem->setFocus();
+        return false;
+    }
+    descartarItemDigitado();
+    return true;
+}
+
+void TTelaPedido::descartarItemDigitado()
+{
+    for (DbEdit *campo : {dbeObsItem, rdbxArquivo})
+        campo->link()->reset();
+    if (dmZUV->tbItem->active() && dmZUV->tbItem->isEditing())
+        dmZUV->tbItem->cancel();
 }
 
 void TTelaPedido::reject()
@@ -391,8 +425,7 @@ bool TTelaPedido::eventFilter(QObject *watched, QEvent *event)
             if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && campo->link()->commit())
                 executar([] {});
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            campo->link()->reset();
-            FieldDataLink::guarded([] { dmZUV->tbItem->cancel(); });
+            FieldDataLink::guarded([this] { descartarItemDigitado(); });
             campo->selectAll();
             return true;
         }

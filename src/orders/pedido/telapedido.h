@@ -160,6 +160,12 @@ private:
     void mostrarBotoesEdicao();
     // Back to the page whose "Confirmar" settles the order's pending edit.
     void irParaConfirmar();
+    // The item's note or attachment typed and not yet written: written now, or,
+    // when that is refused and it stays pending, dropped if the user agrees.
+    // False keeps the window open.
+    bool itemResolvidoParaFechar();
+    // Drops what was typed into the item's note and attachment, shown going.
+    void descartarItemDigitado();
     // The customer names and the order count read as links under the mouse.
     void destacarLink(QWidget *w, bool sobre);
     QAction *acaoMenu(const QString &nome, const QString &legenda, const QKeySequence &atalho,

@@ -81,6 +81,7 @@ void TTelaPedido::btnConfirmarClick()
 
 void TTelaPedido::btnCancelarClick()
 {
+    descartarItemDigitado();
     DataSet *p = dmZUV->tbPedido;
     if (p->state() == DataSetState::Edit) {
         p->cancel();

@@ -49,10 +49,11 @@ TTelaListaProdutos::~TTelaListaProdutos()
     FormClose();
 }
 
-void TTelaListaProdutos::Executar(QWidget *parent)
+int TTelaListaProdutos::Executar(QWidget *parent)
 {
     TTelaListaProdutos tela(parent);
     tela.exec();
+    return tela.m_incluidos;
 }
 
 void TTelaListaProdutos::FormCreate()
@@ -284,6 +285,7 @@ void TTelaListaProdutos::IncluirItem1Click()
     const std::optional<Money> valor = ListaProdutos::IncluirItemSelecionado(*dmZUV, m_alvo, inclusao);
     if (!valor)
         return;
+    ++m_incluidos;
     lbValorItem->setText(valor->format(QStringLiteral("R$ ###,##0.00")));
     rotuloSucesso->setVisible(true);
     lbValorItem->setVisible(true);

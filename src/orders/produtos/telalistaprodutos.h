@@ -26,8 +26,8 @@ public:
     explicit TTelaListaProdutos(QWidget *parent = nullptr);
     ~TTelaListaProdutos() override;
 
-    // Creates, shows modally and frees the picker.
-    static void Executar(QWidget *parent);
+    // Creates, shows modally and frees the picker; answers how many items it added.
+    static int Executar(QWidget *parent);
 
     // ---- Handlers (also run by tests) --------------------------------------
     void IncluirItem1Click();
@@ -82,4 +82,5 @@ private:
 
     ListaProdutos::Alvo m_alvo;
     bool m_fechado = false;
+    int m_incluidos = 0;
 };

@@ -220,10 +220,12 @@ void TTelaVendaDireta::IncluirItemClick()
         if (v->isEditing())
             v->post();
         TipoPedidoAtual = 2;
-        TTelaListaProdutos::Executar(this);
+        const int incluidos = TTelaListaProdutos::Executar(this);
         TipoPedidoAtual = 0;
         VendaDireta::TotalizarVenda(*dmZUV);
-        lbsucesso->setVisible(true);
+        // Success only for what the picker added: closed without a choice, or
+        // its inclusion refused, nothing was.
+        lbsucesso->setVisible(incluidos > 0);
         rseQuantidade->setText(QStringLiteral("1"));
         return;
     }

@@ -8,6 +8,7 @@
 #include "orders/pedido/regraspedido.h"
 #include "orders/pedido/telaalteraitem.h"
 #include "orders/pedido/telapedido.h"
+#include "orders/produtos/telalistaprodutos.h"
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "pedidofixture.h"
@@ -15,6 +16,7 @@
 #include "platform/dbwidgets/dbedit.h"
 #include "support/modalscript.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
@@ -112,6 +114,20 @@ class TestTelaPedidoRecusado : public QObject, PedidoFixture
     int itens(int idPedido)
     {
         return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
+    }
+    // What the order's items and its stored total say of it once the window is gone.
+    void pedidoInteiro(int id)
+    {
+        QCOMPARE(Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ? AND COALESCE(DESCRICAO, '') = ''", {id})
+                     .toInt(),
+                 0);
+        const qint64 soma = centavos(
+            Sql::scalar(db(), "SELECT COALESCE(SUM(QUANTIDADE * VALORUNITARIO), 0) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}));
+        QCOMPARE(centavos(pedido(id).value("VALORTOTAL")), soma);
+    }
+    QString notaGravada(int id)
+    {
+        return Sql::scalar(db(), "SELECT FIRST 1 OBSERVACOES FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toString();
     }
 
 private slots:
@@ -309,6 +325,176 @@ private slots:
         QVERIFY(!dm().tbItem->isEditing());
         QCOMPARE(Sql::scalar(db(), "SELECT OBSERVACOES FROM ITENSPEDIDO WHERE IDITEM = ?", {idItem}).toString(),
                  QString("Arte por e-mail"));
+    }
+
+    // An item's note the rules refuse whatever is tried (an order without items,
+    // so an item without a description; a read-only user): told once, nothing
+    // stays pending, and the window's own "Fechar" or Esc leaves it.
+    void notaRecusadaPorRegra_data()
+    {
+        QTest::addColumn<bool>("semItens");
+        QTest::addColumn<bool>("esc");
+        QTest::addColumn<QString>("recusa");
+        const QString branco = "Descrição do item EM BRANCO. Favor corrigir.\rOperação cancelada!";
+        QTest::newRow("sem itens, Fechar") << true << false << branco;
+        QTest::newRow("sem itens, Esc") << true << true << branco;
+        QTest::newRow("leitura, Fechar") << false << false << "Permissão somente para LEITURA!";
+    }
+    void notaRecusadaPorRegra()
+    {
+        QFETCH(bool, semItens);
+        QFETCH(bool, esc);
+        QFETCH(QString, recusa);
+        const int id = pedidoNovo(semItens ? 0 : 100);
+        if (!semItens)
+            nivel(1);
+        TTelaPedido t;
+        abrir(t);
+        t.pcPedido->setCurrentWidget(t.tsConteudo);
+        digitar(t.dbeObsItem, "Arte por e-mail");
+        QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
+        QCOMPARE(env->prompt.texts(), QStringList{recusa});
+        QVERIFY(!dm().tbItem->isEditing());
+        QCOMPARE(t.dbeObsItem->text(), QString());
+
+        // Nothing is pending: the window's other commands and its closing act as
+        // they would without the note (no second refusal).
+        env->prompt.shown.clear();
+        if (semItens)
+            env->prompt.answers = {Prompt::Ok, Prompt::Yes};   // "&Sair", then "&Sim"
+        else
+            env->prompt.answers = {Prompt::Yes};               // "&Sim": no instalments
+        if (esc)
+            QTest::keyClick(&t, Qt::Key_Escape);
+        else
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+        QVERIFY(!t.isVisible());
+        QVERIFY(!env->prompt.texts().contains(recusa));
+        QVERIFY(env->prompt.answers.isEmpty());
+        QCOMPARE(itens(id), semItens ? 0 : 1);
+        QCOMPARE(notaGravada(id), QString());
+        pedidoInteiro(id);
+    }
+
+    // An item's note refused while another workstation holds the order: it stays
+    // typed, and the cashier leaves the window by its own buttons while the row
+    // is still held: "Cancelar" drops it; "Fechar" asks, and drops it on Yes; on
+    // No the window stays, and the next "Fechar" once the row is free stores it.
+    void notaPendenteComLinhaPresa_data()
+    {
+        QTest::addColumn<QString>("saida");
+        QTest::newRow("Cancelar") << "Cancelar";
+        QTest::newRow("Fechar, descartar") << "Fechar, descartar";
+        QTest::newRow("Fechar, ficar") << "Fechar, ficar";
+    }
+    void notaPendenteComLinhaPresa()
+    {
+        QFETCH(QString, saida);
+        const QString pergunta = "A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?";
+        const int id = pedidoNovo(100);
+        TTelaPedido t;
+        abrir(t);
+        t.pcPedido->setCurrentWidget(t.tsConteudo);
+        digitar(t.dbeObsItem, "Arte por e-mail");
+        segurar("PEDIDOS", "IDPEDIDO", id);
+        QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
+        QCOMPARE(env->prompt.texts(), QStringList{kEmUso});
+        QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
+        QCOMPARE(t.dbeObsItem->text(), QString("Arte por e-mail"));
+        QVERIFY(t.btnCancelar->isEnabled());
+        env->prompt.shown.clear();
+
+        if (saida == "Cancelar") {
+            QTest::mouseClick(t.btnCancelar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), QStringList());
+            QVERIFY(!dm().tbItem->isEditing());
+            QCOMPARE(t.dbeObsItem->text(), QString());
+            QVERIFY(!t.btnCancelar->isEnabled());
+            env->prompt.answers = {Prompt::Yes};   // no instalments: leave
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(),
+                     QStringList{"Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"});
+        } else if (saida == "Fechar, descartar") {
+            env->prompt.answers = {Prompt::Ok, Prompt::Yes, Prompt::Yes};   // the lock's message, then leave
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(),
+                     (QStringList{kEmUso, pergunta,
+                                  "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"}));
+            QVERIFY(!dm().tbItem->isEditing());
+        } else {
+            env->prompt.answers = {Prompt::Ok, Prompt::No};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta}));
+            QVERIFY(t.isVisible());
+            QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
+            QCOMPARE(t.dbeObsItem->text(), QString("Arte por e-mail"));
+            soltar();
+            env->prompt.shown.clear();
+            env->prompt.answers = {Prompt::Yes};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(),
+                     QStringList{"Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"});
+        }
+        QVERIFY(!t.isVisible());
+        QVERIFY(env->prompt.answers.isEmpty());
+        soltar();
+        QCOMPARE(itens(id), 1);
+        QCOMPARE(notaGravada(id), saida == "Fechar, ficar" ? QString("Arte por e-mail") : QString());
+        pedidoInteiro(id);
+    }
+
+    // The counter sale tells "Produto incluido com Sucesso!" only for an item the
+    // product picker added: closed without a choice, or its inclusion refused
+    // (the sale held elsewhere), the label is not shown, even after an earlier
+    // success.
+    void sucessoDoBalcao_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("fechado sem escolha") << "fechado";
+        QTest::newRow("inclusão recusada") << "recusada";
+        QTest::newRow("incluído") << "incluido";
+    }
+    void sucessoDoBalcao()
+    {
+        QFETCH(QString, caso);
+        novoProduto("100", false, 0, 0, 5);
+        novoProduto("200", false, 0, 0, 7);
+        QVERIFY(VendaDireta::AbrirVenda(dm()));
+        const int id = dm().tbPedidoAvulso->fieldByName("IDPEDIDO")->asInteger();
+        env->prompt.shown.clear();
+        TTelaVendaDireta v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        // A first product by its code: the label tells it.
+        digitar(v.campoCodigo, "100");
+        QTest::mouseClick(v.bbIncluirItem, Qt::LeftButton);
+        QCOMPARE(env->prompt.texts(), QStringList());
+        QVERIFY(!v.lbsucesso->isHidden());
+        QCOMPARE(itens(id), 1);
+
+        QStringList recusa;
+        ModalScript roteiro;
+        roteiro.steps << [&](QWidget *w) {
+            auto *p = qobject_cast<TTelaListaProdutos *>(w);
+            QVERIFY(p);
+            if (caso != "fechado") {
+                QTest::keyClicks(p->campoCodigo, "200");
+                if (caso == "recusada")
+                    segurar("PEDIDOS", "IDPEDIDO", id);
+                QTest::mouseClick(p->bbIncluir, Qt::LeftButton);
+                recusa = env->prompt.texts();
+                soltar();
+            }
+            QTest::mouseClick(p->botaoFechar, Qt::LeftButton);
+        };
+        QCOMPARE(v.campoCodigo->text(), QString());   // "Incluir" now opens the picker
+        QTest::mouseClick(v.bbIncluirItem, Qt::LeftButton);
+        QCOMPARE(roteiro.shown, 1);
+        QCOMPARE(recusa, caso == "recusada" ? QStringList{kEmUso} : QStringList());
+        QCOMPARE(itens(id), caso == "incluido" ? 2 : 1);
+        QCOMPARE(v.lbsucesso->isHidden(), caso != "incluido");
+        env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
+        v.hide();
     }
 
     // A product code typed and Enter, or "Incluir", while the order is held: the
