@@ -322,6 +322,28 @@ private slots:
             ValidarBancoFirebird(c);
         }
     }
+
+    // A settings file saved on a disk that filled up (a restore prepares rede.ini so,
+    // beside the file it replaces) says so and keeps what it held, never emptied.
+    void configuracaoNoDiscoCheioFicaComoEstava()
+    {
+        DiscoPequeno disco(kTamanhoDisco);
+        QVERIFY(disco.ok());
+        TestDatabase t;
+        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
+        GravarIni("zuv", "Config", "TipoPedido", "NORMAL");
+        const QByteArray antes = conteudo(disco.pasta() + "zuv.ini");
+        deixarLivres(disco.pasta(), 0);
+        try {
+            GravarIni("zuv", "Config", "TipoPedido", "OUTROS");
+            QFAIL("saved on a full disk");
+        } catch (const ZuvError &e) {
+            QVERIFY2(e.message().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo %1: ")
+                                                .arg(QDir::toNativeSeparators(disco.pasta() + "zuv.ini"))),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(conteudo(disco.pasta() + "zuv.ini"), antes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackupDisco)

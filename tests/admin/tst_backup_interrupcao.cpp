@@ -705,24 +705,32 @@ private slots:
     // however the program folder is named then: by its own path or through a link,
     // relatively, with a trailing '/', and after its disk came back under another
     // device number (a reboot), also a pen drive's (exFAT: no birth times, inode
-    // numbers given anew at each mount, here another folder looked up first). Every
-    // file is restored and nothing is left waiting.
+    // numbers given anew at each mount, another folder looked up first). Every file
+    // is restored and nothing is left waiting. On the pen drive, where the database
+    // is told by its content, one opened before the start can no longer be told
+    // the restored one: that is said, and nothing else of the restore is put in place.
     void restauracaoRetomadaEmOutraGrafia_data()
     {
         QTest::addColumn<bool>("remontar");
         QTest::addColumn<bool>("antesPeloLink");   // ZUV_HOME through the link for the restore, else for the start
         QTest::addColumn<bool>("exfat");
-        QTest::newRow("by its path, then through a link") << false << false << false;
-        QTest::newRow("through a link, then by its path") << false << true << false;
-        QTest::newRow("by its path, the disk renumbered, then through a link") << true << false << false;
-        QTest::newRow("through a link, the disk renumbered, then by its path") << true << true << false;
-        QTest::newRow("a pen drive mounted again, then through a link") << true << false << true;
+        QTest::addColumn<bool>("outraPrimeiro");   // another folder of the disk looked up first when it is back
+        QTest::addColumn<bool>("abertoAntes");     // the database opened between the kill and the start
+        QTest::newRow("by its path, then through a link") << false << false << false << false << true;
+        QTest::newRow("through a link, then by its path") << false << true << false << false << true;
+        QTest::newRow("by its path, the disk renumbered, then through a link") << true << false << false << true << true;
+        QTest::newRow("through a link, the disk renumbered, then by its path") << true << true << false << false << true;
+        QTest::newRow("a pen drive mounted again, then through a link") << true << false << true << false << false;
+        QTest::newRow("a pen drive mounted again, another folder looked up first") << true << false << true << true << false;
+        QTest::newRow("a pen drive, the database opened before the start") << true << false << true << false << true;
     }
     void restauracaoRetomadaEmOutraGrafia()
     {
         QFETCH(bool, remontar);
         QFETCH(bool, antesPeloLink);
         QFETCH(bool, exfat);
+        QFETCH(bool, outraPrimeiro);
+        QFETCH(bool, abertoAntes);
         TestDatabase t;
         QTemporaryDir raiz;
         std::unique_ptr<DiscoLoop> disco;
@@ -790,10 +798,9 @@ private slots:
         QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini|rede.ini|auxiliar.db", antes},
                          "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
-        // Replaced, the rest still waiting. Opened, its header changes: on a pen drive,
-        // where it is told by its content, the start finds it as the restore left it.
+        // Replaced, the rest still waiting. Opened, its header changes.
         QVERIFY(conteudo(programa + "/zuv.fdb") != bytesAntes);
-        if (!exfat)
+        if (abertoAntes)
             QCOMPARE(clientes(), QStringList{"Antes"});
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         QCOMPARE(registros(programa).size(), 1);
@@ -803,22 +810,33 @@ private slots:
             const dev_t dispositivo = st.st_dev;
             const ino_t inode = st.st_ino;
             QVERIFY2(disco->remontar(), qPrintable(disco->erro()));
-            QVERIFY(!QDir(base + "Outra pasta").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+            if (outraPrimeiro)
+                QVERIFY(!QDir(base + "Outra pasta").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             QCOMPARE(::stat(QFile::encodeName(programa).constData(), &st), 0);
             QVERIFY2(st.st_dev != dispositivo, "the disk came back under the same device number");
-            if (exfat)
+            if (exfat && outraPrimeiro)
                 QVERIFY2(st.st_ino != inode, "the pen drive kept its inode numbers");
         }
 
         // The next start, the folder named the other way.
         qputenv("ZUV_HOME", QFile::encodeName(depois));
+        const bool incerto = exfat && abertoAntes;
         QCOMPARE(RetomarRestauracaoInterrompida(),
-                 QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r"
-                                   "Ela foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\rrede.ini\rauxiliar.db")
-                     .arg(QDir::toNativeSeparators(zip)));
-        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
-        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString("2"));
-        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), QString("do-arquivo"));
+                 incerto ? QString::fromUtf8("A última restauração (arquivo %1) foi interrompida, e não é possível saber "
+                                             "se ela já tinha substituído o banco de dados %2: o banco de dados que ela "
+                                             "preparou não está mais na sua área de trabalho e o que está em uso não é "
+                                             "igual a ele.\rOs demais arquivos dela não foram restaurados, e os "
+                                             "arquivos de trabalho que ela deixou foram removidos. Verifique os dados "
+                                             "e, se preciso, restaure o backup novamente.")
+                               .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(programa + "/zuv.fdb"))
+                         : QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir "
+                                             "os dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
+                                             "rede.ini\rauxiliar.db")
+                               .arg(QDir::toNativeSeparators(zip)));
+        const QString marca = incerto ? "local" : "do-arquivo";
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), marca);
+        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString(incerto ? "1" : "2"));
+        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), marca);
         QCOMPARE(clientes(), QStringList{"Antes"});
         QCOMPARE(registros(programa), QStringList());
         QCOMPARE(sobras(programa), QStringList());
