@@ -1,7 +1,9 @@
 // A backup onto a small disk (a file system of the test's own): one with room for
 // the archive is made there, whatever the size of the database; one without
 // stops by itself, says so in Portuguese with the room it needs, leaves nothing
-// on that disk and the data modules are connected again.
+// on that disk and the data modules are connected again. The database's working
+// copy goes wherever there is room, the backup folder too; and a backup told as
+// made is on its disk, as a power cut right then would find it.
 #include "core/data/dmzuv.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
@@ -12,6 +14,7 @@
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
 #include "ground/servicosfirebird.h"
+#include "core/util/numberroutines.h"
 #include "core/util/sharedparams.h"
 #include "support/discoloop.h"
 #include "support/discopequeno.h"
@@ -264,15 +267,19 @@ private slots:
     // of 40 MB on a disk with 30 MB free (the program and temporary folders there
     // too) is backed up into a roomy folder; the server's copy, whose size is not
     // known, goes on to the temporary folder when the program folder's disk fills.
+    // With no place that has room, each is named with its room.
     void copiaDeTrabalhoOndeHaEspaco_data()
     {
         QTest::addColumn<bool>("servidor");
-        QTest::newRow("single machine, its disk nearly full") << false;
-        QTest::newRow("server, the program folder's disk full") << true;
+        QTest::addColumn<bool>("pastaDoBackupCabe");   // room there for the copy and the archive
+        QTest::newRow("single machine, its disk nearly full") << false << true;
+        QTest::newRow("single machine, no place with room") << false << false;
+        QTest::newRow("server, the program folder's disk full") << true << true;
     }
     void copiaDeTrabalhoOndeHaEspaco()
     {
         QFETCH(bool, servidor);
+        QFETCH(bool, pastaDoBackupCabe);
         if (servidor && !TestDatabase::serverAvailable())
             QSKIP("no Firebird server for the tests (run ./test as root)");
         TestDatabase t(TestDatabase::Schema::Current,
@@ -295,20 +302,47 @@ private slots:
         }
         deixarLivres(disco.pasta(), servidor ? 256 * 1024 : 30 * 1024 * 1024);
         QTemporaryDir amplo;
+        // Room for the archive, not for the copy besides.
+        DiscoPequeno justo(tamanho + 32 * 1024 * 1024);
+        QVERIFY(justo.ok());
+        const QString pastaDoBackup = pastaDoBackupCabe ? amplo.path() + "/" : justo.pasta();
         const QByteArray tmp = qgetenv("TMPDIR");
         const auto voltar = qScopeGuard([&] { qputenv("TMPDIR", tmp); });
         if (!servidor)
             qputenv("TMPDIR", QFile::encodeName(disco.pasta()));
 
-        const QString zip = amplo.path() + "/copia.zip";
+        const QString zip = pastaDoBackup + "copia.zip";
         QStringList entradas;
         try {
             entradas = CriarArquivoBackup(zip).entradas;
+            QVERIFY2(pastaDoBackupCabe, "made without room for its working copy");
         } catch (const ZuvError &e) {
-            QFAIL(qPrintable(e.message()));
+            if (pastaDoBackupCabe)
+                QFAIL(qPrintable(e.message()));
+            // Each place with its room (what the backup's own work files take there aside).
+            const auto lugar = [](const QString &pasta) {
+                return QRegularExpression::escape(QDir::toNativeSeparators(QDir(pasta).absolutePath()))
+                       + ": [0-9.]+ MB livres";
+            };
+            const QRegularExpression esperado(
+                "^" + QRegularExpression::escape(QString::fromUtf8("Não há onde fazer a cópia de trabalho do banco de "
+                                                                   "dados (cerca de %1, mais uma folga de 64.00 MB) "
+                                                                   "antes de gravar o backup:\r")
+                                                     .arg(FormatarTamanhoBytes(tamanho)))
+                + lugar(disco.pasta()) + "\r" + lugar(justo.pasta())
+                + QRegularExpression::escape(QString::fromUtf8(" (a pasta do backup, que também recebe o arquivo: são "
+                                                               "necessários cerca de "))
+                + "[0-9.]+ MB"
+                + QRegularExpression::escape(QString::fromUtf8(")\rO backup não foi gravado. Libere espaço em um desses "
+                                                               "discos e tente novamente."))
+                + "$");
+            QVERIFY2(esperado.match(e.message()).hasMatch(), qPrintable(e.message()));
+            QCOMPARE(QDir(justo.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+            return;
         }
         QVERIFY(entradas.contains(servidor ? "zuv.fbk" : "zuv.fdb"));
-        QCOMPARE(QDir(amplo.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(pastaDoBackup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"copia.zip"});
         const QStringList noDisco = QDir(disco.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(noDisco.filter(".zuv-"), QStringList());
