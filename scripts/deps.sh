@@ -5,7 +5,7 @@ set -euo pipefail
 BUILD_PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev libqt6sql6-ibase libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils libzip-dev libqrencode-dev
  libsodium-dev libcups2-dev fonts-liberation2 sqlite3 qt6-translations-l10n"
-TEST_PKGS="xvfb xauth zbar-tools poppler-utils firebird3.0-server procps python3 e2fsprogs"
+TEST_PKGS="xvfb xauth zbar-tools poppler-utils firebird3.0-server procps python3 e2fsprogs exfatprogs exfat-fuse"
 pkgs="$BUILD_PKGS"
 [ "${1:-build}" = test ] && pkgs="$pkgs $TEST_PKGS"
 # One query for all: each dpkg-query reads the whole package database.

@@ -83,7 +83,9 @@ bool GravarNoDisco(const QString &caminho)
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool gravado = ::fsync(fd) == 0;
+    const bool gravado = ::fsync(fd) == 0 || errno == EINVAL;
+    const int erro = errno;
     ::close(fd);
+    errno = erro;
     return gravado;
 }

@@ -13,7 +13,8 @@ QString MotivoInacessivel(const QString &caminho);
 bool NadaNoCaminho(const QString &caminho);
 
 // Flushes what the system still holds of the file or folder at `caminho` to its
-// disk (a folder: the names in it); false when that could not be done.
+// disk (a folder: the names in it); false when that could not be done, errno
+// telling why. A file system with no such flush for it (EINVAL) counts as done.
 bool GravarNoDisco(const QString &caminho);
 
 // The reason a system call failed with `erro`, as told to the user.

@@ -283,7 +283,8 @@ void IniFile::save()
             out += l.text + m_eol;
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
+    // flush() first: commit() would put an empty file in place of a write the disk refused.
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.flush() || !f.commit())
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(m_path), f.errorString()));
     m_existed = true;

@@ -888,22 +888,43 @@ private slots:
         QVERIFY(temporarios(fora.path()).isEmpty());
     }
 
-    // A settings file that is a link leading nowhere (its disk not mounted) is not
-    // left out of a backup without a word: the backup says why and is not written.
-    void backupRefusesALinkLeadingNowhere()
+    // A file of the program folder that is a link leading nowhere (its disk not
+    // mounted): one of the shop's own is not left out of a backup without a word,
+    // the backup says why and is not written; a stray one the patterns take (a
+    // language file left behind) is left out and named, the shop's data backed up.
+    void linkLeadingNowhere_data()
     {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("settings") << "zuv.ini" << true;
+        QTest::newRow("lookup lists") << "auxiliar.db" << true;
+        QTest::newRow("a language file") << "esp.ini" << false;
+        QTest::newRow("a stray data file") << "VELHO.DAT" << false;
+    }
+    void linkLeadingNowhere()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, recusa);
         Instalacao i;
-        const QString sumido = i.pasta() + "disco/zuv.ini";
-        QVERIFY(QFile::remove(i.pasta() + "zuv.ini"));
-        QVERIFY(QFile::link(sumido, i.pasta() + "zuv.ini"));
+        const QString sumido = i.pasta() + "disco/" + nome;
+        QFile::remove(i.pasta() + nome);
+        QVERIFY(QFile::link(sumido, i.pasta() + nome));
         const QString zip = i.pasta() + "copia.zip";
-        QVERIFY(!ExecutarBackup(zip, VarianteBackup::Janela));
-        QCOMPARE(i.prompt.texts(),
-                 QStringList{QString::fromUtf8("O arquivo %1 não pode ser incluído no backup: é um atalho (link) para "
-                                               "%2, que não foi encontrado (o disco ou a pasta não está acessível?).\r"
-                                               "O backup não foi gravado.")
-                                 .arg(QDir::toNativeSeparators(i.pasta() + "zuv.ini"), QDir::toNativeSeparators(sumido))});
-        QVERIFY(!QFileInfo::exists(zip));
+        const QString motivo = QString::fromUtf8("%1: é um atalho (link) para %2, que não foi encontrado (o disco ou a "
+                                                 "pasta não está acessível?)")
+                                   .arg(QDir::toNativeSeparators(i.pasta() + nome), QDir::toNativeSeparators(sumido));
+        QCOMPARE(ExecutarBackup(zip, VarianteBackup::Janela), !recusa);
+        if (recusa) {
+            QCOMPARE(i.prompt.texts(), QStringList{QString::fromUtf8("O arquivo %1 não pode ser incluído no backup: %2.\r"
+                                                                     "O backup não foi gravado.")
+                                                       .arg(motivo.section(": ", 0, 0), motivo.section(": ", 1))});
+            QVERIFY(!QFileInfo::exists(zip));
+        } else {
+            QCOMPARE(i.prompt.texts(), QStringList{QString::fromUtf8("Estes arquivos da pasta do programa não puderam "
+                                                                     "ser lidos e ficaram fora do backup:\r")
+                                                   + motivo});
+            QCOMPARE(nomes(zip), QStringList({"auxiliar.db", "rede.ini", "zuv.ini", "zuv.fdb"}));
+        }
         QVERIFY(temporarios(i.pasta()).isEmpty());
         QVERIFY(i.dm->conectado());
     }

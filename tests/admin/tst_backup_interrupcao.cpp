@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -46,19 +47,20 @@ QString entradaBanco(bool servidor)
 }
 
 // The child: runs the backup or restore and stops itself (SIGSTOP) at the first
-// step whose text holds `parada`, so the kill comes exactly there.
+// step whose text holds `parada`, so the kill comes exactly there; "A|B" stops at
+// each in turn.
 int filho(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();   // --filho backup|restaurar zip entrada destino parada
-    const QString acao = a.value(2), zip = a.value(3), entrada = a.value(4), destino = a.value(5),
-                  parada = a.value(6);
+    const QString acao = a.value(2), zip = a.value(3), entrada = a.value(4), destino = a.value(5);
+    QStringList paradas = a.value(6).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     LimparSessao();
-    bool parou = false;   // once: a step told again (a copy's progress) goes on when continued
+    // Each once: a step told again (a copy's progress) goes on when continued.
     const ProgressoBackup progresso = [&](int, const QString &etapa) {
         std::printf("%s\n", qPrintable(etapa));
-        if (!parou && etapa.contains(parada)) {
-            parou = true;
+        if (!paradas.isEmpty() && etapa.contains(paradas.first())) {
+            paradas.removeFirst();
             std::printf("PAROU\n");
             std::fflush(stdout);
             ::raise(SIGSTOP);
@@ -83,22 +85,42 @@ int filho(int argc, char **argv)
     return 0;
 }
 
-// Runs the child until it stops at `parada`, then kills it. False (with what it
-// said) when it never got there.
-bool matarEm(const QStringList &argumentos, const QString &parada, QString *saida)
+// Whether the process has stopped (its state in /proc is 'T').
+bool parado(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = f.readAll();
+    const qsizetype fim = linha.lastIndexOf(')');
+    return fim > 0 && linha.mid(fim + 2, 1) == "T";
+}
+
+// Runs the child, which stops at each of `paradas` in turn; at each stop
+// `aoParar(n)` acts meanwhile (as another program would) and says whether the
+// child goes on (true) or is killed there. Returns what the child said.
+QString conduzir(const QStringList &argumentos, const QString &paradas, const std::function<bool(int)> &aoParar)
 {
     QProcess p;
     p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--filho")} + argumentos + QStringList{parada});
+    p.setArguments(QStringList{QStringLiteral("--filho")} + argumentos + QStringList{paradas});
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
     QByteArray out;
-    bool parou = false;
+    int vistas = 0;
     const QDeadlineTimer prazo(120000);
-    while (!prazo.hasExpired() && !parou) {
+    while (!prazo.hasExpired()) {
         const bool veio = p.waitForReadyRead(200);
         out += p.readAll();
-        parou = out.contains("PAROU\n");
+        if (out.count("PAROU\n") > vistas) {
+            const QDeadlineTimer parada(10000);
+            while (!parado(p.processId()) && !parada.hasExpired())
+                QThread::msleep(5);
+            if (!aoParar(vistas++))
+                break;
+            ::kill(pid_t(p.processId()), SIGCONT);
+            continue;
+        }
         if (!veio && p.state() == QProcess::NotRunning)
             break;
     }
@@ -106,34 +128,25 @@ bool matarEm(const QStringList &argumentos, const QString &parada, QString *said
         ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished(30000);
     out += p.readAll();
-    *saida = QString::fromLocal8Bit(out);
-    return parou;
+    return QString::fromLocal8Bit(out);
+}
+
+// Runs the child until it stops at `parada`, then kills it. False (with what it
+// said) when it never got there.
+bool matarEm(const QStringList &argumentos, const QString &parada, QString *saida)
+{
+    *saida = conduzir(argumentos, parada, [](int) { return false; });
+    return saida->contains(QStringLiteral("PAROU\n"));
 }
 
 // Runs the child until it stops at `parada`, lets `enquanto` act meanwhile (as
 // another program would), then lets the child go on to its end.
 QString continuarDepois(const QStringList &argumentos, const QString &parada, const std::function<void()> &enquanto)
 {
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--filho")} + argumentos + QStringList{parada});
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    QByteArray out;
-    const QDeadlineTimer prazo(120000);
-    while (!prazo.hasExpired() && !out.contains("PAROU\n")) {
-        const bool veio = p.waitForReadyRead(200);
-        out += p.readAll();
-        if (!veio && p.state() == QProcess::NotRunning)
-            break;
-    }
-    if (out.contains("PAROU\n")) {
+    return conduzir(argumentos, parada, [&](int) {
         enquanto();
-        ::kill(pid_t(p.processId()), SIGCONT);
-    }
-    p.waitForFinished(120000);
-    out += p.readAll();
-    return QString::fromLocal8Bit(out);
+        return true;
+    });
 }
 
 // A file's identity (device and inode), to tell a file replaced from one written over.
@@ -372,6 +385,59 @@ private slots:
         QCOMPARE(noBanco, QStringList());
         // Told once.
         QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+    }
+
+    // The program folder's disk filled by another program just before the database
+    // is replaced: the restore cannot note the swap in its record, so it stops
+    // there, nothing replaced, and says so. Had it gone on and been killed after
+    // the swap, the next start could not have known. The start leaves the database
+    // and the settings of one moment and tells nothing that did not happen.
+    void registroQueNaoSeGravaParaARestauracao()
+    {
+        DiscoPequeno disco(2 * 1024 * 1024);
+        if (!disco.ok())
+            QSKIP(qPrintable(disco.erro()));
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
+        t.writeNetworkSettings();
+        const QString zip = backupMarcado(t);
+        {
+            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+            db.close();
+        }
+        const QStringList antes = estado(t);
+        const QString enchimento = disco.pasta() + "outro-programa.dat";
+
+        const QString saida = conduzir({"restaurar", zip, "zuv.fdb|zuv.ini", disco.pasta()},
+                                       "Substituindo o banco de dados|Gravando os arquivos restaurados", [&](int n) {
+                                           if (n > 0)
+                                               return false;   // past the swap: killed
+                                           QFile f(enchimento);
+                                           if (f.open(QIODevice::WriteOnly)) {
+                                               const QByteArray bloco(64 * 1024, 'x');
+                                               while (f.write(bloco) == bloco.size() && f.flush()) {
+                                               }
+                                           }
+                                           return true;
+                                       });
+        QVERIFY(QFile::remove(enchimento));
+        QVERIFY2(saida.contains(QString::fromUtf8("ERRO Não foi possível gravar o registro da restauração na pasta do "
+                                                  "programa %1: o disco está cheio.\rA restauração foi interrompida "
+                                                  "antes de substituir qualquer arquivo: nada foi alterado.")
+                                    .arg(QDir::toNativeSeparators(disco.pasta()))),
+                 qPrintable(saida));
+        QCOMPARE(estado(t), antes);
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+
+        // The next start.
+        QCOMPARE(RetomarRestauracaoInterrompida(), QString());
+        QCOMPARE(estado(t), antes);
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+        QCOMPARE(sobras(disco.pasta()), QStringList());
+        QCOMPARE(sobras(t.folder()), QStringList());
+        VerificarBanco(t.conexao());
     }
 
     // A backup killed midway left a hidden folder (with a whole copy of the database
@@ -638,29 +704,45 @@ private slots:
     // A restore killed after the database was replaced is finished at the next start
     // however the program folder is named then: by its own path or through a link,
     // relatively, with a trailing '/', and after its disk came back under another
-    // device number (a reboot). Every file is restored and nothing is left waiting.
+    // device number (a reboot), also a pen drive's (exFAT: no birth times, inode
+    // numbers given anew at each mount, another folder looked up first). Every file
+    // is restored and nothing is left waiting. On the pen drive, where the database
+    // is told by its content, one opened before the start can no longer be told
+    // the restored one: that is said, and nothing else of the restore is put in place.
     void restauracaoRetomadaEmOutraGrafia_data()
     {
         QTest::addColumn<bool>("remontar");
         QTest::addColumn<bool>("antesPeloLink");   // ZUV_HOME through the link for the restore, else for the start
-        QTest::newRow("by its path, then through a link") << false << false;
-        QTest::newRow("through a link, then by its path") << false << true;
-        QTest::newRow("by its path, the disk renumbered, then through a link") << true << false;
-        QTest::newRow("through a link, the disk renumbered, then by its path") << true << true;
+        QTest::addColumn<bool>("exfat");
+        QTest::addColumn<bool>("outraPrimeiro");   // another folder of the disk looked up first when it is back
+        QTest::addColumn<bool>("abertoAntes");     // the database opened between the kill and the start
+        QTest::newRow("by its path, then through a link") << false << false << false << false << true;
+        QTest::newRow("through a link, then by its path") << false << true << false << false << true;
+        QTest::newRow("by its path, the disk renumbered, then through a link") << true << false << false << true << true;
+        QTest::newRow("through a link, the disk renumbered, then by its path") << true << true << false << false << true;
+        QTest::newRow("a pen drive mounted again, then through a link") << true << false << true << false << false;
+        QTest::newRow("a pen drive mounted again, another folder looked up first") << true << false << true << true << false;
+        QTest::newRow("a pen drive, the database opened before the start") << true << false << true << false << true;
     }
     void restauracaoRetomadaEmOutraGrafia()
     {
         QFETCH(bool, remontar);
         QFETCH(bool, antesPeloLink);
+        QFETCH(bool, exfat);
+        QFETCH(bool, outraPrimeiro);
+        QFETCH(bool, abertoAntes);
         TestDatabase t;
         QTemporaryDir raiz;
         std::unique_ptr<DiscoLoop> disco;
         QString base = raiz.path() + "/";
         if (remontar) {
-            disco = std::make_unique<DiscoLoop>();
+            disco = exfat ? std::make_unique<DiscoLoop>(128 * 1024 * 1024, DiscoLoop::Tipo::ExFat)
+                          : std::make_unique<DiscoLoop>();
             if (!disco->ok())
                 QSKIP(qPrintable("no disk of its own to renumber: " + disco->erro()));
             base = disco->pasta();
+            // Looked up first after the disk comes back.
+            QVERIFY(QDir().mkpath(base + "Outra pasta/sub"));
         }
         const QString programa = base + QString::fromUtf8("Gráfica São João");
         QVERIFY(QDir().mkpath(programa));
@@ -710,32 +792,51 @@ private slots:
             Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
         }
         RemoverConexaoFirebird("loja");
+        const QByteArray bytesAntes = conteudo(programa + "/zuv.fdb");
 
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini|rede.ini|auxiliar.db", antes},
                          "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
-        QCOMPARE(clientes(), QStringList{"Antes"});   // replaced, the rest still waiting
+        // Replaced, the rest still waiting. Opened, its header changes.
+        QVERIFY(conteudo(programa + "/zuv.fdb") != bytesAntes);
+        if (abertoAntes)
+            QCOMPARE(clientes(), QStringList{"Antes"});
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         QCOMPARE(registros(programa).size(), 1);
         if (remontar) {
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(programa).constData(), &st), 0);
             const dev_t dispositivo = st.st_dev;
+            const ino_t inode = st.st_ino;
             QVERIFY2(disco->remontar(), qPrintable(disco->erro()));
+            if (outraPrimeiro)
+                QVERIFY(!QDir(base + "Outra pasta").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             QCOMPARE(::stat(QFile::encodeName(programa).constData(), &st), 0);
             QVERIFY2(st.st_dev != dispositivo, "the disk came back under the same device number");
+            if (exfat && outraPrimeiro)
+                QVERIFY2(st.st_ino != inode, "the pen drive kept its inode numbers");
         }
 
         // The next start, the folder named the other way.
         qputenv("ZUV_HOME", QFile::encodeName(depois));
+        const bool incerto = exfat && abertoAntes;
         QCOMPARE(RetomarRestauracaoInterrompida(),
-                 QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r"
-                                   "Ela foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\rrede.ini\rauxiliar.db")
-                     .arg(QDir::toNativeSeparators(zip)));
-        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
-        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString("2"));
-        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), QString("do-arquivo"));
+                 incerto ? QString::fromUtf8("A última restauração (arquivo %1) foi interrompida, e não é possível saber "
+                                             "se ela já tinha substituído o banco de dados %2: o banco de dados que ela "
+                                             "preparou não está mais na sua área de trabalho e o que está em uso não é "
+                                             "igual a ele.\rOs demais arquivos dela não foram restaurados, e os "
+                                             "arquivos de trabalho que ela deixou foram removidos. Verifique os dados "
+                                             "e, se preciso, restaure o backup novamente.")
+                               .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(programa + "/zuv.fdb"))
+                         : QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir "
+                                             "os dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
+                                             "rede.ini\rauxiliar.db")
+                               .arg(QDir::toNativeSeparators(zip)));
+        const QString marca = incerto ? "local" : "do-arquivo";
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), marca);
+        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString(incerto ? "1" : "2"));
+        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), marca);
         QCOMPARE(clientes(), QStringList{"Antes"});
         QCOMPARE(registros(programa), QStringList());
         QCOMPARE(sobras(programa), QStringList());
@@ -879,16 +980,46 @@ private slots:
     }
 
     // Only work files whose process is gone are removed: a run still going on keeps
-    // its own; one left without a lock (an older program's) goes.
+    // its own, and the temporary a save of its record or note is writing (named
+    // "<file>.XXXXXX" where the file system has no unnamed files: exFAT); one left
+    // without a lock (an older program's) goes, and so does the temporary of a
+    // save whose process is gone. Names of any other shape are nobody's here.
+    void sobrasDeUmaExecucaoEmAndamentoFicam_data()
+    {
+        QTest::addColumn<QString>("uso");
+        QTest::addColumn<QString>("sufixo");
+        QTest::addColumn<bool>("viva");
+        QTest::newRow("a record being saved") << "restauracao" << ".diario" << true;
+        QTest::newRow("a backup's note being saved") << "backup" << ".areas" << true;
+        QTest::newRow("a dead restore's record's save") << "restauracao" << ".diario" << false;
+        QTest::newRow("a dead backup's note's save") << "backup" << ".areas" << false;
+    }
     void sobrasDeUmaExecucaoEmAndamentoFicam()
     {
+        QFETCH(QString, uso);
+        QFETCH(QString, sufixo);
+        QFETCH(bool, viva);
         QTemporaryDir pasta;
         AreaTemporaria emAndamento(pasta.path(), QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
         QVERIFY(emAndamento.valida());
         QVERIFY(QDir().mkpath(pasta.path() + "/.zuv-backup-antiga"));
+        const QString alheio = pasta.path() + "/.zuv-restauracao-de-outro-programa";
+        gravarRegistro(alheio, {});
+        AreaTemporaria arquivo(pasta.path(), uso, AreaTemporaria::Tipo::Arquivo, sufixo);
+        QVERIFY(arquivo.valida());
+        const QString caminho = arquivo.caminho();
+        gravarRegistro(caminho, {});
+        const QString salvando = caminho + ".Xy12Zw";
+        gravarRegistro(salvando, QJsonObject{{"areas", QJsonArray{}}});
+        if (!viva)
+            arquivo.soltar();   // as its process died: the lock abandoned, the files left
         LimparSobras(pasta.path());
         QVERIFY(QFileInfo(emAndamento.caminho()).isDir());
         QVERIFY(!QFileInfo::exists(pasta.path() + "/.zuv-backup-antiga"));
+        QVERIFY(QFileInfo::exists(alheio));
+        QCOMPARE(QFileInfo::exists(salvando), viva);
+        // A record is left to its recovery, dead or not.
+        QCOMPARE(QFileInfo::exists(caminho), viva || sufixo == ".diario");
     }
 };
 

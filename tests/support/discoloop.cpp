@@ -7,61 +7,103 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr quint32 kFuse = 0x65735546u;
 
 QString motivo(const QString &oque)
 {
     return oque + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool executar(const QString &programa, const QStringList &argumentos, QString *erro)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    *erro = programa + QStringLiteral(": ")
+            + (p.error() == QProcess::FailedToStart ? p.errorString() : QString::fromLocal8Bit(p.readAll()).trimmed());
+    return false;
+}
+
 } // namespace
 
-DiscoLoop::DiscoLoop(qint64 bytes)
+DiscoLoop::DiscoLoop(Tipo tipo, const QByteArray &opcoes) : m_tipo(tipo), m_opcoes(opcoes)
 {
-    if (::geteuid() != 0) {
-        m_erro = QStringLiteral("loop devices need root");
+}
+
+DiscoLoop::DiscoLoop(qint64 bytes, Tipo tipo, const QByteArray &opcoes) : DiscoLoop(tipo, opcoes)
+{
+    if (!preparar())
         return;
-    }
-    if (!m_dir.isValid()) {
-        m_erro = QStringLiteral("no temporary folder");
-        return;
-    }
-    m_imagem = m_dir.path() + QStringLiteral("/disco.img");
-    m_ponto = m_dir.path() + QStringLiteral("/ponto");
     QFile imagem(m_imagem);
-    if (!QDir().mkpath(m_ponto) || !imagem.open(QIODevice::WriteOnly) || !imagem.resize(bytes)) {
+    if (!imagem.open(QIODevice::WriteOnly) || !imagem.resize(bytes)) {
         m_erro = QStringLiteral("cannot make the disk image");
         return;
     }
     imagem.close();
-    QProcess mkfs;
-    mkfs.setProcessChannelMode(QProcess::MergedChannels);
-    mkfs.start(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_imagem});
-    if (!mkfs.waitForFinished(60000) || mkfs.exitStatus() != QProcess::NormalExit || mkfs.exitCode() != 0) {
-        m_erro = QStringLiteral("mkfs.ext4: ")
-                 + (mkfs.error() == QProcess::FailedToStart ? mkfs.errorString()
-                                                            : QString::fromLocal8Bit(mkfs.readAll()).trimmed());
-        return;
-    }
-    const int fd = anexar();
-    if (fd >= 0) {
-        montar();
-        ::close(fd);   // the mount holds the device now; it is freed with the mount
-    }
+    const bool feito = tipo == Tipo::Ext4
+                           ? executar(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_imagem},
+                                      &m_erro)
+                           : executar(QStringLiteral("mkfs.exfat"), {m_imagem}, &m_erro);
+    if (feito)
+        anexarEMontar();
 }
 
 DiscoLoop::~DiscoLoop()
 {
     // The device was set to go when its mount goes.
-    if (m_montado && ::umount2(QFile::encodeName(m_ponto).constData(), 0) != 0)
+    if (m_montado && !desmontar())
         ::umount2(QFile::encodeName(m_ponto).constData(), MNT_DETACH);
+    if (m_fuse) {
+        m_fuse->kill();
+        m_fuse->waitForFinished(10000);
+    }
+}
+
+bool DiscoLoop::preparar()
+{
+    if (::geteuid() != 0) {
+        m_erro = QStringLiteral("loop devices need root");
+        return false;
+    }
+    if (m_tipo == Tipo::ExFat && ::access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_erro = motivo(QStringLiteral("/dev/fuse"));
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_erro = QStringLiteral("no temporary folder");
+        return false;
+    }
+    m_imagem = m_dir.path() + QStringLiteral("/disco.img");
+    m_ponto = m_dir.path() + QStringLiteral("/ponto");
+    if (!QDir().mkpath(m_ponto)) {
+        m_erro = QStringLiteral("cannot make the mount point");
+        return false;
+    }
+    return true;
+}
+
+bool DiscoLoop::anexarEMontar()
+{
+    const int fd = anexar();
+    if (fd < 0)
+        return false;
+    const bool montado = montar();
+    ::close(fd);   // the mount holds the device now; it is freed with the mount
+    return montado;
 }
 
 QString DiscoLoop::pasta() const
@@ -118,13 +160,67 @@ int DiscoLoop::anexar()
 
 bool DiscoLoop::montar()
 {
-    if (::mount(QFile::encodeName(m_dispositivo).constData(), QFile::encodeName(m_ponto).constData(), "ext4", 0,
-                nullptr)
-        != 0) {
-        m_erro = motivo(QStringLiteral("cannot mount ") + m_dispositivo);
+    if (m_tipo == Tipo::Ext4) {
+        if (::mount(QFile::encodeName(m_dispositivo).constData(), QFile::encodeName(m_ponto).constData(), "ext4", 0,
+                    m_opcoes.isEmpty() ? nullptr : m_opcoes.constData())
+            != 0) {
+            m_erro = motivo(QStringLiteral("cannot mount ") + m_dispositivo);
+            return false;
+        }
+        m_montado = true;
+        return true;
+    }
+    // The driver in the foreground (-d), going with this process should it die.
+    m_fuse = std::make_unique<QProcess>();
+    m_fuse->setStandardOutputFile(QProcess::nullDevice());
+    m_fuse->setStandardErrorFile(QProcess::nullDevice());
+    m_fuse->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    QStringList argumentos{QStringLiteral("-d")};
+    if (!m_opcoes.isEmpty())
+        argumentos << QStringLiteral("-o") << QString::fromLatin1(m_opcoes);
+    m_fuse->start(QStringLiteral("mount.exfat-fuse"), argumentos << m_dispositivo << m_ponto);
+    if (!m_fuse->waitForStarted(10000)) {
+        m_erro = QStringLiteral("mount.exfat-fuse: ") + m_fuse->errorString();
+        m_fuse.reset();
         return false;
     }
+    const QDeadlineTimer prazo(10000);
+    for (;;) {
+        struct statfs fs {};
+        if (::statfs(QFile::encodeName(m_ponto).constData(), &fs) == 0 && quint32(fs.f_type) == kFuse)
+            break;
+        if (prazo.hasExpired() || m_fuse->state() == QProcess::NotRunning) {
+            m_erro = QStringLiteral("mount.exfat-fuse did not mount ") + m_dispositivo;
+            m_fuse->kill();
+            m_fuse->waitForFinished(10000);
+            m_fuse.reset();
+            return false;
+        }
+        QThread::msleep(20);
+    }
     m_montado = true;
+    return true;
+}
+
+bool DiscoLoop::desmontar()
+{
+    // An engine that just let the database go may hold it a moment longer.
+    const QDeadlineTimer prazo(10000);
+    while (::umount2(QFile::encodeName(m_ponto).constData(), 0) != 0) {
+        if (errno != EBUSY || prazo.hasExpired()) {
+            m_erro = motivo(QStringLiteral("cannot unmount ") + m_ponto);
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    m_montado = false;
+    // The driver writes what it holds and ends; the device goes with it.
+    if (m_fuse) {
+        if (!m_fuse->waitForFinished(10000))
+            m_fuse->kill();
+        m_fuse->waitForFinished(10000);
+        m_fuse.reset();
+    }
     return true;
 }
 
@@ -137,19 +233,36 @@ bool DiscoLoop::remontar()
     const int fd = anexar();
     if (fd < 0)
         return false;
-    // An engine that just let the database go may hold it a moment longer.
-    const QDeadlineTimer prazo(10000);
-    while (::umount2(QFile::encodeName(m_ponto).constData(), 0) != 0) {
-        if (errno != EBUSY || prazo.hasExpired()) {
-            m_erro = motivo(QStringLiteral("cannot unmount ") + m_ponto);
-            ::close(fd);
-            m_dispositivo = antigo;
-            return false;
-        }
-        QThread::msleep(100);
+    if (!desmontar()) {
+        ::close(fd);
+        m_dispositivo = antigo;
+        return false;
     }
-    m_montado = false;
     const bool montado = montar();
     ::close(fd);
     return montado;
+}
+
+std::unique_ptr<DiscoLoop> DiscoLoop::copiaDaImagem() const
+{
+    std::unique_ptr<DiscoLoop> copia(new DiscoLoop(m_tipo, m_opcoes));
+    if (!copia->preparar())
+        return copia;
+    // Read as the loop device left it: what the file system has not written to its
+    // device yet is not there.
+    QFile origem(m_imagem);
+    QFile destino(copia->m_imagem);
+    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) {
+        copia->m_erro = QStringLiteral("cannot copy the disk image");
+        return copia;
+    }
+    for (QByteArray bloco; !(bloco = origem.read(4 << 20)).isEmpty();) {
+        if (destino.write(bloco) != bloco.size()) {
+            copia->m_erro = QStringLiteral("cannot copy the disk image");
+            return copia;
+        }
+    }
+    destino.close();
+    copia->anexarEMontar();
+    return copia;
 }

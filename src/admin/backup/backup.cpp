@@ -83,29 +83,50 @@ void copiarBancoTravado(const QString &banco, const QString &copia, const QStrin
         throw ZuvError(QStringLiteral("Não foi possível copiar o banco de dados %1.").arg(nativo(banco)));
 }
 
-// Where the database is copied (or the server's copy written) before it is packed:
-// never the backup folder, which so needs about the archive's room only. The
-// database's own disk first, then the program folder's, then the system's
-// temporary folder: the first with room for `tamanho` (0: not known) and a margin.
-std::unique_ptr<AreaTemporaria> areaDeTrabalho(const QStringList &candidatas, qint64 tamanho)
+// A place the working copy of the database may be made in, with the room it
+// needs there (0: not known) and what to say beside its room when it lacks it.
+struct LugarDeTrabalho
+{
+    QString pasta;
+    qint64 necessario = 0;
+    QString nota;
+};
+
+// Makes the working copy of the database (`copiar` writes it into the folder of a
+// work area) in the first of `lugares` with room for it. A place whose disk fills
+// up during the copy gives way to the next. Throws ZuvError naming every place
+// and its room when none had it (`tamanho`: the database's, 0 when not known).
+std::unique_ptr<AreaTemporaria> copiaDeTrabalho(const QList<LugarDeTrabalho> &lugares, qint64 tamanho,
+                                                AreasDoBackup &areas, const std::function<void(const QString &)> &copiar)
 {
     QStringList vistas;
     QStringList motivos;
-    for (const QString &candidata : candidatas) {
-        const QString pasta = CaminhoResolvido(candidata);
+    for (const LugarDeTrabalho &lugar : lugares) {
+        const QString pasta = CaminhoResolvido(lugar.pasta);
         if (vistas.contains(pasta) || !QFileInfo(pasta).isDir())
             continue;
         vistas << pasta;
         const qint64 livre = EspacoLivre(pasta);
-        if (tamanho > 0 && livre >= 0 && livre < tamanho + FolgaDiscoBanco) {
-            motivos << QStringLiteral("%1: %2 livres").arg(nativo(pasta), FormatarTamanhoBytes(livre));
+        if (lugar.necessario > 0 && livre >= 0 && livre < lugar.necessario) {
+            motivos << QStringLiteral("%1: %2 livres%3").arg(nativo(pasta), FormatarTamanhoBytes(livre), lugar.nota);
             continue;
         }
         LimparSobras(pasta);
         auto area = std::make_unique<AreaTemporaria>(pasta, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
-        if (area->valida())
+        if (!area->valida()) {
+            motivos << (DiscoCheio(pasta) ? QStringLiteral("%1: o disco está cheio").arg(nativo(pasta))
+                                          : QStringLiteral("%1: sem permissão de gravação").arg(nativo(pasta)));
+            continue;
+        }
+        areas.anotar(area->caminho());
+        try {
+            copiar(area->caminho());
             return area;
-        motivos << QStringLiteral("%1: sem permissão de gravação").arg(nativo(pasta));
+        } catch (const SemEspaco &) {
+            area.reset();
+            motivos << QStringLiteral("%1: o disco ficou cheio durante a cópia (%2 livres)")
+                           .arg(nativo(pasta), FormatarTamanhoBytes(EspacoLivre(pasta)));
+        }
     }
     const QString necessario = tamanho > 0 ? QStringLiteral(" (cerca de %1, mais uma folga de %2)")
                                                  .arg(FormatarTamanhoBytes(tamanho), FormatarTamanhoBytes(FolgaDiscoBanco))
@@ -114,6 +135,16 @@ std::unique_ptr<AreaTemporaria> areaDeTrabalho(const QStringList &candidatas, qi
                                   "backup:\r%2\rO backup não foi gravado. Libere espaço em um desses discos e tente "
                                   "novamente.")
                        .arg(necessario, motivos.join(QLatin1Char('\r'))));
+}
+
+// The shop's own files: one that cannot be read refuses the backup. Any other file
+// the patterns take (a language file, a stray one) is left out and named.
+bool arquivoDaLoja(const QString &nome)
+{
+    for (const char *proprio : {"zuv.ini", "rede.ini", "auxiliar.db"})
+        if (nome.compare(QLatin1String(proprio), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -179,32 +210,39 @@ ConexaoFirebird ConexaoConfigurada()
     return c;
 }
 
-QStringList ArquivosDoPrograma(const QString &pasta)
+QStringList ArquivosDoPrograma(const QString &pasta, QStringList *deixados)
 {
     static const QStringList padroes{QStringLiteral("*.DB"), QStringLiteral("*.AV*"), QStringLiteral("*.INI"),
                                      QStringLiteral("*.DAT")};
     const QString banco = ConexaoConfigurada().database;
     const QString programa = CaminhoResolvido(pasta);
-    // System: a link leading nowhere is listed too, to be refused below.
+    // System: a link leading nowhere is listed too, to be refused or left out below.
     const QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::System, QDir::Name);
     QStringList escolhidos;
+    QStringList vistos;
     for (const QString &padrao : padroes) {
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(padrao),
                                     QRegularExpression::CaseInsensitiveOption);
         for (const QFileInfo &fi : arquivos) {
-            if (escolhidos.contains(fi.fileName()) || !re.match(fi.fileName()).hasMatch())
+            if (vistos.contains(fi.fileName()) || !re.match(fi.fileName()).hasMatch())
                 continue;
-            if (fi.isSymLink()) {
-                const QString real = fi.canonicalFilePath();
-                if (real.isEmpty())
+            vistos << fi.fileName();
+            if (!fi.isSymLink() && !fi.isFile())
+                continue;
+            const QString motivo = MotivoInacessivel(fi.absoluteFilePath());
+            if (!motivo.isEmpty()) {
+                if (arquivoDaLoja(fi.fileName()) || !deixados)
                     throw ZuvError(QStringLiteral("O arquivo %1 não pode ser incluído no backup: %2.\r"
                                                   "O backup não foi gravado.")
-                                       .arg(nativo(fi.absoluteFilePath()), MotivoInacessivel(fi.absoluteFilePath())));
+                                       .arg(nativo(fi.absoluteFilePath()), motivo));
+                *deixados << QStringLiteral("%1: %2").arg(nativo(fi.absoluteFilePath()), motivo);
+                continue;
+            }
+            if (fi.isSymLink()) {
                 // Another name for a file of this folder, which goes under its own.
+                const QString real = fi.canonicalFilePath();
                 if (!QFileInfo(real).isFile() || QFileInfo(real).absolutePath() == programa)
                     continue;
-            } else if (!fi.isFile()) {
-                continue;
             }
             if (!banco.isEmpty() && MesmoCaminho(fi.filePath(), banco))
                 continue;
@@ -260,7 +298,8 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     ZipEscrita zip(temporario);
 
     informar(0, QStringLiteral("Incluindo os arquivos do programa..."));
-    for (const QString &nome : ArquivosDoPrograma(pastaPrograma)) {
+    QStringList deixados;
+    for (const QString &nome : ArquivosDoPrograma(pastaPrograma, &deixados)) {
         // A link: the file it leads to, under the link's name.
         const QString origem = pastaPrograma + nome;
         QFile f(origem);
@@ -291,11 +330,26 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         if (outras > 0)
             throw BackupSemBanco(QStringLiteral("O banco de dados está em uso por outra conexão."));
         const QString real = banco.canonicalFilePath();
-        trabalho = areaDeTrabalho({QFileInfo(real).absolutePath(), pastaPrograma, QDir::tempPath()},
-                                  QFileInfo(real).size());
-        areas.anotar(trabalho->caminho());
+        const qint64 tamanho = QFileInfo(real).size();
+        qint64 arquivosDoPrograma = 0;
+        for (const ItemPrevisto &p : std::as_const(previstos))
+            arquivosDoPrograma += p.tamanho;
+        // The backup folder last: the archive is written there too, at most about
+        // as large as what it holds.
+        const qint64 comArquivo = 2 * tamanho + arquivosDoPrograma + FolgaDiscoBanco;
+        const QList<LugarDeTrabalho> lugares{
+            {QFileInfo(real).absolutePath(), tamanho + FolgaDiscoBanco, {}},
+            {pastaPrograma, tamanho + FolgaDiscoBanco, {}},
+            {QDir::tempPath(), tamanho + FolgaDiscoBanco, {}},
+            {pastaDestino, comArquivo,
+             QStringLiteral(" (a pasta do backup, que também recebe o arquivo: são necessários cerca de %1)")
+                 .arg(FormatarTamanhoBytes(comArquivo))},
+        };
+        const QString nomeCopia = QLatin1Char('/') + banco.fileName();
+        trabalho = copiaDeTrabalho(lugares, tamanho, areas, [&](const QString &area) {
+            copiarBancoTravado(real, area + nomeCopia, area, informar);
+        });
         const QString copia = trabalho->caminho() + QLatin1Char('/') + banco.fileName();
-        copiarBancoTravado(real, copia, trabalho->caminho(), informar);
         // What goes into the archive is what the engine checked, every page and row:
         // a copy of a damaged file is no backup.
         informar(-1, QStringLiteral("Verificando o banco de dados..."));
@@ -319,11 +373,15 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     } else {
         // A server's database may be in use and its file is not ours: the
         // server makes a consistent copy through its backup tool.
-        trabalho = areaDeTrabalho({pastaPrograma, QDir::tempPath()}, 0);
-        areas.anotar(trabalho->caminho());
-        const QString fbk = trabalho->caminho() + QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        // Its size is not known here: a place whose disk fills up gives way to the next.
         informar(-1, QStringLiteral("Copiando o banco de dados..."));
-        GbakBackup(conexao, fbk, [&](const QString &linha) { informar(-1, linha); });
+        const QString nomeFbk = QLatin1Char('/') + QString::fromLatin1(EntradaBancoGbak);
+        trabalho = copiaDeTrabalho({{pastaPrograma, 0, {}}, {QDir::tempPath(), 0, {}}, {pastaDestino, 0, {}}}, 0, areas,
+                                   [&](const QString &area) {
+                                       GbakBackup(conexao, area + nomeFbk,
+                                                  [&](const QString &linha) { informar(-1, linha); });
+                                   });
+        const QString fbk = trabalho->caminho() + nomeFbk;
         zip.adicionarArquivo(QString::fromLatin1(EntradaBancoGbak), fbk);
         previstos << ItemPrevisto{QString::fromLatin1(EntradaBancoGbak), QFileInfo(fbk).size()};
     }
@@ -361,15 +419,29 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
 
     if (!QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ZuvError(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(nativo(temporario)));
+    // What was read back may still be only in memory: on the disk before it takes
+    // the name, so that a power cut leaves the older archive or this one, whole.
+    if (!GravarNoDisco(temporario))
+        throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1 no disco: %2")
+                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
     // rename(2) replaces an older archive of the same name in one step.
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
+    // The new name on the disk too before the backup is told made.
+    if (!GravarNoDisco(pastaDestino))
+        throw ZuvError(QStringLiteral("O arquivo %1 foi gravado, mas o disco não confirmou a gravação: %2\r"
+                                      "Não conte com ele: faça o backup novamente.")
                            .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;
     if (!retomada.isEmpty())
         r.avisos << retomada;
+    if (!deixados.isEmpty())
+        r.avisos << QStringLiteral("Estes arquivos da pasta do programa não puderam ser lidos e ficaram fora do "
+                                   "backup:\r")
+                        + deixados.join(QLatin1Char('\r'));
     r.arquivo = destino.absoluteFilePath();
     for (const ItemPrevisto &p : std::as_const(previstos))
         r.entradas << p.nome;

@@ -45,8 +45,11 @@ ConexaoFirebird ConexaoConfigurada();
 // are added: "*.DB", "*.AV*", "*.INI", "*.DAT" (any case), each pattern sorted
 // by name; the database file itself is left out. A link goes in (the file it
 // leads to, under the link's name) unless it is another name for a file of the
-// folder; one leading nowhere refuses the backup (ZuvError with its reason).
-QStringList ArquivosDoPrograma(const QString &pasta);
+// folder. One that cannot be read (a link leading nowhere, no permission) is left
+// out and named in `deixados` ("path: reason"), unless it is one of the shop's own
+// (zuv.ini, rede.ini, auxiliar.db) or `deixados` is null: then it refuses the
+// backup (ZuvError with its reason).
+QStringList ArquivosDoPrograma(const QString &pasta, QStringList *deixados = nullptr);
 
 // rede.ini as archived: every "Pass" key left out, the rest as it was.
 QByteArray RedeSemSenha(const QByteArray &conteudo);
@@ -63,7 +66,8 @@ struct ResultadoBackup
 {
     QString arquivo;        // the archive written
     QStringList entradas;   // entry names in archive order
-    QStringList avisos;     // to tell besides (a restore that had died, finished or cleared first)
+    QStringList avisos;     // to tell besides (a restore that had died, finished or cleared first;
+                            // files of the program folder left out)
 };
 
 // Writes the archive at `arquivoZip` (replacing a file of that name) from the
@@ -73,12 +77,16 @@ struct ResultadoBackup
 // so no program attaches or writes meanwhile (one attached makes the backup fail:
 // BackupSemBanco); the copy is checked by the engine (every page and row) and is
 // what the archive holds: a damaged one is not archived (ZuvError). A server's is
-// read whole by its backup tool. That copy is made on the database's own disk (or
-// the program folder's, or in the system's temporary folder, whichever has room),
-// so the backup folder needs about the archive's room only. The archive is written
-// under a temporary name in a private folder beside it, read back and checked
-// (entries, sizes, CRC), made readable by its owner only and then renamed: on
-// any failure nothing is left at `arquivoZip`; what an earlier backup killed midway
-// left in that folder is removed first, and the next start removes what one leaves
-// anywhere. Throws BackupSemBanco, SemEspaco (the disk filled up) or ZuvError.
+// read whole by its backup tool. That copy is made on the database's own disk, or
+// the program folder's, or in the system's temporary folder, whichever has room
+// for it, else in the backup folder when it has room for it and the archive; the
+// server's copy, whose size is not known, goes to the next of those whose disk does
+// not fill up. So the backup folder needs about the archive's room only. The
+// archive is written under a temporary name in a private folder beside it, read
+// back and checked (entries, sizes, CRC), made readable by its owner only, flushed
+// to the disk, renamed, and its folder flushed: a backup returned is on the disk.
+// On any failure before the rename nothing is left at `arquivoZip`; what an earlier
+// backup killed midway left in that folder is removed first, and the next start
+// removes what one leaves anywhere. Throws BackupSemBanco, SemEspaco (the disk
+// filled up) or ZuvError.
 ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso = {});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QRegularExpression>
@@ -19,20 +20,61 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
 
 const QString kPadrao = QStringLiteral(".zuv-restauracao-*.diario");
 
+const QString kPorConteudo = QStringLiteral("conteudo:");
+
+// Whether the file system keeps a file's inode number from one mount to the next.
+// FAT and exFAT have none on the disk and give them anew; a FUSE file system
+// (exFAT on a pen drive) numbers files in the order they are looked up; a
+// network share may do either.
+bool inodeDura(const QString &caminho)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(caminho).constData(), &fs) != 0)
+        return true;
+    switch (quint32(fs.f_type)) {
+    case 0x4d44u:       // FAT
+    case 0x2011bab0u:   // exFAT
+    case 0x65735546u:   // FUSE
+    case 0xff534d42u:   // CIFS
+    case 0xfe534d42u:   // SMB2
+    case 0x517bu:       // SMB
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A file judged by its content: its size and SHA-256.
+QString impressao(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return QString();
+    return kPorConteudo + QString::number(f.size()) + QLatin1Char(':') + QString::fromLatin1(hash.result().toHex());
+}
+
 // What lasts of a file or folder across a reboot, whatever path reaches it: its
 // inode and birth time ("inode/nanoseconds", 0 when the file system keeps none).
 // Not the device number: a disk may come back under another one. A rename keeps
-// both, so the database in place tells whether it was swapped.
+// both, so the database in place tells whether it was swapped. Where inode numbers
+// do not last, a file is named by its content instead, and a folder ("-") by its
+// path alone.
 QString identidade(const QString &caminho)
 {
     struct statx st {};
-    if (::statx(AT_FDCWD, QFile::encodeName(caminho).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(caminho).constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0)
         return QString();
+    if (!inodeDura(caminho))
+        return S_ISDIR(st.stx_mode) ? QStringLiteral("-") : impressao(caminho);
     const qint64 nascimento =
         (st.stx_mask & STATX_BTIME) ? qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec : 0;
     return QStringLiteral("%1/%2").arg(qulonglong(st.stx_ino)).arg(nascimento);
@@ -43,6 +85,10 @@ QString identidade(const QString &caminho)
 // both sides know it.
 bool mesmaIdentidade(const QString &gravada, const QString &caminho)
 {
+    if (gravada == QLatin1String("-"))
+        return QFileInfo(caminho).isDir();
+    if (gravada.startsWith(kPorConteudo))
+        return impressao(caminho) == gravada;
     const QStringList atual = identidade(caminho).split(QLatin1Char('/'));
     if (gravada.isEmpty() || atual.size() != 2)
         return false;
@@ -156,19 +202,40 @@ QString naoPertence(const QJsonObject &d, QStringList &areas)
     return QString();
 }
 
-// The database a record names was already swapped for the restored one.
-bool bancoTrocado(const QJsonObject &d)
+enum class Troca { Nao, Sim, Incerta };
+
+// Whether the database a record names was already swapped for the restored one.
+// By its inode that is known. By its content, the database in place is the new or
+// the old one, or the new one is still where it was prepared (the swap moves it);
+// one opened since it was left (its header rewritten) is neither: not known.
+Troca trocaDoBanco(const QJsonObject &d)
 {
     const QString banco = d.value(QStringLiteral("banco")).toString();
-    return d.value(QStringLiteral("temBanco")).toBool() && !banco.isEmpty()
-           && mesmaIdentidade(d.value(QStringLiteral("bancoNovo")).toString(), banco);
+    if (!d.value(QStringLiteral("temBanco")).toBool() || banco.isEmpty())
+        return Troca::Nao;
+    const QString novo = d.value(QStringLiteral("bancoNovo")).toString();
+    if (mesmaIdentidade(novo, banco))
+        return Troca::Sim;
+    if (!novo.startsWith(kPorConteudo) || mesmaIdentidade(d.value(QStringLiteral("bancoAntigo")).toString(), banco))
+        return Troca::Nao;
+    const QString preparado = d.value(QStringLiteral("bancoPreparado")).toString();
+    return !preparado.isEmpty() && QFileInfo::exists(preparado) ? Troca::Nao : Troca::Incerta;
 }
 
 // What a record left unused had done: said truthfully, the database may be the restored one already.
 QString jaFeito(const QJsonObject &d)
 {
-    if (!bancoTrocado(d))
+    const QString banco = nativo(d.value(QStringLiteral("banco")).toString());
+    switch (trocaDoBanco(d)) {
+    case Troca::Nao:
         return QStringLiteral("Ele não foi usado: nada foi alterado.");
+    case Troca::Incerta:
+        return QStringLiteral("Ele não foi usado agora, e não é possível saber se essa restauração já tinha "
+                              "substituído o banco de dados %1 pelo do arquivo de backup.")
+            .arg(banco);
+    case Troca::Sim:
+        break;
+    }
     QStringList pendentes;
     for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
         const QJsonArray par = v.toArray();
@@ -177,7 +244,7 @@ QString jaFeito(const QJsonObject &d)
     }
     QString texto = QStringLiteral("Ele não foi usado agora, mas essa restauração já tinha substituído o banco de "
                                    "dados %1 pelo do arquivo de backup")
-                        .arg(nativo(d.value(QStringLiteral("banco")).toString()));
+                        .arg(banco);
     if (!pendentes.isEmpty())
         texto += QStringLiteral("; estes arquivos dela ainda não foram restaurados: ") + pendentes.join(QStringLiteral(", "));
     return texto + QLatin1Char('.');
@@ -218,7 +285,15 @@ QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
     const QJsonArray prontos = d.value(QStringLiteral("prontos")).toArray();
     const bool temBanco = d.value(QStringLiteral("temBanco")).toBool();
     const QString banco = d.value(QStringLiteral("banco")).toString();
-    const bool trocado = bancoTrocado(d);
+    const Troca troca = trocaDoBanco(d);
+    const bool trocado = troca == Troca::Sim;
+    if (troca == Troca::Incerta)
+        return QStringLiteral("A última restauração (arquivo %1) foi interrompida, e não é possível saber se ela já "
+                              "tinha substituído o banco de dados %2: o banco de dados que ela preparou não está "
+                              "mais na sua área de trabalho e o que está em uso não é igual a ele.\rOs demais "
+                              "arquivos dela não foram restaurados, e os arquivos de trabalho que ela deixou foram "
+                              "removidos. Verifique os dados e, se preciso, restaure o backup novamente.")
+            .arg(arquivoZip, nativo(banco));
     const bool terminar = d.value(QStringLiteral("preparado")).toBool() && (trocado || !temBanco);
     if (!terminar)
         return QStringLiteral("A última restauração (arquivo %1) foi interrompida antes de substituir os dados: "
@@ -302,22 +377,34 @@ void DiarioRestauracao::anotarProntos(const QList<QPair<QString, QString>> &novo
 
 void DiarioRestauracao::anotarBancoNovo(const QString &banco, const QString &novo)
 {
+    const QString idNovo = identidade(novo);
     m_dados.insert(QStringLiteral("banco"), CaminhoResolvido(banco));
-    m_dados.insert(QStringLiteral("bancoNovo"), identidade(novo));
+    m_dados.insert(QStringLiteral("bancoNovo"), idNovo);
+    m_dados.insert(QStringLiteral("bancoPreparado"), CaminhoResolvido(novo));
+    // Told by content, the one in use is noted too: the next start knows either.
+    if (idNovo.startsWith(kPorConteudo))
+        m_dados.insert(QStringLiteral("bancoAntigo"), impressao(banco));
     gravar();
 }
 
-// Without a record (the program folder read-only) the restore still runs; only a
-// death midway would go untold.
+// Every write comes before anything is replaced: one that fails stops the restore
+// there, as a restore that died afterwards could not be told at the next start.
 void DiarioRestauracao::gravar()
 {
+    const QString programa = ProgramFolder();
+    const auto falhou = [&](const QString &motivo) {
+        return ZuvError(QStringLiteral("Não foi possível gravar o registro da restauração na pasta do programa %1: "
+                                       "%2.\rA restauração foi interrompida antes de substituir qualquer arquivo: "
+                                       "nada foi alterado.")
+                            .arg(nativo(programa), DiscoCheio(programa) ? QStringLiteral("o disco está cheio") : motivo));
+    };
     if (!m_arquivo.valida())
-        return;
+        throw falhou(QStringLiteral("não é possível criar arquivos nela"));
     QSaveFile f(m_arquivo.caminho());
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(QJsonDocument(m_dados).toJson(QJsonDocument::Compact));
-    f.commit();
+    const QByteArray dados = QJsonDocument(m_dados).toJson(QJsonDocument::Compact);
+    // flush() first: commit() would put an empty file in place of a write the disk refused.
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.flush() || !f.commit())
+        throw falhou(f.errorString());
 }
 
 QString RetomarRestauracaoInterrompida()

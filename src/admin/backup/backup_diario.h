@@ -9,6 +9,8 @@
 // What a restore has done so far, kept in the program folder while it works
 // (".zuv-restauracao-XXXXXX.diario", locked like every work file), so that a
 // restore whose process died is finished or found harmless at the next start.
+// Each note is on the disk before the restore goes on; one that cannot be written
+// throws ZuvError (nothing has been replaced by then).
 class DiarioRestauracao
 {
 public:
@@ -40,7 +42,10 @@ private:
 // a reboot that renumbered its disk, but not a copy of it; this database; its
 // ready files in its own work areas, its targets the program's files): any other
 // is left where it is, unused, with its work areas, and told, saying whether that
-// restore had replaced the database already. One gone or unreadable once locked
+// restore had replaced the database already. On a disk whose inode numbers do not
+// last (FAT, exFAT) files are told by their content and the program folder by its
+// path; a database that cannot be told either way is said so, and nothing else of
+// that restore is put in place. One gone or unreadable once locked
 // was finished by another start: nothing is told. Returns what to tell the user,
 // empty when there was nothing. Runs before every backup and restore, and at the start.
 QString RetomarRestauracaoInterrompida();

@@ -533,8 +533,16 @@ ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, con
         throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
     // One that died before is finished or cleared first, and told.
     const QString retomada = RetomarRestauracaoInterrompida();
-    Restauracao r(opcoes, progresso);
-    ResultadoRestauracao resultado = r.executar();
+    ResultadoRestauracao resultado;
+    try {
+        Restauracao r(opcoes, progresso);
+        resultado = r.executar();
+    } catch (const ZuvError &e) {
+        // What the one that died had done is told with this one's failure.
+        if (retomada.isEmpty())
+            throw;
+        throw ZuvError(e.message() + QStringLiteral("\r\r") + retomada);
+    }
     if (!retomada.isEmpty())
         resultado.avisos.prepend(retomada);
     return resultado;

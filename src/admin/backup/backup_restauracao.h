@@ -67,7 +67,8 @@ struct ResultadoRestauracao
 // address rede.ini gives it). No file an engine has open is ever written over.
 // Interrupted at any point, the live database stays as it was or the restore is
 // finished at the next start (RetomarRestauracaoInterrompida, run first here
-// too). Every other entry is extracted within its size limit and checked
+// too); a note of its record that cannot be written stops it before anything is
+// replaced. Every other entry is extracted within its size limit and checked
 // (settings as text, the lookup file as SQLite with its lists) before anything
 // is replaced; each is prepared beside the file it replaces, with that file's
 // owner and mode, and is on the disk before one rename puts it there. A target

@@ -120,6 +120,19 @@ bool nomeDeArea(const QString &nome)
     return re.match(nome).hasMatch();
 }
 
+// A name a backup or restore makes: a work area, a note, a record, the lock or the
+// record's name beside one of them, or the temporary a save of a note or record
+// writes first ("<name>.XXXXXX"). Captures the work file it belongs to and the
+// save's temporary part. Other names under the same prefixes are nobody's here:
+// left alone.
+QRegularExpressionMatch nomeDeTrabalho(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\.zuv-(?:backup|restauracao)-[A-Za-z0-9]{6}(?:\\.fdb|\\.areas|\\.diario)?)"
+        "(?:\\.trava|\\.registro|(\\.[A-Za-z0-9]{6}))?$"));
+    return re.match(nome);
+}
+
 // Removes the work file or folder of a run that is gone, unless a waiting record needs it.
 void removerSeAbandonada(const QString &caminho, const QSet<QString> &anotadas)
 {
@@ -251,10 +264,9 @@ void AreasDoBackup::anotar(const QString &area)
     if (!m_nota.valida())
         return;
     QSaveFile f(m_nota.caminho());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(m_areas.join(QLatin1Char('\n')).toUtf8() + '\n');
+    // flush() first: commit() would put an empty note in place of a write the disk refused.
+    if (f.open(QIODevice::WriteOnly) && f.write(m_areas.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 && f.flush())
         f.commit();
-    }
 }
 
 void AnotarRegistroDaArea(const QString &area, const QString &registro)
@@ -274,11 +286,20 @@ void LimparSobras(const QString &pasta)
         dir.entryInfoList(filtros, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QSet<QString> anotadas = areasDeRegistros(pasta);
     for (const QFileInfo &fi : achados) {
-        QString caminho = fi.absoluteFilePath();
-        // A lock or a record's name left without its work file is dealt with as that file.
-        for (const QString &sufixo : {kSufixoTrava, kSufixoRegistro})
-            if (caminho.endsWith(sufixo))
-                caminho.chop(sufixo.size());
+        const QRegularExpressionMatch m = nomeDeTrabalho(fi.fileName());
+        if (!m.hasMatch())
+            continue;
+        // A lock, a record's name or a save's temporary goes with the work file it
+        // belongs to: the temporary only once that file's process is gone, as the
+        // process may be writing it right now.
+        const QString caminho = fi.absolutePath() + QLatin1Char('/') + m.captured(1);
+        if (m.hasCaptured(2)) {
+            if (auto trava = travar(caminho)) {
+                QFile::remove(fi.absoluteFilePath());
+                trava->unlock();
+            }
+            continue;
+        }
         if (caminho.endsWith(kSufixoDiario))
             continue;
         removerSeAbandonada(caminho, anotadas);

@@ -92,6 +92,8 @@ void AnotarRegistroDaArea(const QString &area, const QString &registro);
 
 // Removes from `pasta` the work files of runs that are gone (their lock abandoned,
 // or none), and the areas a dead backup's note there names. Work files of a run
-// still going on are left alone, and so are the records of restores (".diario")
-// with the work areas they name: only their recovery decides about them.
+// still going on are left alone, and so is the temporary a save of its note or
+// record writes first; so are the records of restores (".diario") with the work
+// areas they name: only their recovery decides about them. Names of any other
+// shape are nobody's here and stay.
 void LimparSobras(const QString &pasta);
