@@ -4,6 +4,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/export/datasetexport.h"
 #include "platform/export/exportdialog.h"
+#include "support/discopequeno.h"
 #include "support/fakeprompt.h"
 #include "support/testdb.h"
 
@@ -180,6 +181,28 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(texto(f.readAll()), QString("Cliente\r\n\"Ana; \"\"Cia\"\"\"\r\n<Beto & Filhos>\r\n"));
         QVERIFY_THROWS_EXCEPTION(ZuvError, ExportarDataSet(ds, {}, ExportFormat::Csv, dir.filePath("nao/existe/x.csv")));
+    }
+
+    // An export over an earlier file on a disk that has just filled up: refused
+    // with its message, and the earlier file is still there whole (never an empty
+    // file told as written).
+    void fullDiskKeepsTheEarlierFile()
+    {
+        DiscoPequeno disco(1024 * 1024);
+        if (!disco.ok())
+            QSKIP(qPrintable(disco.erro()));
+        const QString arquivo = disco.pasta() + "clientes.csv";
+        GravarExportacao(arquivo, "Cliente\r\nAna\r\n");
+        QFile enchimento(disco.pasta() + "enchimento.dat");
+        QVERIFY(enchimento.open(QIODevice::WriteOnly));
+        const QByteArray bloco(4096, 'x');
+        while (enchimento.write(bloco) == bloco.size() && enchimento.flush()) {
+        }
+        enchimento.close();
+        QVERIFY_THROWS_EXCEPTION(ZuvError, GravarExportacao(arquivo, QByteArray("Cliente\r\nBeto\r\n").repeated(100)));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Cliente\r\nAna\r\n"));
     }
 
     void chosenFileNameAndFormat_data()

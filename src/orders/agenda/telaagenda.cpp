@@ -291,7 +291,7 @@ void TTelaAgenda::bbImprimirClick()
         if (QFileInfo(arquivo).suffix().isEmpty())
             arquivo += QStringLiteral(".html");
         QSaveFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly) || f.write(html().toUtf8()) < 0 || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || f.write(html().toUtf8()) < 0 || !f.flush() || !f.commit())
             Prompt::error(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
     }
 }

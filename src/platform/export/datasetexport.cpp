@@ -361,7 +361,7 @@ QByteArray GerarExportacao(ExportFormat format, const ExportTable &table, const 
 void GravarExportacao(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }
 
@@ -388,6 +388,7 @@ void ExportarDataSet(DataSet &dataSet, const QList<ExportColumn> &columns, Expor
             gravar();
     });
     gravar();
-    if (!file.commit())
+    // flush() first: commit() would put an empty file in place of a write the disk refused.
+    if (!file.flush() || !file.commit())
         throw falha();
 }

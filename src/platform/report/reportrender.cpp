@@ -106,7 +106,8 @@ void gravar(const QString &path, const std::function<void(QIODevice &)> &escreve
     if (!f.open(QIODevice::WriteOnly))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
     escrever(f);
-    if (!f.commit())
+    // flush() first: commit() would put an empty file in place of a write the disk refused.
+    if (!f.flush() || !f.commit())
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
 }
 
