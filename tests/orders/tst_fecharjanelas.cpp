@@ -5,6 +5,10 @@
 #include "core/security/telaconfigsenhas.h"
 #include "core/settings/telaconfig.h"
 #include "core/util/sharedparams.h"
+#include "orders/agenda/telaagenda.h"
+#include "orders/listapagamentos/telalistapagamentos.h"
+#include "orders/listapedidos/telalistapedidos.h"
+#include "orders/localizarpedido/telalocalizarpedido.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
@@ -15,10 +19,15 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "platform/dbwidgets/dbcheckbox.h"
+#include "printing/telaimprimir.h"
 #include "registers/cliente/telacadastro.h"
 #include "registers/estoque/telaestoque.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "registers/funcionario/telafuncionario.h"
+#include "registers/listaclientes/telalistaclientes.h"
+#include "support/arquivosomenteleitura.h"
+
+#include <QDir>
 
 #include <QPointer>
 #include <QTest>
@@ -185,6 +194,46 @@ private slots:
         delete tela;
         QCoreApplication::processEvents();
         QVERIFY(!tela);
+    }
+
+    // A settings file that cannot be written never holds a window open: what the
+    // window keeps there as it closes is told as not written, once, and it closes.
+    void fecharComIniSomenteLeitura_data()
+    {
+        QTest::addColumn<QString>("janela");
+        for (const char *j : {"lista de pedidos", "lista de pagamentos", "lista de clientes", "agenda",
+                              "localizar pedido", "opções de impressão"})
+            QTest::newRow(j) << QString::fromUtf8(j);
+    }
+    void fecharComIniSomenteLeitura()
+    {
+        QFETCH(QString, janela);
+        std::unique_ptr<QDialog> tela;
+        if (janela == "lista de pedidos")
+            tela = std::make_unique<TTelaListaPedidos>();
+        else if (janela == "lista de pagamentos")
+            tela = std::make_unique<TTelaListaPagamentos>();
+        else if (janela == "lista de clientes")
+            tela = std::make_unique<TTelaListaClientes>();
+        else if (janela == "agenda")
+            tela = std::make_unique<TTelaAgenda>();
+        else if (janela == "localizar pedido")
+            tela = std::make_unique<TTelaLocalizarPedido>();
+        else
+            tela = std::make_unique<TTelaImprimir>();
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+        if (auto *imprimir = qobject_cast<TTelaImprimir *>(tela.get()))
+            imprimir->opcao(2)->setChecked(true);
+        env->prompt.shown.clear();
+        ArquivoSomenteLeitura ini(CaminhoIni("zuv"));
+        if (!ini.ok())
+            QSKIP(qPrintable(ini.erro()));
+        tela->close();
+        QVERIFY(!tela->isVisible());
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{QString::fromUtf8("Erro: Não foi possível gravar o arquivo %1: o disco ou a pasta só permite leitura")
+                                 .arg(QDir::toNativeSeparators(CaminhoIni("zuv")))});
     }
 };
 
