@@ -31,6 +31,30 @@ QString MotivoErroSistema(int erro)
     }
 }
 
+QString MotivoErroGravacao(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de gravação");
+    case EROFS:
+        return QStringLiteral("o disco ou a pasta só permite leitura");
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT:
+        return QStringLiteral("a cota de espaço em disco do usuário acabou");
+    case EIO:
+        return QStringLiteral("erro de gravação no disco");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso pelo sistema");
+    case EISDIR:
+        return QStringLiteral("é uma pasta, não um arquivo");
+    default:
+        return MotivoErroSistema(erro);
+    }
+}
+
 bool NadaNoCaminho(const QString &caminho)
 {
     struct stat st {};

@@ -19,6 +19,9 @@ bool GravarNoDisco(const QString &caminho);
 
 // The reason a system call failed with `erro`, as told to the user.
 QString MotivoErroSistema(int erro);
+// The same for a call that writes: the disk or folder that refused the write, or
+// what ran out.
+QString MotivoErroGravacao(int erro);
 
 // Whether a process holds a flock on the file (from /proc/locks): the Firebird
 // engine, a server's or one embedded in any program, holds one on every database

@@ -64,6 +64,25 @@ QString textoIlegivel(const QString &path, const QString &motivo)
         .arg(QDir::toNativeSeparators(path), motivo);
 }
 
+// Why a save failed: `erro` is the system's error of the step that failed (0 when
+// it set none). The new text is made in a file beside the one it replaces, so a
+// folder that is there but takes no new file (a system one) answers "no such file".
+QString motivoGravacao(const QString &path, int erro, const QString &textoQt)
+{
+    if (erro == 0)
+        return textoQt;
+    if (erro != ENOENT)
+        return MotivoErroGravacao(erro);
+    // A link is written through: the file it leads to is the one replaced.
+    QString alvo = path;
+    for (int i = 0; i < 40 && QFileInfo(alvo).isSymLink(); ++i)
+        alvo = QFileInfo(alvo).symLinkTarget();
+    const QString pasta = QFileInfo(alvo).absolutePath();
+    return QFileInfo(pasta).isDir()
+               ? QStringLiteral("a pasta %1 não permite criar arquivos").arg(QDir::toNativeSeparators(pasta))
+               : QStringLiteral("a pasta %1 não foi encontrada").arg(QDir::toNativeSeparators(pasta));
+}
+
 } // namespace
 
 QString IniFile::decodeText(const QByteArray &bytes)
@@ -282,12 +301,24 @@ void IniFile::save()
         for (const Line &l : s.lines)
             out += l.text + m_eol;
     }
+    // The reason told is the system's, read where the step failed: Qt's own text
+    // may name none ("Existing file ... is not writable") or the wrong one.
+    const QByteArray dados = out.toUtf8();
     QSaveFile f(m_path);
-    // flush() first: commit() would put an empty file in place of a write the disk refused.
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.flush() || !f.commit())
-        throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(m_path), f.errorString()));
-    m_existed = true;
+    int erro = 0;
+    if (!f.open(QIODevice::WriteOnly)) {
+        erro = errno;
+    } else if (f.write(dados) != dados.size() || !f.flush()) {
+        // Flushed here: a full disk met only while committing would leave an empty file.
+        erro = errno;
+    } else if (!f.commit()) {
+        erro = errno;
+    } else {
+        m_existed = true;
+        return;
+    }
+    throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(m_path), motivoGravacao(m_path, erro, f.errorString())));
 }
 
 QString ProgramFolder()

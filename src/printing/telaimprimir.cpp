@@ -1,4 +1,5 @@
 #include "printing/telaimprimir.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "platform/placement.h"
 
 #include "ground/inifile.h"
@@ -130,6 +131,8 @@ void TTelaImprimir::FormClose()
     if (m_fechada)
         return;
     m_fechada = true;
+    // A settings file that cannot be written is told and the window goes all the same.
     if (const int n = opcaoMarcada())
-        GravarIni(QStringLiteral("zuv"), kSecao, kChave, QStringLiteral("opcao") + QString::number(n));
+        FieldDataLink::guarded(
+            [n] { GravarIni(QStringLiteral("zuv"), kSecao, kChave, QStringLiteral("opcao") + QString::number(n)); });
 }

@@ -424,7 +424,7 @@ private slots:
                                        });
         QVERIFY(QFile::remove(enchimento));
         QVERIFY2(saida.contains(QString::fromUtf8("ERRO Não foi possível gravar o registro da restauração na pasta do "
-                                                  "programa %1: o disco está cheio.\rA restauração foi interrompida "
+                                                  "programa %1: não há espaço livre no disco.\rA restauração foi interrompida "
                                                   "antes de substituir qualquer arquivo: nada foi alterado.")
                                     .arg(QDir::toNativeSeparators(disco.pasta()))),
                  qPrintable(saida));

@@ -2,9 +2,15 @@
 // own), opened on a record whose yes/no fields are set (a received sale, a
 // received instalment, a paid payslip...), then closed and freed, or freed
 // while shown: nothing of the data source reaches the controls torn down with it.
+#include "admin/auditoria/telalistaauditoria.h"
 #include "core/security/telaconfigsenhas.h"
 #include "core/settings/telaconfig.h"
 #include "core/util/sharedparams.h"
+#include "orders/agenda/telaagenda.h"
+#include "orders/caixa/telacaixa.h"
+#include "orders/listapagamentos/telalistapagamentos.h"
+#include "orders/listapedidos/telalistapedidos.h"
+#include "orders/localizarpedido/telalocalizarpedido.h"
 #include "orders/parcelas/parcelas.h"
 #include "orders/pedido/pedidofixture.h"
 #include "orders/pedido/regraspedido.h"
@@ -15,10 +21,17 @@
 #include "orders/vendadireta/telavendadireta.h"
 #include "orders/vendadireta/vendadireta.h"
 #include "platform/dbwidgets/dbcheckbox.h"
+#include "printing/telaimprimir.h"
 #include "registers/cliente/telacadastro.h"
 #include "registers/estoque/telaestoque.h"
 #include "registers/folhapagamento/telafolhapagamento.h"
 #include "registers/funcionario/telafuncionario.h"
+#include "registers/listaclientes/telalistaclientes.h"
+#include "support/arquivosomenteleitura.h"
+#include "support/processofilho.h"
+
+#include <QCheckBox>
+#include <QDir>
 
 #include <QPointer>
 #include <QTest>
@@ -185,6 +198,55 @@ private slots:
         delete tela;
         QCoreApplication::processEvents();
         QVERIFY(!tela);
+    }
+
+    // A settings file that cannot be written never holds a window open: what the
+    // window keeps there as it closes is told as not written, once, and it closes.
+    // Each in a process of its own, where a fault would end it.
+    void fecharComIniSomenteLeitura_data()
+    {
+        QTest::addColumn<QString>("janela");
+        for (const char *j : {"lista de pedidos", "lista de pagamentos", "lista de clientes", "agenda",
+                              "localizar pedido", "opções de impressão", "caixa", "auditoria"})
+            QTest::newRow(j) << QString::fromUtf8(j);
+    }
+    void fecharComIniSomenteLeitura()
+    {
+        QFETCH(QString, janela);
+        if (!ContinuarNoFilho())
+            return;
+        std::unique_ptr<QDialog> tela;
+        if (janela == "lista de pedidos")
+            tela = std::make_unique<TTelaListaPedidos>();
+        else if (janela == "lista de pagamentos")
+            tela = std::make_unique<TTelaListaPagamentos>();
+        else if (janela == "lista de clientes")
+            tela = std::make_unique<TTelaListaClientes>();
+        else if (janela == "agenda")
+            tela = std::make_unique<TTelaAgenda>();
+        else if (janela == "localizar pedido")
+            tela = std::make_unique<TTelaLocalizarPedido>();
+        else if (janela == "caixa")
+            tela = std::make_unique<TTelaCaixa>();
+        else if (janela == "auditoria")
+            tela = std::make_unique<TTelaListaAuditoria>();
+        else
+            tela = std::make_unique<TTelaImprimir>();
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+        if (auto *imprimir = qobject_cast<TTelaImprimir *>(tela.get()))
+            imprimir->opcao(2)->setChecked(true);
+        if (auto *auditoria = qobject_cast<TTelaListaAuditoria *>(tela.get()))
+            auditoria->cbPeriodo->setChecked(true);   // the period is kept only when one is set
+        env->prompt.shown.clear();
+        ArquivoSomenteLeitura ini(CaminhoIni("zuv"));
+        if (!ini.ok())
+            QSKIP(qPrintable(ini.erro()));
+        tela->close();
+        QVERIFY(!tela->isVisible());
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{QString::fromUtf8("Erro: Não foi possível gravar o arquivo %1: o disco ou a pasta só permite leitura")
+                                 .arg(QDir::toNativeSeparators(CaminhoIni("zuv")))});
     }
 };
 

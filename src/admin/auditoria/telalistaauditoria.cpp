@@ -4,10 +4,10 @@
 #include "core/security/admincheck.h"
 #include "core/security/session.h"
 #include "ground/translation.h"
-#include "ground/zuverror.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "platform/export/exportdialog.h"
 #include "ground/prompt.h"
 
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtDebug>
 
 namespace {
 
@@ -243,8 +242,12 @@ void TTelaListaAuditoria::showEvent(QShowEvent *event)
     TraduzirFormularios({this}, ArquivoIdioma.get());
 }
 
+// The period is kept as the window closes, never as it is destroyed. A settings
+// file that cannot be written is told and the window goes all the same.
 void TTelaListaAuditoria::done(int r)
 {
+    if (!m_fechada && cbPeriodo->isChecked())
+        FieldDataLink::guarded([this] { GravarPeriodoAuditoria(dataInicial->date(), dataFinal->date()); });
     FormClose();
     QDialog::done(r);
 }
@@ -256,11 +259,4 @@ void TTelaListaAuditoria::FormClose()
     m_fechada = true;
     if (dmZUV)
         dmZUV->qryLogs->close();
-    // Settings are a convenience: a read-only zuv.ini must not keep the window open.
-    try {
-        if (cbPeriodo->isChecked())
-            GravarPeriodoAuditoria(dataInicial->date(), dataFinal->date());
-    } catch (const ZuvError &e) {
-        qWarning("Auditoria: %s", qPrintable(e.message()));
-    }
 }

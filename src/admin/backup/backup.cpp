@@ -114,8 +114,7 @@ std::unique_ptr<AreaTemporaria> copiaDeTrabalho(const QList<LugarDeTrabalho> &lu
         LimparSobras(pasta);
         auto area = std::make_unique<AreaTemporaria>(pasta, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
         if (!area->valida()) {
-            motivos << (DiscoCheio(pasta) ? QStringLiteral("%1: o disco está cheio").arg(nativo(pasta))
-                                          : QStringLiteral("%1: sem permissão de gravação").arg(nativo(pasta)));
+            motivos << QStringLiteral("%1: %2").arg(nativo(pasta), MotivoErroGravacao(DiscoCheio(pasta) ? ENOSPC : EACCES));
             continue;
         }
         areas.anotar(area->caminho());

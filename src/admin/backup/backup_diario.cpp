@@ -2,6 +2,7 @@
 #include "admin/backup/backup.h"
 #include "admin/backup/backup_restauracao.h"
 #include "admin/backup/backup_substituicao.h"
+#include "ground/acessoarquivo.h"
 #include "ground/inifile.h"
 #include "ground/prompt.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -396,15 +398,16 @@ void DiarioRestauracao::gravar()
         return ZuvError(QStringLiteral("Não foi possível gravar o registro da restauração na pasta do programa %1: "
                                        "%2.\rA restauração foi interrompida antes de substituir qualquer arquivo: "
                                        "nada foi alterado.")
-                            .arg(nativo(programa), DiscoCheio(programa) ? QStringLiteral("o disco está cheio") : motivo));
+                            .arg(nativo(programa), DiscoCheio(programa) ? MotivoErroGravacao(ENOSPC) : motivo));
     };
     if (!m_arquivo.valida())
         throw falhou(QStringLiteral("não é possível criar arquivos nela"));
     QSaveFile f(m_arquivo.caminho());
     const QByteArray dados = QJsonDocument(m_dados).toJson(QJsonDocument::Compact);
     // flush() first: commit() would put an empty file in place of a write the disk refused.
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.flush() || !f.commit())
-        throw falhou(f.errorString());
+        throw falhou(errno ? MotivoErroGravacao(errno) : f.errorString());
 }
 
 QString RetomarRestauracaoInterrompida()

@@ -94,6 +94,11 @@ void TFrameConfigCupom::CarregarConfiguracoes()
     MarcarAlteracoes(false);
 }
 
+void TFrameConfigCupom::DescartarAlteracoes()
+{
+    CarregarConfiguracoes();
+}
+
 void TFrameConfigCupom::cbxTipoReciboChange()
 {
     const QString formato = cbxTipoRecibo->currentText();
@@ -145,6 +150,7 @@ bool TFrameConfigCupom::bbGravarReciboClick()
 
 void TFrameConfigCupom::MarcarAlteracoes(bool pendente)
 {
+    const bool mudou = pendente != m_pendente;
     m_pendente = pendente;
     QFont f = bbGravarRecibo->font();
     f.setBold(pendente);
@@ -152,6 +158,8 @@ void TFrameConfigCupom::MarcarAlteracoes(bool pendente)
     QPalette p = bbGravarRecibo->palette();
     p.setColor(QPalette::ButtonText, pendente ? CorPendente() : QColor(Qt::black));
     bbGravarRecibo->setPalette(p);
+    if (mudou)
+        emit alteracoesMudaram();
 }
 
 bool TFrameConfigCupom::eventFilter(QObject *watched, QEvent *event)

@@ -41,6 +41,8 @@ public:
     bool bbGravarReciboClick();
 
     bool AlteracoesPendentes() const { return m_pendente; }
+    // Drops the choices not saved: the four keys shown again as stored.
+    void DescartarAlteracoes();
 
     // Bound to the settings row.
     DbEdit *dbeCampoPersonalizado1, *dbeCampoPersonalizado2;
@@ -58,6 +60,8 @@ public:
 signals:
     // The four keys were saved (the window then posts the settings row).
     void configuracoesGravadas();
+    // The unsaved sign was shown or cleared.
+    void alteracoesMudaram();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

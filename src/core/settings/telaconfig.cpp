@@ -62,6 +62,7 @@ TTelaConfig::TTelaConfig(QWidget *parent) : QDialog(parent)
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(FrameConfigCupom, &TFrameConfigCupom::configuracoesGravadas, this,
             [this] { FieldDataLink::guarded([this] { ReciboGravado(); }); });
+    connect(FrameConfigCupom, &TFrameConfigCupom::alteracoesMudaram, this, &TTelaConfig::dsConfigDataChange);
     for (auto sinal : {&DataSource::stateChanged, &DataSource::dataSetChanged, &DataSource::scrolled})
         connect(dsConfig, sinal, this, &TTelaConfig::dsConfigDataChange);
     connect(dsConfig, &DataSource::recordChanged, this, &TTelaConfig::dsConfigDataChange);
@@ -190,7 +191,7 @@ void TTelaConfig::dsConfigDataChange()
     const bool editando = ds && ds->isEditing();
     const bool aberto = ds && ds->active();
     bbConfirmar->setEnabled(editando);
-    bbCancelar->setEnabled(editando);
+    bbCancelar->setEnabled(editando || reciboPendenteEmVista());
     bbNovo->setEnabled(aberto && !editando);
     bbExcluir->setEnabled(aberto && !editando && !ds->isEmpty());
 }
@@ -201,10 +202,19 @@ void TTelaConfig::bbConfirmarClick()
         ds->post();
 }
 
+// Also drops the receipt choices not saved, while their frame is in sight: a
+// settings file that cannot be written must not keep the window open.
 void TTelaConfig::bbCancelarClick()
 {
     if (DataSet *ds = dataSetAtual(); ds && ds->isEditing())
         ds->cancel();
+    if (reciboPendenteEmVista())
+        FrameConfigCupom->DescartarAlteracoes();
+}
+
+bool TTelaConfig::reciboPendenteEmVista() const
+{
+    return m_item == Item::Recibos && FrameConfigCupom->AlteracoesPendentes();
 }
 
 void TTelaConfig::bbNovoClick()

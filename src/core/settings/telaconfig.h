@@ -52,6 +52,8 @@ public:
 
     void dsConfigDataChange();
     void bbConfirmarClick();
+    // Cancels the current data set's edit and, on "Recibos", the receipt choices
+    // not saved.
     void bbCancelarClick();
     void bbNovoClick();
     void bbExcluirClick();
@@ -89,6 +91,7 @@ private:
     void FormCreate();
     QTreeWidgetItem *itemDoMenu(Item item) const;
     DataSet *dataSetAtual() const;
+    bool reciboPendenteEmVista() const;
     void ReciboGravado();
 
     Item m_item = Item::Geral;

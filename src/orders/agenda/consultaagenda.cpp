@@ -102,8 +102,8 @@ PeriodoAgenda PeriodoGuardado(const QDate &hoje)
 
 void GuardarPeriodo(const PeriodoAgenda &p)
 {
-    GravarIni(QStringLiteral("zuv"), QStringLiteral("Agenda"), QStringLiteral("DataInicial"), DataCurta(p.inicio));
-    GravarIni(QStringLiteral("zuv"), QStringLiteral("Agenda"), QStringLiteral("DataFinal"), DataCurta(p.fim));
+    GravarIni(QStringLiteral("zuv"), {{QStringLiteral("Agenda"), QStringLiteral("DataInicial"), DataCurta(p.inicio)},
+                                      {QStringLiteral("Agenda"), QStringLiteral("DataFinal"), DataCurta(p.fim)}});
 }
 
 int DiasValidos(const QString &texto)

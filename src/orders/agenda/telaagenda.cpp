@@ -7,6 +7,7 @@
 #include "orders/agenda/telaperiodograde.h"
 #include "orders/pedido/telapedido.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
 #include "printing/telaimprimir.h"
 
@@ -83,10 +84,7 @@ TTelaAgenda::TTelaAgenda(QWidget *parent) : QDialog(parent), FormPlacement1(this
     mostrarDias(m_dias);
 }
 
-TTelaAgenda::~TTelaAgenda()
-{
-    FormClose();
-}
+TTelaAgenda::~TTelaAgenda() = default;
 
 void TTelaAgenda::AbrirCalendario()
 {
@@ -296,12 +294,14 @@ void TTelaAgenda::bbImprimirClick()
     }
 }
 
+// As the window closes, never as it is destroyed. A settings file that cannot be
+// written is told and the window goes all the same.
 void TTelaAgenda::FormClose()
 {
     if (m_fechado)
         return;
     m_fechado = true;
-    ConsultaAgenda::GuardarPeriodo(m_periodo);
+    FieldDataLink::guarded([this] { ConsultaAgenda::GuardarPeriodo(m_periodo); });
 }
 
 void TTelaAgenda::done(int r)

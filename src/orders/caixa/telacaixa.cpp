@@ -342,10 +342,14 @@ bool TTelaCaixa::FormCloseQuery()
     return true;
 }
 
+// The period is kept as the window closes, never as it is destroyed. A settings
+// file that cannot be written is told and the window goes all the same.
 void TTelaCaixa::done(int r)
 {
     if (!FormCloseQuery())
         return;
+    if (!m_fechada)
+        FieldDataLink::guarded([this] { GravarPeriodoCaixa(dteInicio->date(), dteFim->date()); });
     FormClose();
     QDialog::done(r);
 }
@@ -358,10 +362,4 @@ void TTelaCaixa::FormClose()
     if (qryCaixa->isEditing())
         qryCaixa->cancel();
     qryCaixa->close();
-    // Settings are a convenience: a read-only zuv.ini must not keep the window open.
-    try {
-        GravarPeriodoCaixa(dteInicio->date(), dteFim->date());
-    } catch (const ZuvError &e) {
-        qWarning("Caixa: %s", qPrintable(e.message()));
-    }
 }

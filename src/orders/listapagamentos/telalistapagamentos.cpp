@@ -301,16 +301,20 @@ void TTelaListaPagamentos::FormClose()
     m_fechado = true;
     ModoTela = 0;
     dmZUV->qryPagto->close();
-    const bool periodo = cbPeriodo->isChecked();
-    GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0"));
-    if (periodo) {
-        GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dteInicio->date()));
-        GravarIni(QStringLiteral("zuv"), kSecao, QStringLiteral("ConsultaFim"), DataCurta(dteFim->date()));
-    }
 }
 
+// The period is kept as the window closes, never as it is destroyed. A settings
+// file that cannot be written is told and the window goes all the same.
 void TTelaListaPagamentos::done(int r)
 {
+    if (!m_fechado) {
+        const bool periodo = cbPeriodo->isChecked();
+        QList<ValorIni> valores{{kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0")}};
+        if (periodo)
+            valores << ValorIni{kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dteInicio->date())}
+                    << ValorIni{kSecao, QStringLiteral("ConsultaFim"), DataCurta(dteFim->date())};
+        FieldDataLink::guarded([&] { GravarIni(QStringLiteral("zuv"), valores); });
+    }
     FormClose();
     QDialog::done(r);
 }

@@ -10,6 +10,7 @@
 #include "platform/dbwidgets/dbdateedit.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "platform/export/exportdialog.h"
 #include "ground/prompt.h"
 #include "printing/relatorios/periodo.h"
@@ -547,19 +548,21 @@ void TTelaListaPedidos::FormClose()
         dmZUV->qryItem->close();
     if (m_modo == Modo::Copia && m_escolhido == 0)
         ModoTela = 0;
-    // Only the plain list keeps its period: the presets never overwrite it.
-    if (m_modo != Modo::Lista)
-        return;
-    const bool periodo = cbPeriodo->isChecked();
-    GravarIni(kIni, kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0"));
-    if (periodo) {
-        GravarIni(kIni, kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dataInicial->date()));
-        GravarIni(kIni, kSecao, QStringLiteral("ConsultaFim"), DataCurta(dataFinal->date()));
-    }
 }
 
+// The period is kept as the window closes, never as it is destroyed. A settings
+// file that cannot be written is told and the window goes all the same.
 void TTelaListaPedidos::done(int r)
 {
+    // Only the plain list keeps its period: the presets never overwrite it.
+    if (!m_fechado && m_modo == Modo::Lista) {
+        const bool periodo = cbPeriodo->isChecked();
+        QList<ValorIni> valores{{kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0")}};
+        if (periodo)
+            valores << ValorIni{kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dataInicial->date())}
+                    << ValorIni{kSecao, QStringLiteral("ConsultaFim"), DataCurta(dataFinal->date())};
+        FieldDataLink::guarded([&] { GravarIni(kIni, valores); });
+    }
     FormClose();
     QDialog::done(r);
 }

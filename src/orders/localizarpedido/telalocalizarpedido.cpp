@@ -5,6 +5,7 @@
 #include "registers/cliente/painelclientes.h"
 #include "core/util/sharedparams.h"
 #include "orders/pedido/telapedido.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
 
 #include <QCloseEvent>
@@ -186,7 +187,8 @@ void TTelaLocalizarPedido::FormClose()
     m_fechado = true;
     ModoTela = 0;
     const QString valor = rbNumero->isChecked() ? QStringLiteral("2") : rbIDOnline->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    GravarIni(QStringLiteral("zuv"), kSecao, kChave, valor);
+    // A settings file that cannot be written is told and the window goes all the same.
+    FieldDataLink::guarded([&] { GravarIni(QStringLiteral("zuv"), kSecao, kChave, valor); });
 }
 
 void TTelaLocalizarPedido::closeEvent(QCloseEvent *event)

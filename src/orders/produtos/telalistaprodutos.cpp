@@ -11,6 +11,7 @@
 #include "orders/produtos/telacalculadoram2.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbwidgets/dbgrid.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "platform/pickdialog.h"
 #include "ground/prompt.h"
 
@@ -44,9 +45,15 @@ TTelaListaProdutos::TTelaListaProdutos(QWidget *parent) : QDialog(parent)
     FormCreate();
 }
 
+// Nothing is written here: a picker destroyed without being closed only gives the
+// shared lists back, its pending product edit dropped.
 TTelaListaProdutos::~TTelaListaProdutos()
 {
-    FormClose();
+    try {
+        devolverListas();
+    } catch (const std::exception &e) {
+        qWarning("TTelaListaProdutos: %s", e.what());
+    }
 }
 
 int TTelaListaProdutos::Executar(QWidget *parent)
@@ -73,19 +80,34 @@ void TTelaListaProdutos::FormCreate()
     connect(aocbAtacado, &QCheckBox::clicked, this, &TTelaListaProdutos::aocbAtacadoClick);
 }
 
+// Runs as the picker closes, after FormCloseQuery wrote or dropped the product's
+// edit. A settings file that cannot be written is told and the picker goes all
+// the same.
 void TTelaListaProdutos::FormClose()
 {
     if (m_fechado)
         return;
     m_fechado = true;
+    FieldDataLink::guarded([this] { devolverListas(); });
+    const QString atacado = aocbAtacado->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    // Written only when it changed: an unchanged box has nothing to tell on every close.
+    if (LerIni(QStringLiteral("zuv"), kSecao, kAtacado) != atacado)
+        FieldDataLink::guarded([&] { GravarIni(QStringLiteral("zuv"), kSecao, kAtacado, atacado); });
+}
+
+// The product list unfiltered and the raw materials closed, as before the picker;
+// an edit of the product still pending here is dropped, never written on the way out.
+void TTelaListaProdutos::devolverListas()
+{
+    if (m_listasDevolvidas)
+        return;
+    m_listasDevolvidas = true;
     DataSet *produtos = dmZUV->tbEstoque;
     if (produtos->isEditing())
-        produtos->post();
+        produtos->cancel();
     produtos->setFiltered(false);
     if (dmZUV->tbMateriaPrima->active())
         dmZUV->tbMateriaPrima->close();
-    GravarIni(QStringLiteral("zuv"), kSecao, kAtacado,
-              aocbAtacado->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TTelaListaProdutos::showEvent(QShowEvent *event)
@@ -98,14 +120,30 @@ void TTelaListaProdutos::showEvent(QShowEvent *event)
 
 bool TTelaListaProdutos::FormCloseQuery()
 {
+    // The product's own boxes ("Frente", "Verso", a format or finish picked) put it
+    // in edit. A write refused (a read-only user, the row held at another
+    // workstation, a rule) has been told: the edit goes, in sight, and the picker
+    // stays open; closing again leaves.
+    DataSet *produtos = dmZUV->tbEstoque;
+    if (produtos->isEditing() && !FieldDataLink::guarded([produtos] { produtos->checkBrowseMode(); })) {
+        if (produtos->isEditing())
+            produtos->cancel();
+        return false;
+    }
     return ListaProdutos::PodeFechar(m_alvo);
 }
 
 // Esc, "Fechar" and the close box all come here (through QDialog's close).
 void TTelaListaProdutos::reject()
 {
-    if (FormCloseQuery())
+    if (m_fechamento.permite([this] { return FormCloseQuery(); }))
         QDialog::reject();
+}
+
+void TTelaListaProdutos::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
 }
 
 void TTelaListaProdutos::pintarAtacado()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/guardafechamento.h"
 #include "orders/produtos/listaprodutos.h"
 
 #include <QDialog>
@@ -46,9 +47,10 @@ public:
     void ceFormatoButtonClick();
     void ceAcabamentoButtonClick();
     void AtualizarValor();
+    // Whether the picker may close: the product's own pending edit is written
+    // first (a refused one is told and dropped, and the picker stays), then the
+    // question when the order has no item.
     bool FormCloseQuery();
-
-    // The unit price in the price box; zero when it holds no amount.
 
     // ---- Components ---------------------------------------------------------
     DataSource *dsPedido, *dsItem;
@@ -67,6 +69,9 @@ public:
     QLabel *rotuloSucesso, *lbValorItem;
     QMenu *PopupMenu1;
 
+public slots:
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void reject() override;
@@ -77,10 +82,13 @@ private:
     void montarMenu();
     void FormCreate();
     void FormClose();
+    void devolverListas();
     void pintarAtacado();
     QString escolherVarios(const QString &titulo, DataSet *lista, const QString &coluna, const QString &atual);
 
     ListaProdutos::Alvo m_alvo;
+    GuardaFechamento m_fechamento;
     bool m_fechado = false;
+    bool m_listasDevolvidas = false;
     int m_incluidos = 0;
 };

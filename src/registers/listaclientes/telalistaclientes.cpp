@@ -7,6 +7,7 @@
 #include "platform/dbwidgets/contagemadiada.h"
 #include "platform/dbwidgets/dbgrid.h"
 #include "platform/dbwidgets/dbgridmodel.h"
+#include "platform/dbwidgets/fielddatalink.h"
 #include "platform/export/exportdialog.h"
 #include "ground/prompt.h"
 #include "printing/relatorios/relatoriolistaclientes.h"
@@ -115,10 +116,7 @@ TTelaListaClientes::TTelaListaClientes(QWidget *parent, bool seletor)
     dsListagemDataChange();
 }
 
-TTelaListaClientes::~TTelaListaClientes()
-{
-    FormClose();
-}
+TTelaListaClientes::~TTelaListaClientes() = default;
 
 std::optional<CompradorEscolhido> TTelaListaClientes::EscolherComprador(QWidget *parent)
 {
@@ -299,12 +297,16 @@ void TTelaListaClientes::FormResize()
         rdgClientes->setColumnWidth(col, larg);
 }
 
+// As the window closes, never as it is destroyed. A settings file that cannot be
+// written is told and the window goes all the same.
 void TTelaListaClientes::FormClose()
 {
     if (m_fechado)
         return;
     m_fechado = true;
-    GravarIni(kIni, QStringLiteral("Config"), QStringLiteral("CampoFiltroCliente"), QString::number(comboCampo->currentIndex()));
+    FieldDataLink::guarded([this] {
+        GravarIni(kIni, QStringLiteral("Config"), QStringLiteral("CampoFiltroCliente"), QString::number(comboCampo->currentIndex()));
+    });
 }
 
 void TTelaListaClientes::done(int r)

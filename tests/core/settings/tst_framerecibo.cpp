@@ -6,12 +6,15 @@
 #include "core/settings/telaconfig.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "support/arquivosomenteleitura.h"
 #include "support/fakeprompt.h"
+#include "support/processofilho.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -305,6 +308,71 @@ private slots:
         QCOMPARE(tela.CategoryButtons1->currentItem()->text(0), QString("Recibos"));
         tela.FrameConfigCupom->bbGravarRecibo->click();
         QCOMPARE(ler("ModeloImpressora"), QString("13"));
+        tela.botaoFechar->click();
+        QVERIFY(!tela.isVisible());
+    }
+
+    // A settings file that cannot be written never holds the window: the save tells
+    // the file's real reason and keeps the sign; "Cancelar" drops the choices not
+    // saved, shown again as stored, and "Fechar" leaves. Run in a process of its own.
+    void unwritableFileNeverHoldsTheWindow()
+    {
+        if (!ContinuarNoFilho())
+            return;
+        guardar("Cupom Mod.2", "3", "1", "0");
+        const QByteArray antes = arquivoIni();
+        ArquivoSomenteLeitura protegido(CaminhoIni("zuv"));
+        if (!protegido.ok())
+            QSKIP(qPrintable(protegido.erro()));
+        TTelaConfig tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QTreeWidget *menu = tela.CategoryButtons1;
+        const QList<QTreeWidgetItem *> recibos = menu->findItems("Recibos", Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(recibos.size(), 1);
+        menu->scrollToItem(recibos.first());
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(recibos.first()).center());
+        QCOMPARE(tela.itemAtual(), TTelaConfig::Item::Recibos);
+        TFrameConfigCupom *f = tela.FrameConfigCupom;
+        escolher(f->cbxModelo, "NEC_Pinwriter");
+        QVERIFY(tela.bbCancelar->isEnabled());
+
+        QTest::mouseClick(f->bbGravarRecibo, Qt::LeftButton);
+        QVERIFY(sinalMostrado(*f));
+        QTest::mouseClick(tela.botaoFechar, Qt::LeftButton);
+        QVERIFY(tela.isVisible());
+        QTest::mouseClick(tela.bbCancelar, Qt::LeftButton);
+        QCOMPARE(f->cbxModelo->currentText(), QString("Epson_LX"));
+        QVERIFY(!sinalMostrado(*f));
+        QVERIFY(!tela.bbCancelar->isEnabled());
+        QTest::mouseClick(tela.botaoFechar, Qt::LeftButton);
+        QVERIFY(!tela.isVisible());
+
+        QCOMPARE(m_prompt->texts(),
+                 QStringList({QString::fromUtf8("Erro: Não foi possível gravar o arquivo %1: o disco ou a pasta só permite leitura")
+                                  .arg(QDir::toNativeSeparators(CaminhoIni("zuv"))),
+                              "Confirme as alterações no formato do recibo!"}));
+        QCOMPARE(arquivoIni(), antes);
+    }
+
+    // "Cancelar" drops the receipt choices only where they are in sight.
+    void cancelDropsTheReceiptChoicesOnItsItemOnly()
+    {
+        guardar("Cupom Mod.2", "3", "1", "0");
+        TTelaConfig tela;
+        tela.show();
+        QVERIFY(tela.SelecionarItem(TTelaConfig::Item::Recibos));
+        QVERIFY(!tela.bbCancelar->isEnabled());
+        escolher(tela.FrameConfigCupom->cbxModelo, "NEC_Pinwriter");
+        QVERIFY(tela.bbCancelar->isEnabled());
+        QVERIFY(tela.SelecionarItem(TTelaConfig::Item::Geral));
+        QVERIFY(!tela.bbCancelar->isEnabled());
+        QVERIFY(tela.SelecionarItem(TTelaConfig::Item::Recibos));
+        QVERIFY(sinalMostrado(*tela.FrameConfigCupom));
+        tela.bbCancelar->click();
+        QCOMPARE(tela.FrameConfigCupom->cbxModelo->currentText(), QString("Epson_LX"));
+        QVERIFY(!sinalMostrado(*tela.FrameConfigCupom));
+        QCOMPARE(ler("ModeloImpressora"), QString("3"));
         tela.botaoFechar->click();
         QVERIFY(!tela.isVisible());
     }

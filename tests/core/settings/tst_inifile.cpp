@@ -1,5 +1,7 @@
 #include "ground/inifile.h"
 #include "ground/zuverror.h"
+#include "support/arquivosomenteleitura.h"
+#include "support/discopequeno.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <sys/stat.h>
 
 class TestIniFile : public QObject
@@ -29,6 +32,11 @@ class TestIniFile : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The disks some tests mount go with this process.
+        DiscoPequeno::isolarMontagens();
+    }
     void init()
     {
         qputenv("ZUV_HOME", m_dir.path().toLocal8Bit());
@@ -254,6 +262,76 @@ private slots:
     {
         qputenv("ZUV_HOME", "/proc/zuv-no-such-folder");
         QVERIFY_THROWS_EXCEPTION(ZuvError, GravarIni("zuv", "Config", "X", "1"));
+    }
+
+    // A save that fails tells why in the system's own terms, and leaves the file
+    // as it was: on a full disk too, where the new text cannot be flushed.
+    void failedSaveTellsItsReasonAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("motivo");   // %1: the folder of the file
+        QTest::newRow("read-only disk") << "somente leitura" << QString::fromUtf8("o disco ou a pasta só permite leitura");
+        QTest::newRow("full disk") << "cheio" << QString::fromUtf8("não há espaço livre no disco");
+        QTest::newRow("a link into a folder that takes no new file")
+            << "proc" << QString::fromUtf8("a pasta /proc não permite criar arquivos");
+        QTest::newRow("folder gone") << "sem pasta" << QString::fromUtf8("a pasta %1 não foi encontrada");
+    }
+    void failedSaveTellsItsReasonAndKeepsTheFile()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, motivo);
+        std::unique_ptr<DiscoPequeno> disco;
+        QString pasta = home();
+        if (como == "cheio") {
+            disco = std::make_unique<DiscoPequeno>(64 * 1024);
+            if (!disco->ok())
+                QSKIP(qPrintable(disco->erro()));
+            pasta = disco->pasta();
+        } else if (como == "sem pasta") {
+            pasta = home() + "sumiu/";
+        }
+        qputenv("ZUV_HOME", pasta.toLocal8Bit());
+        const QString caminho = pasta + "zuv.ini";
+        const QByteArray antes = "[Config]\nCampoPesquisa=2\n";
+        if (como == "proc") {
+            QVERIFY(QFile::link("/proc/version", caminho));
+        } else if (como != "sem pasta") {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(antes), antes.size());
+        }
+        if (como == "cheio") {
+            QFile enche(pasta + "enche");
+            QVERIFY(enche.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray bloco(4096, 'x');
+            while (enche.write(bloco) == bloco.size()) {
+            }
+        }
+        std::unique_ptr<ArquivoSomenteLeitura> protegido;
+        if (como == "somente leitura") {
+            protegido = std::make_unique<ArquivoSomenteLeitura>(caminho);
+            if (!protegido->ok())
+                QSKIP(qPrintable(protegido->erro()));
+        }
+
+        QString erro;
+        try {
+            GravarIni("zuv", "Config", "CampoPesquisa", "3");
+        } catch (const ZuvError &e) {
+            erro = e.message();
+        }
+        QCOMPARE(erro, QString::fromUtf8("Não foi possível gravar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(caminho), motivo.arg(QDir::toNativeSeparators(pasta.chopped(1)))));
+        if (como == "proc") {
+            QVERIFY(QFileInfo(caminho).isSymLink());
+        } else if (como != "sem pasta") {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), antes);
+            QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList({"enche", "zuv.ini"}).mid(como == "cheio" ? 0 : 1));
+        }
+        protegido.reset();
+        QFile::remove(caminho);
     }
 
     void writeIsAtomic()

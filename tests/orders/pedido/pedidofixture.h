@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/dmzuv.h"
+#include "ground/firebird.h"
 #include "ground/sql.h"
 #include "core/security/session.h"
 #include "ground/inifile.h"
@@ -10,8 +11,53 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <memory>
+
+// Another workstation changes a row and keeps its transaction open, holding the
+// row, until this object goes; then it undoes the change.
+class LinhaPresa
+{
+public:
+    LinhaPresa(const ConexaoFirebird &conexao, const QString &tabela, const QString &chave, int id)
+    {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(tabela, chave);
+        m_thread = QThread::create([this, conexao, sql, id] {
+            const QString nome = QStringLiteral("linha-presa");
+            bool presa = false;
+            try {
+                QSqlDatabase b = AbrirConexaoFirebird(nome, conexao);
+                Sql::transacao(b, [&] {
+                    Sql::exec(b, sql, {id});
+                    presa = true;
+                    m_presa.release();
+                    m_solta.tryAcquire(1, 60000);
+                    throw ZuvError(QStringLiteral("desfeito"));
+                });
+            } catch (const std::exception &) {
+            }
+            if (!presa)   // the test goes on, and finds the row free
+                m_presa.release();
+            RemoverConexaoFirebird(nome);
+        });
+        m_thread->start();
+        m_presa.acquire();
+    }
+    ~LinhaPresa()
+    {
+        m_solta.release();
+        m_thread->wait();
+        delete m_thread;
+    }
+    LinhaPresa(const LinhaPresa &) = delete;
+    LinhaPresa &operator=(const LinhaPresa &) = delete;
+
+private:
+    QSemaphore m_presa, m_solta;
+    QThread *m_thread = nullptr;
+};
 
 // A database with customers, products and raw materials for the order tests.
 struct PedidoFixture

@@ -1,5 +1,6 @@
 // The product picker window: the list it shows while open, its keys, adding
 // again with the same boxes, the square-metre road and the close question.
+#include "ground/fbclient.h"
 #include "ground/inifile.h"
 #include "core/util/sharedparams.h"
 #include "orders/pedido/pedidofixture.h"
@@ -7,10 +8,14 @@
 #include "orders/pedido/telapedido.h"
 #include "orders/produtos/telacalculadoram2.h"
 #include "orders/produtos/telalistaprodutos.h"
+#include "platform/dbwidgets/dbcheckbox.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "support/arquivosomenteleitura.h"
 #include "support/modalscript.h"
+#include "support/processofilho.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +37,8 @@ class TestTelaListaProdutos : public QObject, PedidoFixture
         return Sql::scalar(db(), "SELECT COUNT(*) FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {idPedido}).toInt();
     }
     QString codigoAtual() { return dm().tbEstoque->fieldByName("CODIGO")->asString(); }
+    // A click where a user clicks a check box: on its box, not beside its caption.
+    static void marcar(QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); }
 
 private slots:
     void init()
@@ -59,6 +66,7 @@ private slots:
         QCOMPARE(dm().tbEstoque->recordCount(), 3);
         {
             TTelaListaProdutos t;
+            t.show();
             QCOMPARE(dm().tbEstoque->recordCount(), 2);
             QVERIFY(!t.aocbAtacado->isChecked());
             QTest::keyClicks(t.campoCodigo, "A");
@@ -66,6 +74,8 @@ private slots:
             t.aocbAtacado->click();
             QCOMPARE(t.campoValor->text(), QString("4,00"));
             env->prompt.answers = {Prompt::Yes};
+            t.botaoFechar->click();
+            QVERIFY(!t.isVisible());
         }
         QCOMPARE(dm().tbEstoque->recordCount(), 3);
         QCOMPARE(LerIni("zuv", "ListaProdutos", "ValorAtacado"), QString("1"));
@@ -294,6 +304,92 @@ private slots:
         env->prompt.answers = {Prompt::Yes};
         t.botaoFechar->click();
         QVERIFY(!t.isVisible());
+    }
+
+    // Closing never ends the program. The picker is opened by the order window's
+    // "Incluir", "Frente" ticked, and closed with a write refused, each in a
+    // process of its own: the product's edit refused is told once, goes in sight
+    // and the picker stays; closing again leaves. A settings file that cannot be
+    // written is told and the picker goes all the same.
+    void fecharComGravacaoRecusada_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QStringList>("avisos");   // %1: zuv.ini's path
+        QTest::addColumn<bool>("frenteGravada");
+        const QString sair = "Não há itens cadastrados para o pedido selecionado!\rDeseja sair?";
+        QTest::newRow("read-only user") << "leitura" << QStringList{"Permissão somente para LEITURA!", sair} << false;
+        QTest::newRow("row held at another workstation")
+            << "linha"
+            << QStringList{"O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente.",
+                           sair}
+            << false;
+        QTest::newRow("stored code the rules refuse")
+            << "codigo" << QStringList{"Erro: \"7A\" não é um código numérico válido", sair} << false;
+        QTest::newRow("settings file read-only")
+            << "ini"
+            << QStringList{sair, "Erro: Não foi possível gravar o arquivo %1: o disco ou a pasta só permite leitura"}
+            << true;
+    }
+    void fecharComGravacaoRecusada()
+    {
+        QFETCH(QString, falha);
+        QFETCH(QStringList, avisos);
+        QFETCH(bool, frenteGravada);
+        if (!ContinuarNoFilho())
+            return;
+        pedidoNovo();
+        const int produto = novoProduto(falha == "codigo" ? "7A" : "70", false, 1, 0, 7);
+        std::unique_ptr<ArquivoSomenteLeitura> ini;
+        std::unique_ptr<LinhaPresa> presa;
+        if (falha == "ini") {
+            ini = std::make_unique<ArquivoSomenteLeitura>(CaminhoIni("zuv"));
+            if (!ini->ok())
+                QSKIP(qPrintable(ini->erro()));
+        } else if (falha == "leitura") {
+            nivel(1);
+        } else if (falha == "linha") {
+            Fb::definirEspera(dm().zcFirebird().connectionName(), 1);
+            presa = std::make_unique<LinhaPresa>(env->t.conexao(), "ESTOQUE", "IDESTOQUE", produto);
+        }
+        TTelaPedido::AbrirListaProdutos = [](QWidget *pai) { TTelaListaProdutos::Executar(pai); };
+        TTelaPedido p;
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        env->prompt.shown.clear();
+        const bool recusada = !frenteGravada;
+        bool desmarcada = false, ficou = false, saiu = false;
+        ModalScript script;
+        script.steps << [&](QWidget *w) {
+            auto *t = qobject_cast<TTelaListaProdutos *>(w);
+            QVERIFY(t);
+            marcar(t->dcbFrente);
+            QVERIFY(t->dcbFrente->isChecked());
+            if (falha == "ini")
+                marcar(t->aocbAtacado);
+            env->prompt.answers = {Prompt::Yes};
+            QTest::mouseClick(t->botaoFechar, Qt::LeftButton);
+            ficou = t->isVisible();
+            desmarcada = !t->dcbFrente->isChecked();
+            if (t->isVisible()) {
+                env->prompt.answers = {Prompt::Yes};
+                QTest::mouseClick(t->botaoFechar, Qt::LeftButton);
+            }
+            saiu = !t->isVisible();
+        };
+        QTest::mouseClick(p.bbIncluirItem, Qt::LeftButton);
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(ficou, recusada);
+        QCOMPARE(desmarcada, recusada);
+        QVERIFY(saiu);
+        presa.reset();
+        QCOMPARE(env->prompt.texts().join(" | "), avisos.join(" | ").replace("%1", QDir::toNativeSeparators(CaminhoIni("zuv"))));
+        // The program goes on, with the order window and the database as they were.
+        QVERIFY(p.isVisible());
+        QVERIFY(!dm().tbEstoque->isEditing());
+        QVERIFY(!dm().tbEstoque->filtered());
+        QCOMPARE(Sql::scalar(db(), "SELECT COALESCE(FRENTE, 'False') FROM ESTOQUE WHERE IDESTOQUE = ?", {produto}).toString(),
+                 frenteGravada ? QString("True") : QString("False"));
+        TTelaPedido::AbrirListaProdutos = nullptr;
     }
 
     // The order window's "Incluir" with an empty code box opens the picker.
