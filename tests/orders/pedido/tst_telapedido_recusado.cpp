@@ -18,10 +18,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -45,50 +43,15 @@ class TestTelaPedidoRecusado : public QObject, PedidoFixture
 {
     Q_OBJECT
 
-    // Another workstation changes a row and keeps its transaction open until
-    // released, then undoes it.
-    struct OutraEstacao
-    {
-        QSemaphore travou, solta;
-        QThread *t = nullptr;
-    };
-    std::unique_ptr<OutraEstacao> outra;
+    // Another workstation holding a row until released.
+    std::unique_ptr<LinhaPresa> outra;
     int esperaOriginal = 0;
 
     void segurar(const QString &tabela, const QString &chave, int id)
     {
-        outra = std::make_unique<OutraEstacao>();
-        const ConexaoFirebird c = env->t.conexao();
-        OutraEstacao *o = outra.get();
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(tabela, chave);
-        o->t = QThread::create([c, o, sql, id] {
-            const QString nome = QStringLiteral("outra-estacao");
-            {
-                QSqlDatabase b = AbrirConexaoFirebird(nome, c);
-                try {
-                    Sql::transacao(b, [&] {
-                        Sql::exec(b, sql, {id});
-                        o->travou.release();
-                        o->solta.tryAcquire(1, 30000);
-                        throw ZuvError("desfeito");
-                    });
-                } catch (const ZuvError &) {
-                }
-            }
-            RemoverConexaoFirebird(nome);
-        });
-        o->t->start();
-        o->travou.acquire();
+        outra = std::make_unique<LinhaPresa>(env->t.conexao(), tabela, chave, id);
     }
-    void soltar()
-    {
-        if (!outra)
-            return;
-        outra->solta.release();
-        outra->t->wait();
-        delete outra->t;
-        outra.reset();
-    }
+    void soltar() { outra.reset(); }
     static void digitar(QLineEdit *e, const QString &texto)
     {
         e->setFocus();
