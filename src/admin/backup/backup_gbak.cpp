@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -67,6 +68,17 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
     QStringList ultimas;
     bool semEspaco = false;
     bool incompleto = false;
+    // Stopped with SIGTERM: the engine inside gbak then lets go of the lock table it
+    // shares with this program's engine. Killed outright in the middle of a write it
+    // may keep that table's mutex, and this program's next database call waits on
+    // it for ever. Only a gbak that will not end is killed.
+    QElapsedTimer encerrando;
+    const auto encerrar = [&] {
+        if (!encerrando.isValid()) {
+            processo.terminate();
+            encerrando.start();
+        }
+    };
     QByteArray pendente;
     auto consumir = [&](bool fim) {
         pendente += processo.readAll();
@@ -79,11 +91,11 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
                 continue;
             if (faltouEspaco(texto, restauracao) && !semEspaco) {
                 semEspaco = true;
-                processo.kill();
+                encerrar();
             }
             if (backupIncompleto(texto, restauracao) && !incompleto) {
                 incompleto = true;
-                processo.kill();
+                encerrar();
             }
             ultimas << texto;
             if (ultimas.size() > 8)
@@ -95,6 +107,8 @@ void executarGbak(const QStringList &argumentos, const ConexaoFirebird &c, const
     while (processo.state() != QProcess::NotRunning) {
         processo.waitForFinished(100);
         consumir(false);
+        if (encerrando.isValid() && encerrando.elapsed() > 15000)
+            processo.kill();
     }
     consumir(true);
     const bool falhou = processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0;
