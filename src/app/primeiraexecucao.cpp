@@ -83,7 +83,7 @@ void gravarMarca(const QString &banco, bool bancoFeito)
 {
     QSaveFile f(MarcaPrimeiraExecucao());
     const QByteArray conteudo = banco.toUtf8() + '\n' + (bancoFeito ? kBancoFeito + '\n' : QByteArray());
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !f.flush() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !ConcluirGravacao(f))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(MarcaPrimeiraExecucao()), f.errorString()));
 }

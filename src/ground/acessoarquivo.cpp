@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,11 @@ QString MotivoErroSistema(int erro)
     default:
         return QStringLiteral("erro %1 do sistema: %2").arg(erro).arg(QString::fromLocal8Bit(std::strerror(erro)));
     }
+}
+
+bool ConcluirGravacao(QSaveFile &arquivo)
+{
+    return arquivo.flush() && arquivo.commit();
 }
 
 QString MotivoErroGravacao(int erro)

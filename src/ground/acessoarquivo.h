@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QSaveFile;
+
 // A file of the shop that is there but cannot be reached (a link whose target is
 // gone, a disk not mounted, no permission) is never taken for a missing one: what
 // would be made in its place would replace the link or hide the real file.
@@ -16,6 +18,12 @@ bool NadaNoCaminho(const QString &caminho);
 // disk (a folder: the names in it); false when that could not be done, errno
 // telling why. A file system with no such flush for it (EINVAL) counts as done.
 bool GravarNoDisco(const QString &caminho);
+
+// Puts a file written through QSaveFile in place of the old one, only once what
+// it holds is written: commit() alone would put an empty file in place of a write
+// the disk refused while it flushed (a full disk). False when not done, errno
+// telling why; the old file is then as it was.
+bool ConcluirGravacao(QSaveFile &arquivo);
 
 // The reason a system call failed with `erro`, as told to the user.
 QString MotivoErroSistema(int erro);

@@ -308,10 +308,7 @@ void IniFile::save()
     int erro = 0;
     if (!f.open(QIODevice::WriteOnly)) {
         erro = errno;
-    } else if (f.write(dados) != dados.size() || !f.flush()) {
-        // Flushed here: a full disk met only while committing would leave an empty file.
-        erro = errno;
-    } else if (!f.commit()) {
+    } else if (f.write(dados) != dados.size() || !ConcluirGravacao(f)) {
         erro = errno;
     } else {
         m_existed = true;

@@ -404,9 +404,8 @@ void DiarioRestauracao::gravar()
         throw falhou(QStringLiteral("não é possível criar arquivos nela"));
     QSaveFile f(m_arquivo.caminho());
     const QByteArray dados = QJsonDocument(m_dados).toJson(QJsonDocument::Compact);
-    // flush() first: commit() would put an empty file in place of a write the disk refused.
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.flush() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !ConcluirGravacao(f))
         throw falhou(errno ? MotivoErroGravacao(errno) : f.errorString());
 }
 

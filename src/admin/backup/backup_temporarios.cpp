@@ -1,4 +1,5 @@
 #include "admin/backup/backup_temporarios.h"
+#include "ground/acessoarquivo.h"
 
 #include "core/util/numberroutines.h"
 #include "ground/inifile.h"
@@ -264,9 +265,8 @@ void AreasDoBackup::anotar(const QString &area)
     if (!m_nota.valida())
         return;
     QSaveFile f(m_nota.caminho());
-    // flush() first: commit() would put an empty note in place of a write the disk refused.
-    if (f.open(QIODevice::WriteOnly) && f.write(m_areas.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 && f.flush())
-        f.commit();
+    if (f.open(QIODevice::WriteOnly) && f.write(m_areas.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0)
+        ConcluirGravacao(f);
 }
 
 void AnotarRegistroDaArea(const QString &area, const QString &registro)

@@ -1,4 +1,5 @@
 #include "orders/agenda/telaagenda.h"
+#include "ground/acessoarquivo.h"
 
 #include "core/data/dmzuv.h"
 #include "registers/cliente/painelclientes.h"
@@ -289,7 +290,7 @@ void TTelaAgenda::bbImprimirClick()
         if (QFileInfo(arquivo).suffix().isEmpty())
             arquivo += QStringLiteral(".html");
         QSaveFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly) || f.write(html().toUtf8()) < 0 || !f.flush() || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || f.write(html().toUtf8()) < 0 || !ConcluirGravacao(f))
             Prompt::error(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/export/datasetexport.h"
+#include "ground/acessoarquivo.h"
 
 #include "ground/zuverror.h"
 #include "platform/dataset/dataset.h"
@@ -361,7 +362,7 @@ QByteArray GerarExportacao(ExportFormat format, const ExportTable &table, const 
 void GravarExportacao(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ConcluirGravacao(file))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }
 
@@ -388,7 +389,6 @@ void ExportarDataSet(DataSet &dataSet, const QList<ExportColumn> &columns, Expor
             gravar();
     });
     gravar();
-    // flush() first: commit() would put an empty file in place of a write the disk refused.
-    if (!file.flush() || !file.commit())
+    if (!ConcluirGravacao(file))
         throw falha();
 }

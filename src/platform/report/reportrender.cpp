@@ -1,4 +1,5 @@
 #include "platform/report/reportrender.h"
+#include "ground/acessoarquivo.h"
 
 #include "ground/zuverror.h"
 
@@ -106,8 +107,7 @@ void gravar(const QString &path, const std::function<void(QIODevice &)> &escreve
     if (!f.open(QIODevice::WriteOnly))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
     escrever(f);
-    // flush() first: commit() would put an empty file in place of a write the disk refused.
-    if (!f.flush() || !f.commit())
+    if (!ConcluirGravacao(f))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
 }
 
