@@ -348,7 +348,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
         trabalho = copiaDeTrabalho(lugares, tamanho, areas, [&](const QString &area) {
             copiarBancoTravado(real, area + nomeCopia, area, informar);
         });
-        const QString copia = trabalho->caminho() + QLatin1Char('/') + banco.fileName();
+        const QString copia = trabalho->caminho() + nomeCopia;
         // What goes into the archive is what the engine checked, every page and row:
         // a copy of a damaged file is no backup.
         informar(-1, QStringLiteral("Verificando o banco de dados..."));
@@ -422,7 +422,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     // the name, so that a power cut leaves the older archive or this one, whole.
     if (!GravarNoDisco(temporario))
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1 no disco: %2")
-                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
     // rename(2) replaces an older archive of the same name in one step.
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
@@ -431,7 +431,7 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     if (!GravarNoDisco(pastaDestino))
         throw ZuvError(QStringLiteral("O arquivo %1 foi gravado, mas o disco não confirmou a gravação: %2\r"
                                       "Não conte com ele: faça o backup novamente.")
-                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;
