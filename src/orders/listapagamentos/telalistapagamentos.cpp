@@ -307,14 +307,9 @@ void TTelaListaPagamentos::FormClose()
 // file that cannot be written is told and the window goes all the same.
 void TTelaListaPagamentos::done(int r)
 {
-    if (!m_fechado) {
-        const bool periodo = cbPeriodo->isChecked();
-        QList<ValorIni> valores{{kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0")}};
-        if (periodo)
-            valores << ValorIni{kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dteInicio->date())}
-                    << ValorIni{kSecao, QStringLiteral("ConsultaFim"), DataCurta(dteFim->date())};
-        FieldDataLink::guarded([&] { GravarIni(QStringLiteral("zuv"), valores); });
-    }
+    if (!m_fechado)
+        FieldDataLink::guarded(
+            [this] { GravarPeriodoConsulta(kSecao, cbPeriodo->isChecked(), dteInicio->date(), dteFim->date()); });
     FormClose();
     QDialog::done(r);
 }

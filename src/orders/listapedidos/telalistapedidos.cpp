@@ -555,14 +555,9 @@ void TTelaListaPedidos::FormClose()
 void TTelaListaPedidos::done(int r)
 {
     // Only the plain list keeps its period: the presets never overwrite it.
-    if (!m_fechado && m_modo == Modo::Lista) {
-        const bool periodo = cbPeriodo->isChecked();
-        QList<ValorIni> valores{{kSecao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0")}};
-        if (periodo)
-            valores << ValorIni{kSecao, QStringLiteral("ConsultaInicio"), DataCurta(dataInicial->date())}
-                    << ValorIni{kSecao, QStringLiteral("ConsultaFim"), DataCurta(dataFinal->date())};
-        FieldDataLink::guarded([&] { GravarIni(kIni, valores); });
-    }
+    if (!m_fechado && m_modo == Modo::Lista)
+        FieldDataLink::guarded(
+            [this] { GravarPeriodoConsulta(kSecao, cbPeriodo->isChecked(), dataInicial->date(), dataFinal->date()); });
     FormClose();
     QDialog::done(r);
 }

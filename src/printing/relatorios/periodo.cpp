@@ -94,3 +94,12 @@ void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate 
     GravarIni(ini, secao, QStringLiteral("DataPeriodoInicio"), DataCurta(inicio));
     GravarIni(ini, secao, QStringLiteral("DataPeriodoFim"), DataCurta(fim));
 }
+
+void GravarPeriodoConsulta(const QString &secao, bool periodo, const QDate &inicio, const QDate &fim)
+{
+    QList<ValorIni> valores{{secao, QStringLiteral("PeriodoConsulta"), periodo ? QStringLiteral("1") : QStringLiteral("0")}};
+    if (periodo)
+        valores << ValorIni{secao, QStringLiteral("ConsultaInicio"), DataCurta(inicio)}
+                << ValorIni{secao, QStringLiteral("ConsultaFim"), DataCurta(fim)};
+    GravarIni(QStringLiteral("zuv"), valores);
+}

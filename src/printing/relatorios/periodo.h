@@ -40,3 +40,7 @@ QDate LerDataSql(const QString &texto);
 
 // What the period windows keep in zuv.ini [Config] when they close.
 void GravarPeriodoRelatorio(bool verOrcamento, const QDate &inicio, const QDate &fim);
+// What a list keeps of its period in zuv.ini, section `secao`, when it closes:
+// "PeriodoConsulta" ("1"/"0") and, when on, "ConsultaInicio" and "ConsultaFim",
+// in one replacement of the file. Throws ZuvError when it cannot be written.
+void GravarPeriodoConsulta(const QString &secao, bool periodo, const QDate &inicio, const QDate &fim);
