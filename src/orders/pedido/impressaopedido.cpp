@@ -438,8 +438,7 @@ void Conectar(TTelaPedido &t)
     liga("ExportarparaPDF1", [w] { ExportarPdfClick(w); });
     QObject::connect(t.btnImprimir, &QPushButton::clicked, &t, [&t, w] { t.executar([w] { Imprimir1Click(w); }); });
     QObject::connect(t.bbQrcode, &QPushButton::clicked, &t, [&t, w] { t.executar([w] { QrcodeClick(w); }); });
-    QObject::connect(t.bbAbrirArquivo, &QPushButton::clicked, &t,
-                     [w] { FieldDataLink::guarded([w] { AbrirArquivo(w); }); });
+    QObject::connect(t.bbAbrirArquivo, &QPushButton::clicked, &t, [&t, w] { t.executar([w] { AbrirArquivo(w); }); });
     botaoNoCampo(t.rdceEntregador, QStringLiteral("rdceEntregadorBotao"), [w] { EscolherEntregador(w); });
     botaoNoCampo(t.dcampoSituacao, QStringLiteral("dcampoSituacaoBotao"), [w] { EscolherSituacao(w); });
     botaoNoCampo(t.dbeCondicoes, QStringLiteral("dbeCondicoesBotao"), [w] { EscolherCondicoes(w); });

@@ -83,8 +83,7 @@ QGroupBox *Montar(TTelaPedido &t, QWidget *pai)
     QWidget *janela = &t;
     QObject::connect(sbHoraFinal, &QToolButton::clicked, caixa,
                      [janela] { FieldDataLink::guarded([janela] { ImpressaoPedido::EscolherHoraEntrega(janela); }); });
-    QObject::connect(t.botaoCEP, &QPushButton::clicked, caixa,
-                     [&t] { FieldDataLink::guarded([&t] { BotaoCEPClick(t); }); });
+    QObject::connect(t.botaoCEP, &QPushButton::clicked, caixa, [&t] { t.executar([&t] { BotaoCEPClick(t); }); });
     for (QRadioButton *b : t.dgrupoEnderecoTipo->buttons())
         QObject::connect(b, &QRadioButton::clicked, caixa,
                          [&t] { FieldDataLink::guarded([&t] { EnderecoTipoClick(t); }); });

@@ -23,6 +23,7 @@
 #include "platform/dbwidgets/fielddatalink.h"
 #include "ground/prompt.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -32,7 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 std::function<void(QWidget *)> TTelaPedido::AbrirListaProdutos;
@@ -63,8 +66,12 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     connect(btnNovo, &QPushButton::clicked, this, [this] { executar([this] { Incluirpedido1Click(); }); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { executar([this] { btnConfirmarClick(); }); });
     // "Cancelar" drops what is pending, an item edit the window could not write
-    // included: it is not written first.
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { FieldDataLink::guarded([this] { btnCancelarClick(); }); });
+    // included: it is not written first. The focus then rests where a key does
+    // no harm (the next button would be "Excluir").
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        FieldDataLink::guarded([this] { btnCancelarClick(); });
+        focoAposCancelar();
+    });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     connect(dbnvgrAnterior, &QToolButton::clicked, this, [this] { executar([this] { PedidoAnterior1Click(); }); });
@@ -100,6 +107,19 @@ TTelaPedido::TTelaPedido(QWidget *parent) : QDialog(parent), FormPlacement1(this
     }
     for (DbEdit *e : findChildren<DbEdit *>())
         e->installEventFilter(this);
+    // A row of the grid clicked while the item's note waits to be written: the
+    // window's own ways are named (the default asks to confirm, and "Confirmar"
+    // is the order's); silent right after the write on leaving the note was
+    // refused, which has told already. The item editor opened from here keeps
+    // the default: its "Confirmar" is the item's.
+    dmZUV->tbItem->setPendingRefusal(this, [this] {
+        if (!isActiveWindow())
+            return false;
+        if (!m_recusaNaSaida)
+            Prompt::warning(QStringLiteral("A alteração do item (Obs. / Anexo) não foi gravada.\r"
+                                           "Tecle Enter no campo para gravá-la ou clique em \"Cancelar\" para descartá-la."));
+        return true;
+    });
     dsPedidoDataChange();
     dsItemDataChange();
     ImpressaoPedido::Conectar(*this);
@@ -353,6 +373,27 @@ bool TTelaPedido::itemResolvidoParaFechar()
     return true;
 }
 
+void TTelaPedido::focoAposCancelar()
+{
+    if (pcPedido->currentWidget() == tsConteudo && campoCodigo->isEnabled())
+        campoCodigo->setFocus();
+    else if (pcPedido->currentWidget() == tsConteudo && rdbgItensPedido->isEnabled())
+        rdbgItensPedido->setFocus();
+    else
+        pcPedido->tabBar()->setFocus();
+}
+
+void TTelaPedido::gravarItemNaSaida()
+{
+    executar([] {});
+    if (!dmZUV->tbItem->active() || !dmZUV->tbItem->isEditing())
+        return;
+    // Refused (told): the click that left the field goes on without a second
+    // message; cleared once that event is over.
+    m_recusaNaSaida = true;
+    QTimer::singleShot(0, this, [this] { m_recusaNaSaida = false; });
+}
+
 void TTelaPedido::descartarItemDigitado()
 {
     for (DbEdit *campo : {dbeObsItem, rdbxArquivo})
@@ -416,18 +457,34 @@ bool TTelaPedido::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // The item's note and attachment: leaving the field (Enter moves on) writes
-    // the item through its own command, Esc drops what was typed into it.
+    // The item's note and attachment: Enter writes the item through its own
+    // command and moves on, leaving the field after a change writes it too, Esc
+    // drops what was typed into it.
     if ((watched == dbeObsItem || watched == rdbxArquivo) && dmZUV->tbItem->isEditing()) {
         auto *campo = static_cast<DbEdit *>(watched);
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && campo->link()->commit())
-                executar([] {});
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            FieldDataLink::guarded([this] { descartarItemDigitado(); });
-            campo->selectAll();
-            return true;
+            // The focus has already gone where the click or shortcut took it. A
+            // button of this window settles the item itself ("Cancelar" drops it,
+            // closing writes it or asks, every command writes it first): writing
+            // here too would cost a second lock wait and eat the button's click.
+            auto *botao = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            const bool paraBotao = botao && isAncestorOf(botao) && (r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason);
+            const bool mudou = campo->link()->modified();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && campo->link()->commit() && mudou
+                && !paraBotao)
+                gravarItemNaSaida();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(event)->key();
+            if (tecla == Qt::Key_Escape) {
+                FieldDataLink::guarded([this] { descartarItemDigitado(); });
+                campo->selectAll();
+                return true;
+            }
+            // Enter confirms what is pending, typed now or before; the focus then
+            // moves on below, with nothing left to write on the way out.
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && campo->link()->commit())
+                gravarItemNaSaida();
         }
     }
     if (event->type() == QEvent::KeyPress) {

@@ -166,11 +166,15 @@ private:
     bool itemResolvidoParaFechar();
     // Drops what was typed into the item's note and attachment, shown going.
     void descartarItemDigitado();
+    // Writes the item's note or attachment as the field is left or confirmed.
+    void gravarItemNaSaida();
+    void focoAposCancelar();
     // The customer names and the order count read as links under the mouse.
     void destacarLink(QWidget *w, bool sobre);
     QAction *acaoMenu(const QString &nome, const QString &legenda, const QKeySequence &atalho,
                       const std::function<void()> &executar);
 
     bool m_mostrado = false;
+    bool m_recusaNaSaida = false;   // the write on leaving the note was just refused
     GuardaFechamento m_fechamento;
 };

@@ -212,6 +212,9 @@ void TTelaVendaDireta::campoCodigoEnter()
 
 void TTelaVendaDireta::IncluirItemClick()
 {
+    // The label tells only what this "Incluir" adds: one left from an earlier
+    // inclusion goes first, whatever stops this one.
+    lbsucesso->setVisible(false);
     if (!VendaDireta::PodeIncluir(*dmZUV, haVenda()))
         return;
     const QString t = campoCodigo->text().trimmed();
@@ -222,11 +225,14 @@ void TTelaVendaDireta::IncluirItemClick()
         TipoPedidoAtual = 2;
         const int incluidos = TTelaListaProdutos::Executar(this);
         TipoPedidoAtual = 0;
-        VendaDireta::TotalizarVenda(*dmZUV);
-        // Success only for what the picker added: closed without a choice, or
-        // its inclusion refused, nothing was.
-        lbsucesso->setVisible(incluidos > 0);
         rseQuantidade->setText(QStringLiteral("1"));
+        // Closed without a choice, or its inclusion refused: nothing was added
+        // and nothing is written to the sale (a held sale would cost another
+        // wait and message).
+        if (incluidos == 0)
+            return;
+        lbsucesso->setVisible(true);
+        VendaDireta::TotalizarVenda(*dmZUV);
         return;
     }
     const std::optional<Money> quantidade = rseQuantidade->lerValor();

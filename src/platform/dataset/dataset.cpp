@@ -1730,9 +1730,16 @@ void DataSet::checkPendingDetails()
     }
 }
 
+void DataSet::setPendingRefusal(QObject *owner, std::function<bool()> tell)
+{
+    m_pendingRefusal = {owner, std::move(tell)};
+}
+
 void DataSet::refusePending()
 {
-    Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
+    const auto tell = m_pendingRefusal;   // a handler may set another
+    if (tell.first.isNull() || !tell.second || !tell.second())
+        Prompt::warning(QStringLiteral("Confirme ou cancele as alterações!"));
     throw OperationAborted();
 }
 

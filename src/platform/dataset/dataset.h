@@ -124,6 +124,12 @@ public:
     // and the user is asked to confirm or cancel; a close drops it.
     void setPostOnlyByCommand(bool on) { m_postOnlyByCommand = on; }
     bool postOnlyByCommand() const { return m_postOnlyByCommand; }
+    // What the user is told when such a move is refused, while `owner` lives
+    // (a window whose own controls write or drop the edit names them): `tell`
+    // tells, or stays silent where the user was just told, and answers true;
+    // false leaves it to the default, "Confirme ou cancele as alterações!". The
+    // move stops either way.
+    void setPendingRefusal(QObject *owner, std::function<bool()> tell);
     // The program is ending: a pending edit met on the way (a move, a change of
     // master, a close) is dropped, never written.
     static void setDiscardPending(bool on);
@@ -334,6 +340,7 @@ private:
     QStringList m_concurrencyFields;
     bool m_singleRow = false;
     bool m_postOnlyByCommand = false;
+    std::pair<QPointer<QObject>, std::function<bool()>> m_pendingRefusal;
     bool m_metaLoaded = false;
     struct ColumnInfo { FieldType type = FieldType::String; int size = 0; bool notNull = false; bool hasDefault = false; };
     QHash<QString, ColumnInfo> m_columns;       // of the update table, by upper-case name

@@ -14,6 +14,7 @@
 #include "pedidofixture.h"
 #include "platform/dbwidgets/dbcombobox.h"
 #include "platform/dbwidgets/dbedit.h"
+#include "platform/dbwidgets/dbgrid.h"
 #include "support/modalscript.h"
 
 #include <QLabel>
@@ -92,6 +93,18 @@ class TestTelaPedidoRecusado : public QObject, PedidoFixture
     {
         return Sql::scalar(db(), "SELECT FIRST 1 OBSERVACOES FROM ITENSPEDIDO WHERE IDPEDIDO = ?", {id}).toString();
     }
+    // Writes of an item committed to the database (a trigger counts them).
+    int escritas(int idItem)
+    {
+        return Sql::scalar(db(), "SELECT COUNT(*) FROM ESCRITAS_ITEM WHERE IDITEM = ?", {idItem}).toInt();
+    }
+    int itemAtual() { return dm().tbItem->fieldByName("IDITEM")->asInteger(); }
+    // A mouse click on a row of the order's item grid, as the cashier makes it.
+    static void clicarLinha(TTelaPedido &t, int linha)
+    {
+        QAbstractItemView *g = t.rdbgItensPedido;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 1)).center());
+    }
 
 private slots:
     void initTestCase()
@@ -101,6 +114,9 @@ private slots:
         const QString conexao = dm().zcFirebird().connectionName();
         esperaOriginal = Fb::espera(conexao);
         Fb::definirEspera(conexao, 1);
+        Sql::exec(db(), "CREATE TABLE ESCRITAS_ITEM (IDITEM INTEGER)");
+        Sql::exec(db(), "CREATE TRIGGER ITEM_ESCRITO FOR ITENSPEDIDO AFTER UPDATE AS BEGIN "
+                        "INSERT INTO ESCRITAS_ITEM (IDITEM) VALUES (NEW.IDITEM); END");
     }
     void init() { iniciar(); }
     void cleanup()
@@ -264,7 +280,8 @@ private slots:
     }
 
     // The item's note typed in the order window and the field left: refused while
-    // the order is held, the note stays; leaving the field again stores it.
+    // the order is held, the note stays; the field left again without a change
+    // writes nothing, and Enter in it stores the note.
     void anotacaoDoItem()
     {
         const int id = pedidoNovo(100);
@@ -284,6 +301,11 @@ private slots:
         env->prompt.shown.clear();
         t.dbeObsItem->setFocus();
         QTest::keyClick(t.dbeObsItem, Qt::Key_Tab);
+        QCOMPARE(env->prompt.texts(), QStringList());
+        QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
+        QVERIFY(Sql::scalar(db(), "SELECT OBSERVACOES FROM ITENSPEDIDO WHERE IDITEM = ?", {idItem}).isNull());
+        t.dbeObsItem->setFocus();
+        QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
         QCOMPARE(env->prompt.texts(), QStringList());
         QVERIFY(!dm().tbItem->isEditing());
         QCOMPARE(Sql::scalar(db(), "SELECT OBSERVACOES FROM ITENSPEDIDO WHERE IDITEM = ?", {idItem}).toString(),
@@ -406,6 +428,133 @@ private slots:
         pedidoInteiro(id);
     }
 
+    // The item's note typed over a stored one and, with the focus still in the
+    // field, the window left or the edit cancelled at once by a click, the
+    // order's row free or held elsewhere. "Cancelar" writes nothing and waits
+    // for no lock: the field shows the stored note and the focus rests on the
+    // code box. "Fechar" tries the write once (one wait, one message) before its
+    // question, also after "Não" put the focus back in the note, and stores a
+    // free row's note once. Enter stores it once.
+    void saidaComFocoNaNota_data()
+    {
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("presa");
+        QTest::newRow("Cancelar, linha livre") << "Cancelar" << false;
+        QTest::newRow("Cancelar, linha presa") << "Cancelar" << true;
+        QTest::newRow("Fechar, linha livre") << "Fechar" << false;
+        QTest::newRow("Fechar, linha presa") << "Fechar" << true;
+        QTest::newRow("Enter") << "Enter" << false;
+    }
+    void saidaComFocoNaNota()
+    {
+        QFETCH(QString, saida);
+        QFETCH(bool, presa);
+        const QString pergunta = "A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?";
+        const QString semParcelas = "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?";
+        const int id = pedidoNovo(100);
+        const int idItem = itemAtual();
+        dm().tbItem->edit();
+        dm().tbItem->fieldByName("OBSERVACOES")->setValue("Nota antiga");
+        dm().tbItem->post();
+        const int antes = escritas(idItem);
+        TTelaPedido t;
+        abrir(t);
+        t.pcPedido->setCurrentWidget(t.tsConteudo);
+        QCOMPARE(t.dbeObsItem->text(), QString("Nota antiga"));
+        digitar(t.dbeObsItem, "Arte por e-mail");
+        QCOMPARE(QApplication::focusWidget(), t.dbeObsItem);
+        if (presa)
+            segurar("PEDIDOS", "IDPEDIDO", id);
+        bool gravada = false;
+        if (saida == "Cancelar") {
+            QTest::mouseClick(t.btnCancelar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), QStringList());
+            QVERIFY(!dm().tbItem->isEditing());
+            QCOMPARE(t.dbeObsItem->text(), QString("Nota antiga"));
+            QCOMPARE(QApplication::focusWidget(), t.campoCodigo);
+            soltar();
+            env->prompt.answers = {Prompt::Yes};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+        } else if (saida == "Fechar" && presa) {
+            env->prompt.answers = {Prompt::Ok, Prompt::No};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta}));
+            QVERIFY(t.isVisible());
+            QCOMPARE(QApplication::focusWidget(), t.dbeObsItem);
+            env->prompt.shown.clear();
+            env->prompt.answers = {Prompt::Ok, Prompt::Yes, Prompt::Yes};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta, semParcelas}));
+        } else if (saida == "Fechar") {
+            env->prompt.answers = {Prompt::Yes};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+            gravada = true;
+        } else {
+            QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
+            QCOMPARE(env->prompt.texts(), QStringList());
+            QVERIFY(!dm().tbItem->isEditing());
+            env->prompt.answers = {Prompt::Yes};
+            QTest::mouseClick(t.btnFechar, Qt::LeftButton);
+            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+            gravada = true;
+        }
+        QVERIFY(!t.isVisible());
+        QVERIFY(env->prompt.answers.isEmpty());
+        soltar();
+        QCOMPARE(notaGravada(id), gravada ? QString("Arte por e-mail") : QString("Nota antiga"));
+        QCOMPARE(escritas(idItem) - antes, gravada ? 1 : 0);
+        pedidoInteiro(id);
+    }
+
+    // Another item's row clicked while the current item's note is typed and the
+    // order is held elsewhere: the write on leaving the note is refused with one
+    // message and the grid stays; a second click names what applies instead of
+    // asking to confirm the order. Once the row is free, Enter in the note
+    // stores it and a click moves.
+    void gradeComNotaPendente()
+    {
+        const int id = pedidoNovo(100);
+        novoItem("B", 1, 50);
+        dm().tbItem->first();
+        const int primeiro = itemAtual();
+        dm().tbItem->next();
+        const int segundo = itemAtual();
+        dm().tbItem->first();
+        TTelaPedido t;
+        abrir(t);
+        t.pcPedido->setCurrentWidget(t.tsConteudo);
+        const int outraLinha = dm().tbItem->recNo() == 1 ? 1 : 0;
+        digitar(t.dbeObsItem, "Arte por e-mail");
+        segurar("PEDIDOS", "IDPEDIDO", id);
+        clicarLinha(t, outraLinha);
+        QCOMPARE(env->prompt.texts(), QStringList{kEmUso});
+        QCOMPARE(itemAtual(), primeiro);
+        QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
+        QCoreApplication::processEvents();   // the click is over
+
+        env->prompt.shown.clear();
+        clicarLinha(t, outraLinha);
+        QCOMPARE(env->prompt.texts(),
+                 QStringList{"A alteração do item (Obs. / Anexo) não foi gravada.\r"
+                             "Tecle Enter no campo para gravá-la ou clique em \"Cancelar\" para descartá-la."});
+        QCOMPARE(itemAtual(), primeiro);
+        QCOMPARE(t.dbeObsItem->text(), QString("Arte por e-mail"));
+
+        soltar();
+        env->prompt.shown.clear();
+        t.dbeObsItem->setFocus();
+        QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
+        clicarLinha(t, outraLinha);
+        QCOMPARE(env->prompt.texts(), QStringList());
+        QCOMPARE(itemAtual(), segundo);
+        QCOMPARE(Sql::scalar(db(), "SELECT OBSERVACOES FROM ITENSPEDIDO WHERE IDITEM = ?", {primeiro}).toString(),
+                 QString("Arte por e-mail"));
+        QCOMPARE(escritas(primeiro), 1);
+        pedidoInteiro(id);
+    }
+
     // The counter sale tells "Produto incluido com Sucesso!" only for an item the
     // product picker added: closed without a choice, or its inclusion refused
     // (the sale held elsewhere), the label is not shown, even after an earlier
@@ -413,13 +562,17 @@ private slots:
     void sucessoDoBalcao_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("fechado sem escolha") << "fechado";
-        QTest::newRow("inclusão recusada") << "recusada";
-        QTest::newRow("incluído") << "incluido";
+        QTest::addColumn<bool>("vendaPresa");   // held from before the picker to after it
+        QTest::newRow("fechado sem escolha") << "fechado" << false;
+        QTest::newRow("fechado sem escolha, venda presa") << "fechado" << true;
+        QTest::newRow("inclusão recusada") << "recusada" << false;
+        QTest::newRow("inclusão recusada, venda presa") << "recusada" << true;
+        QTest::newRow("incluído") << "incluido" << false;
     }
     void sucessoDoBalcao()
     {
         QFETCH(QString, caso);
+        QFETCH(bool, vendaPresa);
         novoProduto("100", false, 0, 0, 5);
         novoProduto("200", false, 0, 0, 7);
         QVERIFY(VendaDireta::AbrirVenda(dm()));
@@ -442,18 +595,24 @@ private slots:
             QVERIFY(p);
             if (caso != "fechado") {
                 QTest::keyClicks(p->campoCodigo, "200");
-                if (caso == "recusada")
+                if (caso == "recusada" && !vendaPresa)
                     segurar("PEDIDOS", "IDPEDIDO", id);
                 QTest::mouseClick(p->bbIncluir, Qt::LeftButton);
                 recusa = env->prompt.texts();
-                soltar();
+                if (!vendaPresa)
+                    soltar();
             }
             QTest::mouseClick(p->botaoFechar, Qt::LeftButton);
         };
         QCOMPARE(v.campoCodigo->text(), QString());   // "Incluir" now opens the picker
+        if (vendaPresa)
+            segurar("PEDIDOS", "IDPEDIDO", id);
         QTest::mouseClick(v.bbIncluirItem, Qt::LeftButton);
+        soltar();
         QCOMPARE(roteiro.shown, 1);
         QCOMPARE(recusa, caso == "recusada" ? QStringList{kEmUso} : QStringList());
+        // Nothing added, nothing written to the sale: no second wait or message.
+        QCOMPARE(env->prompt.texts(), recusa);
         QCOMPARE(itens(id), caso == "incluido" ? 2 : 1);
         QCOMPARE(v.lbsucesso->isHidden(), caso != "incluido");
         env->prompt.answers = {Prompt::Yes, Prompt::Yes, Prompt::Yes};
