@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -419,19 +418,20 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     if (!QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ZuvError(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(nativo(temporario)));
     // What was read back may still be only in memory: on the disk before it takes
-    // the name, so that a power cut leaves the older archive or this one, whole.
-    if (!GravarNoDisco(temporario))
+    // the name (replacing an older archive of that name in one step), and the name
+    // after, so that a power cut leaves the older archive or this one, whole.
+    const Renomeacao feito = RenomearNoDisco(temporario, destino.absoluteFilePath());
+    const int erro = errno;
+    if (feito == Renomeacao::NaoGravada)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1 no disco: %2")
-                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
-    // rename(2) replaces an older archive of the same name in one step.
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(erro)));
+    if (feito == Renomeacao::NaoRenomeada)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
-    // The new name on the disk too before the backup is told made.
-    if (!GravarNoDisco(pastaDestino))
+                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(erro))));
+    if (feito == Renomeacao::NaoConfirmada)
         throw ZuvError(QStringLiteral("O arquivo %1 foi gravado, mas o disco não confirmou a gravação: %2\r"
                                       "Não conte com ele: faça o backup novamente.")
-                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(erro)));
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;

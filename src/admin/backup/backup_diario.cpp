@@ -391,6 +391,9 @@ void DiarioRestauracao::anotarBancoNovo(const QString &banco, const QString &nov
 
 // Every write comes before anything is replaced: one that fails stops the restore
 // there, as a restore that died afterwards could not be told at the next start.
+// Each is on the disk, the file and its folder (ConcluirGravacao), before the step
+// it announces: the database may live on another disk, whose own flush of the swap
+// would otherwise reach it first.
 void DiarioRestauracao::gravar()
 {
     const QString programa = ProgramFolder();

@@ -444,8 +444,14 @@ ResultadoRestauracao Restauracao::executar()
         prontos.append({prepararArquivo(x, areaPara(alvo(x))), alvo(x)});
     m_diario->anotarProntos(prontos);
     if (banco) {
-        restaurarBanco(*banco);
-        m_resultado.restauradas << banco->entrada.nomeCompleto;
+        // Swapped but not confirmed by the disk: the files still go in place, so the
+        // data in use is of one moment.
+        try {
+            restaurarBanco(*banco);
+            m_resultado.restauradas << banco->entrada.nomeCompleto;
+        } catch (const SubstituicaoNaoConfirmada &e) {
+            m_resultado.falhas << banco->entrada.nomeCompleto + QStringLiteral(": ") + e.message();
+        }
     }
     if (!arquivos.isEmpty())
         informar(QStringLiteral("Gravando os arquivos restaurados..."));
@@ -456,6 +462,8 @@ ResultadoRestauracao Restauracao::executar()
         try {
             SubstituirArquivo(prontos[i].first, prontos[i].second);
             m_resultado.restauradas << nome;
+        } catch (const SubstituicaoNaoConfirmada &e) {
+            m_resultado.falhas << nome + QStringLiteral(": ") + e.message();
         } catch (const ZuvError &e) {
             if (m_resultado.restauradas.isEmpty() && m_resultado.falhas.isEmpty())
                 throw;
