@@ -232,6 +232,76 @@ QString backupMarcado(TestDatabase &t)
     return zip;
 }
 
+// A shop whose program folder (ZUV_HOME, set first) and database lie where a test
+// puts them: the test's database copied to `banco`, which rede.ini names. Each
+// moment shows in its customers and in the mark of zuv.ini, rede.ini and
+// auxiliar.db; a restore brings back those of the archive's moment.
+class Loja
+{
+public:
+    Loja(const TestDatabase &t, const QString &banco) : m_conexao(t.conexao())
+    {
+        m_conexao.database = banco;
+        m_copiado = QFile::copy(t.path(), banco);
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", banco);
+        GravarIni("rede", "Config", "Hostname", "");
+    }
+    bool ok() const { return m_copiado; }
+    const ConexaoFirebird &conexao() const { return m_conexao; }
+
+    void cliente(int id, const QString &nome) const
+    {
+        {
+            QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("loja"), m_conexao);
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (?, ?)", {id, nome});
+        }
+        RemoverConexaoFirebird(QStringLiteral("loja"));
+    }
+    QStringList clientes() const
+    {
+        QStringList nomes;
+        {
+            QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("loja"), m_conexao);
+            for (const auto &r : Sql::rows(db, "SELECT NOME FROM CADASTRO WHERE IDCADASTRO < 10 ORDER BY 1"))
+                nomes << r[0].toString();
+        }
+        RemoverConexaoFirebird(QStringLiteral("loja"));
+        return nomes;
+    }
+    // rede.ini keeps it in its style option: "2" for the archive's moment.
+    void marcar(const QString &marca) const
+    {
+        GravarIni("zuv", "Teste", "Marca", marca);
+        GravarIni("rede", "Estilo", "Opcao", marca == "do-arquivo" ? "2" : "1");
+        GravarAuxiliar(ProgramFolder() + "auxiliar.db", marca);
+    }
+    // The moment each of those files shows.
+    QStringList marcas() const
+    {
+        return {LerIni("zuv", "Teste", "Marca"),
+                LerIni("rede", "Estilo", "Opcao") == "2" ? QStringLiteral("do-arquivo") : QStringLiteral("local"),
+                MarcaAuxiliar(ProgramFolder() + "auxiliar.db")};
+    }
+    static QStringList doMomento(const QString &marca) { return {marca, marca, marca}; }
+
+private:
+    ConexaoFirebird m_conexao;
+    bool m_copiado = false;
+};
+
+// The archive's moment: "Antes" and the marks "do-arquivo"; the folder's then:
+// "Depois" too, and the marks "local".
+QString doisMomentos(const Loja &loja, const QString &zip)
+{
+    loja.cliente(1, QStringLiteral("Antes"));
+    loja.marcar(QStringLiteral("do-arquivo"));
+    CriarArquivoBackup(zip);
+    loja.marcar(QStringLiteral("local"));
+    loja.cliente(2, QStringLiteral("Depois"));
+    return zip;
+}
+
 } // namespace
 
 class TestBackupInterrupcao : public QObject
@@ -757,41 +827,9 @@ private slots:
 
         // The shop's folder as a first start leaves it, named the way the restore will name it.
         qputenv("ZUV_HOME", QFile::encodeName(antes));
-        QVERIFY(QFile::copy(t.path(), programa + "/zuv.fdb"));
-        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
-        GravarIni("rede", "Config", "Database", ProgramFolder() + "zuv.fdb");
-        GravarIni("rede", "Config", "Hostname", "");
-        ConexaoFirebird c = t.conexao();
-        c.database = programa + "/zuv.fdb";
-        const auto clientes = [&c] {
-            QStringList nomes;
-            {
-                QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-                for (const auto &r : Sql::rows(db, "SELECT NOME FROM CADASTRO WHERE IDCADASTRO < 10 ORDER BY 1"))
-                    nomes << r[0].toString();
-            }
-            RemoverConexaoFirebird("loja");
-            return nomes;
-        };
-        const auto marcar = [&](const QString &marca) {
-            GravarIni("zuv", "Teste", "Marca", marca);
-            GravarIni("rede", "Estilo", "Opcao", marca == "do-arquivo" ? "2" : "1");
-            GravarAuxiliar(programa + "/auxiliar.db", marca);
-        };
-        {
-            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Antes')");
-        }
-        RemoverConexaoFirebird("loja");
-        marcar("do-arquivo");
-        const QString zip = raiz.path() + "/copia.zip";
-        CriarArquivoBackup(zip);
-        marcar("local");
-        {
-            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-        }
-        RemoverConexaoFirebird("loja");
+        const Loja loja(t, ProgramFolder() + "zuv.fdb");
+        QVERIFY(loja.ok());
+        const QString zip = doisMomentos(loja, raiz.path() + "/copia.zip");
         const QByteArray bytesAntes = conteudo(programa + "/zuv.fdb");
 
         QString saida;
@@ -801,7 +839,7 @@ private slots:
         // Replaced, the rest still waiting. Opened, its header changes.
         QVERIFY(conteudo(programa + "/zuv.fdb") != bytesAntes);
         if (abertoAntes)
-            QCOMPARE(clientes(), QStringList{"Antes"});
+            QCOMPARE(loja.clientes(), QStringList{"Antes"});
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         QCOMPARE(registros(programa).size(), 1);
         if (remontar) {
@@ -833,15 +871,82 @@ private slots:
                                              "os dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
                                              "rede.ini\rauxiliar.db")
                                .arg(QDir::toNativeSeparators(zip)));
-        const QString marca = incerto ? "local" : "do-arquivo";
-        QCOMPARE(LerIni("zuv", "Teste", "Marca"), marca);
-        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString(incerto ? "1" : "2"));
-        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), marca);
-        QCOMPARE(clientes(), QStringList{"Antes"});
+        QCOMPARE(loja.marcas(), Loja::doMomento(incerto ? "local" : "do-arquivo"));
+        QCOMPARE(loja.clientes(), QStringList{"Antes"});
         QCOMPARE(registros(programa), QStringList());
         QCOMPARE(sobras(programa), QStringList());
         QCOMPARE(RetomarRestauracaoInterrompida(), QString());
-        VerificarBanco(c);
+        VerificarBanco(loja.conexao());
+    }
+
+    // A power cut the moment the database is replaced, the program folder and the
+    // database on two disks (ext4 committing its journal every ten minutes only):
+    // both disks as the cut leaves them, mounted back in place, and a start. Each
+    // note of the restore's record is on its disk before the step it announces, so
+    // the start finds the database and the settings of one moment, and says that
+    // nothing was changed only when nothing was.
+    void quedaDeEnergiaComOBancoEmOutroDisco_data()
+    {
+        QTest::addColumn<QString>("parada");
+        QTest::addColumn<bool>("trocado");
+        QTest::newRow("just before the swap") << "Substituindo o banco de dados" << false;
+        QTest::newRow("just after the swap") << "Gravando os arquivos restaurados" << true;
+    }
+    void quedaDeEnergiaComOBancoEmOutroDisco()
+    {
+        QFETCH(QString, parada);
+        QFETCH(bool, trocado);
+        DiscoLoop discoPrograma(64 * 1024 * 1024, DiscoLoop::Tipo::Ext4, "commit=600");
+        if (!discoPrograma.ok())
+            QSKIP(qPrintable(discoPrograma.erro()));
+        // Room for the restored database beside the live one, and the margin a restore leaves.
+        DiscoLoop discoDados(160 * 1024 * 1024, DiscoLoop::Tipo::Ext4, "commit=600");
+        QVERIFY2(discoDados.ok(), qPrintable(discoDados.erro()));
+        TestDatabase t;
+        QTemporaryDir copias;
+        const QString programa = discoPrograma.pasta() + "programa";
+        QVERIFY(QDir().mkpath(programa) && QDir().mkpath(discoDados.pasta() + "dados"));
+        qputenv("ZUV_HOME", QFile::encodeName(programa));
+        const Loja loja(t, discoDados.pasta() + "dados/zuv.fdb");
+        QVERIFY(loja.ok());
+        const QString zip = doisMomentos(loja, copias.path() + "/copia.zip");
+        // Where things stood before the restore is on the disks.
+        ::sync();
+
+        QString imagemPrograma;
+        QString imagemDados;
+        const QString saida = conduzir({"restaurar", zip, "zuv.fdb|zuv.ini|rede.ini|auxiliar.db", programa}, parada,
+                                       [&](int) {
+                                           imagemDados = discoDados.imagemAgora();
+                                           imagemPrograma = discoPrograma.imagemAgora();
+                                           return false;
+                                       });
+        QVERIFY2(saida.contains("PAROU\n"), qPrintable(saida));
+        QVERIFY(!imagemPrograma.isEmpty() && !imagemDados.isEmpty());
+        QVERIFY2(discoPrograma.voltarA(imagemPrograma), qPrintable(discoPrograma.erro()));
+        QVERIFY2(discoDados.voltarA(imagemDados), qPrintable(discoDados.erro()));
+
+        const QString texto = RetomarRestauracaoInterrompida();
+        const QString arquivo = QDir::toNativeSeparators(zip);
+        if (trocado) {
+            QCOMPARE(texto, QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os "
+                                              "dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
+                                              "rede.ini\rauxiliar.db")
+                                .arg(arquivo));
+            QCOMPARE(loja.clientes(), QStringList{"Antes"});
+            QCOMPARE(loja.marcas(), Loja::doMomento("do-arquivo"));
+        } else {
+            QCOMPARE(texto, QString::fromUtf8("A última restauração (arquivo %1) foi interrompida antes de substituir os "
+                                              "dados: nada foi alterado.\rOs arquivos de trabalho que ela deixou foram "
+                                              "removidos.")
+                                .arg(arquivo));
+            QCOMPARE(loja.clientes(), QStringList({"Antes", "Depois"}));
+            QCOMPARE(loja.marcas(), Loja::doMomento("local"));
+        }
+        VerificarBanco(loja.conexao());
+        QCOMPARE(registros(programa), QStringList());
+        QCOMPARE(sobras(programa), QStringList());
+        QCOMPARE(sobras(discoDados.pasta() + "dados"), QStringList());
     }
 
     // The prepared file of a dead restore that is no longer there is a failure,
