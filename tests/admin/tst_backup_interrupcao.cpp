@@ -10,15 +10,18 @@
 #include "ground/inifile.h"
 #include "admin/backup/backup.h"
 #include "admin/backup/backup_diario.h"
+#include "admin/backup/backup_fluxo.h"
 #include "admin/backup/backup_gbak.h"
 #include "admin/backup/backup_restauracao.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
 #include "ground/servicosfirebird.h"
 #include "core/util/sharedparams.h"
+#include "support/arquivosomenteleitura.h"
 #include "support/auxiliarteste.h"
 #include "support/discoloop.h"
 #include "support/discopequeno.h"
+#include "support/fakeprompt.h"
 #include "support/testdb.h"
 
 #include <QDeadlineTimer>
@@ -947,6 +950,203 @@ private slots:
         QCOMPARE(registros(programa), QStringList());
         QCOMPARE(sobras(programa), QStringList());
         QCOMPARE(sobras(discoDados.pasta() + "dados"), QStringList());
+    }
+
+    // A restore killed after replacing the database, and the program folder's disk
+    // full or read-only at the next start: no lock can be made there, which is not
+    // a lock held by a program still running. Every start tells it, with the
+    // reason and what the shop holds meanwhile; no backup is made then (it would
+    // hold the restored database with the settings of before); once the folder
+    // takes files again, the next start finishes it.
+    void restauracaoQueOInicioNaoPodeConcluir_data()
+    {
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("the program folder's disk full") << false << QString::fromUtf8("não há espaço livre no disco");
+        QTest::newRow("the program folder read-only") << true << QString::fromUtf8("o disco ou a pasta só permite leitura");
+    }
+    void restauracaoQueOInicioNaoPodeConcluir()
+    {
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, motivo);
+        DiscoPequeno disco(4 * 1024 * 1024);
+        if (!disco.ok())
+            QSKIP(qPrintable(disco.erro()));
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
+        t.writeNetworkSettings();
+        const QString zip = backupMarcado(t);
+        {
+            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+            db.close();
+        }
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini", disco.pasta()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        const QStringList restaurado = estado(t);
+        QVERIFY(!restaurado.contains("Depois"));
+
+        const QString enchimento = disco.pasta() + "outro-programa.dat";
+        std::unique_ptr<ArquivoSomenteLeitura> protegida;
+        if (somenteLeitura) {
+            protegida = std::make_unique<ArquivoSomenteLeitura>(disco.pasta());
+            QVERIFY2(protegida->ok(), qPrintable(protegida->erro()));
+        } else {
+            QFile f(enchimento);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray bloco(4096, 'x');
+            while (f.write(bloco) == bloco.size()) {
+            }
+        }
+        const QString aguardando =
+            QString::fromUtf8("A última restauração (arquivo %1) foi interrompida e não pôde ser concluída agora: não é "
+                              "possível gravar na pasta do programa %2: %3.\rEnquanto isso, o banco de dados %4 já é o "
+                              "do arquivo de backup, mas estes arquivos ainda são os de antes dela: zuv.ini.\rLibere "
+                              "espaço no disco ou permita a gravação nessa pasta e inicie o programa novamente para "
+                              "concluí-la. Até lá, não é possível fazer backup.")
+                .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(disco.pasta()), motivo,
+                     QDir::toNativeSeparators(QFileInfo(t.path()).canonicalFilePath()));
+        // Told at every start, nothing else changed.
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            QCOMPARE(RetomarRestauracaoInterrompida(), aguardando);
+            QCOMPARE(estado(t), restaurado);
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+            QCOMPARE(registros(disco.pasta()).size(), 1);
+        }
+        QTemporaryDir outra;
+        try {
+            CriarArquivoBackup(outra.path() + "/nova.zip");
+            QFAIL("a backup was made while the restore waits");
+        } catch (const ZuvError &e) {
+            QCOMPARE(e.message(), QString::fromUtf8("O backup não foi feito: a restauração do arquivo %1 não foi "
+                                                    "concluída, e o backup guardaria dados de antes e de depois dela."
+                                                    "\r\r")
+                                          .arg(QDir::toNativeSeparators(zip))
+                                      + aguardando);
+        }
+        QCOMPARE(QDir(outra.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // Room again: the next start finishes it.
+        protegida.reset();
+        QFile::remove(enchimento);
+        QCOMPARE(RetomarRestauracaoInterrompida(),
+                 QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r"
+                                   "Ela foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini")
+                     .arg(QDir::toNativeSeparators(zip)));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(estado(t), restaurado);
+        QCOMPARE(registros(disco.pasta()), QStringList());
+        QCOMPARE(sobras(disco.pasta()), QStringList());
+        QCOMPARE(sobras(QFileInfo(t.path()).absolutePath()), QStringList());
+        QVERIFY(CriarArquivoBackup(outra.path() + "/nova.zip").entradas.contains("zuv.fdb"));
+    }
+
+    // Another program of the same folder stopped in the middle of a restore (after
+    // replacing the database) or of a backup: a backup or restore here meanwhile is
+    // refused, naming it, and changes nothing; once that one ends, they work.
+    void outroProgramaNoMeioDoTrabalho_data()
+    {
+        QTest::addColumn<QString>("alheio");    // what the other program does
+        QTest::addColumn<QString>("parada");
+        QTest::addColumn<QString>("aqui");      // what is tried here meanwhile
+        QTest::addColumn<QString>("recusa");    // %1: the other one's archive
+        QTest::newRow("a backup while a restore is past the swap")
+            << "restaurar" << "Gravando os arquivos restaurados" << "backup"
+            << QString::fromUtf8("O backup não foi feito: uma restauração (arquivo %1) está em andamento em outro "
+                                 "programa desta pasta do programa, e o backup guardaria dados de antes e de depois "
+                                 "dela.\rAguarde o fim da restauração e faça o backup novamente.");
+        QTest::newRow("a restore while a restore is past the swap")
+            << "restaurar" << "Gravando os arquivos restaurados" << "restaurar"
+            << QString::fromUtf8("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta do "
+                                 "programa: aguarde o fim dela e tente novamente. Nada foi alterado.");
+        QTest::newRow("a restore while a backup copies the database")
+            << "backup" << "Copiando o banco de dados" << "restaurar"
+            << QString::fromUtf8("Um backup está em andamento em outro programa desta pasta do programa: aguarde o fim "
+                                 "dele e tente novamente. Nada foi alterado.");
+    }
+    void outroProgramaNoMeioDoTrabalho()
+    {
+        QFETCH(QString, alheio);
+        QFETCH(QString, parada);
+        QFETCH(QString, aqui);
+        QFETCH(QString, recusa);
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString zip = backupMarcado(t);
+        QTemporaryDir copias;
+        const QString aquiZip = copias.path() + "/aqui.zip";
+        const auto tentar = [&] {
+            if (aqui == "backup") {
+                CriarArquivoBackup(aquiZip);
+            } else {
+                OpcoesRestauracao o;
+                o.arquivoZip = zip;
+                o.entradas = {"zuv.ini"};
+                o.destino = t.folder();
+                RestaurarArquivoBackup(o);
+            }
+        };
+        QString recusado;
+        QString marcaDurante;
+        const QString saida = continuarDepois(
+            {alheio, alheio == "backup" ? copias.path() + "/alheio.zip" : zip, "zuv.fdb|zuv.ini", t.folder()}, parada,
+            [&] {
+                try {
+                    tentar();
+                } catch (const ZuvError &e) {
+                    recusado = e.message();
+                }
+                marcaDurante = LerIni("zuv", "Teste", "Marca");
+            });
+        QVERIFY2(saida.endsWith("FIM\n"), qPrintable(saida));
+        QCOMPARE(recusado, QString(recusa).replace("%1", QDir::toNativeSeparators(zip)));
+        QVERIFY(!QFileInfo::exists(aquiZip));
+        QCOMPARE(marcaDurante, QString("local"));   // nor had the other one put zuv.ini back yet
+        QCOMPARE(sobras(copias.path()), QStringList());
+        // The other one done, they work.
+        tentar();
+    }
+
+    // A backup that first finishes a restore that had died, and then fails, tells
+    // what it did for that restore besides its failure.
+    void backupQueFalhaDizOQueConcluiu_data()
+    {
+        QTest::addColumn<bool>("emUso");   // the database in use by another connection, else the backup's disk full
+        QTest::newRow("the backup folder's disk full") << false;
+        QTest::newRow("the database in use elsewhere") << true;
+    }
+    void backupQueFalhaDizOQueConcluiu()
+    {
+        QFETCH(bool, emUso);
+        DiscoPequeno pequeno(64 * 1024);
+        if (!pequeno.ok())
+            QSKIP(qPrintable(pequeno.erro()));
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString zip = backupMarcado(t);
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        QSqlDatabase outra;
+        if (emUso)
+            outra = t.connection(QStringLiteral("outra estação"));
+        FakePrompt prompt;
+        QVERIFY(!ExecutarBackup((emUso ? t.folder() : pequeno.pasta()) + "nova.zip", VarianteBackup::Janela));
+        QCOMPARE(prompt.texts().size(), 1);
+        const QString concluida = QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de "
+                                                    "substituir os dados.\rEla foi concluída agora. Restaurados:\r"
+                                                    "zuv.fdb\rzuv.ini")
+                                      .arg(QDir::toNativeSeparators(zip));
+        const QString texto = prompt.lastText();
+        QVERIFY2(texto.startsWith(emUso ? QString::fromUtf8("O arquivo ZUV.FDB (que contém o banco de dados do programa) "
+                                                            "não foi encontrado na lista de arquivos.")
+                                        : QString::fromUtf8("Não há espaço suficiente no disco para o backup")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith("\r\r" + concluida), qPrintable(texto));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(registros(t.folder()), QStringList());
     }
 
     // The prepared file of a dead restore that is no longer there is a failure,

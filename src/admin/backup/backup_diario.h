@@ -50,5 +50,17 @@ private:
 // empty when there was nothing. Runs before every backup and restore, and at the start.
 QString RetomarRestauracaoInterrompida();
 
+// The same, telling besides which restores cannot be finished now: one another
+// program is making from this program folder, or one whose record no lock can be
+// made for (a full or read-only disk: nobody holds it; told at every start, with
+// the reason and what the shop holds meanwhile, until it can be finished).
+struct Retomada
+{
+    QString texto;         // what to tell, as RetomarRestauracaoInterrompida
+    QString emAndamento;   // the archive of a restore running in another program
+    QString aguardando;    // the archive of one that waits having replaced something (or perhaps)
+};
+Retomada RetomarRestauracoes();
+
 // The same at the program's start, telling the user through the prompt service.
 void AvisarRestauracaoInterrompida();

@@ -188,20 +188,24 @@ bool ExecutarBackup(const QString &arquivoZip, VarianteBackup variante, const Pr
 {
     QString erro;
     bool semBanco = false;
+    QString retomada;
     ResultadoBackup r;
     {
         DadosDesconectados desconectados;
         try {
             r = CriarArquivoBackup(arquivoZip, progresso);
-        } catch (const BackupSemBanco &) {
+        } catch (const BackupSemBanco &e) {
             semBanco = true;
+            retomada = e.retomada();
         } catch (const ZuvError &e) {
             erro = e.message();
         }
         desconectados.reabrir();
     }
     if (semBanco) {
-        Prompt::ask(Prompt::Kind::Error, variante == VarianteBackup::Janela ? kSemBancoJanela : kSemBancoRapido,
+        Prompt::ask(Prompt::Kind::Error,
+                    (variante == VarianteBackup::Janela ? kSemBancoJanela : kSemBancoRapido)
+                        + (retomada.isEmpty() ? QString() : QStringLiteral("\r\r") + retomada),
                     Prompt::Ok, {}, kTituloErro);
         return false;
     }

@@ -436,6 +436,10 @@ ResultadoRestauracao Restauracao::executar()
     // What was done is noted as it goes, so that a restore that dies is finished
     // or found harmless at the next start.
     m_diario.emplace(m_opcoes.arquivoZip, m_opcoes.destino, banco.has_value());
+    // Its record is there now: a backup that starts from now on finds it and stops.
+    if (BackupEmAndamento())
+        throw ZuvError(QStringLiteral("Um backup está em andamento em outro programa desta pasta do programa: aguarde "
+                                      "o fim dele e tente novamente. Nada foi alterado."));
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
     LimparSobras(m_opcoes.destino);
@@ -539,8 +543,21 @@ ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, con
         throw ZuvError(QStringLiteral("Por favor entre um diretório de destino."));
     if (!QFileInfo(opcoes.destino).isDir())
         throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
-    // One that died before is finished or cleared first, and told.
-    const QString retomada = RetomarRestauracaoInterrompida();
+    // One that died before is finished or cleared first, and told; one still
+    // running elsewhere, or waiting with something replaced, comes first.
+    const Retomada anterior = RetomarRestauracoes();
+    const QString retomada = anterior.texto;
+    const QString depois = retomada.isEmpty() ? QString() : QStringLiteral("\r\r") + retomada;
+    if (!anterior.emAndamento.isEmpty())
+        throw ZuvError(QStringLiteral("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta "
+                                      "do programa: aguarde o fim dela e tente novamente. Nada foi alterado.")
+                           .arg(anterior.emAndamento)
+                       + depois);
+    if (!anterior.aguardando.isEmpty())
+        throw ZuvError(QStringLiteral("A restauração anterior (arquivo %1) precisa ser concluída primeiro. Nada foi "
+                                      "alterado.")
+                           .arg(anterior.aguardando)
+                       + depois);
     ResultadoRestauracao resultado;
     try {
         Restauracao r(opcoes, progresso);
