@@ -224,6 +224,25 @@ std::unique_ptr<TestDatabase> instalacao(bool servidor)
     return banco;
 }
 
+// A customer the archive does not hold: "Depois", added after its backup.
+void clienteDepois(TestDatabase &t)
+{
+    QSqlDatabase db = t.connection(QStringLiteral("preparo"));
+    Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+    db.close();
+}
+
+// Another program fills the disk with `arquivo`, to its last block.
+void encher(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray bloco(4096, 'x');
+    while (f.write(bloco) == bloco.size()) {
+    }
+}
+
 // A backup whose zuv.ini holds the mark "do-arquivo", the folder's then "local":
 // what a restore of it changed shows in the mark.
 QString backupMarcado(TestDatabase &t)
@@ -232,6 +251,18 @@ QString backupMarcado(TestDatabase &t)
     const QString zip = t.folder() + "copia.zip";
     CriarArquivoBackup(zip);
     GravarIni("zuv", "Teste", "Marca", "local");
+    return zip;
+}
+
+// The installation's program folder moved to `pasta` (a disk of the test's own),
+// the database staying where the test keeps it; then the marked backup, and
+// "Depois" added.
+QString programaEm(TestDatabase &t, const QString &pasta)
+{
+    qputenv("ZUV_HOME", QFile::encodeName(pasta));
+    t.writeNetworkSettings();
+    const QString zip = backupMarcado(t);
+    clienteDepois(t);
     return zip;
 }
 
@@ -341,11 +372,7 @@ private slots:
         TestDatabase &t = *banco;
         const QString zip = t.folder() + "copia.zip";
         CriarArquivoBackup(zip);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        clienteDepois(t);
         const QStringList antes = estado(t);
         QCOMPARE(antes.mid(0, 2), QStringList({"Antes", "Depois"}));
         const QString pastaBanco = QFileInfo(t.path()).absolutePath();
@@ -405,11 +432,7 @@ private slots:
         const auto banco = instalacao(servidor);
         TestDatabase &t = *banco;
         const QString zip = backupMarcado(t);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        clienteDepois(t);
         const QStringList antes = estado(t);
         const QString pastaBanco = QFileInfo(t.path()).absolutePath();
         const QStringList sobrasAntes = sobras(pastaBanco);
@@ -472,14 +495,7 @@ private slots:
             QSKIP(qPrintable(disco.erro()));
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
-        t.writeNetworkSettings();
-        const QString zip = backupMarcado(t);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        const QString zip = programaEm(t, disco.pasta());
         const QStringList antes = estado(t);
         const QString enchimento = disco.pasta() + "outro-programa.dat";
 
@@ -487,12 +503,7 @@ private slots:
                                        "Substituindo o banco de dados|Gravando os arquivos restaurados", [&](int n) {
                                            if (n > 0)
                                                return false;   // past the swap: killed
-                                           QFile f(enchimento);
-                                           if (f.open(QIODevice::WriteOnly)) {
-                                               const QByteArray bloco(64 * 1024, 'x');
-                                               while (f.write(bloco) == bloco.size() && f.flush()) {
-                                               }
-                                           }
+                                           encher(enchimento);
                                            return true;
                                        });
         QVERIFY(QFile::remove(enchimento));
@@ -974,14 +985,7 @@ private slots:
             QSKIP(qPrintable(disco.erro()));
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
-        t.writeNetworkSettings();
-        const QString zip = backupMarcado(t);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        const QString zip = programaEm(t, disco.pasta());
         QString saida;
         QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini", disco.pasta()}, "Gravando os arquivos restaurados", &saida),
                  qPrintable(saida));
@@ -994,11 +998,7 @@ private slots:
             protegida = std::make_unique<ArquivoSomenteLeitura>(disco.pasta());
             QVERIFY2(protegida->ok(), qPrintable(protegida->erro()));
         } else {
-            QFile f(enchimento);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray bloco(4096, 'x');
-            while (f.write(bloco) == bloco.size()) {
-            }
+            encher(enchimento);
         }
         const QString aguardando =
             QString::fromUtf8("A última restauração (arquivo %1) foi interrompida e não pôde ser concluída agora: não é "

@@ -455,18 +455,12 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     // mere leftovers. One still running, or waiting with something replaced, would
     // leave the archive with data of two moments.
     const Retomada retomada = RetomarRestauracoes();
-    const QString depois = retomada.texto.isEmpty() ? QString() : QStringLiteral("\r\r") + retomada.texto;
-    if (!retomada.emAndamento.isEmpty())
-        throw ZuvError(QStringLiteral("O backup não foi feito: uma restauração (arquivo %1) está em andamento em "
-                                      "outro programa desta pasta do programa, e o backup guardaria dados de antes e "
-                                      "de depois dela.\rAguarde o fim da restauração e faça o backup novamente.")
-                           .arg(retomada.emAndamento)
-                       + depois);
-    if (!retomada.aguardando.isEmpty())
-        throw ZuvError(QStringLiteral("O backup não foi feito: a restauração do arquivo %1 não foi concluída, e o "
-                                      "backup guardaria dados de antes e de depois dela.")
-                           .arg(retomada.aguardando)
-                       + depois);
+    retomada.recusarSePendente(
+        QStringLiteral("O backup não foi feito: uma restauração (arquivo %1) está em andamento em outro programa desta "
+                       "pasta do programa, e o backup guardaria dados de antes e de depois dela.\rAguarde o fim da "
+                       "restauração e faça o backup novamente."),
+        QStringLiteral("O backup não foi feito: a restauração do arquivo %1 não foi concluída, e o backup guardaria "
+                       "dados de antes e de depois dela."));
     // A failure now is told with what was done for that restore.
     try {
         ResultadoBackup r = gravarBackup(arquivoZip, progresso, areas);
@@ -474,12 +468,10 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
             r.avisos.prepend(retomada.texto);
         return r;
     } catch (const BackupSemBanco &e) {
-        if (retomada.texto.isEmpty())
-            throw;
-        throw BackupSemBanco(e.message() + depois, retomada.texto);
+        throw BackupSemBanco(retomada.comTexto(e.message()), retomada.texto);
     } catch (const ZuvError &e) {
         if (retomada.texto.isEmpty())
             throw;
-        throw ZuvError(e.message() + depois);
+        throw ZuvError(retomada.comTexto(e.message()));
     }
 }

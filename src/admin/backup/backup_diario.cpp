@@ -306,14 +306,23 @@ QJsonObject lerRegistro(const QString &caminho)
     return erro.error == QJsonParseError::NoError ? d : QJsonObject();
 }
 
-// A record found that is not this installation's, left where it is.
-QString registroAlheio(const QString &caminho, const QString &motivo, const QJsonObject &d)
+// The record at `caminho` when it is this installation's, its work areas in
+// `areas`. Otherwise empty, and `texto` tells of another installation's record
+// (left where it is); a record gone or unreadable tells nothing.
+QJsonObject registroDestaInstalacao(const QString &caminho, QStringList &areas, QString &texto)
 {
-    return QStringLiteral("Foi encontrado o registro de uma restauração interrompida que não pertence a esta "
-                          "instalação do programa:\r%1\r(%2)\r\r%3 Para concluir essa restauração, inicie o "
-                          "programa na pasta onde ela foi feita; se ela não for mais necessária, apague esse "
-                          "arquivo.")
-        .arg(nativo(caminho), motivo, jaFeito(d));
+    const QJsonObject d = lerRegistro(caminho);
+    if (d.isEmpty())
+        return d;
+    const QString motivo = naoPertence(d, areas);
+    if (motivo.isEmpty())
+        return d;
+    texto = QStringLiteral("Foi encontrado o registro de uma restauração interrompida que não pertence a esta "
+                           "instalação do programa:\r%1\r(%2)\r\r%3 Para concluir essa restauração, inicie o "
+                           "programa na pasta onde ela foi feita; se ela não for mais necessária, apague esse "
+                           "arquivo.")
+                .arg(nativo(caminho), motivo, jaFeito(d));
+    return QJsonObject();
 }
 
 // A dead restore whose record no lock can be made for (`semTrava`: why): it is
@@ -321,13 +330,11 @@ QString registroAlheio(const QString &caminho, const QString &motivo, const QJso
 // Empty when there is nothing to tell (the record gone or unreadable).
 QString naoRetomada(const QString &caminho, const QString &semTrava, Retomada &r)
 {
-    const QJsonObject d = lerRegistro(caminho);
-    if (d.isEmpty())
-        return QString();
     QStringList areas;
-    const QString motivo = naoPertence(d, areas);
-    if (!motivo.isEmpty())
-        return registroAlheio(caminho, motivo, d);
+    QString alheio;
+    const QJsonObject d = registroDestaInstalacao(caminho, areas, alheio);
+    if (d.isEmpty())
+        return alheio;
     bool alterou = false;
     const QString enquanto = enquantoAguarda(d, alterou);
     const QString arquivoZip = nativo(d.value(QStringLiteral("arquivo")).toString());
@@ -346,13 +353,11 @@ QString naoRetomada(const QString &caminho, const QString &semTrava, Retomada &r
 QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
 {
     manter = true;
-    const QJsonObject d = lerRegistro(caminho);
-    if (d.isEmpty())
-        return QString();
     QStringList areas;
-    const QString motivo = naoPertence(d, areas);
-    if (!motivo.isEmpty())
-        return registroAlheio(caminho, motivo, d);
+    QString alheio;
+    const QJsonObject d = registroDestaInstalacao(caminho, areas, alheio);
+    if (d.isEmpty())
+        return alheio;
     manter = false;
     // Its work areas are this run's from now on: nobody else's clean-up removes
     // what is still to be put in place.
@@ -536,6 +541,19 @@ Retomada RetomarRestauracoes()
 QString RetomarRestauracaoInterrompida()
 {
     return RetomarRestauracoes().texto;
+}
+
+QString Retomada::comTexto(const QString &mensagem) const
+{
+    return texto.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + texto;
+}
+
+void Retomada::recusarSePendente(const QString &seEmAndamento, const QString &seAguardando) const
+{
+    if (!emAndamento.isEmpty())
+        throw ZuvError(comTexto(seEmAndamento.arg(emAndamento)));
+    if (!aguardando.isEmpty())
+        throw ZuvError(comTexto(seAguardando.arg(aguardando)));
 }
 
 void AvisarRestauracaoInterrompida()

@@ -59,6 +59,12 @@ struct Retomada
     QString texto;         // what to tell, as RetomarRestauracaoInterrompida
     QString emAndamento;   // the archive of a restore running in another program
     QString aguardando;    // the archive of one that waits having replaced something (or perhaps)
+
+    // `mensagem`, then `texto` when there is one.
+    QString comTexto(const QString &mensagem) const;
+    // Throws ZuvError (comTexto) with `seEmAndamento` or `seAguardando`, whose %1
+    // names that restore's archive, when there is such a restore.
+    void recusarSePendente(const QString &seEmAndamento, const QString &seAguardando) const;
 };
 Retomada RetomarRestauracoes();
 

@@ -545,30 +545,22 @@ ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, con
         throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
     // One that died before is finished or cleared first, and told; one still
     // running elsewhere, or waiting with something replaced, comes first.
-    const Retomada anterior = RetomarRestauracoes();
-    const QString retomada = anterior.texto;
-    const QString depois = retomada.isEmpty() ? QString() : QStringLiteral("\r\r") + retomada;
-    if (!anterior.emAndamento.isEmpty())
-        throw ZuvError(QStringLiteral("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta "
-                                      "do programa: aguarde o fim dela e tente novamente. Nada foi alterado.")
-                           .arg(anterior.emAndamento)
-                       + depois);
-    if (!anterior.aguardando.isEmpty())
-        throw ZuvError(QStringLiteral("A restauração anterior (arquivo %1) precisa ser concluída primeiro. Nada foi "
-                                      "alterado.")
-                           .arg(anterior.aguardando)
-                       + depois);
+    const Retomada retomada = RetomarRestauracoes();
+    retomada.recusarSePendente(
+        QStringLiteral("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta do programa: "
+                       "aguarde o fim dela e tente novamente. Nada foi alterado."),
+        QStringLiteral("A restauração anterior (arquivo %1) precisa ser concluída primeiro. Nada foi alterado."));
     ResultadoRestauracao resultado;
     try {
         Restauracao r(opcoes, progresso);
         resultado = r.executar();
     } catch (const ZuvError &e) {
         // What the one that died had done is told with this one's failure.
-        if (retomada.isEmpty())
+        if (retomada.texto.isEmpty())
             throw;
-        throw ZuvError(e.message() + QStringLiteral("\r\r") + retomada);
+        throw ZuvError(retomada.comTexto(e.message()));
     }
-    if (!retomada.isEmpty())
-        resultado.avisos.prepend(retomada);
+    if (!retomada.texto.isEmpty())
+        resultado.avisos.prepend(retomada.texto);
     return resultado;
 }
