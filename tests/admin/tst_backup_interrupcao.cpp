@@ -925,7 +925,7 @@ private slots:
         QVERIFY(loja.ok());
         const QString zip = doisMomentos(loja, copias.path() + "/copia.zip");
         // Where things stood before the restore is on the disks.
-        ::sync();
+        QVERIFY(discoPrograma.gravarTudo() && discoDados.gravarTudo());
 
         QString imagemPrograma;
         QString imagemDados;

@@ -283,6 +283,16 @@ QString DiscoLoop::imagemAgora() const
     return copiarImagem(m_imagem, copia) ? copia : QString();
 }
 
+bool DiscoLoop::gravarTudo() const
+{
+    const int fd = ::open(QFile::encodeName(m_ponto).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool gravado = ::syncfs(fd) == 0;
+    ::close(fd);
+    return gravado;
+}
+
 bool DiscoLoop::voltarA(const QString &imagem)
 {
     if (!m_montado || !desmontar())

@@ -46,6 +46,8 @@ public:
     // failure).
     QString imagemAgora() const;
     bool voltarA(const QString &imagem);
+    // Writes everything the file system holds to the disk's device (syncfs).
+    bool gravarTudo() const;
 
 private:
     DiscoLoop(Tipo tipo, const QByteArray &opcoes);
