@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,9 +33,36 @@ QString MotivoErroSistema(int erro)
     }
 }
 
+namespace {
+
+// A file just put at `destino` flushed by that name, then its folder.
+bool nomeNoDisco(const QString &destino)
+{
+    return GravarNoDisco(destino) && GravarNoDisco(QFileInfo(destino).absolutePath());
+}
+
+} // namespace
+
 bool ConcluirGravacao(QSaveFile &arquivo)
 {
-    return arquivo.flush() && arquivo.commit();
+    if (!arquivo.flush())
+        return false;
+    if (::fdatasync(arquivo.handle()) != 0 && errno != EINVAL) {
+        const int erro = errno;
+        arquivo.cancelWriting();
+        errno = erro;
+        return false;
+    }
+    return arquivo.commit() && nomeNoDisco(arquivo.fileName());
+}
+
+Renomeacao RenomearNoDisco(const QString &novo, const QString &destino)
+{
+    if (!GravarNoDisco(novo))
+        return Renomeacao::NaoGravada;
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+        return Renomeacao::NaoRenomeada;
+    return nomeNoDisco(destino) ? Renomeacao::Feita : Renomeacao::NaoConfirmada;
 }
 
 QString MotivoErroGravacao(int erro)

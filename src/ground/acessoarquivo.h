@@ -20,10 +20,26 @@ bool NadaNoCaminho(const QString &caminho);
 bool GravarNoDisco(const QString &caminho);
 
 // Puts a file written through QSaveFile in place of the old one, only once what
-// it holds is written: commit() alone would put an empty file in place of a write
-// the disk refused while it flushed (a full disk). False when not done, errno
-// telling why; the old file is then as it was.
+// it holds is on the disk: commit() alone ignores a flush the disk refused (a
+// network folder tells of a full disk only there) and would put an empty file in
+// place. Then the new name and its folder are flushed too. False when not done,
+// errno telling why; the old file is then as it was (unless only that last flush
+// failed: the new file is in place, its name perhaps not yet on the disk).
 bool ConcluirGravacao(QSaveFile &arquivo);
+
+// How far putting a written file in place of another went.
+enum class Renomeacao {
+    Feita,          // in place, and on the disk with its folder
+    NaoGravada,     // the file could not be flushed to its disk: nothing changed
+    NaoRenomeada,   // the rename failed: nothing changed
+    NaoConfirmada,  // in place, but the disk refused the flush of its name or folder
+};
+
+// Puts the file `novo` at `destino` (same disk) in one rename that a power cut
+// leaves done or not done, never half: `novo` is flushed first, then the file by
+// its new name and its folder (a FAT disk writes a renamed file's entry only when
+// the file itself is written back). errno tells why when not Feita.
+Renomeacao RenomearNoDisco(const QString &novo, const QString &destino);
 
 // The reason a system call failed with `erro`, as told to the user.
 QString MotivoErroSistema(int erro);

@@ -12,6 +12,7 @@
 #include "ground/zuverror.h"
 #include "support/auxiliarteste.h"
 #include "support/fakeprompt.h"
+#include "support/flushrecusado.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -551,6 +553,95 @@ private slots:
         QVERIFY(temporarios(i.pasta()).isEmpty());
         if (falha == "em uso")
             QVERIFY(i.dm->conectado());   // reconnected after the failure
+    }
+
+    // A flush the disk refuses (a network folder tells of its full disk only then)
+    // is never told as done: an archive not yet on the disk keeps the older one of
+    // its name, a restore's record not on the disk (file and folder) stops it
+    // before anything is replaced, a file put in place unconfirmed is told so.
+    void refusedFlushIsTold_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("outraPasta");       // the archive or the restored zuv.ini goes to another folder
+        QTest::addColumn<QStringList>("padroes");   // {programa}, {outra}: the folders (no '/' at the end)
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("texto");         // told; {programa}, {outra} as above (native)
+        QTest::addColumn<bool>("alterou");          // the archive or zuv.ini was replaced
+        const QString naoGravado = QString::fromUtf8("Não foi possível gravar o arquivo {outra}/copia.zip no disco: não "
+                                                     "há espaço livre no disco");
+        const QString naoConfirmado = QString::fromUtf8("O arquivo {outra}/copia.zip foi gravado, mas o disco não "
+                                                        "confirmou a gravação: erro de gravação no disco\rNão conte com "
+                                                        "ele: faça o backup novamente.");
+        const QString semRegistro = QString::fromUtf8("A restauração não foi feita:\rNão foi possível gravar o registro "
+                                                      "da restauração na pasta do programa {programa}/: %1.\rA "
+                                                      "restauração foi interrompida antes de substituir qualquer "
+                                                      "arquivo: nada foi alterado.");
+        QTest::newRow("backup: the archive, before it takes its name")
+            << true << true << QStringList{"{outra}/.zuv-backup-*/copia.zip"} << ENOSPC << naoGravado << false;
+        QTest::newRow("backup: the archive, by its new name")
+            << true << true << QStringList{"{outra}/copia.zip"} << EIO << naoConfirmado << true;
+        QTest::newRow("backup: the archive's folder") << true << true << QStringList{"{outra}"} << EIO << naoConfirmado << true;
+        QTest::newRow("restore: its record")
+            << false << false << QStringList{"{programa}/#*", "{programa}/.zuv-restauracao-*.diario*"} << ENOSPC
+            << semRegistro.arg(QString::fromUtf8("não há espaço livre no disco")) << false;
+        QTest::newRow("restore: its record's folder")
+            << false << false << QStringList{"{programa}"} << EIO
+            << semRegistro.arg(QString::fromUtf8("erro de gravação no disco")) << false;
+        QTest::newRow("restore into another folder: that folder")
+            << false << true << QStringList{"{outra}"} << EIO
+            << QString::fromUtf8("A restauração foi feita somente em parte.\r\rNão restaurados:\rzuv.ini: O arquivo "
+                                 "{outra}/zuv.ini foi substituído, mas o disco não confirmou a gravação: erro de "
+                                 "gravação no disco")
+            << true;
+    }
+    void refusedFlushIsTold()
+    {
+        QFETCH(bool, backup);
+        QFETCH(bool, outraPasta);
+        QFETCH(QStringList, padroes);
+        QFETCH(int, erro);
+        QFETCH(QString, texto);
+        QFETCH(bool, alterou);
+        if (!ContinuarComFlushRecusavel())
+            return;
+        Instalacao i;
+        QTemporaryDir outra;
+        const QString programa = QDir::cleanPath(ProgramFolder());
+        const QString alvo = (outraPasta ? outra.path() : programa) + (backup ? "/copia.zip" : "/zuv.ini");
+        const QString zip = i.pasta() + "copia.zip";
+        if (backup) {
+            gravar(alvo, "backup anterior");
+        } else {
+            QVERIFY(ExecutarBackup(zip, VarianteBackup::Janela));
+            gravar(alvo, "[Teste]\r\nMarca=local\r\n");
+        }
+        const QByteArray antes = ler(alvo);
+        const auto nomear = [&](QString t, bool nativos) {
+            return t.replace("{programa}", nativos ? QDir::toNativeSeparators(programa) : programa)
+                .replace("{outra}", nativos ? QDir::toNativeSeparators(outra.path()) : outra.path());
+        };
+        for (QString &p : padroes)
+            p = nomear(p, false);
+        i.prompt.shown.clear();
+        {
+            FlushRecusado recusado(padroes, erro);
+            QVERIFY(recusado.ok());
+            if (backup) {
+                QVERIFY(!ExecutarBackup(alvo, VarianteBackup::Janela));
+            } else {
+                OpcoesRestauracao o;
+                o.arquivoZip = zip;
+                o.entradas = {"zuv.ini"};
+                o.destino = QFileInfo(alvo).absolutePath();
+                o.pastaDoPrograma = !outraPasta;
+                QVERIFY(!ExecutarRestauracao(o));
+            }
+        }
+        QCOMPARE(i.prompt.texts(), QStringList{nomear(texto, true)});
+        // The program writes zuv.ini itself as it reconnects: the mark tells what the restore did.
+        QCOMPARE(backup ? ler(alvo) != antes : IniFile(alvo).readString("Teste", "Marca") != "local", alterou);
+        QVERIFY(temporarios(outra.path()).isEmpty());
+        QVERIFY(temporarios(programa).isEmpty());
     }
 
     void hostileArchiveWritesNothingOutside()

@@ -10,15 +10,18 @@
 #include "ground/inifile.h"
 #include "admin/backup/backup.h"
 #include "admin/backup/backup_diario.h"
+#include "admin/backup/backup_fluxo.h"
 #include "admin/backup/backup_gbak.h"
 #include "admin/backup/backup_restauracao.h"
 #include "admin/backup/backup_temporarios.h"
 #include "admin/backup/backup_zip.h"
 #include "ground/servicosfirebird.h"
 #include "core/util/sharedparams.h"
+#include "support/arquivosomenteleitura.h"
 #include "support/auxiliarteste.h"
 #include "support/discoloop.h"
 #include "support/discopequeno.h"
+#include "support/fakeprompt.h"
 #include "support/testdb.h"
 
 #include <QDeadlineTimer>
@@ -221,6 +224,25 @@ std::unique_ptr<TestDatabase> instalacao(bool servidor)
     return banco;
 }
 
+// A customer the archive does not hold: "Depois", added after its backup.
+void clienteDepois(TestDatabase &t)
+{
+    QSqlDatabase db = t.connection(QStringLiteral("preparo"));
+    Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
+    db.close();
+}
+
+// Another program fills the disk with `arquivo`, to its last block.
+void encher(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray bloco(4096, 'x');
+    while (f.write(bloco) == bloco.size()) {
+    }
+}
+
 // A backup whose zuv.ini holds the mark "do-arquivo", the folder's then "local":
 // what a restore of it changed shows in the mark.
 QString backupMarcado(TestDatabase &t)
@@ -229,6 +251,88 @@ QString backupMarcado(TestDatabase &t)
     const QString zip = t.folder() + "copia.zip";
     CriarArquivoBackup(zip);
     GravarIni("zuv", "Teste", "Marca", "local");
+    return zip;
+}
+
+// The installation's program folder moved to `pasta` (a disk of the test's own),
+// the database staying where the test keeps it; then the marked backup, and
+// "Depois" added.
+QString programaEm(TestDatabase &t, const QString &pasta)
+{
+    qputenv("ZUV_HOME", QFile::encodeName(pasta));
+    t.writeNetworkSettings();
+    const QString zip = backupMarcado(t);
+    clienteDepois(t);
+    return zip;
+}
+
+// A shop whose program folder (ZUV_HOME, set first) and database lie where a test
+// puts them: the test's database copied to `banco`, which rede.ini names. Each
+// moment shows in its customers and in the mark of zuv.ini, rede.ini and
+// auxiliar.db; a restore brings back those of the archive's moment.
+class Loja
+{
+public:
+    Loja(const TestDatabase &t, const QString &banco) : m_conexao(t.conexao())
+    {
+        m_conexao.database = banco;
+        m_copiado = QFile::copy(t.path(), banco);
+        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
+        GravarIni("rede", "Config", "Database", banco);
+        GravarIni("rede", "Config", "Hostname", "");
+    }
+    bool ok() const { return m_copiado; }
+    const ConexaoFirebird &conexao() const { return m_conexao; }
+
+    void cliente(int id, const QString &nome) const
+    {
+        {
+            QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("loja"), m_conexao);
+            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (?, ?)", {id, nome});
+        }
+        RemoverConexaoFirebird(QStringLiteral("loja"));
+    }
+    QStringList clientes() const
+    {
+        QStringList nomes;
+        {
+            QSqlDatabase db = AbrirConexaoFirebird(QStringLiteral("loja"), m_conexao);
+            for (const auto &r : Sql::rows(db, "SELECT NOME FROM CADASTRO WHERE IDCADASTRO < 10 ORDER BY 1"))
+                nomes << r[0].toString();
+        }
+        RemoverConexaoFirebird(QStringLiteral("loja"));
+        return nomes;
+    }
+    // rede.ini keeps it in its style option: "2" for the archive's moment.
+    void marcar(const QString &marca) const
+    {
+        GravarIni("zuv", "Teste", "Marca", marca);
+        GravarIni("rede", "Estilo", "Opcao", marca == "do-arquivo" ? "2" : "1");
+        GravarAuxiliar(ProgramFolder() + "auxiliar.db", marca);
+    }
+    // The moment each of those files shows.
+    QStringList marcas() const
+    {
+        return {LerIni("zuv", "Teste", "Marca"),
+                LerIni("rede", "Estilo", "Opcao") == "2" ? QStringLiteral("do-arquivo") : QStringLiteral("local"),
+                MarcaAuxiliar(ProgramFolder() + "auxiliar.db")};
+    }
+    static QStringList doMomento(const QString &marca) { return {marca, marca, marca}; }
+
+private:
+    ConexaoFirebird m_conexao;
+    bool m_copiado = false;
+};
+
+// The archive's moment: "Antes" and the marks "do-arquivo"; the folder's then:
+// "Depois" too, and the marks "local".
+QString doisMomentos(const Loja &loja, const QString &zip)
+{
+    loja.cliente(1, QStringLiteral("Antes"));
+    loja.marcar(QStringLiteral("do-arquivo"));
+    CriarArquivoBackup(zip);
+    loja.marcar(QStringLiteral("local"));
+    loja.cliente(2, QStringLiteral("Depois"));
     return zip;
 }
 
@@ -268,11 +372,7 @@ private slots:
         TestDatabase &t = *banco;
         const QString zip = t.folder() + "copia.zip";
         CriarArquivoBackup(zip);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        clienteDepois(t);
         const QStringList antes = estado(t);
         QCOMPARE(antes.mid(0, 2), QStringList({"Antes", "Depois"}));
         const QString pastaBanco = QFileInfo(t.path()).absolutePath();
@@ -332,11 +432,7 @@ private slots:
         const auto banco = instalacao(servidor);
         TestDatabase &t = *banco;
         const QString zip = backupMarcado(t);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        clienteDepois(t);
         const QStringList antes = estado(t);
         const QString pastaBanco = QFileInfo(t.path()).absolutePath();
         const QStringList sobrasAntes = sobras(pastaBanco);
@@ -399,14 +495,7 @@ private slots:
             QSKIP(qPrintable(disco.erro()));
         const auto banco = instalacao(false);
         TestDatabase &t = *banco;
-        qputenv("ZUV_HOME", QFile::encodeName(disco.pasta()));
-        t.writeNetworkSettings();
-        const QString zip = backupMarcado(t);
-        {
-            QSqlDatabase db = t.connection(QStringLiteral("preparo"));
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-            db.close();
-        }
+        const QString zip = programaEm(t, disco.pasta());
         const QStringList antes = estado(t);
         const QString enchimento = disco.pasta() + "outro-programa.dat";
 
@@ -414,12 +503,7 @@ private slots:
                                        "Substituindo o banco de dados|Gravando os arquivos restaurados", [&](int n) {
                                            if (n > 0)
                                                return false;   // past the swap: killed
-                                           QFile f(enchimento);
-                                           if (f.open(QIODevice::WriteOnly)) {
-                                               const QByteArray bloco(64 * 1024, 'x');
-                                               while (f.write(bloco) == bloco.size() && f.flush()) {
-                                               }
-                                           }
+                                           encher(enchimento);
                                            return true;
                                        });
         QVERIFY(QFile::remove(enchimento));
@@ -757,41 +841,9 @@ private slots:
 
         // The shop's folder as a first start leaves it, named the way the restore will name it.
         qputenv("ZUV_HOME", QFile::encodeName(antes));
-        QVERIFY(QFile::copy(t.path(), programa + "/zuv.fdb"));
-        GravarIni("rede", "ServerEngine", "TipoConfig", "mono");
-        GravarIni("rede", "Config", "Database", ProgramFolder() + "zuv.fdb");
-        GravarIni("rede", "Config", "Hostname", "");
-        ConexaoFirebird c = t.conexao();
-        c.database = programa + "/zuv.fdb";
-        const auto clientes = [&c] {
-            QStringList nomes;
-            {
-                QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-                for (const auto &r : Sql::rows(db, "SELECT NOME FROM CADASTRO WHERE IDCADASTRO < 10 ORDER BY 1"))
-                    nomes << r[0].toString();
-            }
-            RemoverConexaoFirebird("loja");
-            return nomes;
-        };
-        const auto marcar = [&](const QString &marca) {
-            GravarIni("zuv", "Teste", "Marca", marca);
-            GravarIni("rede", "Estilo", "Opcao", marca == "do-arquivo" ? "2" : "1");
-            GravarAuxiliar(programa + "/auxiliar.db", marca);
-        };
-        {
-            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (1, 'Antes')");
-        }
-        RemoverConexaoFirebird("loja");
-        marcar("do-arquivo");
-        const QString zip = raiz.path() + "/copia.zip";
-        CriarArquivoBackup(zip);
-        marcar("local");
-        {
-            QSqlDatabase db = AbrirConexaoFirebird("loja", c);
-            Sql::exec(db, "INSERT INTO CADASTRO (IDCADASTRO, NOME) VALUES (2, 'Depois')");
-        }
-        RemoverConexaoFirebird("loja");
+        const Loja loja(t, ProgramFolder() + "zuv.fdb");
+        QVERIFY(loja.ok());
+        const QString zip = doisMomentos(loja, raiz.path() + "/copia.zip");
         const QByteArray bytesAntes = conteudo(programa + "/zuv.fdb");
 
         QString saida;
@@ -801,7 +853,7 @@ private slots:
         // Replaced, the rest still waiting. Opened, its header changes.
         QVERIFY(conteudo(programa + "/zuv.fdb") != bytesAntes);
         if (abertoAntes)
-            QCOMPARE(clientes(), QStringList{"Antes"});
+            QCOMPARE(loja.clientes(), QStringList{"Antes"});
         QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
         QCOMPARE(registros(programa).size(), 1);
         if (remontar) {
@@ -833,15 +885,268 @@ private slots:
                                              "os dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
                                              "rede.ini\rauxiliar.db")
                                .arg(QDir::toNativeSeparators(zip)));
-        const QString marca = incerto ? "local" : "do-arquivo";
-        QCOMPARE(LerIni("zuv", "Teste", "Marca"), marca);
-        QCOMPARE(LerIni("rede", "Estilo", "Opcao"), QString(incerto ? "1" : "2"));
-        QCOMPARE(MarcaAuxiliar(programa + "/auxiliar.db"), marca);
-        QCOMPARE(clientes(), QStringList{"Antes"});
+        QCOMPARE(loja.marcas(), Loja::doMomento(incerto ? "local" : "do-arquivo"));
+        QCOMPARE(loja.clientes(), QStringList{"Antes"});
         QCOMPARE(registros(programa), QStringList());
         QCOMPARE(sobras(programa), QStringList());
         QCOMPARE(RetomarRestauracaoInterrompida(), QString());
-        VerificarBanco(c);
+        VerificarBanco(loja.conexao());
+    }
+
+    // A power cut the moment the database is replaced, the program folder and the
+    // database on two disks (ext4 committing its journal every ten minutes only):
+    // both disks as the cut leaves them, mounted back in place, and a start. Each
+    // note of the restore's record is on its disk before the step it announces, so
+    // the start finds the database and the settings of one moment, and says that
+    // nothing was changed only when nothing was.
+    void quedaDeEnergiaComOBancoEmOutroDisco_data()
+    {
+        QTest::addColumn<QString>("parada");
+        QTest::addColumn<bool>("trocado");
+        QTest::newRow("just before the swap") << "Substituindo o banco de dados" << false;
+        QTest::newRow("just after the swap") << "Gravando os arquivos restaurados" << true;
+    }
+    void quedaDeEnergiaComOBancoEmOutroDisco()
+    {
+        QFETCH(QString, parada);
+        QFETCH(bool, trocado);
+        DiscoLoop discoPrograma(64 * 1024 * 1024, DiscoLoop::Tipo::Ext4, "commit=600");
+        if (!discoPrograma.ok())
+            QSKIP(qPrintable(discoPrograma.erro()));
+        // Room for the restored database beside the live one, and the margin a restore leaves.
+        DiscoLoop discoDados(160 * 1024 * 1024, DiscoLoop::Tipo::Ext4, "commit=600");
+        QVERIFY2(discoDados.ok(), qPrintable(discoDados.erro()));
+        TestDatabase t;
+        QTemporaryDir copias;
+        const QString programa = discoPrograma.pasta() + "programa";
+        QVERIFY(QDir().mkpath(programa) && QDir().mkpath(discoDados.pasta() + "dados"));
+        qputenv("ZUV_HOME", QFile::encodeName(programa));
+        const Loja loja(t, discoDados.pasta() + "dados/zuv.fdb");
+        QVERIFY(loja.ok());
+        const QString zip = doisMomentos(loja, copias.path() + "/copia.zip");
+        // Where things stood before the restore is on the disks.
+        QVERIFY(discoPrograma.gravarTudo() && discoDados.gravarTudo());
+
+        QString imagemPrograma;
+        QString imagemDados;
+        const QString saida = conduzir({"restaurar", zip, "zuv.fdb|zuv.ini|rede.ini|auxiliar.db", programa}, parada,
+                                       [&](int) {
+                                           imagemDados = discoDados.imagemAgora();
+                                           imagemPrograma = discoPrograma.imagemAgora();
+                                           return false;
+                                       });
+        QVERIFY2(saida.contains("PAROU\n"), qPrintable(saida));
+        QVERIFY(!imagemPrograma.isEmpty() && !imagemDados.isEmpty());
+        QVERIFY2(discoPrograma.voltarA(imagemPrograma), qPrintable(discoPrograma.erro()));
+        QVERIFY2(discoDados.voltarA(imagemDados), qPrintable(discoDados.erro()));
+
+        const QString texto = RetomarRestauracaoInterrompida();
+        const QString arquivo = QDir::toNativeSeparators(zip);
+        if (trocado) {
+            QCOMPARE(texto, QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os "
+                                              "dados.\rEla foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini\r"
+                                              "rede.ini\rauxiliar.db")
+                                .arg(arquivo));
+            QCOMPARE(loja.clientes(), QStringList{"Antes"});
+            QCOMPARE(loja.marcas(), Loja::doMomento("do-arquivo"));
+        } else {
+            QCOMPARE(texto, QString::fromUtf8("A última restauração (arquivo %1) foi interrompida antes de substituir os "
+                                              "dados: nada foi alterado.\rOs arquivos de trabalho que ela deixou foram "
+                                              "removidos.")
+                                .arg(arquivo));
+            QCOMPARE(loja.clientes(), QStringList({"Antes", "Depois"}));
+            QCOMPARE(loja.marcas(), Loja::doMomento("local"));
+        }
+        VerificarBanco(loja.conexao());
+        QCOMPARE(registros(programa), QStringList());
+        QCOMPARE(sobras(programa), QStringList());
+        QCOMPARE(sobras(discoDados.pasta() + "dados"), QStringList());
+    }
+
+    // A restore killed after replacing the database, and the program folder's disk
+    // full or read-only at the next start: no lock can be made there, which is not
+    // a lock held by a program still running. Every start tells it, with the
+    // reason and what the shop holds meanwhile; no backup is made then (it would
+    // hold the restored database with the settings of before); once the folder
+    // takes files again, the next start finishes it.
+    void restauracaoQueOInicioNaoPodeConcluir_data()
+    {
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("the program folder's disk full") << false << QString::fromUtf8("não há espaço livre no disco");
+        QTest::newRow("the program folder read-only") << true << QString::fromUtf8("o disco ou a pasta só permite leitura");
+    }
+    void restauracaoQueOInicioNaoPodeConcluir()
+    {
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, motivo);
+        DiscoPequeno disco(4 * 1024 * 1024);
+        if (!disco.ok())
+            QSKIP(qPrintable(disco.erro()));
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString zip = programaEm(t, disco.pasta());
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini", disco.pasta()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        const QStringList restaurado = estado(t);
+        QVERIFY(!restaurado.contains("Depois"));
+
+        const QString enchimento = disco.pasta() + "outro-programa.dat";
+        std::unique_ptr<ArquivoSomenteLeitura> protegida;
+        if (somenteLeitura) {
+            protegida = std::make_unique<ArquivoSomenteLeitura>(disco.pasta());
+            QVERIFY2(protegida->ok(), qPrintable(protegida->erro()));
+        } else {
+            encher(enchimento);
+        }
+        const QString aguardando =
+            QString::fromUtf8("A última restauração (arquivo %1) foi interrompida e não pôde ser concluída agora: não é "
+                              "possível gravar na pasta do programa %2: %3.\rEnquanto isso, o banco de dados %4 já é o "
+                              "do arquivo de backup, mas estes arquivos ainda são os de antes dela: zuv.ini.\rLibere "
+                              "espaço no disco ou permita a gravação nessa pasta e inicie o programa novamente para "
+                              "concluí-la. Até lá, não é possível fazer backup.")
+                .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(disco.pasta()), motivo,
+                     QDir::toNativeSeparators(QFileInfo(t.path()).canonicalFilePath()));
+        // Told at every start, nothing else changed.
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            QCOMPARE(RetomarRestauracaoInterrompida(), aguardando);
+            QCOMPARE(estado(t), restaurado);
+            QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("local"));
+            QCOMPARE(registros(disco.pasta()).size(), 1);
+        }
+        QTemporaryDir outra;
+        try {
+            CriarArquivoBackup(outra.path() + "/nova.zip");
+            QFAIL("a backup was made while the restore waits");
+        } catch (const ZuvError &e) {
+            QCOMPARE(e.message(), QString::fromUtf8("O backup não foi feito: a restauração do arquivo %1 não foi "
+                                                    "concluída, e o backup guardaria dados de antes e de depois dela."
+                                                    "\r\r")
+                                          .arg(QDir::toNativeSeparators(zip))
+                                      + aguardando);
+        }
+        QCOMPARE(QDir(outra.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // Room again: the next start finishes it.
+        protegida.reset();
+        QFile::remove(enchimento);
+        QCOMPARE(RetomarRestauracaoInterrompida(),
+                 QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de substituir os dados.\r"
+                                   "Ela foi concluída agora. Restaurados:\rzuv.fdb\rzuv.ini")
+                     .arg(QDir::toNativeSeparators(zip)));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(estado(t), restaurado);
+        QCOMPARE(registros(disco.pasta()), QStringList());
+        QCOMPARE(sobras(disco.pasta()), QStringList());
+        QCOMPARE(sobras(QFileInfo(t.path()).absolutePath()), QStringList());
+        QVERIFY(CriarArquivoBackup(outra.path() + "/nova.zip").entradas.contains("zuv.fdb"));
+    }
+
+    // Another program of the same folder stopped in the middle of a restore (after
+    // replacing the database) or of a backup: a backup or restore here meanwhile is
+    // refused, naming it, and changes nothing; once that one ends, they work.
+    void outroProgramaNoMeioDoTrabalho_data()
+    {
+        QTest::addColumn<QString>("alheio");    // what the other program does
+        QTest::addColumn<QString>("parada");
+        QTest::addColumn<QString>("aqui");      // what is tried here meanwhile
+        QTest::addColumn<QString>("recusa");    // %1: the other one's archive
+        QTest::newRow("a backup while a restore is past the swap")
+            << "restaurar" << "Gravando os arquivos restaurados" << "backup"
+            << QString::fromUtf8("O backup não foi feito: uma restauração (arquivo %1) está em andamento em outro "
+                                 "programa desta pasta do programa, e o backup guardaria dados de antes e de depois "
+                                 "dela.\rAguarde o fim da restauração e faça o backup novamente.");
+        QTest::newRow("a restore while a restore is past the swap")
+            << "restaurar" << "Gravando os arquivos restaurados" << "restaurar"
+            << QString::fromUtf8("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta do "
+                                 "programa: aguarde o fim dela e tente novamente. Nada foi alterado.");
+        QTest::newRow("a restore while a backup copies the database")
+            << "backup" << "Copiando o banco de dados" << "restaurar"
+            << QString::fromUtf8("Um backup está em andamento em outro programa desta pasta do programa: aguarde o fim "
+                                 "dele e tente novamente. Nada foi alterado.");
+    }
+    void outroProgramaNoMeioDoTrabalho()
+    {
+        QFETCH(QString, alheio);
+        QFETCH(QString, parada);
+        QFETCH(QString, aqui);
+        QFETCH(QString, recusa);
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString zip = backupMarcado(t);
+        QTemporaryDir copias;
+        const QString aquiZip = copias.path() + "/aqui.zip";
+        const auto tentar = [&] {
+            if (aqui == "backup") {
+                CriarArquivoBackup(aquiZip);
+            } else {
+                OpcoesRestauracao o;
+                o.arquivoZip = zip;
+                o.entradas = {"zuv.ini"};
+                o.destino = t.folder();
+                RestaurarArquivoBackup(o);
+            }
+        };
+        QString recusado;
+        QString marcaDurante;
+        const QString saida = continuarDepois(
+            {alheio, alheio == "backup" ? copias.path() + "/alheio.zip" : zip, "zuv.fdb|zuv.ini", t.folder()}, parada,
+            [&] {
+                try {
+                    tentar();
+                } catch (const ZuvError &e) {
+                    recusado = e.message();
+                }
+                marcaDurante = LerIni("zuv", "Teste", "Marca");
+            });
+        QVERIFY2(saida.endsWith("FIM\n"), qPrintable(saida));
+        QCOMPARE(recusado, QString(recusa).replace("%1", QDir::toNativeSeparators(zip)));
+        QVERIFY(!QFileInfo::exists(aquiZip));
+        QCOMPARE(marcaDurante, QString("local"));   // nor had the other one put zuv.ini back yet
+        QCOMPARE(sobras(copias.path()), QStringList());
+        // The other one done, they work.
+        tentar();
+    }
+
+    // A backup that first finishes a restore that had died, and then fails, tells
+    // what it did for that restore besides its failure.
+    void backupQueFalhaDizOQueConcluiu_data()
+    {
+        QTest::addColumn<bool>("emUso");   // the database in use by another connection, else the backup's disk full
+        QTest::newRow("the backup folder's disk full") << false;
+        QTest::newRow("the database in use elsewhere") << true;
+    }
+    void backupQueFalhaDizOQueConcluiu()
+    {
+        QFETCH(bool, emUso);
+        DiscoPequeno pequeno(64 * 1024);
+        if (!pequeno.ok())
+            QSKIP(qPrintable(pequeno.erro()));
+        const auto banco = instalacao(false);
+        TestDatabase &t = *banco;
+        const QString zip = backupMarcado(t);
+        QString saida;
+        QVERIFY2(matarEm({"restaurar", zip, "zuv.fdb|zuv.ini", t.folder()}, "Gravando os arquivos restaurados", &saida),
+                 qPrintable(saida));
+        QSqlDatabase outra;
+        if (emUso)
+            outra = t.connection(QStringLiteral("outra estação"));
+        FakePrompt prompt;
+        QVERIFY(!ExecutarBackup((emUso ? t.folder() : pequeno.pasta()) + "nova.zip", VarianteBackup::Janela));
+        QCOMPARE(prompt.texts().size(), 1);
+        const QString concluida = QString::fromUtf8("A última restauração (arquivo %1) foi interrompida depois de "
+                                                    "substituir os dados.\rEla foi concluída agora. Restaurados:\r"
+                                                    "zuv.fdb\rzuv.ini")
+                                      .arg(QDir::toNativeSeparators(zip));
+        const QString texto = prompt.lastText();
+        QVERIFY2(texto.startsWith(emUso ? QString::fromUtf8("O arquivo ZUV.FDB (que contém o banco de dados do programa) "
+                                                            "não foi encontrado na lista de arquivos.")
+                                        : QString::fromUtf8("Não há espaço suficiente no disco para o backup")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith("\r\r" + concluida), qPrintable(texto));
+        QCOMPARE(LerIni("zuv", "Teste", "Marca"), QString("do-arquivo"));
+        QCOMPARE(registros(t.folder()), QStringList());
     }
 
     // The prepared file of a dead restore that is no longer there is a failure,

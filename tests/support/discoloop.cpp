@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/loop.h>
@@ -243,26 +244,63 @@ bool DiscoLoop::remontar()
     return montado;
 }
 
+// Read as the loop device left it: what the file system has not written to its
+// device yet is not there. Blocks of zeros are left as holes: the copy is as
+// small as the image.
+bool DiscoLoop::copiarImagem(const QString &origem, const QString &destino)
+{
+    QFile de(origem);
+    QFile para(destino);
+    if (!de.open(QIODevice::ReadOnly) || !para.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray zeros(1 << 20, '\0');
+    for (QByteArray bloco; !(bloco = de.read(zeros.size())).isEmpty();) {
+        const bool gravado = bloco == zeros.left(bloco.size()) ? para.seek(para.pos() + bloco.size())
+                                                              : para.write(bloco) == bloco.size();
+        if (!gravado)
+            return false;
+    }
+    return para.resize(de.size()) && para.flush();
+}
+
 std::unique_ptr<DiscoLoop> DiscoLoop::copiaDaImagem() const
 {
     std::unique_ptr<DiscoLoop> copia(new DiscoLoop(m_tipo, m_opcoes));
     if (!copia->preparar())
         return copia;
-    // Read as the loop device left it: what the file system has not written to its
-    // device yet is not there.
-    QFile origem(m_imagem);
-    QFile destino(copia->m_imagem);
-    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)) {
+    if (!copiarImagem(m_imagem, copia->m_imagem)) {
         copia->m_erro = QStringLiteral("cannot copy the disk image");
         return copia;
     }
-    for (QByteArray bloco; !(bloco = origem.read(4 << 20)).isEmpty();) {
-        if (destino.write(bloco) != bloco.size()) {
-            copia->m_erro = QStringLiteral("cannot copy the disk image");
-            return copia;
-        }
-    }
-    destino.close();
     copia->anexarEMontar();
     return copia;
+}
+
+QString DiscoLoop::imagemAgora() const
+{
+    static int vez = 0;
+    const QString copia = m_dir.path() + QStringLiteral("/instante-%1.img").arg(++vez);
+    return copiarImagem(m_imagem, copia) ? copia : QString();
+}
+
+bool DiscoLoop::gravarTudo() const
+{
+    const int fd = ::open(QFile::encodeName(m_ponto).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool gravado = ::syncfs(fd) == 0;
+    ::close(fd);
+    return gravado;
+}
+
+bool DiscoLoop::voltarA(const QString &imagem)
+{
+    if (!m_montado || !desmontar())
+        return false;
+    // The old device holds the old image still, until it lets it go.
+    if (::rename(QFile::encodeName(imagem).constData(), QFile::encodeName(m_imagem).constData()) != 0) {
+        m_erro = motivo(QStringLiteral("cannot put the image back"));
+        return false;
+    }
+    return anexarEMontar();
 }

@@ -39,8 +39,19 @@ public:
     // (an ext4 journal is replayed then). Check ok() on it.
     std::unique_ptr<DiscoLoop> copiaDaImagem() const;
 
+    // A power cut on several disks at one moment: each one's image is copied now
+    // as its device holds it (imagemAgora: the copy's path, empty on failure),
+    // then each is unmounted (nothing may have a file open there) and its copy
+    // mounted in its place, at the same folder (voltarA; false, with erro(), on
+    // failure).
+    QString imagemAgora() const;
+    bool voltarA(const QString &imagem);
+    // Writes everything the file system holds to the disk's device (syncfs).
+    bool gravarTudo() const;
+
 private:
     DiscoLoop(Tipo tipo, const QByteArray &opcoes);
+    static bool copiarImagem(const QString &origem, const QString &destino);
     bool preparar();
     bool anexarEMontar();
     int anexar();

@@ -10,7 +10,7 @@ namespace {
 const char kMarca[] = "ZUV_TESTE_NO_FILHO";
 } // namespace
 
-bool ContinuarNoFilho()
+bool ContinuarNoFilho(const QProcessEnvironment &ambiente)
 {
     if (qEnvironmentVariableIsSet(kMarca))
         return true;
@@ -19,6 +19,7 @@ bool ContinuarNoFilho()
         alvo += QLatin1Char(':') + QString::fromUtf8(linha);
     QProcess filho;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ambiente);
     env.insert(QString::fromLatin1(kMarca), QStringLiteral("1"));
     filho.setProcessEnvironment(env);
     filho.setProcessChannelMode(QProcess::MergedChannels);

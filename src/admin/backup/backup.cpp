@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -114,7 +113,7 @@ std::unique_ptr<AreaTemporaria> copiaDeTrabalho(const QList<LugarDeTrabalho> &lu
         LimparSobras(pasta);
         auto area = std::make_unique<AreaTemporaria>(pasta, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
         if (!area->valida()) {
-            motivos << QStringLiteral("%1: %2").arg(nativo(pasta), MotivoErroGravacao(DiscoCheio(pasta) ? ENOSPC : EACCES));
+            motivos << QStringLiteral("%1: %2").arg(nativo(pasta), MotivoSemGravacao(pasta));
             continue;
         }
         areas.anotar(area->caminho());
@@ -264,7 +263,9 @@ QByteArray RedeSemSenha(const QByteArray &conteudo)
     return linhas.join('\n');
 }
 
-ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso)
+namespace {
+
+ResultadoBackup gravarBackup(const QString &arquivoZip, const ProgressoBackup &progresso, AreasDoBackup &areas)
 {
     auto informar = [&](int percentual, const QString &etapa) {
         if (progresso)
@@ -272,13 +273,8 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     };
     const QFileInfo destino(arquivoZip);
     const QString pastaDestino = destino.absolutePath();
-    if (!QFileInfo(pastaDestino).isDir())
-        throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
-    // A restore that died is dealt with before its work files could be taken for
-    // mere leftovers; what a backup killed midway left here goes too.
-    const QString retomada = RetomarRestauracaoInterrompida();
+    // What a backup killed midway left here goes first.
     LimparSobras(pastaDestino);
-    AreasDoBackup areas;
     // The archive is written in a private folder beside it, so a half-written
     // archive never carries the final name and nobody else reads it.
     AreaTemporaria privada(pastaDestino, QStringLiteral("backup"), AreaTemporaria::Tipo::Pasta);
@@ -419,24 +415,23 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     if (!QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ZuvError(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(nativo(temporario)));
     // What was read back may still be only in memory: on the disk before it takes
-    // the name, so that a power cut leaves the older archive or this one, whole.
-    if (!GravarNoDisco(temporario))
+    // the name (replacing an older archive of that name in one step), and the name
+    // after, so that a power cut leaves the older archive or this one, whole.
+    const Renomeacao feito = RenomearNoDisco(temporario, destino.absoluteFilePath());
+    const int erro = errno;
+    if (feito == Renomeacao::NaoGravada)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1 no disco: %2")
-                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
-    // rename(2) replaces an older archive of the same name in one step.
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(erro)));
+    if (feito == Renomeacao::NaoRenomeada)
         throw ZuvError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(errno))));
-    // The new name on the disk too before the backup is told made.
-    if (!GravarNoDisco(pastaDestino))
+                           .arg(nativo(arquivoZip), QString::fromLocal8Bit(std::strerror(erro))));
+    if (feito == Renomeacao::NaoConfirmada)
         throw ZuvError(QStringLiteral("O arquivo %1 foi gravado, mas o disco não confirmou a gravação: %2\r"
                                       "Não conte com ele: faça o backup novamente.")
-                           .arg(nativo(arquivoZip), MotivoErroGravacao(errno)));
+                           .arg(nativo(arquivoZip), MotivoErroGravacao(erro)));
     informar(100, QStringLiteral("Concluído."));
 
     ResultadoBackup r;
-    if (!retomada.isEmpty())
-        r.avisos << retomada;
     if (!deixados.isEmpty())
         r.avisos << QStringLiteral("Estes arquivos da pasta do programa não puderam ser lidos e ficaram fora do "
                                    "backup:\r")
@@ -445,4 +440,38 @@ ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBac
     for (const ItemPrevisto &p : std::as_const(previstos))
         r.entradas << p.nome;
     return r;
+}
+
+} // namespace
+
+ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso)
+{
+    const QString pastaDestino = QFileInfo(arquivoZip).absolutePath();
+    if (!QFileInfo(pastaDestino).isDir())
+        throw ZuvError(QStringLiteral("A pasta %1 não existe.").arg(nativo(pastaDestino)));
+    // Its note first: a restore that starts from now on finds this backup and stops.
+    AreasDoBackup areas;
+    // A restore that died is dealt with before its work files could be taken for
+    // mere leftovers. One still running, or waiting with something replaced, would
+    // leave the archive with data of two moments.
+    const Retomada retomada = RetomarRestauracoes();
+    retomada.recusarSePendente(
+        QStringLiteral("O backup não foi feito: uma restauração (arquivo %1) está em andamento em outro programa desta "
+                       "pasta do programa, e o backup guardaria dados de antes e de depois dela.\rAguarde o fim da "
+                       "restauração e faça o backup novamente."),
+        QStringLiteral("O backup não foi feito: a restauração do arquivo %1 não foi concluída, e o backup guardaria "
+                       "dados de antes e de depois dela."));
+    // A failure now is told with what was done for that restore.
+    try {
+        ResultadoBackup r = gravarBackup(arquivoZip, progresso, areas);
+        if (!retomada.texto.isEmpty())
+            r.avisos.prepend(retomada.texto);
+        return r;
+    } catch (const BackupSemBanco &e) {
+        throw BackupSemBanco(retomada.comTexto(e.message()), retomada.texto);
+    } catch (const ZuvError &e) {
+        if (retomada.texto.isEmpty())
+            throw;
+        throw ZuvError(retomada.comTexto(e.message()));
+    }
 }

@@ -55,11 +55,19 @@ QStringList ArquivosDoPrograma(const QString &pasta, QStringList *deixados = nul
 QByteArray RedeSemSenha(const QByteArray &conteudo);
 
 // The database could not go into the archive (missing, unreadable, or still in
-// use by another connection). No archive was written.
+// use by another connection). No archive was written. `retomada`: what was done
+// first for a restore that had died, to be told with it.
 class BackupSemBanco : public ZuvError
 {
 public:
-    using ZuvError::ZuvError;
+    explicit BackupSemBanco(const QString &mensagem, const QString &retomada = QString())
+        : ZuvError(mensagem), m_retomada(retomada)
+    {
+    }
+    const QString &retomada() const { return m_retomada; }
+
+private:
+    QString m_retomada;
 };
 
 struct ResultadoBackup
@@ -87,6 +95,9 @@ struct ResultadoBackup
 // to the disk, renamed, and its folder flushed: a backup returned is on the disk.
 // On any failure before the rename nothing is left at `arquivoZip`; what an earlier
 // backup killed midway left in that folder is removed first, and the next start
-// removes what one leaves anywhere. Throws BackupSemBanco, SemEspaco (the disk
+// removes what one leaves anywhere. A restore that died is finished (or found
+// harmless) first and told in `avisos`, or with the failure; while a restore runs
+// in another program of the program folder, or waits with something replaced, no
+// backup is made (ZuvError naming it). Throws BackupSemBanco, SemEspaco (the disk
 // filled up) or ZuvError.
 ResultadoBackup CriarArquivoBackup(const QString &arquivoZip, const ProgressoBackup &progresso = {});

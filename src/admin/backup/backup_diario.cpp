@@ -224,6 +224,18 @@ Troca trocaDoBanco(const QJsonObject &d)
     return !preparado.isEmpty() && QFileInfo::exists(preparado) ? Troca::Nao : Troca::Incerta;
 }
 
+// The files of a record not put in place yet: the file at the target is not the one it prepared.
+QStringList pendentes(const QJsonObject &d)
+{
+    QStringList faltam;
+    for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
+        const QJsonArray par = v.toArray();
+        if (!mesmaIdentidade(par.at(2).toString(), par.at(1).toString()))
+            faltam << QFileInfo(par.at(1).toString()).fileName();
+    }
+    return faltam;
+}
+
 // What a record left unused had done: said truthfully, the database may be the restored one already.
 QString jaFeito(const QJsonObject &d)
 {
@@ -238,18 +250,101 @@ QString jaFeito(const QJsonObject &d)
     case Troca::Sim:
         break;
     }
-    QStringList pendentes;
-    for (const QJsonValue &v : d.value(QStringLiteral("prontos")).toArray()) {
-        const QJsonArray par = v.toArray();
-        if (!mesmaIdentidade(par.at(2).toString(), par.at(1).toString()))
-            pendentes << QFileInfo(par.at(1).toString()).fileName();
-    }
+    const QStringList faltam = pendentes(d);
     QString texto = QStringLiteral("Ele não foi usado agora, mas essa restauração já tinha substituído o banco de "
                                    "dados %1 pelo do arquivo de backup")
                         .arg(banco);
-    if (!pendentes.isEmpty())
-        texto += QStringLiteral("; estes arquivos dela ainda não foram restaurados: ") + pendentes.join(QStringLiteral(", "));
+    if (!faltam.isEmpty())
+        texto += QStringLiteral("; estes arquivos dela ainda não foram restaurados: ") + faltam.join(QStringLiteral(", "));
     return texto + QLatin1Char('.');
+}
+
+// A dead restore of this installation that cannot be taken over now: what the
+// shop holds meanwhile. `alterou`: something of it was, or may have been, put in
+// place already (a backup would then hold two moments).
+QString enquantoAguarda(const QJsonObject &d, bool &alterou)
+{
+    const QString banco = nativo(d.value(QStringLiteral("banco")).toString());
+    const QStringList faltam = pendentes(d);
+    const QString lista = faltam.join(QStringLiteral(", "));
+    alterou = true;
+    switch (trocaDoBanco(d)) {
+    case Troca::Sim:
+        return faltam.isEmpty() ? QStringLiteral("Enquanto isso, o banco de dados %1 e os demais arquivos dela já são "
+                                                 "os do arquivo de backup.")
+                                      .arg(banco)
+                                : QStringLiteral("Enquanto isso, o banco de dados %1 já é o do arquivo de backup, mas "
+                                                 "estes arquivos ainda são os de antes dela: %2.")
+                                      .arg(banco, lista);
+    case Troca::Incerta:
+        return QStringLiteral("Enquanto isso, não é possível saber se o banco de dados %1 já é o do arquivo de "
+                              "backup.")
+            .arg(banco);
+    case Troca::Nao:
+        break;
+    }
+    // The database comes first: none of its files is in place while it waits.
+    const qsizetype prontos = d.value(QStringLiteral("prontos")).toArray().size();
+    if (d.value(QStringLiteral("temBanco")).toBool() || !d.value(QStringLiteral("preparado")).toBool()
+        || faltam.size() == prontos) {
+        alterou = false;
+        return QStringLiteral("Enquanto isso, nada foi alterado: os dados em uso são os de antes dela.");
+    }
+    return faltam.isEmpty() ? QStringLiteral("Enquanto isso, os arquivos dela já são os do arquivo de backup.")
+                            : QStringLiteral("Enquanto isso, alguns arquivos dela já são os do arquivo de backup, "
+                                             "mas estes ainda são os de antes dela: %1.")
+                                  .arg(lista);
+}
+
+QJsonObject lerRegistro(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    QJsonParseError erro{};
+    const QJsonObject d = QJsonDocument::fromJson(f.readAll(), &erro).object();
+    return erro.error == QJsonParseError::NoError ? d : QJsonObject();
+}
+
+// The record at `caminho` when it is this installation's, its work areas in
+// `areas`. Otherwise empty, and `texto` tells of another installation's record
+// (left where it is); a record gone or unreadable tells nothing.
+QJsonObject registroDestaInstalacao(const QString &caminho, QStringList &areas, QString &texto)
+{
+    const QJsonObject d = lerRegistro(caminho);
+    if (d.isEmpty())
+        return d;
+    const QString motivo = naoPertence(d, areas);
+    if (motivo.isEmpty())
+        return d;
+    texto = QStringLiteral("Foi encontrado o registro de uma restauração interrompida que não pertence a esta "
+                           "instalação do programa:\r%1\r(%2)\r\r%3 Para concluir essa restauração, inicie o "
+                           "programa na pasta onde ela foi feita; se ela não for mais necessária, apague esse "
+                           "arquivo.")
+                .arg(nativo(caminho), motivo, jaFeito(d));
+    return QJsonObject();
+}
+
+// A dead restore whose record no lock can be made for (`semTrava`: why): it is
+// left waiting, told at every start until the program folder takes the lock.
+// Empty when there is nothing to tell (the record gone or unreadable).
+QString naoRetomada(const QString &caminho, const QString &semTrava, Retomada &r)
+{
+    QStringList areas;
+    QString alheio;
+    const QJsonObject d = registroDestaInstalacao(caminho, areas, alheio);
+    if (d.isEmpty())
+        return alheio;
+    bool alterou = false;
+    const QString enquanto = enquantoAguarda(d, alterou);
+    const QString arquivoZip = nativo(d.value(QStringLiteral("arquivo")).toString());
+    if (alterou)
+        r.aguardando = arquivoZip;
+    return QStringLiteral("A última restauração (arquivo %1) foi interrompida e não pôde ser concluída agora: não é "
+                          "possível gravar na pasta do programa %2: %3.\r%4\rLibere espaço no disco ou permita a "
+                          "gravação nessa pasta e inicie o programa novamente para concluí-la.%5")
+        .arg(arquivoZip, nativo(ProgramFolder()), semTrava, enquanto,
+             alterou ? QStringLiteral(" Até lá, não é possível fazer backup.") : QString());
 }
 
 // One dead restore, whose record is locked here. Empty when there is nothing to
@@ -258,22 +353,11 @@ QString jaFeito(const QJsonObject &d)
 QString retomar(const QString &caminho, QSet<QString> &pastas, bool &manter)
 {
     manter = true;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QJsonParseError erro{};
-    const QJsonObject d = QJsonDocument::fromJson(f.readAll(), &erro).object();
-    f.close();
-    if (erro.error != QJsonParseError::NoError || d.isEmpty())
-        return QString();
     QStringList areas;
-    const QString motivo = naoPertence(d, areas);
-    if (!motivo.isEmpty())
-        return QStringLiteral("Foi encontrado o registro de uma restauração interrompida que não pertence a esta "
-                              "instalação do programa:\r%1\r(%2)\r\r%3 Para concluir essa restauração, inicie o "
-                              "programa na pasta onde ela foi feita; se ela não for mais necessária, apague esse "
-                              "arquivo.")
-            .arg(nativo(caminho), motivo, jaFeito(d));
+    QString alheio;
+    const QJsonObject d = registroDestaInstalacao(caminho, areas, alheio);
+    if (d.isEmpty())
+        return alheio;
     manter = false;
     // Its work areas are this run's from now on: nobody else's clean-up removes
     // what is still to be put in place.
@@ -391,6 +475,9 @@ void DiarioRestauracao::anotarBancoNovo(const QString &banco, const QString &nov
 
 // Every write comes before anything is replaced: one that fails stops the restore
 // there, as a restore that died afterwards could not be told at the next start.
+// Each is on the disk, the file and its folder (ConcluirGravacao), before the step
+// it announces: the database may live on another disk, whose own flush of the swap
+// would otherwise reach it first.
 void DiarioRestauracao::gravar()
 {
     const QString programa = ProgramFolder();
@@ -401,7 +488,7 @@ void DiarioRestauracao::gravar()
                             .arg(nativo(programa), DiscoCheio(programa) ? MotivoErroGravacao(ENOSPC) : motivo));
     };
     if (!m_arquivo.valida())
-        throw falhou(QStringLiteral("não é possível criar arquivos nela"));
+        throw falhou(MotivoSemGravacao(programa));
     QSaveFile f(m_arquivo.caminho());
     const QByteArray dados = QJsonDocument(m_dados).toJson(QJsonDocument::Compact);
     errno = 0;
@@ -409,7 +496,7 @@ void DiarioRestauracao::gravar()
         throw falhou(errno ? MotivoErroGravacao(errno) : f.errorString());
 }
 
-QString RetomarRestauracaoInterrompida()
+Retomada RetomarRestauracoes()
 {
     const QString programa = ProgramFolder();
     QSet<QString> pastas{CaminhoResolvido(programa)};
@@ -417,13 +504,25 @@ QString RetomarRestauracaoInterrompida()
     if (banco.embedded() && !banco.database.isEmpty())
         for (const QString &b : caminhosDoBanco(banco.database))
             pastas.insert(QFileInfo(b).absolutePath());
+    Retomada r;
     QStringList textos;
     const QFileInfoList diarios =
         QDir(programa).entryInfoList({kPadrao}, QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
     for (const QFileInfo &fi : diarios) {
-        auto diario = AreaTemporaria::assumir(fi.absoluteFilePath());
-        if (!diario)
-            continue;   // a restore still running in another process
+        QString semTrava;
+        auto diario = AreaTemporaria::assumir(fi.absoluteFilePath(), &semTrava);
+        if (!diario && semTrava.isEmpty()) {
+            // A restore still running in another program.
+            const QString arquivo = lerRegistro(fi.absoluteFilePath()).value(QStringLiteral("arquivo")).toString();
+            r.emAndamento = nativo(arquivo.isEmpty() ? fi.absoluteFilePath() : arquivo);
+            continue;
+        }
+        if (!diario) {
+            const QString texto = naoRetomada(fi.absoluteFilePath(), semTrava, r);
+            if (!texto.isEmpty())
+                textos << texto;
+            continue;
+        }
         bool manter = true;
         const QString texto = retomar(fi.absoluteFilePath(), pastas, manter);
         if (manter)
@@ -435,7 +534,26 @@ QString RetomarRestauracaoInterrompida()
     for (const QString &pasta : std::as_const(pastas))
         if (QFileInfo(pasta).isDir())
             LimparSobras(pasta);
-    return textos.join(QStringLiteral("\r\r"));
+    r.texto = textos.join(QStringLiteral("\r\r"));
+    return r;
+}
+
+QString RetomarRestauracaoInterrompida()
+{
+    return RetomarRestauracoes().texto;
+}
+
+QString Retomada::comTexto(const QString &mensagem) const
+{
+    return texto.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + texto;
+}
+
+void Retomada::recusarSePendente(const QString &seEmAndamento, const QString &seAguardando) const
+{
+    if (!emAndamento.isEmpty())
+        throw ZuvError(comTexto(seEmAndamento.arg(emAndamento)));
+    if (!aguardando.isEmpty())
+        throw ZuvError(comTexto(seAguardando.arg(aguardando)));
 }
 
 void AvisarRestauracaoInterrompida()

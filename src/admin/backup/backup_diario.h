@@ -50,5 +50,23 @@ private:
 // empty when there was nothing. Runs before every backup and restore, and at the start.
 QString RetomarRestauracaoInterrompida();
 
+// The same, telling besides which restores cannot be finished now: one another
+// program is making from this program folder, or one whose record no lock can be
+// made for (a full or read-only disk: nobody holds it; told at every start, with
+// the reason and what the shop holds meanwhile, until it can be finished).
+struct Retomada
+{
+    QString texto;         // what to tell, as RetomarRestauracaoInterrompida
+    QString emAndamento;   // the archive of a restore running in another program
+    QString aguardando;    // the archive of one that waits having replaced something (or perhaps)
+
+    // `mensagem`, then `texto` when there is one.
+    QString comTexto(const QString &mensagem) const;
+    // Throws ZuvError (comTexto) with `seEmAndamento` or `seAguardando`, whose %1
+    // names that restore's archive, when there is such a restore.
+    void recusarSePendente(const QString &seEmAndamento, const QString &seAguardando) const;
+};
+Retomada RetomarRestauracoes();
+
 // The same at the program's start, telling the user through the prompt service.
 void AvisarRestauracaoInterrompida();

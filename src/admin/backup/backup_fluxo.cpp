@@ -188,20 +188,24 @@ bool ExecutarBackup(const QString &arquivoZip, VarianteBackup variante, const Pr
 {
     QString erro;
     bool semBanco = false;
+    QString retomada;
     ResultadoBackup r;
     {
         DadosDesconectados desconectados;
         try {
             r = CriarArquivoBackup(arquivoZip, progresso);
-        } catch (const BackupSemBanco &) {
+        } catch (const BackupSemBanco &e) {
             semBanco = true;
+            retomada = e.retomada();
         } catch (const ZuvError &e) {
             erro = e.message();
         }
         desconectados.reabrir();
     }
     if (semBanco) {
-        Prompt::ask(Prompt::Kind::Error, variante == VarianteBackup::Janela ? kSemBancoJanela : kSemBancoRapido,
+        Prompt::ask(Prompt::Kind::Error,
+                    (variante == VarianteBackup::Janela ? kSemBancoJanela : kSemBancoRapido)
+                        + (retomada.isEmpty() ? QString() : QStringLiteral("\r\r") + retomada),
                     Prompt::Ok, {}, kTituloErro);
         return false;
     }
@@ -256,12 +260,14 @@ bool ExecutarRestauracao(const OpcoesRestauracao &opcoes, const ProgressoBackup 
         Prompt::warning(TextoItensRecusados(r.recusadas));
     for (const QString &aviso : std::as_const(r.avisos))
         Prompt::warning(aviso);
-    if (r.restauradas.isEmpty())
+    if (r.restauradas.isEmpty() && r.falhas.isEmpty())
         return false;
     const QString feitos = r.restauradas.join(QLatin1Char('\r'));
     if (!r.falhas.isEmpty()) {
-        Prompt::error(QStringLiteral("A restauração foi feita somente em parte.\r\rRestaurados:\r") + feitos
-                      + QStringLiteral("\r\rNão restaurados:\r") + r.falhas.join(QLatin1Char('\r')));
+        // A file in place that the disk did not confirm is a failure too, even alone.
+        Prompt::error(QStringLiteral("A restauração foi feita somente em parte.\r\r")
+                      + (feitos.isEmpty() ? QString() : QStringLiteral("Restaurados:\r") + feitos + QStringLiteral("\r\r"))
+                      + QStringLiteral("Não restaurados:\r") + r.falhas.join(QLatin1Char('\r')));
         return false;
     }
     // Success is said only once the program works on what was restored.

@@ -436,6 +436,10 @@ ResultadoRestauracao Restauracao::executar()
     // What was done is noted as it goes, so that a restore that dies is finished
     // or found harmless at the next start.
     m_diario.emplace(m_opcoes.arquivoZip, m_opcoes.destino, banco.has_value());
+    // Its record is there now: a backup that starts from now on finds it and stops.
+    if (BackupEmAndamento())
+        throw ZuvError(QStringLiteral("Um backup está em andamento em outro programa desta pasta do programa: aguarde "
+                                      "o fim dele e tente novamente. Nada foi alterado."));
     // Every file is extracted and checked first, then the database is rebuilt and
     // checked: when any of them fails, nothing has changed.
     LimparSobras(m_opcoes.destino);
@@ -444,8 +448,14 @@ ResultadoRestauracao Restauracao::executar()
         prontos.append({prepararArquivo(x, areaPara(alvo(x))), alvo(x)});
     m_diario->anotarProntos(prontos);
     if (banco) {
-        restaurarBanco(*banco);
-        m_resultado.restauradas << banco->entrada.nomeCompleto;
+        // Swapped but not confirmed by the disk: the files still go in place, so the
+        // data in use is of one moment.
+        try {
+            restaurarBanco(*banco);
+            m_resultado.restauradas << banco->entrada.nomeCompleto;
+        } catch (const SubstituicaoNaoConfirmada &e) {
+            m_resultado.falhas << banco->entrada.nomeCompleto + QStringLiteral(": ") + e.message();
+        }
     }
     if (!arquivos.isEmpty())
         informar(QStringLiteral("Gravando os arquivos restaurados..."));
@@ -456,6 +466,8 @@ ResultadoRestauracao Restauracao::executar()
         try {
             SubstituirArquivo(prontos[i].first, prontos[i].second);
             m_resultado.restauradas << nome;
+        } catch (const SubstituicaoNaoConfirmada &e) {
+            m_resultado.falhas << nome + QStringLiteral(": ") + e.message();
         } catch (const ZuvError &e) {
             if (m_resultado.restauradas.isEmpty() && m_resultado.falhas.isEmpty())
                 throw;
@@ -531,19 +543,24 @@ ResultadoRestauracao RestaurarArquivoBackup(const OpcoesRestauracao &opcoes, con
         throw ZuvError(QStringLiteral("Por favor entre um diretório de destino."));
     if (!QFileInfo(opcoes.destino).isDir())
         throw ZuvError(QStringLiteral("Pasta para restauração não existe!"));
-    // One that died before is finished or cleared first, and told.
-    const QString retomada = RetomarRestauracaoInterrompida();
+    // One that died before is finished or cleared first, and told; one still
+    // running elsewhere, or waiting with something replaced, comes first.
+    const Retomada retomada = RetomarRestauracoes();
+    retomada.recusarSePendente(
+        QStringLiteral("Outra restauração (arquivo %1) está em andamento em outro programa desta pasta do programa: "
+                       "aguarde o fim dela e tente novamente. Nada foi alterado."),
+        QStringLiteral("A restauração anterior (arquivo %1) precisa ser concluída primeiro. Nada foi alterado."));
     ResultadoRestauracao resultado;
     try {
         Restauracao r(opcoes, progresso);
         resultado = r.executar();
     } catch (const ZuvError &e) {
         // What the one that died had done is told with this one's failure.
-        if (retomada.isEmpty())
+        if (retomada.texto.isEmpty())
             throw;
-        throw ZuvError(e.message() + QStringLiteral("\r\r") + retomada);
+        throw ZuvError(retomada.comTexto(e.message()));
     }
-    if (!retomada.isEmpty())
-        resultado.avisos.prepend(retomada);
+    if (!retomada.texto.isEmpty())
+        resultado.avisos.prepend(retomada.texto);
     return resultado;
 }

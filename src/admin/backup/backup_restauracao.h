@@ -54,7 +54,8 @@ struct ResultadoRestauracao
     QStringList recusadas;     // "name: reason"
     QStringList avisos;        // done, but something to tell
     // "name: reason" of entries that failed after others had already replaced
-    // their files: the restore was done in part.
+    // their files, or that replaced theirs without the disk confirming it: the
+    // restore was done in part.
     QStringList falhas;
 };
 

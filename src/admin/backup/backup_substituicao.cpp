@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -98,12 +97,20 @@ void SubstituirArquivo(const QString &novo, const QString &alvo)
     // A link stays: the file it leads to is the one replaced, in its own folder.
     const QString real = ArquivoReal(alvo);
     const TravaArquivoLivre trava(real);
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(real).constData()) != 0) {
-        const int erro = errno;
+    const Renomeacao feito = RenomearNoDisco(novo, real);
+    const int erro = errno;
+    switch (feito) {
+    case Renomeacao::Feita:
+        return;
+    case Renomeacao::NaoGravada:
+        throw ZuvError(QStringLiteral("Não foi possível gravar %1 no disco: %2").arg(nativo(real), MotivoErroGravacao(erro)));
+    case Renomeacao::NaoRenomeada:
         throw ZuvError(QStringLiteral("Não foi possível gravar %1: %2")
                            .arg(nativo(real), erro == EXDEV ? QStringLiteral("o arquivo preparado está em outro disco")
                                                             : QString::fromLocal8Bit(std::strerror(erro))));
+    case Renomeacao::NaoConfirmada:
+        throw SubstituicaoNaoConfirmada(QStringLiteral("O arquivo %1 foi substituído, mas o disco não confirmou a "
+                                                       "gravação: %2")
+                                            .arg(nativo(real), MotivoErroGravacao(erro)));
     }
-    // The new name on the disk too before anything is said done.
-    GravarNoDisco(QFileInfo(real).absolutePath());
 }

@@ -36,7 +36,16 @@ private:
 // its owner differs and could not be given (not run as root).
 bool ManterDono(const QString &novo, const QString &alvo, bool pastaSeNovo);
 
+// The file was put in place, but the disk refused the flush of its new name or
+// folder: it is in place now, and a power cut may still undo that.
+class SubstituicaoNaoConfirmada : public ZuvError
+{
+public:
+    using ZuvError::ZuvError;
+};
+
 // Puts `novo` at `alvo` (the file a link there leads to: the link stays) in one
-// rename, once nothing has that file open. `novo` must be on that file's disk,
-// prepared with its owner and mode. Throws ZuvError.
+// rename, once nothing has that file open, on the disk (RenomearNoDisco). `novo`
+// must be on that file's disk, prepared with its owner and mode. Throws ZuvError
+// when nothing was replaced, SubstituicaoNaoConfirmada when it was.
 void SubstituirArquivo(const QString &novo, const QString &alvo);

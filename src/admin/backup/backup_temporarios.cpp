@@ -16,8 +16,13 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QSysInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,14 +32,40 @@ const QString kSufixoRegistro = QStringLiteral(".registro");
 const QString kSufixoNota = QStringLiteral(".areas");
 const QStringList kPrefixos{QStringLiteral(".zuv-backup-"), QStringLiteral(".zuv-restauracao-")};
 
+// Whether the process that wrote the lock still runs, as far as can be told: one
+// of another computer (a program folder on a shared disk) cannot be, so it does.
+bool donoVivo(const QLockFile &trava)
+{
+    qint64 pid = 0;
+    QString maquina;
+    if (!trava.getLockInfo(&pid, &maquina, nullptr))
+        return false;
+    return maquina != QSysInfo::machineHostName() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 // Only a lock whose process is gone is taken over (never one that is merely old).
-std::unique_ptr<QLockFile> travar(const QString &caminho)
+// Null when it is not taken; `viva` then tells whether a running program holds it,
+// or no lock could be made there at all (a full or read-only disk, no permission):
+// that is nobody's lock.
+std::unique_ptr<QLockFile> travar(const QString &caminho, bool *viva = nullptr)
 {
     auto trava = std::make_unique<QLockFile>(caminho + kSufixoTrava);
     trava->setStaleLockTime(0);
-    if (!trava->tryLock(0))
-        return nullptr;
-    return trava;
+    // Twice: the holder may let it go between the attempt and the look at it.
+    for (int vez = 0; vez < 2; ++vez) {
+        if (trava->tryLock(0))
+            return trava;
+        if (trava->error() != QLockFile::LockFailedError)
+            break;
+        if (donoVivo(*trava)) {
+            if (viva)
+                *viva = true;
+            return nullptr;
+        }
+    }
+    if (viva)
+        *viva = false;
+    return nullptr;
 }
 
 QString aleatorio()
@@ -185,6 +216,32 @@ bool DiscoCheio(const QString &pasta)
     return disco.isValid() && disco.bytesAvailable() < 64 * 1024;
 }
 
+QString MotivoSemGravacao(const QString &pasta)
+{
+    const QByteArray nome = QFile::encodeName(pasta);
+    struct statvfs disco {};
+    if (::statvfs(nome.constData(), &disco) == 0 && (disco.f_flag & ST_RDONLY))
+        return MotivoErroGravacao(EROFS);
+    if (::access(nome.constData(), W_OK) != 0)
+        return MotivoErroGravacao(errno);
+    if (DiscoCheio(pasta))
+        return MotivoErroGravacao(ENOSPC);
+    return QStringLiteral("não foi possível criar arquivos nela");
+}
+
+bool BackupEmAndamento()
+{
+    const QFileInfoList travas = QDir(ProgramFolder()).entryInfoList(
+        {QStringLiteral(".zuv-backup-*") + kSufixoNota + kSufixoTrava}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &fi : travas) {
+        bool viva = false;
+        // One taken was a dead backup's: let go, its note is the clean-up's.
+        if (!travar(fi.absoluteFilePath().chopped(kSufixoTrava.size()), &viva) && viva)
+            return true;
+    }
+    return false;
+}
+
 qint64 EspacoLivre(const QString &pasta)
 {
     QStorageInfo disco(pasta);
@@ -225,11 +282,15 @@ AreaTemporaria::AreaTemporaria(const QString &pasta, const QString &uso, Tipo ti
     }
 }
 
-std::unique_ptr<AreaTemporaria> AreaTemporaria::assumir(const QString &caminho)
+std::unique_ptr<AreaTemporaria> AreaTemporaria::assumir(const QString &caminho, QString *semTrava)
 {
-    auto trava = travar(caminho);
-    if (!trava)
+    bool viva = false;
+    auto trava = travar(caminho, &viva);
+    if (!trava) {
+        if (semTrava)
+            *semTrava = viva ? QString() : MotivoSemGravacao(QFileInfo(caminho).absolutePath());
         return nullptr;
+    }
     std::unique_ptr<AreaTemporaria> area(new AreaTemporaria);
     area->m_caminho = caminho;
     area->m_trava = std::move(trava);

@@ -29,6 +29,14 @@ public:
 // The disk of the folder has less room than a few blocks left.
 bool DiscoCheio(const QString &pasta);
 
+// Why no file can be made in `pasta` now, as told to the user: the disk or folder
+// read-only, no permission, the disk full.
+QString MotivoSemGravacao(const QString &pasta);
+
+// Whether another program is making a backup from this program folder now (the
+// lock of its note held).
+bool BackupEmAndamento();
+
 // Bytes free for this user on the disk of `pasta` (-1 when unknown).
 qint64 EspacoLivre(const QString &pasta);
 
@@ -54,8 +62,10 @@ public:
     QString caminho() const { return m_caminho; }
 
     // Takes over the work file or folder of a run that is gone (its lock
-    // abandoned): it is then removed as this area's own. Null while that run goes on.
-    static std::unique_ptr<AreaTemporaria> assumir(const QString &caminho);
+    // abandoned): it is then removed as this area's own. Null while that run goes
+    // on (`semTrava` left empty), or when no lock can be made there at all (a full
+    // or read-only disk): `semTrava` then tells why, and no program holds it.
+    static std::unique_ptr<AreaTemporaria> assumir(const QString &caminho, QString *semTrava = nullptr);
     // Gives the name back without removing what is there.
     void soltar();
 

@@ -2,6 +2,7 @@
 #include "ground/zuverror.h"
 #include "support/arquivosomenteleitura.h"
 #include "support/discopequeno.h"
+#include "support/flushrecusado.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 
@@ -275,11 +277,15 @@ private slots:
         QTest::newRow("a link into a folder that takes no new file")
             << "proc" << QString::fromUtf8("a pasta /proc não permite criar arquivos");
         QTest::newRow("folder gone") << "sem pasta" << QString::fromUtf8("a pasta %1 não foi encontrada");
+        // A network folder tells of its full disk only when the data is flushed.
+        QTest::newRow("the disk refuses the flush") << "flush" << QString::fromUtf8("não há espaço livre no disco");
     }
     void failedSaveTellsItsReasonAndKeepsTheFile()
     {
         QFETCH(QString, como);
         QFETCH(QString, motivo);
+        if (como == "flush" && !ContinuarComFlushRecusavel())
+            return;
         std::unique_ptr<DiscoPequeno> disco;
         QString pasta = home();
         if (como == "cheio") {
@@ -314,12 +320,19 @@ private slots:
                 QSKIP(qPrintable(protegido->erro()));
         }
 
+        std::unique_ptr<FlushRecusado> recusado;
+        if (como == "flush") {
+            recusado = std::make_unique<FlushRecusado>(QStringList{pasta + "*"}, ENOSPC);
+            QVERIFY(recusado->ok());
+        }
+
         QString erro;
         try {
             GravarIni("zuv", "Config", "CampoPesquisa", "3");
         } catch (const ZuvError &e) {
             erro = e.message();
         }
+        recusado.reset();
         QCOMPARE(erro, QString::fromUtf8("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(caminho), motivo.arg(QDir::toNativeSeparators(pasta.chopped(1)))));
         if (como == "proc") {
