@@ -26,6 +26,9 @@
 namespace {
 
 const QString kEmUso = "O registro está em uso em outra estação de trabalho.\rAguarde alguns instantes e tente novamente.";
+// Closing with an item's note refused where trying again may succeed.
+const QString kDescartarItem = "A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?";
+const QString kSemParcelas = "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?";
 
 qint64 centavos(const QVariant &v)
 {
@@ -285,7 +288,7 @@ private slots:
     void anotacaoDoItem()
     {
         const int id = pedidoNovo(100);
-        const int idItem = dm().tbItem->fieldByName("IDITEM")->asInteger();
+        const int idItem = itemAtual();
         TTelaPedido t;
         abrir(t);
         t.pcPedido->setCurrentWidget(t.tsConteudo);
@@ -375,7 +378,6 @@ private slots:
     void notaPendenteComLinhaPresa()
     {
         QFETCH(QString, saida);
-        const QString pergunta = "A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?";
         const int id = pedidoNovo(100);
         TTelaPedido t;
         abrir(t);
@@ -398,18 +400,17 @@ private slots:
             env->prompt.answers = {Prompt::Yes};   // no instalments: leave
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
             QCOMPARE(env->prompt.texts(),
-                     QStringList{"Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"});
+                     QStringList{kSemParcelas});
         } else if (saida == "Fechar, descartar") {
             env->prompt.answers = {Prompt::Ok, Prompt::Yes, Prompt::Yes};   // the lock's message, then leave
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
             QCOMPARE(env->prompt.texts(),
-                     (QStringList{kEmUso, pergunta,
-                                  "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"}));
+                     (QStringList{kEmUso, kDescartarItem, kSemParcelas}));
             QVERIFY(!dm().tbItem->isEditing());
         } else {
             env->prompt.answers = {Prompt::Ok, Prompt::No};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta}));
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, kDescartarItem}));
             QVERIFY(t.isVisible());
             QCOMPARE(dm().tbItem->state(), DataSetState::Edit);
             QCOMPARE(t.dbeObsItem->text(), QString("Arte por e-mail"));
@@ -418,7 +419,7 @@ private slots:
             env->prompt.answers = {Prompt::Yes};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
             QCOMPARE(env->prompt.texts(),
-                     QStringList{"Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?"});
+                     QStringList{kSemParcelas});
         }
         QVERIFY(!t.isVisible());
         QVERIFY(env->prompt.answers.isEmpty());
@@ -449,8 +450,6 @@ private slots:
     {
         QFETCH(QString, saida);
         QFETCH(bool, presa);
-        const QString pergunta = "A alteração do item (Obs. / Anexo) não foi gravada.\rDescartar a alteração e fechar a janela?";
-        const QString semParcelas = "Não existe informações de parcelas no financeiro do pedido.\rDeseja sair?";
         const int id = pedidoNovo(100);
         const int idItem = itemAtual();
         dm().tbItem->edit();
@@ -475,21 +474,21 @@ private slots:
             soltar();
             env->prompt.answers = {Prompt::Yes};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+            QCOMPARE(env->prompt.texts(), QStringList{kSemParcelas});
         } else if (saida == "Fechar" && presa) {
             env->prompt.answers = {Prompt::Ok, Prompt::No};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta}));
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, kDescartarItem}));
             QVERIFY(t.isVisible());
             QCOMPARE(QApplication::focusWidget(), t.dbeObsItem);
             env->prompt.shown.clear();
             env->prompt.answers = {Prompt::Ok, Prompt::Yes, Prompt::Yes};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, pergunta, semParcelas}));
+            QCOMPARE(env->prompt.texts(), (QStringList{kEmUso, kDescartarItem, kSemParcelas}));
         } else if (saida == "Fechar") {
             env->prompt.answers = {Prompt::Yes};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+            QCOMPARE(env->prompt.texts(), QStringList{kSemParcelas});
             gravada = true;
         } else {
             QTest::keyClick(t.dbeObsItem, Qt::Key_Return);
@@ -497,7 +496,7 @@ private slots:
             QVERIFY(!dm().tbItem->isEditing());
             env->prompt.answers = {Prompt::Yes};
             QTest::mouseClick(t.btnFechar, Qt::LeftButton);
-            QCOMPARE(env->prompt.texts(), QStringList{semParcelas});
+            QCOMPARE(env->prompt.texts(), QStringList{kSemParcelas});
             gravada = true;
         }
         QVERIFY(!t.isVisible());
